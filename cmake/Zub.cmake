@@ -1,0 +1,99 @@
+# Shared build helpers: sanitizers, test, benchmark and fuzz target conventions.
+
+if(ZUB_SANITIZE)
+  list(JOIN ZUB_SANITIZE "," _zub_san)
+  add_compile_options(-fsanitize=${_zub_san} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${_zub_san})
+endif()
+if(ZUB_FUZZ)
+  # Libraries get coverage instrumentation; only the fuzz executables link libFuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+set(ZUB_SANITIZER_ENV
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_odr_violation=0"
+  "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+  "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1")
+
+# Adds every direct child folder of each given folder that has a CMakeLists.txt.
+function(zub_add_subdirectories)
+  foreach(parent IN LISTS ARGN)
+    file(GLOB children LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${parent}/*)
+    list(SORT children)
+    foreach(child IN LISTS children)
+      if(EXISTS ${child}/CMakeLists.txt)
+        add_subdirectory(${child})
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# zub_add_library(name SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# A shared library with an export header <name>/<name>_export.h and its include/ folder public.
+function(zub_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES})
+  generate_export_header(${name} EXPORT_FILE_NAME ${CMAKE_CURRENT_BINARY_DIR}/include/${name}/${name}_export.h)
+  target_include_directories(${name} PUBLIC
+    ${CMAKE_CURRENT_SOURCE_DIR}/include ${CMAKE_CURRENT_BINARY_DIR}/include)
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  target_compile_options(${name} PRIVATE -Wall -Wextra)
+endfunction()
+
+# zub_add_test(name SOURCES ... LIBS ... [LABELS ...] [ENV ...])
+# A Qt Test executable run by CTest with the offscreen platform and the source tree as resource root.
+# Under ThreadSanitizer only the tests labelled "tsan" are built and run.
+function(zub_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  if("thread" IN_LIST ZUB_SANITIZE AND NOT "tsan" IN_LIST ARG_LABELS)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+  target_compile_options(${name} PRIVATE -Wall -Wextra)
+  add_test(NAME ${name} COMMAND ${name})
+  set_property(GLOBAL APPEND PROPERTY ZUB_TSAN_TESTS ${name})
+  set_tests_properties(${name} PROPERTIES
+    LABELS "${ARG_LABELS}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZUB_RESOURCE_ROOT=${CMAKE_SOURCE_DIR};${ZUB_SANITIZER_ENV};${ARG_ENV}")
+endfunction()
+
+# zub_add_benchmark(name SOURCES ... LIBS ...): a Google Benchmark executable.
+function(zub_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
+endfunction()
+
+# zub_add_fuzzer(name SOURCES ... LIBS ... CORPUS dir [SECONDS n])
+# A libFuzzer target; CTest runs it for a bounded time on a copy of the committed seed corpus.
+function(zub_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "CORPUS;SECONDS" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_SECONDS)
+    set(ARG_SECONDS 20)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
+  add_test(NAME ${name}
+    COMMAND sh -c "rm -rf '${work}' && mkdir -p '${work}' && cp -r '${ARG_CORPUS}'/. '${work}'/ && '$<TARGET_FILE:${name}>' -max_total_time=${ARG_SECONDS} -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 '${work}'")
+  set_tests_properties(${name} PROPERTIES LABELS fuzz ENVIRONMENT "${ZUB_SANITIZER_ENV}")
+endfunction()
+
+# zub_add_win32_syntax_check(name SOURCES ... [INCLUDES ...])
+# Checks Qt-free Win32 sources with the mingw-w64 posix compiler, since they cannot be built here.
+function(zub_add_win32_syntax_check name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;INCLUDES" ${ARGN})
+  find_program(ZUB_MINGW_CXX x86_64-w64-mingw32-g++-posix REQUIRED)
+  set(include_flags)
+  foreach(dir IN LISTS ARG_INCLUDES)
+    list(APPEND include_flags -I${dir})
+  endforeach()
+  add_test(NAME ${name}
+    COMMAND ${ZUB_MINGW_CXX} -std=c++20 -fsyntax-only -Wall -Wextra -DUNICODE -D_UNICODE ${include_flags} ${ARG_SOURCES})
+  set_tests_properties(${name} PROPERTIES LABELS win32)
+endfunction()
