@@ -1,0 +1,44 @@
+#pragma once
+// The Word and Outlook roads of an insertion, as the routing calls them. The routing hands each
+// road a body whose line breaks are already protected; a road that cannot start returns false
+// without having done anything, and the routing falls back to the clipboard road.
+
+#include <glyphrun/types.h>
+#include <platform/window.h>
+
+#include <memory>
+#include <string_view>
+
+namespace hotkeys {
+
+// What the insertion offers a road besides the body: the host window's clipboard and key synthesis.
+class RoadServices {
+public:
+    virtual ~RoadServices() = default;
+    // True while a host window is registered.
+    virtual bool has_host_window() const = 0;
+    // Puts the body on the clipboard through the host window, as Word-flavoured HTML and plain
+    // text, then pauses 0.1 s. True only when the host window really set the clipboard.
+    virtual bool set_rich_clipboard(const glyphrun::SnippetBody &body) = 0;
+    // Presses and releases a named key or chord, such as "ctrl+v".
+    virtual bool send_keys(std::string_view chord) = 0;
+};
+
+class OfficeRoads {
+public:
+    virtual ~OfficeRoads() = default;
+    // Word's main window is in front. body_hwnd is its focused "_WwG" document control, or 0.
+    // True when the text was written into the document (some formatting may have failed).
+    virtual bool word_rich_paste(const glyphrun::SnippetBody &body, platform::WindowHandle body_hwnd,
+                                 RoadServices &services) = 0;
+    // Classic Outlook with the focus in the compose body body_hwnd. True when a paste was made;
+    // false when the road cannot start, and then the clipboard is untouched and no key was sent.
+    virtual bool outlook_keep_source_paste(const glyphrun::SnippetBody &body,
+                                           platform::WindowHandle body_hwnd,
+                                           RoadServices &services) = 0;
+};
+
+// The roads of this build. Where Word and Outlook cannot be automated they never start.
+std::unique_ptr<OfficeRoads> make_office_roads();
+
+} // namespace hotkeys
