@@ -1,0 +1,42 @@
+#include "shellview/resource_root.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace shellview {
+namespace {
+
+bool holds_resources(const QDir &dir) { return QFileInfo(dir.filePath(QStringLiteral("data"))).isDir(); }
+
+// The program's folder and its parents up to three levels (bin/, share/zub/ layouts, build trees).
+QString beside_program()
+{
+    if (!QCoreApplication::instance())
+        return {};
+    QDir dir(QCoreApplication::applicationDirPath());
+    for (int level = 0; level < 4; ++level) {
+        if (holds_resources(dir))
+            return dir.absolutePath();
+        if (!dir.cdUp())
+            break;
+    }
+    return {};
+}
+
+} // namespace
+
+QString resource_root()
+{
+    const QString forced = qEnvironmentVariable("ZUB_RESOURCE_ROOT");
+    if (!forced.isEmpty())
+        return QDir(forced).absolutePath();
+    const QString installed = beside_program();
+    if (!installed.isEmpty())
+        return installed;
+    return QStringLiteral(ZUB_SOURCE_ROOT);
+}
+
+QString rp(const QString &relative_path) { return QDir(resource_root()).filePath(relative_path); }
+
+} // namespace shellview
