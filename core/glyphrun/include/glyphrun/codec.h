@@ -1,0 +1,43 @@
+#pragma once
+// The stored text of a snippet body ("encoded text") and its conversion to plain text with
+// style runs and back. Styles live in the characters themselves: styled letters from the
+// alphabet, and U+0332 COMBINING LOW LINE after every underlined unit (a base code point with
+// its combining marks).
+
+#include <glyphrun/glyphrun_export.h>
+#include <glyphrun/types.h>
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+namespace glyphrun {
+
+// The underline mark of the encoded text.
+inline constexpr char32_t UL = 0x0332;
+
+// One stretch of plain text in one style. Precomposed accented Latin letters are written
+// decomposed; with bold and italic both false, styled letters go back to ASCII.
+GLYPHRUN_EXPORT QString encode_run(QStringView text, bool bold = false, bool italic = false,
+                                   bool underline = false);
+
+struct Decoded {
+    QString plain;
+    QList<StyleRun> style_runs;
+    friend bool operator==(const Decoded &, const Decoded &) = default;
+};
+
+// The plain text and its style runs (ascending, not overlapping, offsets in code points).
+// Spaces and punctuation carry no style of their own and take the style of equal neighbours.
+GLYPHRUN_EXPORT Decoded decode_runs(QStringView text);
+
+// The encoded text of plain styled by runs (offsets in code points; later runs override
+// earlier ones; offsets outside the text are clamped). A combining mark always takes the style
+// of the letter it sits on, so decode_runs gives back plain and the runs the format can hold.
+GLYPHRUN_EXPORT QString encode_runs(QStringView plain, const QList<StyleRun> &runs);
+
+// For each code point of decode_runs(text).plain, the code-point index in text of the unit it
+// was read from; then the length of text in code points.
+GLYPHRUN_EXPORT QList<qsizetype> encoded_offsets(QStringView text);
+
+} // namespace glyphrun

@@ -1,0 +1,9 @@
+#pragma once
+// Every public header of the styled-text codec.
+
+#include <glyphrun/alphabet.h>
+#include <glyphrun/codec.h>
+#include <glyphrun/positions.h>
+#include <glyphrun/runs.h>
+#include <glyphrun/separators.h>
+#include <glyphrun/types.h>

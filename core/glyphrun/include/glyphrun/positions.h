@@ -1,0 +1,57 @@
+#pragma once
+// Positions, line tests and run shifting around an encoded body: code points to UTF-16,
+// the styled-line padding of the plain-text flavour, list lines, spaced lines, and moving
+// run lists along with splices made in an encoded text.
+
+#include <glyphrun/glyphrun_export.h>
+
+#include <QJsonArray>
+#include <QJsonValue>
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace glyphrun {
+
+// A numbered line's prefix, matched at the start of a line: digits (any Unicode decimal
+// digit, the sans-serif bold ones included), a full stop and a space.
+inline const QRegularExpression NUM_PREFIX_RE{QStringLiteral("(\\d+)\\. "),
+                                              QRegularExpression::UseUnicodePropertiesOption};
+
+// The UTF-16 position of code-point index py_index in s; not clamped past the end.
+GLYPHRUN_EXPORT qsizetype qt_offset(QStringView s, qsizetype py_index);
+
+// True when a line of an encoded text holds an underline mark or a bold or italic letter.
+GLYPHRUN_EXPORT bool line_has_formatting(QStringView line);
+
+// One space before the "\n" of every non-empty styled line, so the complex-script font that
+// pasting gives styled letters does not carry into the next paragraph. The last line is
+// never padded.
+GLYPHRUN_EXPORT QString pad_formatted_line_ends(const QString &text);
+
+// True when the line starts with "• " or with NUM_PREFIX_RE, nothing before the marker.
+GLYPHRUN_EXPORT bool is_list_line(QStringView line);
+
+// One flag per line of an encoded text (split at "\n"): whether a paragraph run with a spec
+// that cleans to some spacing covers the line's first position in decoded coordinates.
+GLYPHRUN_EXPORT QList<bool> spaced_lines(const QStringList &lines, const QJsonValue &para_runs);
+
+// The code points from start to end (excluded) of an encoded text were replaced by new_len
+// code points that decode to themselves.
+struct Splice {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    qsizetype new_len = 0;
+    friend bool operator==(const Splice &, const Splice &) = default;
+};
+
+// The run lists moved along with splices made in source (ordered, not overlapping), one
+// result per list in order. A position at a splice's start stays before the replacement,
+// one at its end moves with the text after it, one inside lands on its start. Empty lists
+// come back as they are; items that are not (integer, integer, value) pass through unchanged.
+GLYPHRUN_EXPORT QList<QJsonArray> shift_runs(const QString &source, const QList<Splice> &splices,
+                                             const QList<QJsonArray> &run_lists);
+
+} // namespace glyphrun

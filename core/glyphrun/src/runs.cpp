@@ -1,0 +1,209 @@
+#include <glyphrun/runs.h>
+#include <glyphrun/separators.h>
+
+#include "code_points.h"
+#include "loose_values.h"
+#include "numbers.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <cmath>
+
+namespace glyphrun {
+
+namespace {
+
+bool has_kind(const QJsonValue &value, ValueKinds kinds)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return kinds.testFlag(ValueKind::Text);
+    case QJsonValue::Object:
+        return kinds.testFlag(ValueKind::Map);
+    case QJsonValue::Double:
+        if (!detail::is_finite_number(value))
+            return false;
+        return detail::integer_of(value) ? kinds.testAnyFlags(ValueKind::Number) : kinds.testFlag(ValueKind::Real);
+    default:
+        return false;
+    }
+}
+
+template <typename Value, typename Convert>
+QList<Run<Value>> typed_runs(const QJsonValue &runs, qsizetype text_len, ValueKinds kinds, Convert convert)
+{
+    QList<Run<Value>> out;
+    for (const StoredRun &run : valid_runs(runs, text_len, kinds))
+        out.append({run.start, run.end, convert(run.value)});
+    return out;
+}
+
+// A spec number in lo..hi (a not-a-number fails the test), rounded to two decimals.
+std::optional<double> spec_number(const QJsonObject &spec, QLatin1StringView key, double lo, double hi)
+{
+    const QJsonValue value = spec.value(key);
+    if (!value.isDouble())
+        return std::nullopt;
+    const double d = value.toDouble();
+    if (!(lo <= d && d <= hi))
+        return std::nullopt;
+    return detail::round_decimals(d, 2);
+}
+
+// Whether a stored value counts as true: not missing, null, false, zero or empty.
+bool truthy(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        return value.toBool();
+    case QJsonValue::Double:
+        return value.toDouble() != 0.0;
+    case QJsonValue::String:
+        return !value.toString().isEmpty();
+    case QJsonValue::Array:
+        return !value.toArray().isEmpty();
+    case QJsonValue::Object:
+        return !value.toObject().isEmpty();
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QList<StoredRun> valid_runs(const QJsonValue &runs, qsizetype text_len, ValueKinds kinds)
+{
+    QList<StoredRun> out;
+    if (!runs.isArray())
+        return out;
+    for (const QJsonValue item : runs.toArray()) {
+        if (!item.isArray())
+            continue;
+        const QJsonArray fields = item.toArray();
+        if (fields.size() != 3)
+            continue;
+        const std::optional<qint64> start = detail::integer_of(fields[0]);
+        const std::optional<qint64> end = detail::integer_of(fields[1]);
+        if (!start || !end || *start < 0 || *end <= *start || *end > text_len)
+            continue;
+        const QJsonValue value = fields[2];
+        if (!has_kind(value, kinds))
+            continue;
+        out.append({qsizetype(*start), qsizetype(*end), value});
+    }
+    return out;
+}
+
+QList<StoredRun> valid_runs(const QVariant &runs, qsizetype text_len, ValueKinds kinds)
+{
+    return valid_runs(QJsonValue::fromVariant(runs), text_len, kinds);
+}
+
+QList<FontRun> valid_font_runs(const QJsonValue &runs, qsizetype text_len)
+{
+    return typed_runs<QString>(runs, text_len, ValueKind::Text, [](const QJsonValue &v) { return v.toString(); });
+}
+
+QList<SizeRun> valid_size_runs(const QJsonValue &runs, qsizetype text_len)
+{
+    return typed_runs<double>(runs, text_len, ValueKind::Number, [](const QJsonValue &v) { return v.toDouble(); });
+}
+
+QList<LinkRun> valid_link_runs(const QJsonValue &runs, qsizetype text_len)
+{
+    return typed_runs<QString>(runs, text_len, ValueKind::Text, [](const QJsonValue &v) { return v.toString(); });
+}
+
+QList<ParaRun> valid_para_runs(const QJsonValue &runs, qsizetype text_len)
+{
+    return typed_runs<QJsonObject>(runs, text_len, ValueKind::Map, [](const QJsonValue &v) { return v.toObject(); });
+}
+
+std::optional<ParaSpec> clean_para_spec(const QJsonValue &spec)
+{
+    if (!spec.isObject())
+        return std::nullopt;
+    const QJsonObject raw = spec.toObject();
+    ParaSpec out;
+    out.insert(QLatin1StringView("before"), spec_number(raw, QLatin1StringView("before"), 0, 1584).value_or(0.0));
+    out.insert(QLatin1StringView("after"), spec_number(raw, QLatin1StringView("after"), 0, 1584).value_or(0.0));
+    for (const auto &[side, flag] : {std::pair{"before", "auto_before"}, std::pair{"after", "auto_after"}}) {
+        const QJsonValue set = raw.value(QLatin1StringView(flag));
+        if (set.isBool() && set.toBool()) {
+            out.insert(QLatin1StringView(side), AUTO_SPACING_PT);
+            out.insert(QLatin1StringView(flag), true);
+        }
+    }
+    const std::optional<double> line_pt = spec_number(raw, QLatin1StringView("line_pt"), 1, 1584);
+    const std::optional<double> line = spec_number(raw, QLatin1StringView("line"), 10, 1000);
+    if (line_pt) {
+        out.insert(QLatin1StringView("line_pt"), *line_pt);
+        out.insert(QLatin1StringView("exact"), truthy(raw.value(QLatin1StringView("exact"))));
+    } else if (line && *line != 100.0) {
+        out.insert(QLatin1StringView("line"), *line);
+    }
+    if (out.size() == 2 && out.value(QLatin1StringView("before")).toDouble() == 0.0
+        && out.value(QLatin1StringView("after")).toDouble() == 0.0)
+        return std::nullopt;
+    return out;
+}
+
+std::optional<ParaSpec> clean_para_spec(const QVariant &spec)
+{
+    return clean_para_spec(QJsonValue::fromVariant(spec));
+}
+
+QList<std::optional<ParaSpec>> line_para_specs(const QString &plain, const QJsonValue &para_runs)
+{
+    struct Kept {
+        qsizetype start, end;
+        ParaSpec spec;
+    };
+    QList<Kept> kept;
+    for (const ParaRun &run : valid_para_runs(para_runs, detail::code_point_count(plain)))
+        if (std::optional<ParaSpec> spec = clean_para_spec(QJsonValue(run.value)))
+            kept.append({run.start, run.end, *std::move(spec)});
+
+    const QStringList lines = plain.split(u'\n');
+    QList<std::optional<ParaSpec>> specs(lines.size());
+    if (kept.isEmpty())
+        return specs;
+    qsizetype pos = 0;
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        for (const Kept &run : std::as_const(kept)) {
+            if (run.start <= pos && pos < run.end) {
+                specs[k] = run.spec;
+                break;
+            }
+        }
+        pos += detail::code_point_count(lines[k]) + 1;
+    }
+
+    // A separator line between spaced lines looks like part of them: it takes the spec of the
+    // nearest spaced line above (results of this pass included), else the nearest one below
+    // (which this pass has not reached yet).
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        if (specs[k] || !is_separator_line(lines[k]))
+            continue;
+        for (qsizetype up = k - 1; up >= 0 && !specs[k]; --up)
+            specs[k] = specs[up];
+        for (qsizetype down = k + 1; down < lines.size() && !specs[k]; ++down)
+            specs[k] = specs[down];
+    }
+    return specs;
+}
+
+double snap_size(double size)
+{
+    if (!std::isfinite(size))
+        return size;
+    return std::floor(size * 2 + 0.001) / 2;
+}
+
+bool looks_like_system_font(QStringView family)
+{
+    return family.contains(QLatin1StringView("MSFontService")) || family.startsWith(u'@');
+}
+
+} // namespace glyphrun
