@@ -1,0 +1,76 @@
+#include "x11_display.h"
+
+#include <mutex>
+#include <set>
+
+namespace platform::x11 {
+
+namespace {
+
+std::mutex displays_mutex;
+std::set<Display *> quiet_displays;
+XErrorHandler previous_handler = nullptr;
+
+// A window can vanish between two requests; that must not end the program. Errors on
+// connections of other code go to the handler that was there before.
+int quiet_error_handler(Display *display, XErrorEvent *error)
+{
+    XErrorHandler previous;
+    {
+        std::lock_guard lock(displays_mutex);
+        if (quiet_displays.count(display))
+            return 0;
+        previous = previous_handler;
+    }
+    return previous ? previous(display, error) : 0;
+}
+
+} // namespace
+
+Display *open_display()
+{
+    static std::once_flag handler_installed;
+    std::call_once(handler_installed, [] {
+        XErrorHandler previous = XSetErrorHandler(quiet_error_handler);
+        std::lock_guard lock(displays_mutex);
+        previous_handler = previous;
+    });
+    Display *display = XOpenDisplay(nullptr);
+    if (display) {
+        std::lock_guard lock(displays_mutex);
+        quiet_displays.insert(display);
+    }
+    return display;
+}
+
+void close_display(Display *display)
+{
+    if (!display)
+        return;
+    XCloseDisplay(display);
+    std::lock_guard lock(displays_mutex);
+    quiet_displays.erase(display);
+}
+
+std::string utf8(char32_t c)
+{
+    std::string out;
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+} // namespace platform::x11

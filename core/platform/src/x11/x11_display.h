@@ -1,0 +1,17 @@
+#pragma once
+// Connections to the X server that report protocol errors quietly instead of ending the process.
+
+#include <X11/Xlib.h>
+
+#include <string>
+
+namespace platform::x11 {
+
+// Opens a connection to $DISPLAY; nullptr when there is none. Errors on it are swallowed.
+Display *open_display();
+void close_display(Display *display);
+
+// A code point as UTF-8.
+std::string utf8(char32_t code_point);
+
+} // namespace platform::x11
