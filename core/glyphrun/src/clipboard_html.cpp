@@ -1,0 +1,408 @@
+#include <glyphrun/clipboard_html.h>
+
+#include <glyphrun/runs.h>
+#include <glyphrun/positions.h>
+#include <glyphrun/separators.h>
+
+#include "code_points.h"
+#include "number_text.h"
+#include "utf16_index.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace glyphrun {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+using detail::g_format;
+using detail::plain_real;
+
+constexpr char16_t LINE_SEPARATOR = 0x2028;
+
+const QString WORD_HEAD = QStringLiteral(
+    "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\""
+    " xmlns:w=\"urn:schemas-microsoft-com:office:word\""
+    " xmlns=\"http://www.w3.org/TR/REC-html40\">"
+    "<head><meta name=\"ProgId\" content=\"Word.Document\" />"
+    "<meta name=\"Generator\" content=\"Microsoft Word 15\" />"
+    "<style>p.MsoNormal{margin:0pt;}</style></head><body style=\"");
+const QString PLAIN_HEAD = QStringLiteral("<html><head></head><body style=\"");
+
+// & < > " and ' as character references (QString::toHtmlEscaped leaves ' alone); with
+// soft_breaks, U+2028 as <br>.
+void append_escaped(QString &out, QStringView text, bool soft_breaks = false)
+{
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case LINE_SEPARATOR:
+            if (soft_breaks) {
+                out += u"<br>";
+                break;
+            }
+            out += c;
+            break;
+        case '&': out += u"&amp;"; break;
+        case '<': out += u"&lt;"; break;
+        case '>': out += u"&gt;"; break;
+        case '"': out += u"&quot;"; break;
+        case '\'': out += u"&#x27;"; break;
+        default: out += c;
+        }
+    }
+}
+
+QString escaped(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    append_escaped(out, text);
+    return out;
+}
+
+// A family goes inside a quoted CSS string inside a quoted attribute: characters that could
+// end either, start a new declaration or escape are dropped, the rest is escaped.
+QString safe_family(const QString &family)
+{
+    QString kept;
+    kept.reserve(family.size());
+    for (QChar c : family) {
+        if (c == u'\'' || c == u'"' || c == u'<' || c == u'>' || c == u';' || c == u'\\'
+            || c.category() == QChar::Other_Control)
+            continue;
+        kept += c;
+    }
+    return escaped(kept);
+}
+
+// A point size as written: its value, and whether it was given as an integer.
+struct PointSize {
+    double value = 0;
+    bool integral = false;
+    QString text() const { return integral ? QString::number(qint64(value)) : plain_real(value); }
+};
+
+std::optional<PointSize> point_size(const QVariant &size)
+{
+    switch (size.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
+    case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::UShort:
+        return PointSize{size.toDouble(), true};
+    case QMetaType::Double: case QMetaType::Float: {
+        const double value = size.toDouble();
+        if (std::isfinite(value))
+            return PointSize{value, false};
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// Values that vary per character are interned; index -1 is "none".
+template <typename Value>
+class Interned {
+public:
+    int add(const Value &value)
+    {
+        const auto found = index_.constFind(value);
+        if (found != index_.constEnd())
+            return *found;
+        values_.push_back(value);
+        return index_.insert(value, int(values_.size() - 1)).value();
+    }
+    const Value &operator[](int index) const { return values_[size_t(index)]; }
+
+private:
+    std::vector<Value> values_;
+    QHash<Value, int> index_;
+};
+
+// The six attributes of one code point.
+struct CharKey {
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    int font = -1;
+    int size = -1;
+    int href = -1;
+};
+
+enum class Kind { Paragraph, Rule, Bullets, Numbers };
+
+struct Segment {
+    Kind kind = Kind::Paragraph;
+    QString html;
+    QString number;  // decimal digits of a numbered line's first number
+    ParaSpec spec;   // empty: none
+};
+
+bool has_spec(const ParaSpec &spec) { return !spec.isEmpty(); }
+
+// The decimal value of a run of Unicode digits, leading zeros dropped.
+QString digits_value(QStringView digits)
+{
+    QString out;
+    for (qsizetype i = 0; i < digits.size();) {
+        const int digit = QChar::digitValue(detail::next_code_point(digits, i));
+        if (out.isEmpty() && digit == 0)
+            continue;
+        out += QChar(u'0' + digit);
+    }
+    return out.isEmpty() ? QStringLiteral("0") : out;
+}
+
+class HtmlBuilder {
+public:
+    HtmlBuilder(const QString &plain, const QList<StyleRun> &style_runs, const QJsonArray &font_runs,
+                const QJsonArray &size_runs, const QJsonArray &link_runs, const HtmlOptions &options)
+        : plain_(plain), options_(options), utf16_at_(detail::code_point_starts(plain))
+    {
+        const qsizetype n = utf16_at_.size() - 1;
+        CharKey fill;
+        const QString default_family = safe_family(options.default_font);
+        if (!default_family.isEmpty())
+            fill.font = fonts_.add(default_family);
+        if (const auto size = point_size(options.default_size))
+            fill.size = add_size(*size);
+        keys_.assign(size_t(n), fill);
+
+        for (const StyleRun &run : style_runs) {
+            for (qsizetype k = std::max<qsizetype>(0, run.start), end = std::min(run.end, n); k < end; ++k) {
+                CharKey &key = keys_[size_t(k)];
+                key.bold = key.bold || run.bold;
+                key.italic = key.italic || run.italic;
+                key.underline = key.underline || run.underline;
+            }
+        }
+        for (const FontRun &run : valid_font_runs(font_runs, n)) {
+            const QString family = safe_family(run.value);
+            const int font = family.isEmpty() ? -1 : fonts_.add(family);
+            fill_range(run.start, run.end, &CharKey::font, font);
+        }
+        for (const SizeRun &run : valid_size_runs(size_runs, n)) {
+            const double snapped = snap_size(run.value);
+            if (std::isfinite(snapped))
+                fill_range(run.start, run.end, &CharKey::size, add_size({snapped, false}));
+        }
+        for (const LinkRun &run : valid_link_runs(link_runs, n))
+            fill_range(run.start, run.end, &CharKey::href, run.value.isEmpty() ? -1 : hrefs_.add(escaped(run.value)));
+    }
+
+    QString document() const
+    {
+        const QString &plain = plain_;
+        std::vector<ParaSpec> specs;
+        if (!options_.para_runs.isEmpty() && !options_.line_breaks_only) {
+            for (const auto &spec : line_para_specs(plain, options_.para_runs))
+                specs.push_back(spec.value_or(ParaSpec()));
+        }
+
+        std::vector<Segment> segs;
+        qsizetype pos = 0;
+        const QStringList lines = plain.split(u'\n');
+        for (qsizetype line_no = 0; line_no < lines.size(); ++line_no) {
+            const QString &line = lines[line_no];
+            const qsizetype length = detail::code_point_count(line);
+            Segment seg;
+            qsizetype skip = 0;
+            if (!options_.line_breaks_only) {
+                if (is_separator_line(line)) {
+                    seg.kind = Kind::Rule;
+                } else if (line.startsWith(u"\u2022 ")) {
+                    seg.kind = Kind::Bullets;
+                    skip = 2;
+                } else if (const auto match = NUM_PREFIX_RE.match(line, 0, QRegularExpression::NormalMatch,
+                                                                     QRegularExpression::AnchorAtOffsetMatchOption);
+                           match.hasMatch()) {
+                    seg.kind = Kind::Numbers;
+                    skip = detail::code_point_count(match.capturedView(0));
+                    seg.number = digits_value(match.capturedView(1));
+                }
+            }
+            if (seg.kind != Kind::Rule)
+                seg.html = line_html(pos + skip, pos + length);
+            if (size_t(line_no) < specs.size())
+                seg.spec = specs[size_t(line_no)];
+            segs.push_back(std::move(seg));
+            pos += length + 1;
+        }
+
+        QString html = options_.word_html ? WORD_HEAD : PLAIN_HEAD;
+        html += u"white-space:pre-wrap;";
+        const QString default_family = safe_family(options_.default_font);
+        if (!default_family.isEmpty())
+            html += u" font-family:'"_s + default_family + u"';"_s;
+        if (const auto size = point_size(options_.default_size); size && size->value != 0)
+            html += u" font-size:"_s + size->text() + u"pt;"_s;
+        html += u"\">";
+        append_blocks(html, segs);
+        html += u"</body></html>";
+        return html;
+    }
+
+private:
+    int add_size(const PointSize &size)
+    {
+        sizes_.push_back(size);
+        return int(sizes_.size() - 1);
+    }
+
+    // Sizes compare by value, so 11 and 11.0 are one stretch, written as its first one.
+    bool same(const CharKey &a, const CharKey &b) const
+    {
+        const bool same_size = a.size == b.size
+            || (a.size >= 0 && b.size >= 0 && sizes_[size_t(a.size)].value == sizes_[size_t(b.size)].value);
+        return a.bold == b.bold && a.italic == b.italic && a.underline == b.underline && a.font == b.font
+            && a.href == b.href && same_size;
+    }
+
+    void fill_range(qsizetype start, qsizetype end, int CharKey::*field, int value)
+    {
+        for (qsizetype k = start; k < end; ++k)
+            keys_[size_t(k)].*field = value;
+    }
+
+    QString line_html(qsizetype from, qsizetype to) const
+    {
+        QString out;
+        for (qsizetype k = from; k < to;) {
+            const CharKey key = keys_[size_t(k)];
+            qsizetype end = k + 1;
+            while (end < to && same(keys_[size_t(end)], key))
+                ++end;
+            append_stretch(out, k, end, key);
+            k = end;
+        }
+        return out;
+    }
+
+    void append_stretch(QString &out, qsizetype from, qsizetype to, const CharKey &key) const
+    {
+        QString text;
+        const qsizetype begin = utf16_at_[from];
+        append_escaped(text, QStringView(plain_).mid(begin, utf16_at_[to] - begin), true);
+        QStringList styles;
+        if (key.font >= 0)
+            styles << u"font-family:'"_s + fonts_[key.font] + u'\'';
+        if (key.size >= 0 && sizes_[size_t(key.size)].value != 0)
+            styles << u"font-size:"_s + sizes_[size_t(key.size)].text() + u"pt"_s;
+        if (!styles.isEmpty())
+            text = u"<span style=\""_s + styles.join(u"; ") + u"\">"_s + text + u"</span>"_s;
+        if (key.bold)
+            text = u"<b>"_s + text + u"</b>"_s;
+        if (key.italic)
+            text = u"<i>"_s + text + u"</i>"_s;
+        if (key.underline)
+            text = u"<u>"_s + text + u"</u>"_s;
+        if (key.href >= 0)
+            text = u"<a href=\""_s + hrefs_[key.href] + u"\">"_s + text + u"</a>"_s;
+        out += text;
+    }
+
+    QString block_style(const ParaSpec &spec) const
+    {
+        return has_spec(spec) ? para_spacing_css(spec, options_.word_html) : QStringLiteral("margin:0;");
+    }
+
+    // Automatic spacing stands only before the first and after the last item of a list.
+    QString item_style(ParaSpec spec, bool first, bool last) const
+    {
+        if (!has_spec(spec))
+            return QStringLiteral("margin:0;");
+        if (!first && spec.value(u"auto_before").toBool())
+            spec.insert(u"before", 0.0);
+        if (!last && spec.value(u"auto_after").toBool())
+            spec.insert(u"after", 0.0);
+        return block_style(spec);
+    }
+
+    void append_blocks(QString &html, const std::vector<Segment> &segs) const
+    {
+        if (options_.line_breaks_only) {
+            html += u"<p style=\"margin:0;\">";
+            for (size_t i = 0; i < segs.size(); ++i) {
+                if (i > 0)
+                    html += u"<br>";
+                html += segs[i].html;
+            }
+            html += u"</p>";
+            return;
+        }
+        for (size_t idx = 0; idx < segs.size();) {
+            const Segment &seg = segs[idx];
+            switch (seg.kind) {
+            case Kind::Rule:
+                html += has_spec(seg.spec) ? u"<hr style=\""_s + para_spacing_css(seg.spec, options_.word_html) + u"\">"_s
+                                           : QStringLiteral("<hr>");
+                ++idx;
+                break;
+            case Kind::Paragraph:
+                html += u"<p style=\""_s + block_style(seg.spec) + u"\">"_s
+                    + (seg.html.isEmpty() ? QStringLiteral("&nbsp;") : seg.html) + u"</p>"_s;
+                ++idx;
+                break;
+            case Kind::Bullets:
+            case Kind::Numbers: {
+                size_t end = idx + 1;
+                while (end < segs.size() && segs[end].kind == seg.kind)
+                    ++end;
+                const QString tag = seg.kind == Kind::Bullets ? QStringLiteral("ul") : QStringLiteral("ol");
+                html += u'<' + tag;
+                if (seg.kind == Kind::Numbers && seg.number != u"1")
+                    html += u" start=\""_s + seg.number + u'"';
+                html += u" style=\"margin-top:0;margin-bottom:0;\">";
+                for (size_t k = idx; k < end; ++k)
+                    html += u"<li style=\""_s + item_style(segs[k].spec, k == idx, k == end - 1) + u"\">"_s
+                        + segs[k].html + u"</li>"_s;
+                html += u"</"_s + tag + u'>';
+                idx = end;
+                break;
+            }
+            }
+        }
+    }
+
+    const QString &plain_;
+    const HtmlOptions &options_;
+    const QList<qsizetype> utf16_at_;
+    std::vector<CharKey> keys_;
+    Interned<QString> fonts_;
+    Interned<QString> hrefs_;
+    std::vector<PointSize> sizes_;
+};
+
+} // namespace
+
+QString para_spacing_css(const ParaSpec &spec, bool word_html)
+{
+    const QJsonValue before = spec.value(u"before");
+    const QJsonValue after = spec.value(u"after");
+    if (!before.isDouble() || !after.isDouble())
+        return {};
+    QString css = u"margin:"_s + g_format(before.toDouble()) + u"pt 0 "_s + g_format(after.toDouble()) + u"pt 0;"_s;
+    if (spec.contains(u"line_pt")) {
+        css += u"line-height:"_s + g_format(spec.value(u"line_pt").toDouble()) + u"pt;"_s;
+        if (spec.value(u"exact").toBool())
+            css += u"mso-line-height-rule:exactly;";
+    } else if (spec.contains(u"line")) {
+        const double line = spec.value(u"line").toDouble();
+        css += word_html ? u"line-height:"_s + g_format(line) + u"%;"_s
+                         : u"line-height:"_s + g_format(1.2 * line / 100) + u';';
+    }
+    return css;
+}
+
+QString build_html_for_clipboard(const QString &plain, const QList<StyleRun> &style_runs,
+                                 const QJsonArray &font_runs, const QJsonArray &size_runs,
+                                 const QJsonArray &link_runs, const HtmlOptions &options)
+{
+    return HtmlBuilder(plain, style_runs, font_runs, size_runs, link_runs, options).document();
+}
+
+} // namespace glyphrun

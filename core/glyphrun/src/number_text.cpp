@@ -1,0 +1,55 @@
+#include "number_text.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <string>
+
+namespace glyphrun::detail {
+
+QString g_format(double value)
+{
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 6);
+    return QString::fromLatin1(buf, res.ptr - buf);
+}
+
+QString plain_real(double value)
+{
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    const std::string sci(buf, res.ptr);
+    const auto e_at = sci.find('e');
+    if (e_at == std::string::npos)  // inf or nan
+        return QString::fromLatin1(sci.data(), qsizetype(sci.size()));
+
+    std::string sign, digits;
+    for (char c : sci.substr(0, e_at)) {
+        if (c == '-')
+            sign = "-";
+        else if (c != '.')
+            digits += c;
+    }
+    const int exponent = std::atoi(sci.c_str() + e_at + 1);
+    const int count = int(digits.size());
+    std::string out;
+    if (exponent < -4 || exponent >= 16) {
+        out = digits.substr(0, 1);
+        if (count > 1)
+            out += "." + digits.substr(1);
+        const int magnitude = std::abs(exponent);
+        out += exponent < 0 ? "e-" : "e+";
+        if (magnitude < 10)
+            out += '0';
+        out += std::to_string(magnitude);
+    } else if (exponent < 0) {
+        out = "0." + std::string(size_t(-exponent - 1), '0') + digits;
+    } else if (exponent + 1 >= count) {
+        out = digits + std::string(size_t(exponent + 1 - count), '0') + ".0";
+    } else {
+        out = digits.substr(0, size_t(exponent + 1)) + "." + digits.substr(size_t(exponent + 1));
+    }
+    out = sign + out;
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
+}
+
+} // namespace glyphrun::detail
