@@ -124,8 +124,9 @@ QString encode_runs(QStringView plain, const QList<StyleRun> &runs)
             std::fill(states.begin() + from, states.begin() + to, pack(run.bold, run.italic, run.underline));
     }
 
-    // A base and its combining marks are one unit in one style: the base's. Written apart,
-    // reading would join them again and give the base the marks' underline.
+    // A base and its combining marks are one unit. Only an underline mark can end a unit
+    // before its marks, so a mark styled apart from a letter that is not underlined takes the
+    // letter's style; after an underlined letter it starts a unit of its own.
     struct WrittenUnit {
         qsizetype from, to;  // code points of plain
         std::uint8_t state, written;
@@ -133,11 +134,11 @@ QString encode_runs(QStringView plain, const QList<StyleRun> &runs)
     };
     std::vector<WrittenUnit> units;
     for (qsizetype k = 0; k < n;) {
+        const std::uint8_t state = states[size_t(k)];
         qsizetype end = k + 1;
         if (points[k] != UL)
-            while (end < n && detail::is_unit_mark(points[end]))
+            while (end < n && detail::is_unit_mark(points[end]) && (!(state & UNDERLINE) || states[size_t(end)] == state))
                 ++end;
-        const std::uint8_t state = states[size_t(k)];
         units.push_back({k, end, state, written_state(points[k], state), bool(state & UNDERLINE)});
         k = end;
     }

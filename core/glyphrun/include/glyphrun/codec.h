@@ -32,8 +32,9 @@ struct Decoded {
 GLYPHRUN_EXPORT Decoded decode_runs(QStringView text);
 
 // The encoded text of plain styled by runs (offsets in code points; later runs override
-// earlier ones; offsets outside the text are clamped). A combining mark always takes the style
-// of the letter it sits on, so decode_runs gives back plain and the runs the format can hold.
+// earlier ones; offsets outside the text are clamped). decode_runs gives back plain and the
+// runs the format can hold: a combining mark on a letter that is not underlined takes the
+// letter's style, and bold or italic on a space survives only between equal neighbours.
 GLYPHRUN_EXPORT QString encode_runs(QStringView plain, const QList<StyleRun> &runs);
 
 // For each code point of decode_runs(text).plain, the code-point index in text of the unit it
