@@ -11,6 +11,7 @@
 
 #include "shellview/constants.h"
 #include "shellview/resource_root.h"
+#include "text_units.h"
 
 namespace shellview {
 namespace {
@@ -98,11 +99,6 @@ EmojiCategories read_fallback(const QString &path)
     return categories;
 }
 
-qsizetype code_points(const QString &text)
-{
-    return std::count_if(text.cbegin(), text.cend(), [](QChar unit) { return !unit.isLowSurrogate(); });
-}
-
 } // namespace
 
 namespace detail {
@@ -128,7 +124,7 @@ QStringList emoji_chars_of(const EmojiCategories &categories)
         }
     }
     std::stable_sort(chars.begin(), chars.end(),
-                     [](const QString &a, const QString &b) { return code_points(a) > code_points(b); });
+                     [](const QString &a, const QString &b) { return detail::code_point_count(a) > detail::code_point_count(b); });
     return chars;
 }
 

@@ -2,10 +2,9 @@
 
 #include <QFontDatabase>
 #include <QTextBlock>
-#include <array>
-#include <charconv>
 #include <cmath>
 
+#include "decimal_text.h"
 #include "shellview/constants.h"
 
 namespace shellview {
@@ -22,12 +21,7 @@ QString fmt_size(double size)
 {
     if (!std::isfinite(size))
         return {};
-    // to_chars rounds the exact binary value, ties to even (10.25 gives 10.2), unlike
-    // QString::number.
-    std::array<char, 400> buffer{};
-    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), size,
-                                       std::chars_format::fixed, 1);
-    QString text = QString::fromLatin1(buffer.data(), written.ptr - buffer.data());
+    QString text = detail::fixed_decimals(size, 1);
     if (text.endsWith(QLatin1String(".0")))
         text.chop(2);
     if (text == QLatin1String("-0"))

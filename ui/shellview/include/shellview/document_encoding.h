@@ -1,0 +1,34 @@
+#pragma once
+// The body editor's document in stored form: bold, italic and underline as styled letters,
+// explicit families and sizes, links, emoji pictures as their characters, paragraph specs and
+// separator blocks as SEPARATOR_LINE lines.
+
+#include <QList>
+#include <QString>
+#include <QTextDocument>
+#include <glyphrun/types.h>
+
+#include "shellview/shellview_export.h"
+
+namespace shellview {
+
+// Offsets count code points of decode_runs(text).plain. Runs are made per fragment and never
+// merged; a paragraph run also covers the line feed after its paragraph.
+struct EncodedDocument {
+    QString text;
+    QList<glyphrun::FontRun> font_runs;
+    QList<glyphrun::SizeRun> size_runs;
+    QList<glyphrun::LinkRun> link_runs;
+    QList<glyphrun::ParaRun> para_runs;
+    friend bool operator==(const EncodedDocument &, const EncodedDocument &) = default;
+};
+
+// The whole document, untrimmed. Only reads the document.
+SHELLVIEW_EXPORT EncodedDocument encode_document_full(const QTextDocument *doc);
+// The same without paragraph runs (para_runs stays empty).
+SHELLVIEW_EXPORT EncodedDocument encode_document(const QTextDocument *doc);
+// The text as the counters count it: letters as the editor holds them (not decomposed), emoji
+// pictures as their characters, soft line breaks kept as U+2028, a separator as SEPARATOR_LINE.
+SHELLVIEW_EXPORT QString real_text_for_counting(const QTextDocument *doc);
+
+} // namespace shellview

@@ -1,0 +1,192 @@
+#include "shellview/body_load.h"
+
+#include <QColor>
+#include <QJsonArray>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <glyphrun/codec.h>
+#include <glyphrun/runs.h>
+
+#include "shellview/constants.h"
+#include "shellview/emoji_images.h"
+#include "shellview/paragraph_spacing.h"
+#include "shellview/separators.h"
+
+namespace shellview {
+namespace {
+
+// Characters at which QTextCursor::insertText starts a new block. Only "\n" separates the
+// lines of a stored body, so the others are turned into it.
+bool breaks_block(char32_t c)
+{
+    return c == U'\r' || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1;
+}
+
+// Plain text with every block break a line feed ("\r\n" one line feed), and how code-point
+// positions of the stored plain text move to it.
+class LineBreakNormaliser {
+public:
+    explicit LineBreakNormaliser(const QString &plain)
+    {
+        QList<uint> points = plain.toUcs4();
+        original_length_ = points.size();
+        if (std::none_of(points.cbegin(), points.cend(), breaks_block)) {
+            text_ = plain;
+            return;
+        }
+        QList<uint> out;
+        out.reserve(points.size());
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            out.append(breaks_block(points[i]) ? U'\n' : points[i]);
+            if (points[i] == U'\r' && i + 1 < points.size() && points[i + 1] == U'\n')
+                removed_.append(++i);
+        }
+        text_ = QString::fromUcs4(reinterpret_cast<const char32_t *>(out.constData()), out.size());
+    }
+
+    const QString &text() const { return text_; }
+    qsizetype original_length() const { return original_length_; }
+
+    qsizetype operator()(qsizetype pos) const
+    {
+        return pos - (std::lower_bound(removed_.cbegin(), removed_.cend(), pos) - removed_.cbegin());
+    }
+
+    // The runs moved to the normalised text; a run left empty is dropped.
+    template <typename Run>
+    QList<Run> moved(const QList<Run> &runs) const
+    {
+        if (removed_.isEmpty())
+            return runs;
+        QList<Run> out;
+        for (Run run : runs) {
+            run.start = (*this)(run.start);
+            run.end = (*this)(run.end);
+            if (run.start < run.end)
+                out.append(run);
+        }
+        return out;
+    }
+
+private:
+    QString text_;
+    qsizetype original_length_ = 0;
+    QList<qsizetype> removed_;  // code-point positions of removed line feeds, ascending
+};
+
+// UTF-16 positions of every code-point offset of plain, built once for all runs.
+QList<int> utf16_positions(const QString &plain)
+{
+    QList<int> positions;
+    positions.reserve(plain.size() + 1);
+    for (int i = 0; i < plain.size(); ++i) {
+        if (!plain[i].isLowSurrogate())
+            positions.append(i);
+    }
+    positions.append(int(plain.size()));
+    return positions;
+}
+
+QJsonArray as_stored(const QList<glyphrun::ParaRun> &runs)
+{
+    QJsonArray out;
+    for (const auto &run : runs)
+        out.append(QJsonArray{run.start, run.end, run.value});
+    return out;
+}
+
+void load_body(QTextEdit *body_field, const glyphrun::SnippetBody &body)
+{
+    const glyphrun::Decoded decoded = glyphrun::decode_runs(body.encoded_text);
+    const LineBreakNormaliser lines(decoded.plain);
+    const QString &plain = lines.text();
+    const qsizetype stored_length = lines.original_length();
+    const QList<int> at = utf16_positions(plain);
+    QTextDocument *doc = body_field->document();
+
+    body_field->clear();
+    QTextCursor(body_field->textCursor()).insertText(plain, QTextCharFormat());
+
+    const auto merge = [&](qsizetype start, qsizetype end, const QTextCharFormat &fmt) {
+        QTextCursor cursor(doc);
+        cursor.setPosition(at[start]);
+        cursor.setPosition(at[end], QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(fmt);
+    };
+    for (const glyphrun::StyleRun &run : lines.moved(decoded.style_runs)) {
+        QTextCharFormat fmt;
+        fmt.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
+        fmt.setFontItalic(run.italic);
+        fmt.setFontUnderline(run.underline);
+        merge(run.start, run.end, fmt);
+    }
+    for (const glyphrun::FontRun &run : lines.moved(glyphrun::valid_font_runs(body.font_runs, stored_length))) {
+        if (glyphrun::looks_like_system_font(run.value))
+            continue;
+        QTextCharFormat fmt;
+        fmt.setFontFamilies({run.value});
+        fmt.setProperty(EXPLICIT_FONT_PROP, true);
+        merge(run.start, run.end, fmt);
+    }
+    for (const glyphrun::SizeRun &run : lines.moved(glyphrun::valid_size_runs(body.size_runs, stored_length))) {
+        const double size = glyphrun::snap_size(run.value);
+        if (!(size > 0 && size <= 999))
+            continue;
+        QTextCharFormat fmt;
+        fmt.setFontPointSize(size);
+        fmt.setProperty(EXPLICIT_SIZE_PROP, true);
+        merge(run.start, run.end, fmt);
+    }
+    for (const glyphrun::LinkRun &run : lines.moved(glyphrun::valid_link_runs(body.link_runs, stored_length))) {
+        QTextCharFormat fmt;
+        fmt.setAnchor(true);
+        fmt.setAnchorHref(run.value);
+        fmt.setForeground(QColor(QStringLiteral("#9B8FFF")));
+        fmt.setFontUnderline(true);
+        merge(run.start, run.end, fmt);
+    }
+    // Block i holds line i of plain until the steps below change the text.
+    const auto para_runs = as_stored(lines.moved(glyphrun::valid_para_runs(body.para_runs, stored_length)));
+    const auto specs = glyphrun::line_para_specs(plain, para_runs);
+    for (int i = 0; i < specs.size(); ++i) {
+        const QTextBlock block = doc->findBlockByNumber(i);
+        if (!block.isValid())
+            continue;
+        QTextCursor cursor(block);
+        set_para_spec(cursor, specs[i] ? QJsonValue(*specs[i]) : QJsonValue());
+    }
+
+    replace_emojis_with_images(body_field);
+    convert_separator_lines(doc);
+    apply_paragraph_spacing(doc);
+    body_field->moveCursor(QTextCursor::Start);
+    if (plain.isEmpty()) {
+        QTextCharFormat typing;
+        typing.setFontFamilies({DEFAULT_BODY_FONT});
+        typing.setFontPointSize(DEFAULT_BODY_SIZE);
+        body_field->setCurrentCharFormat(typing);
+    }
+}
+
+} // namespace
+
+void set_body_field_from_encoded(QTextEdit *body_field, const glyphrun::SnippetBody &body,
+                                 const BodyFieldHooks &hooks)
+{
+    QTextDocument *doc = body_field->document();
+    {
+        const QSignalBlocker blocker(body_field);
+        // The load itself is never undone; recording it would only cost time.
+        doc->setUndoRedoEnabled(false);
+        load_body(body_field, body);
+        doc->setUndoRedoEnabled(true);
+    }
+    for (const auto &hook : {hooks.update_counts, hooks.linkify_urls, hooks.sync_toolbar}) {
+        if (hook)
+            hook();
+    }
+    doc->clearUndoRedoStacks();
+}
+
+} // namespace shellview

@@ -1,0 +1,73 @@
+#include "shellview/body_store.h"
+
+#include <QJsonArray>
+#include <glyphrun/codec.h>
+
+#include "shellview/document_encoding.h"
+
+namespace shellview {
+namespace {
+
+// White space of a stored body: Unicode spaces, line and paragraph separators and the
+// information separators U+001C..U+001F; not U+200B, U+FEFF or U+0332.
+bool is_body_space(char32_t c)
+{
+    return (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// The encoded text without white space at either end, each removed character with the
+// underline marks right after it, so it decodes to the trimmed plain text.
+QString trimmed_encoded(const QString &text)
+{
+    const QList<uint> points = text.toUcs4();
+    qsizetype first = 0;
+    qsizetype last = points.size();
+    while (first < last && is_body_space(points[first])) {
+        ++first;
+        while (first < last && points[first] == glyphrun::UL)
+            ++first;
+    }
+    for (;;) {
+        qsizetype end = last;
+        while (end > first && points[end - 1] == glyphrun::UL)
+            --end;
+        if (end == first || !is_body_space(points[end - 1]))
+            break;
+        last = end - 1;
+    }
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData() + first), last - first);
+}
+
+template <typename Value>
+QJsonArray adjusted(const QList<glyphrun::Run<Value>> &runs, qsizetype left_trim, qsizetype stripped_len)
+{
+    QJsonArray out;
+    for (const auto &run : runs) {
+        const qsizetype start = std::max<qsizetype>(run.start - left_trim, 0);
+        const qsizetype end = std::min(run.end - left_trim, stripped_len);
+        if (start < end)
+            out.append(QJsonArray{start, end, QJsonValue(run.value)});
+    }
+    return out;
+}
+
+} // namespace
+
+glyphrun::SnippetBody encode_body_field(const QTextEdit *body_field)
+{
+    const EncodedDocument encoded = encode_document_full(body_field->document());
+    const QList<uint> plain = glyphrun::decode_runs(encoded.text).plain.toUcs4();
+    qsizetype first = 0;
+    qsizetype last = plain.size();
+    while (first < last && is_body_space(plain[first]))
+        ++first;
+    while (last > first && is_body_space(plain[last - 1]))
+        --last;
+    const qsizetype stripped_len = last - first;
+    return {trimmed_encoded(encoded.text), adjusted(encoded.font_runs, first, stripped_len),
+            adjusted(encoded.size_runs, first, stripped_len), adjusted(encoded.link_runs, first, stripped_len),
+            adjusted(encoded.para_runs, first, stripped_len)};
+}
+
+} // namespace shellview

@@ -1,0 +1,124 @@
+#include "shellview/paragraph_spacing.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cmath>
+#include <glyphrun/positions.h>
+#include <glyphrun/runs.h>
+
+#include "shellview/constants.h"
+
+namespace shellview {
+namespace {
+
+constexpr double TOLERANCE = 0.01;  // pixels, or percent for a proportional height
+
+bool is_list_block(const QTextBlock &block) { return block.isValid() && is_list_text(block.text()); }
+
+} // namespace
+
+bool is_list_text(const QString &text) { return glyphrun::is_list_line(text); }
+
+int bottom_spacing(const QTextBlock &block)
+{
+    if (is_list_block(block) && is_list_block(block.next()))
+        return LIST_ITEM_SPACING_PX;
+    return PARAGRAPH_SPACING_PX;
+}
+
+std::optional<glyphrun::ParaSpec> block_para_spec(const QTextBlock &block)
+{
+    const QVariant raw = block.blockFormat().property(PARA_SPACING_PROP);
+    if (raw.typeId() != QMetaType::QString || raw.toString().isEmpty())
+        return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument parsed = QJsonDocument::fromJson(raw.toString().toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !parsed.isObject())
+        return std::nullopt;
+    return glyphrun::clean_para_spec(QJsonValue(parsed.object()));
+}
+
+void set_para_spec(QTextCursor &cursor, const QJsonValue &spec)
+{
+    const auto cleaned = glyphrun::clean_para_spec(spec);
+    QTextBlockFormat fmt = cursor.blockFormat();
+    if (cleaned) {
+        // QJsonObject writes its keys sorted.
+        const QString text = QString::fromUtf8(QJsonDocument(*cleaned).toJson(QJsonDocument::Compact));
+        if (fmt.property(PARA_SPACING_PROP) == QVariant(text))
+            return;  // an unchanged block format would still add an undo step
+        fmt.setProperty(PARA_SPACING_PROP, text);
+    } else if (fmt.hasProperty(PARA_SPACING_PROP)) {
+        fmt.clearProperty(PARA_SPACING_PROP);
+    } else {
+        return;
+    }
+    cursor.setBlockFormat(fmt);
+}
+
+QList<bool> spaced_block_flags(const QTextDocument *document)
+{
+    QList<bool> flags;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        flags.append(block_para_spec(block).has_value());
+    return flags;
+}
+
+WantedSpacing wanted_spacing(const QTextBlock &block)
+{
+    const auto spec = block_para_spec(block);
+    if (!spec)
+        return {0, double(bottom_spacing(block)), detail::LINE_SINGLE, 0};
+    WantedSpacing wanted{spec->value(QLatin1String("before")).toDouble() * PT_TO_PX,
+                         spec->value(QLatin1String("after")).toDouble() * PT_TO_PX, detail::LINE_SINGLE, 0};
+    const QTextBlock prev = block.previous();
+    const QTextBlock next = block.next();
+    const bool in_list = is_list_text(block.text());
+    // Word drops automatic spacing at the top of the document and between the items of a list.
+    if (spec->contains(QLatin1String("auto_before")) && (!prev.isValid() || (in_list && is_list_block(prev))))
+        wanted.top = 0;
+    if (spec->contains(QLatin1String("auto_after")) && in_list && is_list_block(next))
+        wanted.bottom = 0;
+    if (spec->contains(QLatin1String("line_pt"))) {
+        wanted.line_type = spec->value(QLatin1String("exact")).toBool() ? detail::LINE_FIXED : detail::LINE_MINIMUM;
+        wanted.line = spec->value(QLatin1String("line_pt")).toDouble() * PT_TO_PX;
+    } else if (spec->contains(QLatin1String("line"))) {
+        wanted.line_type = detail::LINE_PROPORTIONAL;
+        wanted.line = spec->value(QLatin1String("line")).toDouble();
+    }
+    return wanted;
+}
+
+void apply_paragraph_spacing(QTextDocument *document, int start, std::optional<int> end)
+{
+    const int last_pos = std::max(document->characterCount() - 1, 0);
+    const int last = end ? std::min(*end, last_pos) : last_pos;
+    const int stop = document->findBlock(last).blockNumber() + 1;
+    std::optional<QTextCursor> cursor;
+    for (QTextBlock block = document->findBlock(std::min(start, last_pos));
+         block.isValid() && block.blockNumber() <= stop; block = block.next()) {
+        const WantedSpacing wanted = wanted_spacing(block);
+        const QTextBlockFormat current = block.blockFormat();
+        const bool differs = std::abs(current.topMargin() - wanted.top) > TOLERANCE ||
+                             std::abs(current.bottomMargin() - wanted.bottom) > TOLERANCE ||
+                             current.lineHeightType() != wanted.line_type ||
+                             (wanted.line_type != detail::LINE_SINGLE &&
+                              std::abs(current.lineHeight() - wanted.line) > TOLERANCE);
+        if (!differs)
+            continue;
+        if (!cursor) {
+            cursor.emplace(document);
+            cursor->beginEditBlock();
+        }
+        QTextBlockFormat fmt;
+        fmt.setTopMargin(wanted.top);
+        fmt.setBottomMargin(wanted.bottom);
+        fmt.setLineHeight(wanted.line, wanted.line_type);
+        cursor->setPosition(block.position());
+        cursor->mergeBlockFormat(fmt);
+    }
+    if (cursor)
+        cursor->endEditBlock();
+}
+
+} // namespace shellview
