@@ -95,6 +95,11 @@ QList<StoredRun> valid_runs(const QJsonValue &runs, qsizetype text_len, ValueKin
     return out;
 }
 
+QList<StoredRun> valid_runs(const QJsonArray &runs, qsizetype text_len, ValueKinds kinds)
+{
+    return valid_runs(QJsonValue(runs), text_len, kinds);
+}
+
 QList<StoredRun> valid_runs(const QVariant &runs, qsizetype text_len, ValueKinds kinds)
 {
     return valid_runs(QJsonValue::fromVariant(runs), text_len, kinds);

@@ -7,6 +7,7 @@
 #include <glyphrun/types.h>
 
 #include <QFlags>
+#include <QJsonArray>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -35,6 +36,7 @@ using StoredRun = Run<QJsonValue>;
 // while a whole number written as 3.0 counts as 3, because QJsonValue keeps whole numbers
 // as integers. Numbers that are not finite (NaN, infinity) are dropped as values too.
 GLYPHRUN_EXPORT QList<StoredRun> valid_runs(const QJsonValue &runs, qsizetype text_len, ValueKinds kinds);
+GLYPHRUN_EXPORT QList<StoredRun> valid_runs(const QJsonArray &runs, qsizetype text_len, ValueKinds kinds);
 GLYPHRUN_EXPORT QList<StoredRun> valid_runs(const QVariant &runs, qsizetype text_len, ValueKinds kinds);
 
 // The typed lists the callers use: families and hrefs are texts, sizes numbers, paragraph
