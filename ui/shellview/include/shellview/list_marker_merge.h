@@ -1,0 +1,13 @@
+#pragma once
+// Plain text from some PDF readers puts a list marker alone on a line and the item's text on the
+// next; the two are joined into one list line ("• text" or "N. text").
+
+#include <QString>
+
+#include "shellview/shellview_export.h"
+
+namespace shellview {
+
+SHELLVIEW_EXPORT QString _merge_orphan_list_markers(const QString &text);
+
+} // namespace shellview
