@@ -38,23 +38,25 @@ const QString PLAIN_HEAD = QStringLiteral("<html><head></head><body style=\"");
 // soft_breaks, U+2028 as <br>.
 void append_escaped(QString &out, QStringView text, bool soft_breaks = false)
 {
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case LINE_SEPARATOR:
-            if (soft_breaks) {
-                out += u"<br>";
-                break;
-            }
-            out += c;
-            break;
-        case '&': out += u"&amp;"; break;
-        case '<': out += u"&lt;"; break;
-        case '>': out += u"&gt;"; break;
-        case '"': out += u"&quot;"; break;
-        case '\'': out += u"&#x27;"; break;
-        default: out += c;
+    qsizetype plain_from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QStringView reference;
+        switch (text[i].unicode()) {
+        case LINE_SEPARATOR: reference = soft_breaks ? QStringView(u"<br>") : QStringView(); break;
+        case '&': reference = u"&amp;"; break;
+        case '<': reference = u"&lt;"; break;
+        case '>': reference = u"&gt;"; break;
+        case '"': reference = u"&quot;"; break;
+        case '\'': reference = u"&#x27;"; break;
+        default: break;
         }
+        if (reference.isNull())
+            continue;
+        out += text.mid(plain_from, i - plain_from);
+        out += reference;
+        plain_from = i + 1;
     }
+    out += text.mid(plain_from);
 }
 
 QString escaped(QStringView text)
@@ -80,23 +82,23 @@ QString safe_family(const QString &family)
     return escaped(kept);
 }
 
-// A point size as written: its value, and whether it was given as an integer.
+// A point size: its value, and its text as written (an integer without a decimal point).
 struct PointSize {
     double value = 0;
-    bool integral = false;
-    QString text() const { return integral ? QString::number(qint64(value)) : plain_real(value); }
+    QString text;
 };
 
 std::optional<PointSize> point_size(const QVariant &size)
 {
     switch (size.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
-    case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::UShort:
-        return PointSize{size.toDouble(), true};
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short:
+        return PointSize{size.toDouble(), QString::number(size.toLongLong())};
+    case QMetaType::UInt: case QMetaType::ULongLong: case QMetaType::UShort:
+        return PointSize{size.toDouble(), QString::number(size.toULongLong())};
     case QMetaType::Double: case QMetaType::Float: {
         const double value = size.toDouble();
         if (std::isfinite(value))
-            return PointSize{value, false};
+            return PointSize{value, plain_real(value)};
         return std::nullopt;
     }
     default:
@@ -104,23 +106,34 @@ std::optional<PointSize> point_size(const QVariant &size)
     }
 }
 
-// Values that vary per character are interned; index -1 is "none".
-template <typename Value>
+// Families and hrefs vary per character: each distinct stored value is written once, and
+// values written alike share an index; -1 is "none" (nothing left to write).
 class Interned {
 public:
-    int add(const Value &value)
+    template <typename Write>
+    int add(const QString &stored, Write write)
     {
-        const auto found = index_.constFind(value);
-        if (found != index_.constEnd())
-            return *found;
-        values_.push_back(value);
-        return index_.insert(value, int(values_.size() - 1)).value();
+        const auto known = by_stored_.constFind(stored);
+        if (known != by_stored_.constEnd())
+            return *known;
+        const QString written = write(stored);
+        int index = -1;
+        if (!written.isEmpty()) {
+            index = by_written_.value(written, int(written_.size()));
+            if (index == int(written_.size())) {
+                written_.push_back(written);
+                by_written_.insert(written, index);
+            }
+        }
+        by_stored_.insert(stored, index);
+        return index;
     }
-    const Value &operator[](int index) const { return values_[size_t(index)]; }
+    const QString &operator[](int index) const { return written_[size_t(index)]; }
 
 private:
-    std::vector<Value> values_;
-    QHash<Value, int> index_;
+    std::vector<QString> written_;
+    QHash<QString, int> by_stored_;
+    QHash<QString, int> by_written_;
 };
 
 // The six attributes of one code point.
@@ -144,6 +157,14 @@ struct Segment {
 
 bool has_spec(const ParaSpec &spec) { return !spec.isEmpty(); }
 
+// The numbered-line pattern can only match from a decimal digit; the test spares a regex
+// match on every other line.
+bool starts_with_digit(QStringView line)
+{
+    qsizetype i = 0;
+    return !line.isEmpty() && QChar::isDigit(detail::next_code_point(line, i));
+}
+
 // The decimal value of a run of Unicode digits, leading zeros dropped.
 QString digits_value(QStringView digits)
 {
@@ -165,9 +186,7 @@ public:
     {
         const qsizetype n = utf16_at_.size() - 1;
         CharKey fill;
-        const QString default_family = safe_family(options.default_font);
-        if (!default_family.isEmpty())
-            fill.font = fonts_.add(default_family);
+        fill.font = fonts_.add(options.default_font, safe_family);
         if (const auto size = point_size(options.default_size))
             fill.size = add_size(*size);
         keys_.assign(size_t(n), fill);
@@ -180,18 +199,15 @@ public:
                 key.underline = key.underline || run.underline;
             }
         }
-        for (const FontRun &run : valid_font_runs(font_runs, n)) {
-            const QString family = safe_family(run.value);
-            const int font = family.isEmpty() ? -1 : fonts_.add(family);
-            fill_range(run.start, run.end, &CharKey::font, font);
-        }
+        for (const FontRun &run : valid_font_runs(font_runs, n))
+            fill_range(run.start, run.end, &CharKey::font, fonts_.add(run.value, safe_family));
         for (const SizeRun &run : valid_size_runs(size_runs, n)) {
             const double snapped = snap_size(run.value);
-            if (std::isfinite(snapped))
-                fill_range(run.start, run.end, &CharKey::size, add_size({snapped, false}));
+            if (std::isfinite(snapped))  // a huge size overflows while snapping
+                fill_range(run.start, run.end, &CharKey::size, add_real_size(snapped));
         }
         for (const LinkRun &run : valid_link_runs(link_runs, n))
-            fill_range(run.start, run.end, &CharKey::href, run.value.isEmpty() ? -1 : hrefs_.add(escaped(run.value)));
+            fill_range(run.start, run.end, &CharKey::href, hrefs_.add(run.value, escaped));
     }
 
     QString document() const
@@ -217,8 +233,10 @@ public:
                 } else if (line.startsWith(u"\u2022 ")) {
                     seg.kind = Kind::Bullets;
                     skip = 2;
-                } else if (const auto match = NUM_PREFIX_RE.match(line, 0, QRegularExpression::NormalMatch,
-                                                                     QRegularExpression::AnchorAtOffsetMatchOption);
+                } else if (const auto match = starts_with_digit(line) ? NUM_PREFIX_RE.match(
+                                                  line, 0, QRegularExpression::NormalMatch,
+                                                  QRegularExpression::AnchorAtOffsetMatchOption)
+                                                                      : QRegularExpressionMatch();
                            match.hasMatch()) {
                     seg.kind = Kind::Numbers;
                     skip = detail::code_point_count(match.capturedView(0));
@@ -234,12 +252,13 @@ public:
         }
 
         QString html = options_.word_html ? WORD_HEAD : PLAIN_HEAD;
+        html.reserve(html.size() + 8 * plain.size() + 64 * lines.size());
         html += u"white-space:pre-wrap;";
         const QString default_family = safe_family(options_.default_font);
         if (!default_family.isEmpty())
             html += u" font-family:'"_s + default_family + u"';"_s;
         if (const auto size = point_size(options_.default_size); size && size->value != 0)
-            html += u" font-size:"_s + size->text() + u"pt;"_s;
+            html += u" font-size:"_s + size->text + u"pt;"_s;
         html += u"\">";
         append_blocks(html, segs);
         html += u"</body></html>";
@@ -251,6 +270,14 @@ private:
     {
         sizes_.push_back(size);
         return int(sizes_.size() - 1);
+    }
+
+    int add_real_size(double size)
+    {
+        const auto known = real_sizes_.constFind(size);
+        if (known != real_sizes_.constEnd())
+            return *known;
+        return real_sizes_.insert(size, add_size({size, plain_real(size)})).value();
     }
 
     // Sizes compare by value, so 11 and 11.0 are one stretch, written as its first one.
@@ -282,32 +309,65 @@ private:
         return out;
     }
 
+    // Nested from outside in: a, u, i, b, span, text.
     void append_stretch(QString &out, qsizetype from, qsizetype to, const CharKey &key) const
     {
-        QString text;
-        const qsizetype begin = utf16_at_[from];
-        append_escaped(text, QStringView(plain_).mid(begin, utf16_at_[to] - begin), true);
-        QStringList styles;
-        if (key.font >= 0)
-            styles << u"font-family:'"_s + fonts_[key.font] + u'\'';
-        if (key.size >= 0 && sizes_[size_t(key.size)].value != 0)
-            styles << u"font-size:"_s + sizes_[size_t(key.size)].text() + u"pt"_s;
-        if (!styles.isEmpty())
-            text = u"<span style=\""_s + styles.join(u"; ") + u"\">"_s + text + u"</span>"_s;
-        if (key.bold)
-            text = u"<b>"_s + text + u"</b>"_s;
-        if (key.italic)
-            text = u"<i>"_s + text + u"</i>"_s;
+        const bool has_font = key.font >= 0;
+        const bool has_size = key.size >= 0 && sizes_[size_t(key.size)].value != 0;
+        if (key.href >= 0) {
+            out += u"<a href=\"";
+            out += hrefs_[key.href];
+            out += u"\">";
+        }
         if (key.underline)
-            text = u"<u>"_s + text + u"</u>"_s;
+            out += u"<u>";
+        if (key.italic)
+            out += u"<i>";
+        if (key.bold)
+            out += u"<b>";
+        if (has_font || has_size) {
+            out += u"<span style=\"";
+            if (has_font) {
+                out += u"font-family:'";
+                out += fonts_[key.font];
+                out += u'\'';
+            }
+            if (has_font && has_size)
+                out += u"; ";
+            if (has_size) {
+                out += u"font-size:";
+                out += sizes_[size_t(key.size)].text;
+                out += u"pt";
+            }
+            out += u"\">";
+        }
+        const qsizetype begin = utf16_at_[from];
+        append_escaped(out, QStringView(plain_).mid(begin, utf16_at_[to] - begin), true);
+        if (has_font || has_size)
+            out += u"</span>";
+        if (key.bold)
+            out += u"</b>";
+        if (key.italic)
+            out += u"</i>";
+        if (key.underline)
+            out += u"</u>";
         if (key.href >= 0)
-            text = u"<a href=\""_s + hrefs_[key.href] + u"\">"_s + text + u"</a>"_s;
-        out += text;
+            out += u"</a>";
+    }
+
+    // Neighbouring lines mostly share one spec: remember the last one written.
+    const QString &spacing_css(const ParaSpec &spec) const
+    {
+        if (last_css_.isNull() || spec != last_spec_) {
+            last_spec_ = spec;
+            last_css_ = para_spacing_css(spec, options_.word_html);
+        }
+        return last_css_;
     }
 
     QString block_style(const ParaSpec &spec) const
     {
-        return has_spec(spec) ? para_spacing_css(spec, options_.word_html) : QStringLiteral("margin:0;");
+        return has_spec(spec) ? spacing_css(spec) : QStringLiteral("margin:0;");
     }
 
     // Automatic spacing stands only before the first and after the last item of a list.
@@ -338,7 +398,7 @@ private:
             const Segment &seg = segs[idx];
             switch (seg.kind) {
             case Kind::Rule:
-                html += has_spec(seg.spec) ? u"<hr style=\""_s + para_spacing_css(seg.spec, options_.word_html) + u"\">"_s
+                html += has_spec(seg.spec) ? u"<hr style=\""_s + spacing_css(seg.spec) + u"\">"_s
                                            : QStringLiteral("<hr>");
                 ++idx;
                 break;
@@ -372,9 +432,12 @@ private:
     const HtmlOptions &options_;
     const QList<qsizetype> utf16_at_;
     std::vector<CharKey> keys_;
-    Interned<QString> fonts_;
-    Interned<QString> hrefs_;
+    Interned fonts_;
+    Interned hrefs_;
     std::vector<PointSize> sizes_;
+    QHash<double, int> real_sizes_;
+    mutable ParaSpec last_spec_;
+    mutable QString last_css_;
 };
 
 } // namespace

@@ -74,6 +74,20 @@ QString cut_trailing_nbsp(const QString &text, QList<Splice> &strips)
     return out;
 }
 
+// Decoding keeps "•", U+2500 and decimal digits (styled digits become ASCII ones) and makes
+// none of them from anything else, and it skips underline marks at the start of a line: a
+// line that starts otherwise can be neither a list line nor a separator line once decoded.
+bool may_decode_to_list_or_rule(QStringView line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && line[i] == QChar(UL))
+        ++i;
+    if (i == line.size())
+        return false;
+    const char32_t first = detail::next_code_point(line, i);
+    return first == 0x2022 || first == 0x2500 || QChar::isDigit(first);
+}
+
 // Enter between two ordinary lines becomes a soft break; it stays a paragraph break next
 // to a list line, a separator line or a line with paragraph spacing.
 QString enter_as_soft_break(const QString &text, const QList<bool> &spaced)
@@ -84,8 +98,12 @@ QString enter_as_soft_break(const QString &text, const QList<bool> &spaced)
     QList<bool> own_para;
     own_para.reserve(lines.size());
     for (const QString &line : lines) {
-        const QString plain = decode_runs(line).plain;
-        own_para.append(is_list_line(plain) || is_separator_line(plain));
+        bool list_or_rule = false;
+        if (may_decode_to_list_or_rule(line)) {
+            const QString plain = decode_runs(line).plain;
+            list_or_rule = is_list_line(plain) || is_separator_line(plain);
+        }
+        own_para.append(list_or_rule);
     }
     QString out = lines[0];
     for (qsizetype k = 0; k + 1 < lines.size(); ++k) {
