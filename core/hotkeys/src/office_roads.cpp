@@ -1,28 +1,14 @@
 #include "office_roads.h"
 
+#include "office/automation_roads.h"
+
 namespace hotkeys {
 
-namespace {
-
-// Used where no Office automation is available: both roads report that they cannot start.
-class UnavailableOfficeRoads final : public OfficeRoads {
-public:
-    bool word_rich_paste(const glyphrun::SnippetBody &, platform::WindowHandle, RoadServices &) override
-    {
-        return false;
-    }
-    bool outlook_keep_source_paste(const glyphrun::SnippetBody &, platform::WindowHandle,
-                                   RoadServices &) override
-    {
-        return false;
-    }
-};
-
-} // namespace
-
+// The roads drive Word and Outlook through the system's automation; where there is none
+// (Linux), attaching fails and both roads report that they cannot start.
 std::unique_ptr<OfficeRoads> make_office_roads()
 {
-    return std::make_unique<UnavailableOfficeRoads>();
+    return std::make_unique<AutomationOfficeRoads>(platform::system_automation());
 }
 
 } // namespace hotkeys

@@ -82,6 +82,9 @@ public:
     Value value(const Text &name) const;
     const std::map<Text, Value> &values() const { return values_; }
 
+    // Whatever the fake that made the object wants to find again behind it.
+    std::shared_ptr<void> payload;
+
     Value get(TextView name, std::span<const Value> args) override;
     void put(TextView name, const Value &value) override;
     Value call(TextView name, std::span<const Value> args) override;
