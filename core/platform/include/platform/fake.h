@@ -26,7 +26,7 @@ private:
     std::vector<std::string> lines_;
 };
 
-// Logs "key <chord>" for every key sent; emit() plays a scripted event into the installed sink.
+// Logs "key <chord>" for every key sent; deliver() plays a scripted event into the installed sink.
 class FakeKeyboard final : public Keyboard {
 public:
     explicit FakeKeyboard(FakeLog &log) : log_(log) {}
@@ -35,7 +35,7 @@ public:
     bool send(std::string_view chord) override;
 
     // Delivers an event as the hook would, on the calling thread. False without a hook.
-    bool emit(const KeyEvent &event);
+    bool deliver(const KeyEvent &event);
     // A key-down and its key-up.
     bool press(const std::string &name, Modifiers held = {});
     bool installed() const;
@@ -72,6 +72,8 @@ public:
 
     void set_foreground(WindowHandle window);
     void set_window(WindowHandle window, Window info);
+    // Forgets every window and every count.
+    void reset();
 
     WindowHandle foreground() override;
     std::string class_name(WindowHandle window) override;

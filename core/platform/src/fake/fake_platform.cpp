@@ -45,7 +45,7 @@ bool FakeKeyboard::send(std::string_view chord)
     return !fails;
 }
 
-bool FakeKeyboard::emit(const KeyEvent &event)
+bool FakeKeyboard::deliver(const KeyEvent &event)
 {
     KeySink sink;
     {
@@ -60,7 +60,7 @@ bool FakeKeyboard::emit(const KeyEvent &event)
 
 bool FakeKeyboard::press(const std::string &name, Modifiers held)
 {
-    return emit({true, name, held}) && emit({false, name, held});
+    return deliver({true, name, held}) && deliver({false, name, held});
 }
 
 bool FakeKeyboard::installed() const
@@ -96,6 +96,14 @@ void FakeWindowProbe::set_window(WindowHandle window, Window info)
 {
     std::lock_guard lock(mutex_);
     windows_[window] = std::move(info);
+}
+
+void FakeWindowProbe::reset()
+{
+    std::lock_guard lock(mutex_);
+    foreground_ = 0;
+    windows_.clear();
+    asked_.clear();
 }
 
 const FakeWindowProbe::Window *FakeWindowProbe::find(WindowHandle window) const

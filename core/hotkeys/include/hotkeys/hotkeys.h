@@ -1,0 +1,30 @@
+#pragma once
+// The command listener's entry points for the start program. One listener per process, driven by
+// the keyboard hook and window probes of the system the program runs on.
+
+#include <hotkeys/command_table.h>
+#include <hotkeys/hotkeys_export.h>
+
+#include <QList>
+
+class QObject;
+
+namespace hotkeys {
+
+// Stores the host window whose slots increment_snippet_usage(QString) and
+// set_clipboard_rich(QString, QString) the listener calls on its thread; nullptr unregisters.
+// The caller keeps the window alive while it is registered.
+HOTKEYS_EXPORT void register_main_window(QObject *window);
+
+// Replaces the command table with one built from entries and empties the typed buffer.
+HOTKEYS_EXPORT void rebuild_commands(const QList<CommandEntry> &entries);
+
+// Installs the global keyboard hook (replacing one already installed) and starts listening.
+// Returns false when the hook could not be installed (for example, no display).
+HOTKEYS_EXPORT bool start_command_listener();
+
+// Removes the hook and stops the listener thread; an insertion waiting on the host window is
+// abandoned. Table, buffer and host window stay for a later start. Without a hook it does nothing.
+HOTKEYS_EXPORT void stop_listener();
+
+} // namespace hotkeys

@@ -1,0 +1,78 @@
+#pragma once
+// The insertion of a matched snippet: the road is chosen by the foreground window (Word, classic
+// Outlook's compose body, or the clipboard with Ctrl+V for everything else).
+
+#include <hotkeys/hotkeys_export.h>
+
+#include <glyphrun/types.h>
+#include <platform/clock.h>
+#include <platform/keyboard.h>
+#include <platform/window.h>
+
+#include <QString>
+
+#include <memory>
+
+namespace hotkeys {
+
+class HostWindow;
+class OfficeRoads;
+
+inline constexpr char WORD_WINDOW_CLASS[] = "OpusApp";
+inline constexpr char OUTLOOK_WINDOW_CLASS[] = "rctrl_renwnd32";
+inline constexpr char WORD_BODY_CLASS[] = "_WwG";
+
+// How the clipboard road shapes its two flavours for the target program.
+struct ClipboardOptions {
+    bool line_breaks_only = false;  // one paragraph with <br> between lines
+    bool plain_only = false;        // no HTML flavour; empty lines become U+00A0
+    bool word_html = true;          // HTML with Word's markers
+    friend bool operator==(const ClipboardOptions &, const ClipboardOptions &) = default;
+};
+
+// The options for a window: title lower-cased, process the lower-cased executable name.
+HOTKEYS_EXPORT ClipboardOptions clipboard_options_for(const QString &window_class, const QString &title,
+                                                      const QString &process);
+
+// The executable's file name without its folder, lower-cased.
+HOTKEYS_EXPORT QString process_name_from_image(const QString &image_path);
+
+// The HTML and plain-text flavours of a body already protected for pasting.
+struct ClipboardFlavours {
+    QString html;  // empty: plain text only
+    QString text;
+};
+HOTKEYS_EXPORT ClipboardFlavours clipboard_flavours(const glyphrun::SnippetBody &body,
+                                                    const ClipboardOptions &options);
+
+class HOTKEYS_EXPORT Inserter {
+public:
+    Inserter(platform::WindowProbe &windows, platform::Keyboard &keyboard, platform::Clock &clock,
+             HostWindow &host, OfficeRoads &office);
+    ~Inserter();
+
+    // Inserts body (as stored) into the foreground program.
+    void type_text(const glyphrun::SnippetBody &body);
+
+    // The clipboard road: both flavours through the host window, then Ctrl+V. Without a host
+    // window, or when the host did not set the clipboard, nothing is pasted. True when pasted.
+    bool clipboard_rich_paste(const glyphrun::SnippetBody &protected_body, const ClipboardOptions &options);
+    // Both flavours on the clipboard and a pause of 0.1 s; true when the host set them.
+    bool set_rich_clipboard(const glyphrun::SnippetBody &protected_body, const ClipboardOptions &options);
+
+private:
+    class Services;
+
+    void word_road(const glyphrun::SnippetBody &source, platform::WindowHandle foreground);
+    platform::WindowHandle focused_control(platform::WindowHandle window);
+    QString focused_class(platform::WindowHandle window);
+
+    platform::WindowProbe &windows_;
+    platform::Keyboard &keyboard_;
+    platform::Clock &clock_;
+    HostWindow &host_;
+    OfficeRoads &office_;
+    std::unique_ptr<Services> services_;
+};
+
+} // namespace hotkeys

@@ -1,0 +1,80 @@
+#pragma once
+// The key listener: the typed buffer, matching on Space, erasing the command and handing the
+// snippet to the insertion. Events from the hook are queued and handled one at a time on a
+// listener thread of its own.
+
+#include <hotkeys/command_table.h>
+#include <hotkeys/hotkeys_export.h>
+
+#include <glyphrun/types.h>
+#include <platform/clock.h>
+#include <platform/keyboard.h>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace hotkeys {
+
+class HostWindow;
+
+// The typed buffer keeps this many code points at most.
+inline constexpr std::size_t TYPED_LIMIT = 50;
+
+class HOTKEYS_EXPORT Listener {
+public:
+    using TypeText = std::function<void(const glyphrun::SnippetBody &)>;
+
+    Listener(platform::Keyboard &keyboard, platform::Clock &clock, HostWindow &host, TypeText type_text);
+    ~Listener();
+    Listener(const Listener &) = delete;
+    Listener &operator=(const Listener &) = delete;
+
+    // Builds the new table completely, then swaps it in and empties the buffer.
+    void rebuild_commands(const QList<CommandEntry> &entries);
+    // Installs the hook (replacing an installed one) and starts the listener thread.
+    bool start();
+    // Removes the hook, abandons a wait on the host window and joins the listener thread.
+    void stop();
+    bool listening() const;
+
+    // One key event, as the listener thread handles it. Never throws.
+    void handle_key(const platform::KeyEvent &event) noexcept;
+
+    QString typed() const;
+    std::shared_ptr<const CommandTable> commands() const;
+
+private:
+    void process(const platform::KeyEvent &event);
+    void match(const std::u32string &typed, const QString &trigger, const glyphrun::SnippetBody &body);
+    void clear_typed(std::size_t strokes);
+    void run();
+    void stop_worker();  // with control_mutex_ held
+    bool stop_requested();
+
+    platform::Keyboard &keyboard_;
+    platform::Clock &clock_;
+    HostWindow &host_;
+    TypeText type_text_;
+
+    // Guards the table pointer and the typed buffer; never held while erasing, waiting or inserting.
+    mutable std::mutex lock_;
+    std::shared_ptr<const CommandTable> commands_;
+    std::u32string typed_;
+
+    // The queue between the hook's thread and the listener thread.
+    std::mutex queue_mutex_;
+    std::condition_variable queue_changed_;
+    std::deque<platform::KeyEvent> queue_;
+    bool stopping_ = false;
+
+    mutable std::mutex control_mutex_;  // serialises start and stop
+    std::thread worker_;
+    bool hooked_ = false;
+};
+
+} // namespace hotkeys

@@ -1,0 +1,40 @@
+#include "hotkeys/inserter.h"
+
+#include <glyphrun/clipboard_html.h>
+#include <glyphrun/codec.h>
+#include <glyphrun/links.h>
+#include <glyphrun/positions.h>
+
+#include <QStringList>
+
+namespace hotkeys {
+
+ClipboardFlavours clipboard_flavours(const glyphrun::SnippetBody &body, const ClipboardOptions &options)
+{
+    ClipboardFlavours flavours;
+    if (!options.plain_only) {
+        const glyphrun::Decoded decoded = glyphrun::decode_runs(body.encoded_text);
+        glyphrun::HtmlOptions html;
+        html.line_breaks_only = options.line_breaks_only;
+        html.para_runs = body.para_runs;
+        html.word_html = options.word_html;
+        flavours.html = glyphrun::build_html_for_clipboard(decoded.plain, decoded.style_runs, body.font_runs,
+                                                           body.size_runs, body.link_runs, html);
+    }
+    // The plain flavour keeps the styled letters, so plain-text targets still show bold and italic.
+    const QString with_urls = body.link_runs.isEmpty()
+        ? body.encoded_text
+        : glyphrun::inline_link_urls(body.encoded_text, body.link_runs, true);
+    flavours.text = glyphrun::pad_formatted_line_ends(glyphrun::plain_line_breaks(with_urls));
+    if (options.plain_only) {
+        // Plain-text targets drop empty lines; a no-break space keeps them.
+        QStringList lines = flavours.text.split(u'\n');
+        for (QString &line : lines)
+            if (line.isEmpty())
+                line = QChar(0x00A0);
+        flavours.text = lines.join(u'\n');
+    }
+    return flavours;
+}
+
+} // namespace hotkeys

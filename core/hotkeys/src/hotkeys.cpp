@@ -1,0 +1,56 @@
+#include "hotkeys/hotkeys.h"
+
+#include "hotkeys/host_window.h"
+#include "hotkeys/inserter.h"
+#include "hotkeys/listener.h"
+#include "office_roads.h"
+
+#include <platform/clock.h>
+#include <platform/keyboard.h>
+#include <platform/window.h>
+
+namespace hotkeys {
+
+namespace {
+
+// The process's one listener, wired to the system's own keyboard and windows.
+struct Runtime {
+    std::unique_ptr<platform::Keyboard> keyboard = platform::make_native_keyboard();
+    std::unique_ptr<platform::WindowProbe> windows = platform::make_native_window_probe();
+    platform::SystemClock clock;
+    HostWindow host;
+    std::unique_ptr<OfficeRoads> office = make_office_roads();
+    Inserter inserter{*windows, *keyboard, clock, host, *office};
+    Listener listener{*keyboard, clock, host,
+                      [this](const glyphrun::SnippetBody &body) { inserter.type_text(body); }};
+};
+
+Runtime &runtime()
+{
+    static Runtime instance;
+    return instance;
+}
+
+} // namespace
+
+void register_main_window(QObject *window)
+{
+    runtime().host.set(window);
+}
+
+void rebuild_commands(const QList<CommandEntry> &entries)
+{
+    runtime().listener.rebuild_commands(entries);
+}
+
+bool start_command_listener()
+{
+    return runtime().listener.start();
+}
+
+void stop_listener()
+{
+    runtime().listener.stop();
+}
+
+} // namespace hotkeys

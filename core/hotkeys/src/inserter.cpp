@@ -1,0 +1,134 @@
+#include "hotkeys/inserter.h"
+
+#include "hotkeys/host_window.h"
+#include "office_roads.h"
+
+#include <glyphrun/line_breaks.h>
+
+#include <chrono>
+
+namespace hotkeys {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QString from_utf8(const std::string &text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+// What the Office roads may use: the host window's clipboard and key synthesis.
+class Inserter::Services final : public RoadServices {
+public:
+    explicit Services(Inserter &inserter) : inserter_(inserter) {}
+    bool has_host_window() const override { return inserter_.host_.registered(); }
+    bool set_rich_clipboard(const glyphrun::SnippetBody &body) override
+    {
+        return inserter_.set_rich_clipboard(body, ClipboardOptions{});
+    }
+    bool send_keys(std::string_view chord) override { return inserter_.keyboard_.send(chord); }
+
+private:
+    Inserter &inserter_;
+};
+
+ClipboardOptions clipboard_options_for(const QString &window_class, const QString &title, const QString &process)
+{
+    const bool linkedin = title.contains(u"| linkedin") || process == u"linkedin.exe";
+    const bool teams = process == u"ms-teams.exe" || title.contains(u"microsoft teams");
+    const bool roosterjs = teams || process == u"olk.exe"
+        || (window_class != QLatin1String(OUTLOOK_WINDOW_CLASS) && title.contains(u"outlook"));
+    ClipboardOptions options;
+    options.line_breaks_only = title.contains(u"chatgpt") || teams;
+    options.plain_only = linkedin;
+    options.word_html = !roosterjs;
+    return options;
+}
+
+QString process_name_from_image(const QString &image_path)
+{
+    // Windows reports backslashes; other systems' paths use "/".
+    const qsizetype cut = std::max(image_path.lastIndexOf(u'\\'), image_path.lastIndexOf(u'/'));
+    return image_path.mid(cut + 1).toLower();
+}
+
+Inserter::Inserter(platform::WindowProbe &windows, platform::Keyboard &keyboard, platform::Clock &clock,
+                   HostWindow &host, OfficeRoads &office)
+    : windows_(windows), keyboard_(keyboard), clock_(clock), host_(host), office_(office),
+      services_(std::make_unique<Services>(*this))
+{
+}
+
+Inserter::~Inserter() = default;
+
+platform::WindowHandle Inserter::focused_control(platform::WindowHandle window)
+{
+    return window ? windows_.focused_control(window) : 0;
+}
+
+QString Inserter::focused_class(platform::WindowHandle window)
+{
+    const platform::WindowHandle focused = focused_control(window);
+    return focused ? from_utf8(windows_.class_name(focused)) : QString();
+}
+
+void Inserter::type_text(const glyphrun::SnippetBody &source)
+{
+    const glyphrun::SnippetBody body = glyphrun::protect_line_breaks_ex(source, true);
+
+    const platform::WindowHandle foreground = windows_.foreground();
+    QString window_class;
+    QString title;
+    if (foreground) {
+        window_class = from_utf8(windows_.class_name(foreground));
+        title = from_utf8(windows_.title(foreground)).toLower();
+    }
+
+    if (window_class == QLatin1String(WORD_WINDOW_CLASS)) {
+        word_road(source, foreground);
+        return;
+    }
+    if (window_class == QLatin1String(OUTLOOK_WINDOW_CLASS)
+        && focused_class(foreground) == QLatin1String(WORD_BODY_CLASS)) {
+        if (office_.outlook_keep_source_paste(body, focused_control(foreground), *services_))
+            return;
+    }
+    const QString process =
+        foreground ? process_name_from_image(from_utf8(windows_.process_image(foreground))) : QString();
+    clipboard_rich_paste(body, clipboard_options_for(window_class, title, process));
+}
+
+void Inserter::word_road(const glyphrun::SnippetBody &source, platform::WindowHandle foreground)
+{
+    const platform::WindowHandle focused = focused_control(foreground);
+    // Word gets the snippet's lines as real paragraphs.
+    const glyphrun::SnippetBody body = glyphrun::protect_line_breaks_ex(source, false);
+    const platform::WindowHandle body_hwnd =
+        focused && from_utf8(windows_.class_name(focused)) == QLatin1String(WORD_BODY_CLASS) ? focused : 0;
+    if (!office_.word_rich_paste(body, body_hwnd, *services_))
+        clipboard_rich_paste(body, ClipboardOptions{});
+}
+
+bool Inserter::set_rich_clipboard(const glyphrun::SnippetBody &protected_body, const ClipboardOptions &options)
+{
+    const ClipboardFlavours flavours = clipboard_flavours(protected_body, options);
+    if (!host_.call("set_clipboard_rich", {flavours.html, flavours.text}))
+        return false;
+    clock_.sleep(100ms);
+    return true;
+}
+
+bool Inserter::clipboard_rich_paste(const glyphrun::SnippetBody &protected_body, const ClipboardOptions &options)
+{
+    if (!host_.registered())
+        return false;
+    // Without a fresh clipboard, Ctrl+V would paste whatever the user copied last.
+    if (!set_rich_clipboard(protected_body, options))
+        return false;
+    return keyboard_.send("ctrl+v");
+}
+
+} // namespace hotkeys

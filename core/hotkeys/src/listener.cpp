@@ -1,0 +1,249 @@
+#include "hotkeys/listener.h"
+
+#include "hotkeys/host_window.h"
+
+#include <QString>
+
+#include <array>
+#include <chrono>
+#include <stdexcept>
+#include <string_view>
+
+namespace hotkeys {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The keys that end a word without being typed into it.
+constexpr std::array<std::string_view, 11> RESET_KEYS = {
+    "enter", "tab", "esc", "up", "down", "left", "right", "ctrl", "alt", "shift", "caps lock"};
+
+bool is_reset_key(const std::string &name)
+{
+    for (std::string_view key : RESET_KEYS)
+        if (name == key)
+            return true;
+    return false;
+}
+
+// The code point of a one-character name, or 0 when the name is not exactly one code point.
+char32_t single_code_point(const std::string &name)
+{
+    if (name.empty() || name.size() > 4)
+        return 0;
+    const QString text = QString::fromUtf8(name.data(), qsizetype(name.size()));
+    if (text.size() == 1 && !text[0].isSurrogate())
+        return text[0].unicode();
+    if (text.size() == 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate())
+        return QChar::surrogateToUcs4(text[0], text[1]);
+    return 0;
+}
+
+} // namespace
+
+Listener::Listener(platform::Keyboard &keyboard, platform::Clock &clock, HostWindow &host, TypeText type_text)
+    : keyboard_(keyboard), clock_(clock), host_(host), type_text_(std::move(type_text)),
+      commands_(std::make_shared<const CommandTable>())
+{
+}
+
+Listener::~Listener()
+{
+    stop();
+}
+
+void Listener::rebuild_commands(const QList<CommandEntry> &entries)
+{
+    std::shared_ptr<const CommandTable> table = build_command_table(entries);
+    std::lock_guard lock(lock_);
+    commands_.swap(table);
+    typed_.clear();
+    // The old table goes when the last reader drops it; here that is after the lock is released.
+}
+
+QString Listener::typed() const
+{
+    std::lock_guard lock(lock_);
+    return QString::fromUcs4(typed_.data(), qsizetype(typed_.size()));
+}
+
+std::shared_ptr<const CommandTable> Listener::commands() const
+{
+    std::lock_guard lock(lock_);
+    return commands_;
+}
+
+void Listener::handle_key(const platform::KeyEvent &event) noexcept
+{
+    try {
+        process(event);
+    } catch (...) {
+        // A failure never reaches the hook; the buffer starts afresh.
+        try {
+            std::lock_guard lock(lock_);
+            typed_.clear();
+        } catch (...) {
+        }
+    }
+}
+
+void Listener::process(const platform::KeyEvent &event)
+{
+    if (!event.down)
+        return;
+    const std::string &name = event.name;
+
+    if (const char32_t c = single_code_point(name)) {
+        // Shift is allowed: on many layouts "+" and capitals need it. Ctrl and Alt make shortcuts.
+        if (event.held.ctrl || event.held.alt)
+            return;
+        std::lock_guard lock(lock_);
+        typed_.push_back(c);
+        if (typed_.size() > TYPED_LIMIT)
+            typed_.erase(0, typed_.size() - TYPED_LIMIT);
+        return;
+    }
+    if (name == "backspace") {
+        std::lock_guard lock(lock_);
+        if (!typed_.empty())
+            typed_.pop_back();
+        return;
+    }
+    if (name == "space") {
+        std::shared_ptr<const CommandTable> table;
+        std::u32string typed;
+        {
+            std::lock_guard lock(lock_);
+            table = commands_;
+            typed = typed_;
+        }
+        if (typed.empty())
+            return;
+        const QString trigger = QString::fromUcs4(typed.data(), qsizetype(typed.size())).toLower();
+        const auto hit = table->constFind(trigger);
+        if (hit != table->constEnd())
+            match(typed, trigger, hit.value());
+        return;
+    }
+    if (is_reset_key(name)) {
+        std::lock_guard lock(lock_);
+        typed_.clear();
+    }
+}
+
+void Listener::match(const std::u32string &typed, const QString &trigger, const glyphrun::SnippetBody &body)
+{
+    // Emptied however the match ends, so a later Space cannot erase the user's text again.
+    struct EmptyBufferAtEnd {
+        Listener &listener;
+        ~EmptyBufferAtEnd()
+        {
+            std::lock_guard lock(listener.lock_);
+            listener.typed_.clear();
+        }
+    } empty_at_end{*this};
+
+    // One stroke per code point the user typed (lower-casing can lengthen the trigger), plus the space.
+    clear_typed(typed.size() + 1);
+    clock_.sleep(200ms);
+    if (host_.registered())
+        host_.call("increment_snippet_usage", {trigger});
+    if (stop_requested())
+        return;
+    type_text_(body);
+}
+
+void Listener::clear_typed(std::size_t strokes)
+{
+    for (std::size_t i = 0; i < strokes; ++i) {
+        if (!keyboard_.send("backspace"))
+            throw std::runtime_error("cannot send Backspace");
+        clock_.sleep(10ms);
+    }
+}
+
+bool Listener::start()
+{
+    std::lock_guard control(control_mutex_);
+    if (hooked_) {
+        keyboard_.remove();
+        hooked_ = false;
+    }
+    if (!worker_.joinable()) {
+        {
+            std::lock_guard lock(queue_mutex_);
+            stopping_ = false;
+        }
+        worker_ = std::thread([this] { run(); });
+    }
+    hooked_ = keyboard_.install([this](platform::KeyEvent event) {
+        {
+            std::lock_guard lock(queue_mutex_);
+            queue_.push_back(std::move(event));
+        }
+        queue_changed_.notify_one();
+    });
+    if (!hooked_)
+        stop_worker();
+    return hooked_;
+}
+
+void Listener::stop()
+{
+    std::lock_guard control(control_mutex_);
+    if (hooked_) {
+        keyboard_.remove();
+        hooked_ = false;
+    }
+    stop_worker();
+}
+
+void Listener::stop_worker()
+{
+    if (!worker_.joinable())
+        return;
+    {
+        std::lock_guard lock(queue_mutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    queue_changed_.notify_one();
+    // An insertion may be waiting for the GUI thread, which may be the one stopping us.
+    host_.cancel_waits();
+    if (worker_.get_id() == std::this_thread::get_id())
+        worker_.detach();
+    else
+        worker_.join();
+    host_.allow_waits();
+}
+
+bool Listener::stop_requested()
+{
+    std::lock_guard lock(queue_mutex_);
+    return stopping_;
+}
+
+bool Listener::listening() const
+{
+    std::lock_guard control(control_mutex_);
+    return hooked_;
+}
+
+void Listener::run()
+{
+    for (;;) {
+        platform::KeyEvent event;
+        {
+            std::unique_lock lock(queue_mutex_);
+            queue_changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_)
+                return;
+            event = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        handle_key(event);
+    }
+}
+
+} // namespace hotkeys

@@ -1,0 +1,113 @@
+#pragma once
+// Shared doubles for the listener and routing tests: a host window that records its slot calls
+// and runs on a thread of its own, and Office roads that record what they were asked.
+
+#include "office_roads.h"
+
+#include <hotkeys/host_window.h>
+#include <platform/fake.h>
+
+#include <QObject>
+#include <QStringList>
+#include <QThread>
+
+#include <atomic>
+
+namespace testing {
+
+inline glyphrun::SnippetBody body_of(const QString &text)
+{
+    glyphrun::SnippetBody body;
+    body.encoded_text = text;
+    return body;
+}
+
+inline QStringList lines_of(const platform::FakeLog &log)
+{
+    QStringList lines;
+    for (const std::string &line : log.lines())
+        lines << QString::fromStdString(line);
+    return lines;
+}
+
+// The recording platform the listener and the insertion run on in tests.
+struct FakeDesk {
+    platform::FakeLog log;
+    platform::FakeKeyboard keyboard{log};
+    platform::FakeClock clock{log};
+    platform::FakeWindowProbe windows;
+    hotkeys::HostWindow host;
+};
+
+// The start program's window: both slots log into the shared log.
+class RecordingHost : public QObject {
+    Q_OBJECT
+public:
+    explicit RecordingHost(platform::FakeLog &log) : log_(log) {}
+    std::atomic<bool> clipboard_succeeds{true};
+    QString html;
+    QString text;
+
+public slots:
+    void increment_snippet_usage(const QString &trigger) { log_.add("use " + trigger.toStdString()); }
+    bool set_clipboard_rich(const QString &html_flavour, const QString &text_flavour)
+    {
+        html = html_flavour;
+        text = text_flavour;
+        log_.add(html_flavour.isEmpty() ? "clipboard text" : "clipboard html+text");
+        return clipboard_succeeds;
+    }
+
+private:
+    platform::FakeLog &log_;
+};
+
+// A host window living on a thread with a running event loop, as the GUI thread would be.
+class HostThread {
+public:
+    explicit HostThread(platform::FakeLog &log) : host(log)
+    {
+        host.moveToThread(&thread);
+        thread.start();
+    }
+    ~HostThread()
+    {
+        thread.quit();
+        thread.wait();
+    }
+    RecordingHost host;
+
+private:
+    QThread thread;
+};
+
+// Logs "word <body_hwnd>" or "outlook <body_hwnd>" and answers as scripted.
+class FakeOfficeRoads final : public hotkeys::OfficeRoads {
+public:
+    explicit FakeOfficeRoads(platform::FakeLog &log) : log_(log) {}
+    bool word_succeeds = false;
+    bool outlook_succeeds = false;
+    glyphrun::SnippetBody last_body;
+
+    bool word_rich_paste(const glyphrun::SnippetBody &body, platform::WindowHandle body_hwnd,
+                         hotkeys::RoadServices &) override
+    {
+        last_body = body;
+        log_.add("word " + std::to_string(body_hwnd));
+        return word_succeeds;
+    }
+    bool outlook_keep_source_paste(const glyphrun::SnippetBody &body, platform::WindowHandle body_hwnd,
+                                   hotkeys::RoadServices &services) override
+    {
+        last_body = body;
+        log_.add("outlook " + std::to_string(body_hwnd));
+        if (!services.has_host_window())
+            return false;
+        return outlook_succeeds;
+    }
+
+private:
+    platform::FakeLog &log_;
+};
+
+} // namespace testing

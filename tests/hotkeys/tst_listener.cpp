@@ -1,0 +1,306 @@
+// The key listener against the recording keyboard and clock: the typed buffer, matching, the
+// exact erase-wait-report-insert sequence, rebuilds, failures and start/stop.
+
+#include "fixtures.h"
+
+#include <hotkeys/listener.h>
+
+#include <QTest>
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+using platform::KeyEvent;
+using platform::Modifiers;
+
+using testing::body_of;
+using testing::lines_of;
+
+namespace {
+
+hotkeys::CommandEntry entry(const QString &command, const QString &text)
+{
+    return {command, body_of(text)};
+}
+
+// "S:" holds Shift, "C:" Ctrl, "A:" Alt; "^name" is a key-up; anything else a key-down.
+KeyEvent event_of(QString token)
+{
+    KeyEvent event;
+    event.down = true;
+    while (token.size() > 2 && token[1] == u':') {
+        if (token[0] == u'S')
+            event.held.shift = true;
+        else if (token[0] == u'C')
+            event.held.ctrl = true;
+        else if (token[0] == u'A')
+            event.held.alt = true;
+        token = token.mid(2);
+    }
+    if (token.size() > 1 && token.startsWith(u'^')) {
+        event.down = false;
+        token = token.mid(1);
+    }
+    event.name = token.toStdString();
+    return event;
+}
+
+// "+sig" as one token per character.
+QStringList chars(const QString &text)
+{
+    QStringList tokens;
+    for (char32_t c : text.toUcs4())
+        tokens << QString::fromUcs4(&c, 1);
+    return tokens;
+}
+
+QStringList erase_log(int strokes)
+{
+    QStringList lines;
+    for (int i = 0; i < strokes; ++i)
+        lines << "key backspace" << "wait 10";
+    return lines << "wait 200";
+}
+
+
+const QStringList SIG_SPACE{"+", "s", "i", "g", "space"};
+
+} // namespace
+
+class TestListener : public QObject {
+    Q_OBJECT
+
+    testing::FakeDesk desk;
+    platform::FakeLog &log = desk.log;
+    platform::FakeKeyboard &keyboard = desk.keyboard;
+    platform::FakeClock &clock = desk.clock;
+    hotkeys::HostWindow &host = desk.host;
+    std::function<void(const glyphrun::SnippetBody &)> on_insert;
+    std::unique_ptr<hotkeys::Listener> listener;
+
+    void type(const QStringList &tokens)
+    {
+        for (const QString &token : tokens)
+            listener->handle_key(event_of(token));
+    }
+    QStringList inserted() const
+    {
+        QStringList texts;
+        for (const std::string &line : log.lines())
+            if (line.rfind("insert ", 0) == 0)
+                texts << QString::fromStdString(line.substr(7));
+        return texts;
+    }
+
+private slots:
+    void init()
+    {
+        log.clear();
+        host.set(nullptr);
+        on_insert = nullptr;
+        listener = std::make_unique<hotkeys::Listener>(keyboard, clock, host, [this](const glyphrun::SnippetBody &b) {
+            log.add("insert " + b.encoded_text.toStdString());
+            if (on_insert)
+                on_insert(b);
+        });
+        listener->rebuild_commands({entry("+sig", "SIG"), entry("+😀", "SMILE"),
+                                    entry("+" + QString(50, u'x'), "FIFTY-ONE")});
+    }
+    void cleanup() { listener.reset(); }
+
+    void typing_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("inserted");
+        const QStringList sig = chars("+sig") << "space";
+
+        QTest::newRow("command and space") << sig << "" << QStringList{"SIG"};
+        QTest::newRow("capitals match the lower-case trigger")
+            << (chars("+SIG") << "space") << "" << QStringList{"SIG"};
+        QTest::newRow("a word before the command") << (chars("hello") << "space" << sig) << "hello+sig"
+                                                   << QStringList{};
+        for (const char *reset : {"enter", "tab", "esc", "up", "down", "left", "right", "ctrl", "alt", "shift",
+                                  "caps lock"})
+            QTest::newRow(qPrintable(QString("reset by ") + reset))
+                << (chars("hello") << reset << sig) << "" << QStringList{"SIG"};
+        QTest::newRow("shift held: + and capitals are recorded")
+            << QStringList{"shift", "S:+", "s", "S:I", "g", "space"} << "" << QStringList{"SIG"};
+        QTest::newRow("ctrl held: not recorded") << QStringList{"C:+", "s", "i", "g", "space"} << "sig"
+                                                 << QStringList{};
+        QTest::newRow("alt held: not recorded") << QStringList{"+", "A:s", "i", "g", "space"} << "+ig"
+                                                << QStringList{};
+        QTest::newRow("backspace on empty buffer") << QStringList{"backspace"} << "" << QStringList{};
+        QTest::newRow("backspace fixes a typo") << (chars("+sigx") << "backspace" << "space") << ""
+                                                << QStringList{"SIG"};
+        QTest::newRow("backspace removes a whole emoji") << (chars("a😀") << "backspace") << "a" << QStringList{};
+        QTest::newRow("emoji trigger") << (chars("+😀") << "space") << "" << QStringList{"SMILE"};
+        QTest::newRow("space on empty buffer") << QStringList{"space"} << "" << QStringList{};
+        QTest::newRow("other named keys change nothing")
+            << (chars("+s") << "delete" << "home" << "end" << "page up" << "page down" << "f5" << "insert")
+            << "+s" << QStringList{};
+        QTest::newRow("key-ups change nothing") << (chars("+s") << "^enter" << "^x") << "+s" << QStringList{};
+        QTest::newRow("nameless key changes nothing") << (chars("+s") << "") << "+s" << QStringList{};
+        QString sixty;
+        for (int i = 0; i < 60; ++i)
+            sixty += QChar(u'a' + i % 26);
+        QTest::newRow("buffer keeps the last 50") << chars(sixty) << sixty.right(50) << QStringList{};
+        QTest::newRow("trigger of 51 never matches")
+            << (chars("+" + QString(50, u'x')) << "space") << QString(50, u'x') << QStringList{};
+    }
+    void typing()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, inserted);
+        type(keys);
+        QCOMPARE(listener->typed(), typed);
+        QCOMPARE(this->inserted(), inserted);
+    }
+
+    // Erase, wait, report, then insert; no lock held meanwhile (the host runs on another thread).
+    void match_log()
+    {
+        testing::HostThread gui(log);
+        host.set(&gui.host);
+        type(chars("+sig") << "space");
+        QCOMPARE(lines_of(log), erase_log(5) << "use +sig" << "insert SIG");
+        host.set(nullptr);
+    }
+
+    void no_host_no_report()
+    {
+        type(chars("+sig") << "space");
+        QCOMPARE(lines_of(log), erase_log(5) << "insert SIG");
+    }
+
+    // "İ" lower-cases to two code points; the user typed one, so one Backspace erases it.
+    void erase_counts_typed_code_points()
+    {
+        listener->rebuild_commands({entry("+İ", "DOTTED")});
+        QCOMPARE(hotkeys::trigger_for("+İ").toUcs4().size(), 3);
+        type(chars("+İ") << "space");
+        QCOMPARE(lines_of(log), erase_log(3) << "insert DOTTED");
+    }
+
+    void rebuild_data()
+    {
+        QTest::addColumn<QList<hotkeys::CommandEntry>>("entries");
+        QTest::addColumn<QStringList>("triggers");
+        QTest::addColumn<QString>("sig_text");
+        QTest::newRow("plus added, lower-cased, later duplicate wins")
+            << QList<hotkeys::CommandEntry>{entry("Sig", "first"), entry("+SIG", "second")} << QStringList{"+sig"}
+            << "second";
+        QTest::newRow("empty command or text skipped")
+            << QList<hotkeys::CommandEntry>{entry("", "x"), entry("+a", ""), entry("+sig", "kept")}
+            << QStringList{"+sig"} << "kept";
+        QTest::newRow("empty library") << QList<hotkeys::CommandEntry>{} << QStringList{} << "";
+    }
+    void rebuild()
+    {
+        QFETCH(QList<hotkeys::CommandEntry>, entries);
+        QFETCH(QStringList, triggers);
+        QFETCH(QString, sig_text);
+        listener->rebuild_commands(entries);
+        const auto table = listener->commands();
+        QStringList keys = table->keys();
+        keys.sort();
+        QCOMPARE(keys, triggers);
+        QCOMPARE(table->value("+sig").encoded_text, sig_text);
+    }
+
+    void rebuild_keeps_para_runs()
+    {
+        hotkeys::CommandEntry with_para = entry("+p", "P");
+        with_para.body.para_runs = QJsonArray{QJsonArray{0, 1, QJsonObject{{"before", 6}}}};
+        listener->rebuild_commands({with_para, entry("+q", "Q")});
+        QCOMPARE(listener->commands()->value("+p"), with_para.body);
+        QVERIFY(listener->commands()->value("+q").para_runs.isEmpty());
+    }
+
+    void rebuild_empties_buffer()
+    {
+        type(chars("+si"));
+        listener->rebuild_commands({entry("+sig", "SIG")});
+        type(QStringList{"g", "space"});
+        QCOMPARE(inserted(), QStringList{});
+        QCOMPARE(listener->typed(), "g");
+    }
+
+    // A snapshot stays whole while a rebuild replaces the table.
+    void snapshot_survives_rebuild()
+    {
+        const auto before = listener->commands();
+        listener->rebuild_commands({});
+        QCOMPARE(before->value("+sig").encoded_text, "SIG");
+        QVERIFY(listener->commands()->isEmpty());
+    }
+
+    void failing_insertion_does_not_escape()
+    {
+        on_insert = [](const glyphrun::SnippetBody &) { throw std::runtime_error("insertion failed"); };
+        type(chars("+sig") << "space");
+        QCOMPARE(listener->typed(), "");
+        log.clear();
+        type(QStringList{"space"});  // must not erase the user's text again
+        QCOMPARE(lines_of(log), QStringList{});
+    }
+
+    void failing_erase_stops_the_match()
+    {
+        keyboard.set_send_fails(true);
+        type(chars("+sig") << "space");
+        keyboard.set_send_fails(false);
+        QCOMPARE(lines_of(log), QStringList{"key backspace"});
+        QCOMPARE(listener->typed(), "");
+    }
+
+    void start_and_stop()
+    {
+        listener->stop();  // without a hook: nothing
+        QVERIFY(!keyboard.installed());
+        QVERIFY(listener->start());
+        QVERIFY(listener->start());
+        QVERIFY(keyboard.installed());
+        QVERIFY(listener->listening());
+        for (const QString &token : SIG_SPACE)
+            keyboard.deliver(event_of(token));
+        QTRY_COMPARE(inserted(), QStringList{"SIG"});
+        listener->stop();
+        QVERIFY(!keyboard.installed());
+        QVERIFY(!listener->listening());
+        QVERIFY(!keyboard.deliver(event_of("x")));
+        // The table survives a stop.
+        QVERIFY(listener->start());
+        log.clear();
+        for (const QString &token : SIG_SPACE)
+            keyboard.deliver(event_of(token));
+        QTRY_COMPARE(inserted(), QStringList{"SIG"});
+    }
+
+    // The host lives on this thread, which is busy stopping the listener and runs no events:
+    // the use report is abandoned instead of waiting forever, and the insertion does not start.
+    void stop_while_waiting_for_host()
+    {
+        platform::FakeLog host_log;
+        testing::RecordingHost gui(host_log);
+        host.set(&gui);
+        QVERIFY(listener->start());
+        for (const QString &token : SIG_SPACE)
+            keyboard.deliver(event_of(token));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (log.lines().size() < 11 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        QCOMPARE(log.lines().size(), std::size_t(11));  // erased and waited; now in the use report
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        listener->stop();
+        QCOMPARE(inserted(), QStringList{});
+        QCoreApplication::processEvents();  // the abandoned call must not run late
+        QCOMPARE(lines_of(host_log), QStringList{});
+        host.set(nullptr);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestListener)
+#include "tst_listener.moc"

@@ -1,0 +1,268 @@
+// The insertion: the road chosen for each foreground window, the clipboard road's two flavours,
+// and the rule that Ctrl+V follows only a clipboard the host window really set.
+
+#include "fixtures.h"
+
+#include <hotkeys/inserter.h>
+
+#include <QTest>
+
+using testing::body_of;
+using testing::lines_of;
+
+namespace {
+
+constexpr platform::WindowHandle FOREGROUND = 7;
+constexpr platform::WindowHandle BODY = 11;
+
+
+
+const QStringList PASTED_HTML{"clipboard html+text", "wait 100", "key ctrl+v"};
+const QStringList PASTED_TEXT{"clipboard text", "wait 100", "key ctrl+v"};
+
+} // namespace
+
+class TestRouting : public QObject {
+    Q_OBJECT
+
+    testing::FakeDesk desk;
+    platform::FakeLog &log = desk.log;
+    platform::FakeKeyboard &keyboard = desk.keyboard;
+    platform::FakeClock &clock = desk.clock;
+    platform::FakeWindowProbe &windows = desk.windows;
+    hotkeys::HostWindow &host = desk.host;
+    testing::FakeOfficeRoads office{log};
+    std::unique_ptr<testing::HostThread> gui;
+    std::unique_ptr<hotkeys::Inserter> inserter;
+
+    void show(const QString &window_class, const QString &title, const QString &process, const QString &focus_class)
+    {
+        windows.set_foreground(window_class.isNull() ? 0 : FOREGROUND);
+        windows.set_window(FOREGROUND, {window_class.toStdString(), title.toStdString(),
+                                        focus_class.isNull() ? 0 : BODY, process.toStdString()});
+        windows.set_window(BODY, {focus_class.toStdString(), "", 0, ""});
+    }
+
+private slots:
+    void init()
+    {
+        log.clear();
+        windows.reset();
+        office.word_succeeds = office.outlook_succeeds = false;
+        gui = std::make_unique<testing::HostThread>(log);
+        host.set(&gui->host);
+        inserter = std::make_unique<hotkeys::Inserter>(windows, keyboard, clock, host, office);
+    }
+    void cleanup()
+    {
+        host.set(nullptr);
+        gui.reset();
+    }
+
+    void roads_data()
+    {
+        QTest::addColumn<QString>("window_class");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("process");
+        QTest::addColumn<QString>("focus_class");
+        QTest::addColumn<bool>("registered");
+        QTest::addColumn<bool>("road_succeeds");
+        QTest::addColumn<QStringList>("expected");
+        const QString none;
+        const QString word_exe = "C:\\Program Files\\Microsoft Office\\WINWORD.EXE";
+
+        QTest::newRow("no foreground window") << none << none << none << none << true << false << PASTED_HTML;
+        QTest::newRow("Word document body") << "OpusApp" << "Doc1 - Word" << word_exe << "_WwG" << true << true
+                                            << QStringList{"word 11"};
+        QTest::newRow("Word, focus elsewhere") << "OpusApp" << "Doc1 - Word" << word_exe << "NetUIHWND" << true
+                                               << true << QStringList{"word 0"};
+        QTest::newRow("Word unreachable: clipboard fallback")
+            << "OpusApp" << "Doc1" << word_exe << "_WwG" << true << false
+            << (QStringList{"word 11"} << PASTED_HTML);
+        QTest::newRow("Word unreachable, no host: nothing else")
+            << "OpusApp" << "Doc1" << word_exe << "_WwG" << false << false << QStringList{"word 11"};
+        QTest::newRow("class in other letter case is not Word")
+            << "opusapp" << "Doc1" << word_exe << "_WwG" << true << true << PASTED_HTML;
+        QTest::newRow("classic Outlook compose body") << "rctrl_renwnd32" << "Message" << "outlook.exe" << "_WwG"
+                                                      << true << true << QStringList{"outlook 11"};
+        QTest::newRow("classic Outlook road cannot start")
+            << "rctrl_renwnd32" << "Message" << "outlook.exe" << "_WwG" << true << false
+            << (QStringList{"outlook 11"} << PASTED_HTML);
+        QTest::newRow("classic Outlook compose body, no host")
+            << "rctrl_renwnd32" << "Message" << "outlook.exe" << "_WwG" << false << true
+            << QStringList{"outlook 11"};
+        QTest::newRow("classic Outlook outside a compose body")
+            << "rctrl_renwnd32" << "Inbox - Outlook" << "outlook.exe" << "SUPERGRID" << true << true << PASTED_HTML;
+        QTest::newRow("LinkedIn by title, any case") << "Chrome_WidgetWin_1" << "Feed | LinkedIn - Chrome"
+                                                     << "chrome.exe" << none << true << true << PASTED_TEXT;
+        QTest::newRow("LinkedIn by process") << "Chrome_WidgetWin_1" << "Messaging" << "C:\\x\\LinkedIn.exe"
+                                             << none << true << true << PASTED_TEXT;
+        QTest::newRow("no host: nothing") << "Notepad" << "x" << "notepad.exe" << none << false << true
+                                          << QStringList{};
+    }
+    void roads()
+    {
+        QFETCH(QString, window_class);
+        QFETCH(QString, title);
+        QFETCH(QString, process);
+        QFETCH(QString, focus_class);
+        QFETCH(bool, registered);
+        QFETCH(bool, road_succeeds);
+        QFETCH(QStringList, expected);
+        show(window_class, title, process, focus_class);
+        office.word_succeeds = office.outlook_succeeds = road_succeeds;
+        if (!registered)
+            host.set(nullptr);
+        inserter->type_text(body_of("Hello"));
+        QCOMPARE(lines_of(log), expected);
+    }
+
+    // Focus and process are only asked where a road needs them.
+    void probes_asked_only_when_needed()
+    {
+        show("Notepad", "Untitled", "notepad.exe", "Edit");
+        inserter->type_text(body_of("Hello"));
+        QCOMPARE(windows.asked("focus"), 0);
+        QCOMPARE(windows.asked("process"), 1);
+        show("OpusApp", "Doc1", "winword.exe", "_WwG");
+        office.word_succeeds = true;
+        inserter->type_text(body_of("Hello"));
+        QCOMPARE(windows.asked("process"), 1);
+    }
+
+    // Word gets real paragraphs; the other roads get soft breaks between ordinary lines.
+    void word_gets_paragraphs()
+    {
+        show("OpusApp", "Doc1", "winword.exe", "_WwG");
+        office.word_succeeds = true;
+        inserter->type_text(body_of("A\nB"));
+        QCOMPARE(office.last_body.encoded_text, "A\nB");
+        show("rctrl_renwnd32", "Message", "outlook.exe", "_WwG");
+        office.outlook_succeeds = true;
+        inserter->type_text(body_of("A\nB"));
+        QCOMPARE(office.last_body.encoded_text, QString("A") + QChar(0x2028) + "B");
+    }
+
+    void clipboard_options_data()
+    {
+        QTest::addColumn<QString>("window_class");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("process");
+        QTest::addColumn<bool>("line_breaks_only");
+        QTest::addColumn<bool>("plain_only");
+        QTest::addColumn<bool>("word_html");
+        QTest::newRow("anything else") << "Notepad" << "notes" << "notepad.exe" << false << false << true;
+        QTest::newRow("empty") << "" << "" << "" << false << false << true;
+        QTest::newRow("LinkedIn title") << "x" << "feed | linkedin" << "" << false << true << true;
+        QTest::newRow("LinkedIn without the bar") << "x" << "linkedin feed" << "" << false << false << true;
+        QTest::newRow("LinkedIn process") << "x" << "" << "linkedin.exe" << false << true << true;
+        QTest::newRow("Teams process") << "x" << "chat" << "ms-teams.exe" << true << false << false;
+        QTest::newRow("Teams title") << "x" << "chat | microsoft teams" << "" << true << false << false;
+        QTest::newRow("new Outlook") << "x" << "mail" << "olk.exe" << false << false << false;
+        QTest::newRow("Outlook on the web") << "x" << "mail - outlook" << "msedge.exe" << false << false << false;
+        QTest::newRow("classic Outlook title") << "rctrl_renwnd32" << "inbox - outlook" << "outlook.exe" << false
+                                               << false << true;
+        QTest::newRow("ChatGPT") << "x" << "chatgpt - chrome" << "chrome.exe" << true << false << true;
+        QTest::newRow("several targets at once") << "x" << "chatgpt | linkedin" << "" << true << true << true;
+    }
+    void clipboard_options()
+    {
+        QFETCH(QString, window_class);
+        QFETCH(QString, title);
+        QFETCH(QString, process);
+        QFETCH(bool, line_breaks_only);
+        QFETCH(bool, plain_only);
+        QFETCH(bool, word_html);
+        const hotkeys::ClipboardOptions options = hotkeys::clipboard_options_for(window_class, title, process);
+        QCOMPARE(options.line_breaks_only, line_breaks_only);
+        QCOMPARE(options.plain_only, plain_only);
+        QCOMPARE(options.word_html, word_html);
+    }
+
+    void process_name_data()
+    {
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Windows path") << "C:\\Program Files\\Teams\\MS-Teams.exe" << "ms-teams.exe";
+        QTest::newRow("no backslash") << "Code.EXE" << "code.exe";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("Linux path") << "/usr/bin/xterm" << "xterm";
+    }
+    void process_name()
+    {
+        QFETCH(QString, image);
+        QFETCH(QString, name);
+        QCOMPARE(hotkeys::process_name_from_image(image), name);
+    }
+
+    void flavours_data()
+    {
+        const QChar nbsp(0x00A0);
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("plain_only");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("plain only: empty line kept") << "A\n\nB" << true << QString("A\n") + nbsp + "\nB";
+        QTest::newRow("plain only: trailing break") << "A\n" << true << QString("A\n") + nbsp;
+        QTest::newRow("plain only: empty text") << "" << true << QString(nbsp);
+        QTest::newRow("rich: empty line stays empty") << "A\n\nB" << false << "A\n\nB";
+        QTest::newRow("soft break is a line break") << QString("A") + QChar(0x2028) + "B" << false << "A\nB";
+        QTest::newRow("spaces are not empty") << "A\n \nB" << true << "A\n \nB";
+    }
+    void flavours()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, plain_only);
+        QFETCH(QString, plain);
+        hotkeys::ClipboardOptions options;
+        options.plain_only = plain_only;
+        const hotkeys::ClipboardFlavours flavours = hotkeys::clipboard_flavours(body_of(text), options);
+        QCOMPARE(flavours.text, plain);
+        QCOMPARE(flavours.html.isEmpty(), plain_only);
+    }
+
+    // Bold travels as styled letters in the plain flavour and as formatting in the HTML.
+    void bold_in_both_flavours()
+    {
+        const QString bold_hi = QString::fromUcs4(U"\U0001D5DB\U0001D5F6");  // sans-serif bold "Hi"
+        const hotkeys::ClipboardFlavours flavours = hotkeys::clipboard_flavours(body_of(bold_hi), {});
+        QCOMPARE(flavours.text, bold_hi);
+        QVERIFY(flavours.html.contains("Hi"));
+        QVERIFY(!flavours.html.contains(bold_hi));
+        QVERIFY(flavours.html.contains("bold", Qt::CaseInsensitive) || flavours.html.contains("<b>"));
+    }
+
+    void links_in_plain_flavour()
+    {
+        glyphrun::SnippetBody body = body_of("Site");
+        body.link_runs = QJsonArray{QJsonArray{0, 4, "https://example.org"}};
+        QVERIFY(hotkeys::clipboard_flavours(body, {}).text.contains("https://example.org"));
+        body.link_runs = {};
+        QCOMPARE(hotkeys::clipboard_flavours(body, {}).text, "Site");
+    }
+
+    // Ctrl+V would paste whatever the user had copied before (perhaps a password).
+    void no_paste_without_fresh_clipboard()
+    {
+        show("Notepad", "x", "notepad.exe", QString());
+        gui->host.clipboard_succeeds = false;
+        inserter->type_text(body_of("Hello"));
+        QCOMPARE(lines_of(log), QStringList{"clipboard html+text"});
+
+        log.clear();
+        QObject no_slots;
+        host.set(&no_slots);
+        inserter->type_text(body_of("Hello"));
+        QCOMPARE(lines_of(log), QStringList{});
+    }
+
+    void clipboard_receives_both_flavours()
+    {
+        show("Notepad", "x", "notepad.exe", QString());
+        inserter->type_text(body_of("Hello"));
+        QCOMPARE(gui->host.text, "Hello");
+        QVERIFY(gui->host.html.contains("Hello"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRouting)
+#include "tst_routing.moc"
