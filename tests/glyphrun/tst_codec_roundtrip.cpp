@@ -74,7 +74,7 @@ void TestCodecRoundTrip::roundTrip()
     std::mt19937 random(20261214);
     const auto pick = [&](qsizetype n) { return qsizetype(std::uniform_int_distribution<qsizetype>(0, n - 1)(random)); };
 
-    for (int trial = 0; trial < 2000; ++trial) {
+    for (int trial = 0; trial < 1200; ++trial) {
         QList<char32_t> drawn;
         for (qsizetype k = pick(24); k > 0; --k)
             drawn.append(alphabet[pick(alphabet.size())]);

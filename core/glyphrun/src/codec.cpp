@@ -133,6 +133,7 @@ QString encode_runs(QStringView plain, const QList<StyleRun> &runs)
         bool underline_mark;
     };
     std::vector<WrittenUnit> units;
+    units.reserve(size_t(n));
     for (qsizetype k = 0; k < n;) {
         const std::uint8_t state = states[size_t(k)];
         qsizetype end = k + 1;
