@@ -55,6 +55,8 @@ private slots:
     void documentForms_data();
     void documentForms();
     void defaults();
+    void sizeText_data();
+    void sizeText();
     void hostileValues_data();
     void hostileValues();
     void paraSpacingCss_data();
@@ -229,6 +231,33 @@ void TestClipboardHtml::defaults()
     }
 }
 
+void TestClipboardHtml::sizeText_data()
+{
+    // The shortest text that reads back as the same number; exponents only at the extremes.
+    QTest::addColumn<QVariant>("size");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("integer") << QVariant(12) << "12";
+    QTest::newRow("whole real") << QVariant(12.0) << "12.0";
+    QTest::newRow("real") << QVariant(10.5) << "10.5";
+    QTest::newRow("shortest digits") << QVariant(0.1 + 0.2) << "0.30000000000000004";
+    QTest::newRow("small") << QVariant(0.0001) << "0.0001";
+    QTest::newRow("tiny") << QVariant(1.5e-05) << "1.5e-05";
+    QTest::newRow("large") << QVariant(1e15) << "1000000000000000.0";
+    QTest::newRow("huge") << QVariant(1e16) << "1e+16";
+    QTest::newRow("huge with digits") << QVariant(1.25e17) << "1.25e+17";
+    QTest::newRow("negative") << QVariant(-2.5) << "-2.5";
+}
+
+void TestClipboardHtml::sizeText()
+{
+    QFETCH(QVariant, size);
+    QFETCH(QString, text);
+    HtmlOptions options;
+    options.default_size = size;
+    QCOMPARE(build_html_for_clipboard("", {}, {}, {}, {}, options),
+             document(para("&nbsp;"), u"white-space:pre-wrap; font-size:"_s + text + u"pt;"_s));
+}
+
 void TestClipboardHtml::hostileValues_data()
 {
     QTest::addColumn<QString>("family");
@@ -273,6 +302,8 @@ void TestClipboardHtml::paraSpacingCss_data()
                               << "margin:6.5pt 0 0.25pt 0;line-height:14pt;";
     QTest::newRow("auto flags act through the numbers") << R"({"before":14.0,"after":0.0,"auto_before":true})"
                                                         << true << "margin:14pt 0 0pt 0;";
+    QTest::newRow("%g drops trailing zeros") << R"({"before":0.12,"after":1584.0,"line":333.33})" << false
+                                             << "margin:0.12pt 0 1584pt 0;line-height:3.99996;";
     QTest::newRow("no before") << R"({"after":3.0})" << true << "";
 }
 

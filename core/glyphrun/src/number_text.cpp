@@ -31,24 +31,31 @@ QString plain_real(double value)
     }
     const int exponent = std::atoi(sci.c_str() + e_at + 1);
     const int count = int(digits.size());
-    std::string out;
+    std::string out = sign;
     if (exponent < -4 || exponent >= 16) {
-        out = digits.substr(0, 1);
-        if (count > 1)
-            out += "." + digits.substr(1);
+        out += digits[0];
+        if (count > 1) {
+            out += '.';
+            out.append(digits, 1);
+        }
         const int magnitude = std::abs(exponent);
         out += exponent < 0 ? "e-" : "e+";
         if (magnitude < 10)
             out += '0';
         out += std::to_string(magnitude);
     } else if (exponent < 0) {
-        out = "0." + std::string(size_t(-exponent - 1), '0') + digits;
+        out += "0.";
+        out.append(size_t(-exponent - 1), '0');
+        out += digits;
     } else if (exponent + 1 >= count) {
-        out = digits + std::string(size_t(exponent + 1 - count), '0') + ".0";
+        out += digits;
+        out.append(size_t(exponent + 1 - count), '0');
+        out += ".0";
     } else {
-        out = digits.substr(0, size_t(exponent + 1)) + "." + digits.substr(size_t(exponent + 1));
+        out.append(digits, 0, size_t(exponent + 1));
+        out += '.';
+        out.append(digits, size_t(exponent + 1));
     }
-    out = sign + out;
     return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
