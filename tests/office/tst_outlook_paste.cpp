@@ -1,0 +1,190 @@
+// The Outlook road against a fake Outlook: reaching its Word engine, once-per-thread
+// initialisation, and the retry matrix from the compose body to Ctrl+V.
+#include "office_fixture.h"
+#include "office/outlook_paste.h"
+
+#include <thread>
+
+using namespace office_test;
+
+namespace {
+
+enum class Compose { Inspector, InlineResponse, None };
+
+// Outlook with its Word engine ("Engine") and, behind window 5, the compose body's own Word
+// window, whose selection logs as "Compose.Selection".
+struct OutlookFixture {
+    static constexpr WindowHandle compose_window = 5;
+    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+    FakeAutomation com{recorder};
+    std::shared_ptr<FakeObject> outlook = FakeObject::make(recorder, "Outlook");
+    std::shared_ptr<FakeObject> engine = FakeObject::make(recorder, "Engine");
+    std::shared_ptr<FakeObject> inline_engine = FakeObject::make(recorder, "InlineEngine");
+    RecordingServices services;
+
+    explicit OutlookFixture(Compose compose = Compose::Inspector, bool running = true)
+    {
+        hotkeys::reset_com_thread_state();
+        for (const auto &word : {engine, inline_engine}) {
+            auto selection = word->make_child(word->label() + ".Selection");
+            selection->on_call(u"PasteAndFormat", [](FakeObject::Args) { return Value(); });
+            word->set(u"Selection", selection->object());
+        }
+        auto editor_of = [&](const std::shared_ptr<FakeObject> &word) {
+            auto editor = word->make_child(word->label() + "Document");
+            editor->set(u"Application", word->object());
+            return editor;
+        };
+        auto inspector = FakeObject::make(recorder, "Inspector");
+        inspector->set(u"WordEditor", editor_of(engine)->object());
+        auto explorer = FakeObject::make(recorder, "Explorer");
+        explorer->set(u"ActiveInlineResponseWordEditor",
+                      compose == Compose::InlineResponse ? Value(editor_of(inline_engine)->object()) : Value());
+        outlook->on_call(u"ActiveInspector", [compose, inspector](FakeObject::Args) {
+            return compose == Compose::Inspector ? Value(inspector->object()) : Value();
+        });
+        outlook->on_call(u"ActiveExplorer", [explorer](FakeObject::Args) { return Value(explorer->object()); });
+        if (running)
+            com.set_running(u"Outlook.Application", outlook->object());
+
+        auto window = FakeObject::make(recorder, "ComposeWindow");
+        auto selection = FakeObject::make(recorder, "Compose.Selection");
+        selection->on_call(u"PasteAndFormat", [](FakeObject::Args) { return Value(); });
+        window->set(u"Selection", selection->object());
+        com.set_window(compose_window, window->object());
+    }
+
+    int attaches() const { return int(lines().count("attach(Outlook.Application)")); }
+    QStringList lines() const { return qlines(recorder->lines()); }
+    QStringList pastes() const { return writes_with(*recorder, "PasteAndFormat"); }
+};
+
+} // namespace
+
+class TestOutlookPaste : public QObject {
+    Q_OBJECT
+private slots:
+    void initialisedOncePerThread();
+    void outlookWordEngine();
+    void retryMatrix_data();
+    void retryMatrix();
+    void cannotStart();
+};
+
+void TestOutlookPaste::initialisedOncePerThread()
+{
+    FakeAutomation com;
+    com.recorder()->fail("initialize_thread");  // a failed attempt is not repeated either
+    auto twice = [&] {
+        hotkeys::ensure_com_initialized(com);
+        hotkeys::ensure_com_initialized(com);
+    };
+    std::thread(twice).join();
+    QCOMPARE(com.initialize_count(), 1);
+    std::thread(twice).join();
+    QCOMPARE(com.initialize_count(), 2);
+}
+
+void TestOutlookPaste::outlookWordEngine()
+{
+    {
+        OutlookFixture f(Compose::Inspector);
+        QCOMPARE(label_of(hotkeys::outlook_word_app(f.com)), std::string("Engine"));
+        f.recorder->clear();
+        QCOMPARE(label_of(hotkeys::outlook_word_app(f.com)), std::string("Engine"));
+        QVERIFY(f.recorder->accesses().empty());  // kept: Outlook is not asked again
+    }
+    {
+        OutlookFixture f(Compose::InlineResponse);
+        QCOMPARE(label_of(hotkeys::outlook_word_app(f.com)), std::string("InlineEngine"));
+    }
+    {   // Neither a compose window nor a reply: a failure, and nothing is kept.
+        OutlookFixture f(Compose::None);
+        QVERIFY_THROWS_EXCEPTION(AutomationError, hotkeys::outlook_word_app(f.com));
+        QVERIFY_THROWS_EXCEPTION(AutomationError, hotkeys::outlook_word_app(f.com));
+        QCOMPARE(f.attaches(), 2);
+    }
+    {
+        OutlookFixture f(Compose::Inspector, false);
+        QVERIFY_THROWS_EXCEPTION(AutomationError, hotkeys::outlook_word_app(f.com));
+    }
+}
+
+void TestOutlookPaste::retryMatrix_data()
+{
+    QTest::addColumn<WindowHandle>("body_hwnd");
+    QTest::addColumn<int>("failing");  // how many PasteAndFormat calls fail, from the first
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<QStringList>("pastes");
+    QTest::addColumn<int>("attaches");
+    QTest::addColumn<bool>("ctrl_v");
+    QTest::addColumn<int>("next_attaches");  // 0 while Outlook's engine is kept for the next paste
+
+    const QString compose = "Compose.Selection.PasteAndFormat(16)";
+    const QString engine = "Engine.Selection.PasteAndFormat(16)";
+    const QString failed = " !failed";
+    QTest::newRow("compose body") << WindowHandle(5) << 0 << true << QStringList{compose} << 0 << false << 1;
+    QTest::newRow("compose body fails, engine pastes")
+        << WindowHandle(5) << 1 << true << QStringList{compose + failed, engine} << 1 << false << 0;
+    QTest::newRow("stale engine, fresh one pastes")
+        << WindowHandle(0) << 1 << true << QStringList{engine + failed, engine} << 2 << false << 0;
+    QTest::newRow("every paste fails")
+        << WindowHandle(5) << 3 << true << QStringList{compose + failed, engine + failed, engine + failed} << 2 << true << 1;
+    QTest::newRow("no window, every paste fails")
+        << WindowHandle(0) << 2 << true << QStringList{engine + failed, engine + failed} << 2 << true << 1;
+    QTest::newRow("window without Word: the engine") << WindowHandle(6) << 0 << true << QStringList{engine} << 1 << false << 0;
+    QTest::newRow("compose body fails, no Outlook")
+        << WindowHandle(5) << 1 << false << QStringList{compose + failed} << 1 << true << 1;
+}
+
+void TestOutlookPaste::retryMatrix()
+{
+    QFETCH(WindowHandle, body_hwnd);
+    QFETCH(int, failing);
+    QFETCH(bool, running);
+    QFETCH(QStringList, pastes);
+    QFETCH(int, attaches);
+    QFETCH(bool, ctrl_v);
+    QFETCH(int, next_attaches);
+    OutlookFixture f(Compose::Inspector, running);
+    if (failing)
+        f.recorder->fail("PasteAndFormat", 1, failing);
+    const glyphrun::SnippetBody body = body_of("Hi");
+    QVERIFY(hotkeys::outlook_keep_source_paste(f.com, f.services, body, body_hwnd));
+    QCOMPARE(f.pastes(), pastes);
+    QCOMPARE(f.attaches(), attaches);
+    QStringList events{"clipboard:Hi"};
+    if (ctrl_v)
+        events.append("keys:ctrl+v");
+    QCOMPARE(f.services.events, events);
+    f.recorder->clear();
+    hotkeys::outlook_keep_source_paste(f.com, f.services, body, 0);
+    QCOMPARE(f.attaches(), next_attaches);
+}
+
+void TestOutlookPaste::cannotStart()
+{
+    const glyphrun::SnippetBody body = body_of("Hi");
+    {   // No host window: nothing at all, not even the initialisation.
+        OutlookFixture f;
+        f.services.host = false;
+        QVERIFY(!hotkeys::outlook_keep_source_paste(f.com, f.services, body, OutlookFixture::compose_window));
+        QVERIFY(f.recorder->accesses().empty());
+        QVERIFY(f.services.events.isEmpty());
+    }
+    {   // No window and no Outlook: the clipboard is left alone for the clipboard road.
+        OutlookFixture f(Compose::Inspector, false);
+        QVERIFY(!hotkeys::outlook_keep_source_paste(f.com, f.services, body, 0));
+        QVERIFY(f.services.events.isEmpty());
+    }
+    {   // The clipboard could not be set: pasting would insert what the user copied last.
+        OutlookFixture f;
+        f.services.clipboard_works = false;
+        QVERIFY(!hotkeys::outlook_keep_source_paste(f.com, f.services, body, OutlookFixture::compose_window));
+        QVERIFY(f.pastes().isEmpty());
+        QCOMPARE(f.services.events, QStringList{"clipboard:Hi"});
+    }
+}
+
+QTEST_GUILESS_MAIN(TestOutlookPaste)
+#include "tst_outlook_paste.moc"
