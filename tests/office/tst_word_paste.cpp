@@ -207,7 +207,8 @@ void TestWordPaste::sizes_data()
     QTest::newRow("snaps above the limit") << 999.6 << "";
     QTest::newRow("above the limit") << 1000.0 << "";
     QTest::newRow("snaps to nothing") << 0.2 << "";
-    QTest::newRow("not finite") << std::numeric_limits<double>::infinity() << "";
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << "";
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "";
 }
 
 void TestWordPaste::sizes()

@@ -1,7 +1,5 @@
 #include "word_text.h"
 
-#include <cmath>
-
 #include <glyphrun/positions.h>
 #include <glyphrun/runs.h>
 
@@ -60,10 +58,10 @@ QList<glyphrun::SizeRun> usable_size_runs(const QJsonArray &size_runs, qsizetype
 {
     QList<glyphrun::SizeRun> usable;
     for (glyphrun::SizeRun run : glyphrun::valid_size_runs(size_runs, text_len)) {
+        // valid_size_runs has already dropped sizes that are not finite, which have no half
+        // point: such a run is skipped like any other unusable one.
         run.value = glyphrun::snap_size(run.value);
-        // A size that is not finite is not a size: such a run is skipped like any other
-        // unusable one rather than failing the insertion.
-        if (std::isfinite(run.value) && run.value > 0 && run.value <= 999)
+        if (run.value > 0 && run.value <= 999)
             usable.append(run);
     }
     return usable;
