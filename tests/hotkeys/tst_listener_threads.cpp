@@ -1,5 +1,6 @@
 // The listener under concurrency: keys arrive through the hook's queue on the listener thread
-// while another thread rebuilds the table and the host window answers on a third.
+// while another thread rebuilds the table. No host window here: Qt's own event queue is not
+// instrumented, so ThreadSanitizer cannot see the order it gives.
 
 #include "fixtures.h"
 
@@ -20,8 +21,6 @@ private slots:
         platform::FakeKeyboard keyboard(log);
         platform::FakeClock clock(log);
         hotkeys::HostWindow host;
-        testing::HostThread gui(log);
-        host.set(&gui.host);
         std::atomic<int> insertions{0};
         hotkeys::Listener listener(keyboard, clock, host,
                                    [&insertions](const glyphrun::SnippetBody &) { ++insertions; });
@@ -52,7 +51,6 @@ private slots:
             keyboard.deliver({true, key, {}});
         QTRY_VERIFY_WITH_TIMEOUT(insertions > 0, 20000);
         listener.stop();
-        host.set(nullptr);
     }
 };
 
