@@ -177,6 +177,13 @@ void TestOutlookPaste::cannotStart()
         QVERIFY(!hotkeys::outlook_keep_source_paste(f.com, f.services, body, 0));
         QVERIFY(f.services.events.isEmpty());
     }
+    {   // This system has no Outlook.
+        RecordingServices services;
+        hotkeys::reset_com_thread_state();
+        QVERIFY(!hotkeys::outlook_keep_source_paste(platform::system_automation(), services, body,
+                                                    OutlookFixture::compose_window));
+        QVERIFY(services.events.isEmpty());
+    }
     {   // The clipboard could not be set: pasting would insert what the user copied last.
         OutlookFixture f;
         f.services.clipboard_works = false;

@@ -164,6 +164,10 @@ void TestWordPaste::reachingWord()
         QVERIFY(!word_com_rich_paste(com, body, 0));
         QVERIFY(writes_with(*recorder, "Text").isEmpty());
     }
+    {   // This system has no Word: the road cannot start and the clipboard road follows.
+        hotkeys::reset_com_thread_state();
+        QVERIFY(!word_com_rich_paste(platform::system_automation(), body, WordFixture::body_window));
+    }
     {   // The focused document control leads straight to Word's window; no look-up.
         WordFixture f;
         QVERIFY(word_com_rich_paste(f.com, body, WordFixture::body_window));
