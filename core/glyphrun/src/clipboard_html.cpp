@@ -34,6 +34,7 @@ const QString WORD_HEAD = QStringLiteral(
     "<style>p.MsoNormal{margin:0pt;}</style></head><body style=\"");
 const QString PLAIN_HEAD = QStringLiteral("<html><head></head><body style=\"");
 
+
 // & < > " and ' as character references (QString::toHtmlEscaped leaves ' alone); with
 // soft_breaks, U+2028 as <br>.
 void append_escaped(QString &out, QStringView text, bool soft_breaks = false)
@@ -178,6 +179,29 @@ QString digits_value(QStringView digits)
     return out.isEmpty() ? QStringLiteral("0") : out;
 }
 
+// Sets the kind of a line (and a numbered line's number); returns the code points its list
+// marker takes.
+qsizetype classify(const QString &line, Segment &seg)
+{
+    if (is_separator_line(line)) {
+        seg.kind = Kind::Rule;
+        return 0;
+    }
+    if (line.startsWith(u"\u2022 ")) {
+        seg.kind = Kind::Bullets;
+        return 2;
+    }
+    if (!starts_with_digit(line))
+        return 0;
+    const QRegularExpressionMatch match =
+        NUM_PREFIX_RE.match(line, 0, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+    if (!match.hasMatch())
+        return 0;
+    seg.kind = Kind::Numbers;
+    seg.number = digits_value(match.capturedView(1));
+    return detail::code_point_count(match.capturedView(0));
+}
+
 class HtmlBuilder {
 public:
     HtmlBuilder(const QString &plain, const QList<StyleRun> &style_runs, const QJsonArray &font_runs,
@@ -227,22 +251,8 @@ public:
             const qsizetype length = detail::code_point_count(line);
             Segment seg;
             qsizetype skip = 0;
-            if (!options_.line_breaks_only) {
-                if (is_separator_line(line)) {
-                    seg.kind = Kind::Rule;
-                } else if (line.startsWith(u"\u2022 ")) {
-                    seg.kind = Kind::Bullets;
-                    skip = 2;
-                } else if (const auto match = starts_with_digit(line) ? NUM_PREFIX_RE.match(
-                                                  line, 0, QRegularExpression::NormalMatch,
-                                                  QRegularExpression::AnchorAtOffsetMatchOption)
-                                                                      : QRegularExpressionMatch();
-                           match.hasMatch()) {
-                    seg.kind = Kind::Numbers;
-                    skip = detail::code_point_count(match.capturedView(0));
-                    seg.number = digits_value(match.capturedView(1));
-                }
-            }
+            if (!options_.line_breaks_only)
+                skip = classify(line, seg);
             if (seg.kind != Kind::Rule)
                 seg.html = line_html(pos + skip, pos + length);
             if (size_t(line_no) < specs.size())
