@@ -32,7 +32,7 @@ private slots:
     {
         QFETCH(QString, inner);
         QFETCH(QString, prefix);
-        QCOMPARE(_mso_marker_text(inner), prefix);
+        QCOMPARE(mso_marker_text(inner), prefix);
     }
 
     void replaceMarkers_data()
@@ -61,7 +61,7 @@ private slots:
     {
         QFETCH(QString, html);
         QFETCH(QString, expected);
-        QCOMPARE(_replace_mso_markers(html), expected);
+        QCOMPARE(replace_mso_markers(html), expected);
     }
 
     void nestedSizes_data()
@@ -92,7 +92,7 @@ private slots:
     {
         QFETCH(QString, html);
         QFETCH(QString, expected);
-        QCOMPARE(_fix_nested_bold_italic_size(html), expected);
+        QCOMPARE(fix_nested_bold_italic_size(html), expected);
     }
 
     void emptyParagraphs_data()
@@ -110,7 +110,7 @@ private slots:
     {
         QFETCH(QString, html);
         QFETCH(QString, expected);
-        QCOMPARE(_keep_empty_paragraphs(html), expected);
+        QCOMPARE(keep_empty_paragraphs(html), expected);
     }
 
     void styleComments_data()
@@ -137,7 +137,7 @@ private slots:
     {
         QFETCH(QString, html);
         QFETCH(QString, expected);
-        QCOMPARE(_fix_word_style_comments(html), expected);
+        QCOMPARE(fix_word_style_comments(html), expected);
     }
 
     void genericFonts_data()
@@ -153,7 +153,7 @@ private slots:
     {
         QFETCH(QString, family);
         QFETCH(bool, generic);
-        QCOMPARE(_is_generic_css_font(family), generic);
+        QCOMPARE(is_generic_css_font(family), generic);
     }
 };
 

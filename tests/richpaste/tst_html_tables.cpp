@@ -67,7 +67,7 @@ private slots:
     {
         QFETCH(QString, html);
         QFETCH(QString, expected);
-        QCOMPARE(_flatten_html_tables(html), expected);
+        QCOMPARE(flatten_html_tables(html), expected);
     }
 
     void borderDivs_data()
@@ -96,7 +96,7 @@ private slots:
     {
         QFETCH(QString, html);
         QFETCH(QString, expected);
-        QCOMPARE(_word_border_divs_to_hr(html), expected);
+        QCOMPARE(word_border_divs_to_hr(html), expected);
     }
 
     void htmlAttr_data()
@@ -115,12 +115,12 @@ private slots:
     {
         QFETCH(QString, attrs);
         QFETCH(QString, value);
-        QCOMPARE(_html_attr(attrs, QStringLiteral("class")), value);
+        QCOMPARE(html_attr(attrs, QStringLiteral("class")), value);
     }
 
     void cssDecls()
     {
-        const CssDecls decls = _css_decls(QStringLiteral(" Font-Weight : 700 ; color:red; font-weight:bold !important;"
+        const CssDecls decls = css_decls(QStringLiteral(" Font-Weight : 700 ; color:red; font-weight:bold !important;"
                                                          "font-family:\"A B\";broken;font-size:"));
         QCOMPARE(decls.items(), (QList<QPair<QString, QString>>{{"font-weight", "bold !important"},
                                                                  {"font-family", "\"A B\""}}));

@@ -29,7 +29,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        QCOMPARE(_merge_orphan_list_markers(text), expected);
+        QCOMPARE(merge_orphan_list_markers(text), expected);
     }
 };
 

@@ -22,8 +22,8 @@ QString specText(const std::optional<QJsonObject> &spec)
 QString roundTrip(const QString &html)
 {
     QTextDocument doc;
-    doc.setHtml(_word_spacing_for_qt(html));
-    return specText(_measured_para_spec(doc.begin().blockFormat()));
+    doc.setHtml(word_spacing_for_qt(html));
+    return specText(measured_para_spec(doc.begin().blockFormat()));
 }
 
 } // namespace
@@ -63,7 +63,7 @@ private slots:
     {
         QFETCH(QString, html);
         QFETCH(QString, expected);
-        QCOMPARE(_word_spacing_for_qt(html), expected);
+        QCOMPARE(word_spacing_for_qt(html), expected);
     }
 
     // The encoded declarations appended to a bare paragraph for one inline style.
@@ -105,7 +105,7 @@ private slots:
     {
         QFETCH(QString, style);
         QFETCH(QString, encoded);
-        QCOMPARE(_word_spacing_for_qt(QStringLiteral("<p style=\"") + style + QStringLiteral("\">")),
+        QCOMPARE(word_spacing_for_qt(QStringLiteral("<p style=\"") + style + QStringLiteral("\">")),
                  QStringLiteral("<p style=\"") + style + u';' + encoded + QStringLiteral("\">"));
     }
 
@@ -126,7 +126,7 @@ private slots:
         QFETCH(QString, css);
         QFETCH(QString, attrs);
         QFETCH(QString, top);
-        const QString out = _word_spacing_for_qt(QStringLiteral("<style>") + css + QStringLiteral("</style><p ") + attrs + u'>');
+        const QString out = word_spacing_for_qt(QStringLiteral("<style>") + css + QStringLiteral("</style><p ") + attrs + u'>');
         QVERIFY2(out.contains(QStringLiteral("margin-top:") + top + QStringLiteral("px;")), qPrintable(out));
     }
 
@@ -176,7 +176,7 @@ private slots:
         fmt.setLineHeight(lineType == QTextBlockFormat::ProportionalHeight ? 100 : 1000, lineType);
         fmt.setTopMargin(top);
         fmt.setTextIndent(indent);
-        QCOMPARE(specText(_measured_para_spec(fmt)), spec);
+        QCOMPARE(specText(measured_para_spec(fmt)), spec);
     }
 
     void lengths_data()
@@ -199,7 +199,7 @@ private slots:
     {
         QFETCH(QString, value);
         QFETCH(double, pt);
-        const std::optional<double> got = _css_length_pt(value);
+        const std::optional<double> got = css_length_pt(value);
         QCOMPARE(got.value_or(-1.0), pt);
     }
 };

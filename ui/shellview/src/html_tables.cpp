@@ -42,7 +42,7 @@ bool CssDecls::contains(const QString &prop) const
     return false;
 }
 
-CssDecls _css_decls(const QString &css)
+CssDecls css_decls(const QString &css)
 {
     CssDecls decls;
     for (const QString &part : css.split(u';')) {
@@ -67,7 +67,7 @@ QRegularExpression attr_pattern(const QString &name)
 
 } // namespace
 
-QString _html_attr(QStringView attrs, const QString &name)
+QString html_attr(QStringView attrs, const QString &name)
 {
     // The two names the rewrites ask for are compiled once.
     static const QRegularExpression class_re = attr_pattern(QStringLiteral("class"));
@@ -111,17 +111,17 @@ QHash<QString, CssDecls> collect_style_rules(const QString &html, const StyleRul
 
 } // namespace detail
 
-QHash<QString, CssDecls> _cell_css_rules(const QString &html)
+QHash<QString, CssDecls> cell_css_rules(const QString &html)
 {
     static const QRegularExpression class_selector(
         QRegularExpression::anchoredPattern(QStringLiteral(R"(\.[\w-]+)")),
         QRegularExpression::UseUnicodePropertiesOption);
-    return collect_style_rules(html, {_css_decls, [](const QString &sel) {
+    return collect_style_rules(html, {css_decls, [](const QString &sel) {
                                           return sel == u"td" || class_selector.match(sel).hasMatch();
                                       }});
 }
 
-QString _word_border_divs_to_hr(const QString &html)
+QString word_border_divs_to_hr(const QString &html)
 {
     static const QRegularExpression border_div_mark(QStringLiteral(R"(mso-element:\s*para-border-div)"),
                                                     QRegularExpression::CaseInsensitiveOption
@@ -164,12 +164,12 @@ namespace {
 QString render_cell(const QHash<QString, CssDecls> &rules, QStringView attrs, const QString &inner)
 {
     CssDecls decls = rules.value(QStringLiteral("td"));
-    for (const QString &cls : split_ws(_html_attr(attrs, QStringLiteral("class")))) {
+    for (const QString &cls : split_ws(html_attr(attrs, QStringLiteral("class")))) {
         const auto it = rules.constFind(u'.' + cls.toLower());
         if (it != rules.constEnd())
             decls.merge(*it);
     }
-    decls.merge(_css_decls(_html_attr(attrs, QStringLiteral("style"))));
+    decls.merge(css_decls(html_attr(attrs, QStringLiteral("style"))));
     if (decls.isEmpty())
         return inner;
     QStringList parts;
@@ -204,9 +204,9 @@ QString render_row(const QHash<QString, CssDecls> &rules, const QString &row)
 
 } // namespace
 
-QString _flatten_html_tables(const QString &html)
+QString flatten_html_tables(const QString &html)
 {
-    const QHash<QString, CssDecls> rules = _cell_css_rules(html);
+    const QHash<QString, CssDecls> rules = cell_css_rules(html);
     TagScanner tables(html, names_in({"table"}), false);
     return replace_elements(html, tables, QStringLiteral("</table>"), [&](const Tag &, QStringView content) {
         const QString inner = content.toString();

@@ -9,7 +9,7 @@ namespace shellview {
 
 using namespace detail;
 
-QString _merge_orphan_list_markers(const QString &text)
+QString merge_orphan_list_markers(const QString &text)
 {
     const QStringList lines = text.split(u'\n');
     QStringList out;

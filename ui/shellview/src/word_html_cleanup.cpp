@@ -11,12 +11,12 @@ namespace shellview {
 
 using namespace detail;
 
-bool _is_generic_css_font(const QString &family)
+bool is_generic_css_font(const QString &family)
 {
     return GENERIC_CSS_FONT_FAMILIES.contains(trimmed_ws(family).toLower());
 }
 
-QString _mso_marker_text(const QString &inner_html)
+QString mso_marker_text(const QString &inner_html)
 {
     QString text = strip_tags(inner_html);
     text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
@@ -36,7 +36,7 @@ QString _mso_marker_text(const QString &inner_html)
     return text + u' ';
 }
 
-QString _replace_mso_markers(const QString &html)
+QString replace_mso_markers(const QString &html)
 {
     using Opt = QRegularExpression::PatternOption;
     // The two halves of MSO_LIST_MARKER_RE, found one after the other so that an unclosed
@@ -58,7 +58,7 @@ QString _replace_mso_markers(const QString &html)
         any = true;
         out += QStringView(html).sliced(pos, o.capturedStart() - pos);
         const QString marker =
-            _mso_marker_text(html.sliced(o.capturedEnd(), c.capturedStart() - o.capturedEnd()));
+            mso_marker_text(html.sliced(o.capturedEnd(), c.capturedStart() - o.capturedEnd()));
         // Only a span right after the block (white space between) takes the prefix: a wider
         // search would run across paragraphs and merge list lines.
         const QRegularExpressionMatch follow = MSO_FOLLOWING_SPAN_RE.match(
@@ -79,7 +79,7 @@ QString _replace_mso_markers(const QString &html)
     return out;
 }
 
-QString _fix_nested_bold_italic_size(const QString &html)
+QString fix_nested_bold_italic_size(const QString &html)
 {
     TagScanner tags(html, names_in({"span", "b", "i"}), true);
     std::vector<std::optional<QString>> sizes;  // one entry per open span, innermost last
@@ -197,7 +197,7 @@ QString remove_block_gaps(const QString &html)
 
 } // namespace
 
-QString _keep_empty_paragraphs(const QString &html)
+QString keep_empty_paragraphs(const QString &html)
 {
     TagScanner paragraphs(html, names_in({"p"}), false);
     static const QString end_tag = QStringLiteral("</p>");
@@ -218,7 +218,7 @@ QString _keep_empty_paragraphs(const QString &html)
     return out;
 }
 
-QString _fix_word_style_comments(const QString &html)
+QString fix_word_style_comments(const QString &html)
 {
     QString out = uncomment_style_blocks(html);
     out.remove(CF_FRAGMENT_MARKER_RE);
@@ -230,8 +230,8 @@ QString _fix_word_style_comments(const QString &html)
         out.replace(body_end, 7, QStringLiteral("<p></p></body>"));
     else
         out += QStringLiteral("<p></p>");
-    out = _replace_mso_markers(out);
-    return _fix_nested_bold_italic_size(out);
+    out = replace_mso_markers(out);
+    return fix_nested_bold_italic_size(out);
 }
 
 } // namespace shellview

@@ -52,7 +52,7 @@ Rules spacing_rules(const QString &html)
     static const QRegularExpression selector_form(
         QRegularExpression::anchoredPattern(QStringLiteral(R"((p|li|div|h[1-6])?(\.[\w-]+)?)")),
         QRegularExpression::UseUnicodePropertiesOption);
-    return collect_style_rules(html, {_spacing_decls,
+    return collect_style_rules(html, {spacing_decls,
                                       [](const QString &sel) {
                                           return !sel.isEmpty() && selector_form.match(sel).hasMatch();
                                       },
@@ -85,12 +85,12 @@ StyleAttr find_style_attr(QStringView attrs)
 CssDecls element_decls(const Rules &rules, const QString &tag, QStringView attrs, const StyleAttr &style)
 {
     CssDecls decls = rules.value(tag);
-    for (const QString &cls : split_ws(_html_attr(attrs, QStringLiteral("class")))) {
+    for (const QString &cls : split_ws(html_attr(attrs, QStringLiteral("class")))) {
         const QString lower = cls.toLower();
         decls.merge(rules.value(u'.' + lower));
         decls.merge(rules.value(tag + u'.' + lower));
     }
-    decls.merge(_spacing_decls(style.text));
+    decls.merge(spacing_decls(style.text));
     return decls;
 }
 
@@ -113,7 +113,7 @@ QString encoded_spacing(const CssDecls &decls)
                                   .toLower();
         if (value == u"auto")
             return QString::number(AUTO_SPACING_PX);
-        return hundredths_px(_css_length_pt(value).value_or(0.0));
+        return hundredths_px(css_length_pt(value).value_or(0.0));
     };
     QString css = QStringLiteral("margin-top:") + side(QStringLiteral("margin-top")) + QStringLiteral("px;margin-bottom:")
         + side(QStringLiteral("margin-bottom")) + QStringLiteral("px;");
@@ -136,7 +136,7 @@ QString encoded_spacing(const CssDecls &decls)
         return css + QStringLiteral("line-height:") + percent_text(n) + QStringLiteral("%;");
     }
     if (line != u"normal") {
-        if (const std::optional<double> pt = _css_length_pt(line); pt && *pt > 0) {
+        if (const std::optional<double> pt = css_length_pt(line); pt && *pt > 0) {
             const bool exact = trimmed_ws(decls.value(QStringLiteral("mso-line-height-rule"))).toLower() == u"exactly";
             return css + QStringLiteral("line-height:") + hundredths_px(*pt) + QStringLiteral("px;text-indent:")
                 + (exact ? u'1' : u'0') + QStringLiteral("px;");
@@ -181,7 +181,7 @@ QString move_rule_div_spacing(const QString &html, const Rules &rules)
 
 } // namespace
 
-std::optional<double> _css_length_pt(const QString &value)
+std::optional<double> css_length_pt(const QString &value)
 {
     const QString text = trimmed_ws(value).toLower();
     const QRegularExpressionMatch m =
@@ -195,7 +195,7 @@ std::optional<double> _css_length_pt(const QString &value)
     return pt > 0 ? pt : 0.0;
 }
 
-CssDecls _spacing_decls(const QString &css)
+CssDecls spacing_decls(const QString &css)
 {
     QString flat = css;
     flat.replace(u'\n', u' ').replace(u'\r', u' ');
@@ -219,7 +219,7 @@ CssDecls _spacing_decls(const QString &css)
     return decls;
 }
 
-QString _word_spacing_for_qt(const QString &html)
+QString word_spacing_for_qt(const QString &html)
 {
     const Rules rules = spacing_rules(html);
     const QString moved = move_rule_div_spacing(html, rules);
@@ -238,7 +238,7 @@ QString _word_spacing_for_qt(const QString &html)
     return out;
 }
 
-std::optional<QJsonObject> _measured_para_spec(const QTextBlockFormat &fmt)
+std::optional<QJsonObject> measured_para_spec(const QTextBlockFormat &fmt)
 {
     // A block the import made up on its own has single height: no rewritten tag, no spec.
     if (fmt.lineHeightType() == LINE_SINGLE)

@@ -27,19 +27,19 @@ private:
 };
 
 // The cell text declarations (font-family, font-size, font-weight, font-style, text-decoration).
-SHELLVIEW_EXPORT CssDecls _css_decls(const QString &css);
+SHELLVIEW_EXPORT CssDecls css_decls(const QString &css);
 
 // The value of attribute name in a tag's attribute text (double-, single- or unquoted), "" when
 // absent. The name is a plain attribute name, matched without regard to case.
-SHELLVIEW_EXPORT QString _html_attr(QStringView attrs, const QString &name);
+SHELLVIEW_EXPORT QString html_attr(QStringView attrs, const QString &name);
 
 // Cell rules from every style block: "td" and ".class" selectors (class lower-cased).
-SHELLVIEW_EXPORT QHash<QString, CssDecls> _cell_css_rules(const QString &html);
+SHELLVIEW_EXPORT QHash<QString, CssDecls> cell_css_rules(const QString &html);
 
 // Word's bottom-border paragraph divs turned into horizontal rules.
-SHELLVIEW_EXPORT QString _word_border_divs_to_hr(const QString &html);
+SHELLVIEW_EXPORT QString word_border_divs_to_hr(const QString &html);
 
 // Every table turned into one "<p>" per row, its non-empty cells joined by " | ".
-SHELLVIEW_EXPORT QString _flatten_html_tables(const QString &html);
+SHELLVIEW_EXPORT QString flatten_html_tables(const QString &html);
 
 } // namespace shellview

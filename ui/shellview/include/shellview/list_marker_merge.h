@@ -8,6 +8,6 @@
 
 namespace shellview {
 
-SHELLVIEW_EXPORT QString _merge_orphan_list_markers(const QString &text);
+SHELLVIEW_EXPORT QString merge_orphan_list_markers(const QString &text);
 
 } // namespace shellview

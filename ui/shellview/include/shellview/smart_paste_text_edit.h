@@ -1,11 +1,15 @@
 #pragma once
 // The snippet body editor (the main window's bodyField).
 
+#include <QMimeData>
+#include <QPointer>
 #include <QTextEdit>
 
 #include "shellview/shellview_export.h"
 
 namespace shellview {
+
+class HiddenWordRtfConverter;
 
 class SHELLVIEW_EXPORT SmartPasteTextEdit : public QTextEdit {
     Q_OBJECT
@@ -14,6 +18,25 @@ public:
     // Shows text in DEFAULT_BODY_FONT at DEFAULT_BODY_SIZE points unless a format says otherwise;
     // QTextEdit's own rich-text paste is off.
     explicit SmartPasteTextEdit(QWidget *parent = nullptr);
+
+    // The context menu's "Paste with Formatting": RTF converted through the hidden Word.
+    void paste_with_formatting();
+    // The converter "Paste with Formatting" uses; the process's own unless set (tests).
+    void set_rtf_converter(HiddenWordRtfConverter *converter) { rtf_converter_ = converter; }
+
+protected:
+    // Copy, cut and drag: HTML and the encoded text of the selection.
+    QMimeData *createMimeDataFromSelection() const override;
+    // HTML-only and text-only data are accepted although Qt's rich-text paste is off.
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    // Paste and drop through the paste pipeline.
+    void insertFromMimeData(const QMimeData *source) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    // The MIME data most recently built by a copy; Qt owns it, and nothing reads it.
+    mutable QPointer<QMimeData> last_clipboard_mime_;
+    HiddenWordRtfConverter *rtf_converter_ = nullptr;
 };
 
 } // namespace shellview

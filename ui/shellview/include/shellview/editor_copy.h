@@ -1,0 +1,17 @@
+#pragma once
+// What leaves the body editor on copy, cut and drag: real HTML built as the snippet insertion
+// builds it, and the stored encoded text (styled letters, underline marks, link addresses written
+// out) as plain text.
+
+#include <QMimeData>
+#include <QTextCursor>
+
+#include "shellview/shellview_export.h"
+
+namespace shellview {
+
+// The MIME data of the cursor's selection, HTML then plain text; null without a selection. The
+// caller owns the result.
+SHELLVIEW_EXPORT QMimeData *selection_mime_data(const QTextCursor &cursor);
+
+} // namespace shellview

@@ -1,0 +1,32 @@
+#pragma once
+// Writes a scratch document parsed from pasted HTML into the body editor at the caret, keeping
+// only what the editor's conventions hold: separator lines, Word paragraph spacing (Word's HTML
+// only), list items as literal "• " and "N. " markers, and per fragment bold, italic, underline,
+// an explicit family and point size and a link.
+
+#include <QStringList>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include "shellview/shellview_export.h"
+
+namespace shellview {
+
+// A copy of the editor's cursor that stands on no separator: a caret on a rule is first moved
+// to the line below it (and that becomes the editor's cursor).
+SHELLVIEW_EXPORT QTextCursor cursor_off_separator(QTextEdit *editor);
+
+struct PastedDocument {
+    const QTextDocument *doc = nullptr;
+    bool word_spacing = false;  // the HTML was Word's: blocks carry measured ParaSpecs
+    double default_size = 0;    // point size of the scratch document's default font
+    // The texts that replace the document's images (U+FFFC) in order; "" drops one, and an
+    // image beyond the list is dropped too.
+    QStringList image_texts;
+};
+
+// Writes the document through one cursor, which becomes the editor's cursor at the end.
+SHELLVIEW_EXPORT void write_pasted_blocks(QTextEdit *editor, const PastedDocument &pasted);
+
+} // namespace shellview

@@ -1,0 +1,51 @@
+#pragma once
+// RTF to HTML through a hidden Word: Word opens the RTF as a read-only file and copies the
+// document, which puts Word's HTML on the clipboard. One hidden instance is started on first
+// use and kept for later conversions; it is a Word process of its own, never the user's Word.
+
+#include <QByteArray>
+#include <QMimeData>
+#include <QString>
+
+#include <platform/automation.h>
+
+#include <optional>
+
+#include "shellview/shellview_export.h"
+
+namespace shellview {
+
+// The bytes of the first format whose lower-cased name contains "rtf" or "rich text format"
+// (possibly empty), or none when there is no such format.
+SHELLVIEW_EXPORT std::optional<QByteArray> rtf_bytes_from_mime(const QMimeData *md);
+
+class SHELLVIEW_EXPORT HiddenWordRtfConverter {
+public:
+    explicit HiddenWordRtfConverter(platform::Automation &automation);
+    ~HiddenWordRtfConverter();
+    HiddenWordRtfConverter(const HiddenWordRtfConverter &) = delete;
+    HiddenWordRtfConverter &operator=(const HiddenWordRtfConverter &) = delete;
+
+    // The HTML Word put on the clipboard for the RTF, or none when the conversion failed or
+    // Word offered no HTML. A failure once Word runs quits it; the document is always closed and
+    // the temporary file always deleted. The clipboard then holds Word's copy.
+    std::optional<QString> convert(const QByteArray &rtf);
+
+    // Quits and forgets the kept instance; nothing when there is none.
+    void shutdown() noexcept;
+    bool has_instance() const { return static_cast<bool>(word_); }
+
+private:
+    platform::Object instance();
+
+    platform::Automation &automation_;
+    platform::Object word_;
+};
+
+// The converter of the process, on the system's automation.
+SHELLVIEW_EXPORT HiddenWordRtfConverter &word_rtf_converter();
+
+// Quits the hidden Word of the process; the host window calls it when the program exits.
+SHELLVIEW_EXPORT void shutdown_word_com_instance();
+
+} // namespace shellview

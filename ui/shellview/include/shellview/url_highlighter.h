@@ -1,0 +1,26 @@
+#pragma once
+// Draws every URL of the body editor in the link colour, underlined, while it is typed. A display
+// overlay only: the document's character formats never change, so nothing is stored or copied.
+
+#include <QSyntaxHighlighter>
+#include <QTextCharFormat>
+
+#include "shellview/shellview_export.h"
+
+namespace shellview {
+
+class SHELLVIEW_EXPORT UrlHighlighter : public QSyntaxHighlighter {
+    Q_OBJECT
+
+public:
+    // Given the editor's document, attaches itself to it and is owned by it.
+    explicit UrlHighlighter(QObject *parent = nullptr);
+
+protected:
+    void highlightBlock(const QString &text) override;
+
+private:
+    QTextCharFormat fmt_;
+};
+
+} // namespace shellview

@@ -1,0 +1,192 @@
+#include "shellview/pasted_block_writer.h"
+
+#include "html_scan.h"
+#include "shellview/constants.h"
+#include "shellview/paragraph_spacing.h"
+#include "shellview/point_sizes.h"
+#include "shellview/separators.h"
+#include "shellview/word_html_cleanup.h"
+#include "shellview/word_spacing.h"
+
+#include <glyphrun/separators.h>
+
+#include <QTextBlock>
+#include <QTextFragment>
+#include <QTextList>
+
+namespace shellview {
+
+using namespace detail;
+
+namespace {
+
+constexpr QChar OBJECT_REPLACEMENT(0xFFFC);
+
+bool is_numbered(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListDecimal:
+    case QTextListFormat::ListLowerAlpha:
+    case QTextListFormat::ListUpperAlpha:
+    case QTextListFormat::ListLowerRoman:
+    case QTextListFormat::ListUpperRoman:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int list_start(const QTextList *list)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    return list->format().start();
+#else
+    Q_UNUSED(list);
+    return 1;  // Qt before 6.6 keeps no start value
+#endif
+}
+
+// The formatting of a fragment the editor keeps; nothing else of the source format.
+QTextCharFormat kept_format(const QTextCharFormat &src, double default_size)
+{
+    QTextCharFormat fmt;
+    fmt.setFontWeight(src.fontWeight() >= QFont::Bold ? QFont::Bold : QFont::Normal);
+    fmt.setFontItalic(src.fontItalic());
+    fmt.setFontUnderline(src.fontUnderline());
+    // Only a family the source really set counts (font().family() would report a default).
+    const QStringList families = src.fontFamilies().toStringList();
+    const QString family = families.isEmpty() ? QString() : families.front();
+    if (!family.isEmpty() && !is_generic_css_font(family)) {
+        fmt.setFontFamilies({family});
+        fmt.setProperty(EXPLICIT_FONT_PROP, true);
+    }
+    if (const std::optional<double> size = pasted_point_size(src, default_size); size && *size != 0) {
+        fmt.setFontPointSize(*size);
+        fmt.setProperty(EXPLICIT_SIZE_PROP, true);
+    }
+    if (src.isAnchor() && !src.anchorHref().isEmpty()) {
+        fmt.setAnchor(true);
+        fmt.setAnchorHref(src.anchorHref());
+    }
+    return fmt;
+}
+
+bool is_pasted_rule(const QTextBlock &block)
+{
+    if (block.textList())
+        return false;  // a list item never becomes a separator
+    const QString text = block.text();
+    return (is_separator_block(block) && trimmed_ws(text).isEmpty()) || glyphrun::is_separator_line(text)
+        || glyphrun::looks_like_typed_separator(text);
+}
+
+// Numbering across one paste: items of consecutive lists continue the count, so sources that
+// write every item as a list of its own still number 1, 2, 3.
+struct Numbering {
+    int counter = 0;
+    bool run = false;
+
+    QString marker(const QTextBlock &block)
+    {
+        const QTextList *list = block.textList();
+        if (!list) {
+            if (!trimmed_ws(block.text()).isEmpty())
+                run = false;
+            return QString();
+        }
+        if (!is_numbered(list->format().style())) {
+            run = false;
+            return QStringLiteral("\u2022 ");
+        }
+        int number = std::max(list_start(list), 1) + list->itemNumber(block);
+        if (run && number <= counter)
+            number = counter + 1;
+        counter = number;
+        run = true;
+        return QString::number(number) + QStringLiteral(". ");
+    }
+};
+
+} // namespace
+
+QTextCursor cursor_off_separator(QTextEdit *editor)
+{
+    QTextCursor cursor = editor->textCursor();
+    if (is_separator_block(cursor.block())) {
+        step_off_separator(cursor);
+        editor->setTextCursor(cursor);
+    }
+    return cursor;
+}
+
+void write_pasted_blocks(QTextEdit *editor, const PastedDocument &pasted)
+{
+    QTextCursor cursor = cursor_off_separator(editor);
+    const QTextBlock target_line = editor->document()->findBlock(cursor.selectionStart());
+    const bool takes_first_spacing = target_line.text().isEmpty()
+        || (cursor.selectionStart() == target_line.position()
+            && cursor.selectionEnd() >= target_line.position() + target_line.length() - 1);
+
+    qsizetype next_image = 0;
+    const auto take_image_text = [&]() {
+        return next_image < pasted.image_texts.size() ? pasted.image_texts[next_image++] : QString();
+    };
+
+    bool first_block = true;
+    Numbering numbering;
+    for (QTextBlock block = pasted.doc->begin(); block.isValid(); block = block.next()) {
+        if (!first_block) {
+            cursor.insertBlock();
+            if (is_separator_block(cursor.block()))
+                set_separator(cursor, false);
+        }
+        if (pasted.word_spacing && (!first_block || takes_first_spacing)) {
+            // A missing spec clears the one the new block inherited from its neighbour.
+            const std::optional<QJsonObject> spec = measured_para_spec(block.blockFormat());
+            set_para_spec(cursor, spec ? QJsonValue(*spec) : QJsonValue());
+        }
+        if (is_pasted_rule(block)) {
+            if (!cursor.block().text().isEmpty())
+                cursor.insertBlock();
+            set_separator(cursor, true);
+            first_block = false;
+            numbering.run = false;
+            continue;
+        }
+        QString prefix = numbering.marker(block);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            const QTextCharFormat fmt = kept_format(fragment.charFormat(), pasted.default_size);
+            const QStringList pieces = fragment.text().split(QChar::ParagraphSeparator);
+            for (qsizetype idx = 0; idx < pieces.size(); ++idx) {
+                if (idx > 0)
+                    cursor.insertBlock();
+                QString piece = pieces[idx];
+                for (qsizetype at = piece.indexOf(OBJECT_REPLACEMENT); at >= 0;
+                     at = piece.indexOf(OBJECT_REPLACEMENT, at)) {
+                    const QString replacement = take_image_text();
+                    piece.replace(at, 1, replacement);
+                    at += replacement.size();
+                }
+                if (piece.isEmpty())
+                    continue;
+                // The marker takes the format of the first text written on its line.
+                cursor.insertText(prefix + piece, fmt);
+                prefix.clear();
+            }
+        }
+        first_block = false;
+    }
+
+    // The empty paragraph that the clean-up appends leaves an empty last line behind. Below a
+    // rule it stays: joining it to the rule would give the joined line its format and drop the
+    // rule, and the caret is not to stand on a rule anyway.
+    if (!first_block && cursor.blockNumber() > 0 && cursor.block().text().isEmpty()
+        && !is_separator_block(cursor.block()) && !is_separator_block(cursor.block().previous()))
+        cursor.deletePreviousChar();
+    editor->setTextCursor(cursor);
+}
+
+} // namespace shellview
