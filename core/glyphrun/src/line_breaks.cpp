@@ -10,8 +10,6 @@
 namespace glyphrun {
 namespace {
 
-using namespace Qt::Literals::StringLiterals;
-
 constexpr char16_t NBSP = 0xA0;
 constexpr char16_t LINE_SEPARATOR = 0x2028;
 
@@ -34,6 +32,7 @@ QString pairs(qsizetype n)
     return gap;
 }
 
+// The body with text in place of source and its run lists moved along with the splices.
 SnippetBody moved(const QString &source, const QList<Splice> &splices, const SnippetBody &body,
                   const QString &text)
 {
