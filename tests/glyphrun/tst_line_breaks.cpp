@@ -132,6 +132,11 @@ void TestLineBreaks::paraRunsMoveAndSpace()
     const SnippetBody kept = protect_line_breaks_ex({"A\n\nB", {}, {}, {}, spaced});
     QCOMPARE(kept.encoded_text, QStringLiteral("A\n\nB"));
     QCOMPARE(kept.para_runs, spaced);
+
+    // Flags of the right length stand in for the paragraph runs; the runs still move.
+    const SnippetBody flagged = protect_line_breaks_ex({"A\n\nB", {}, {}, {}, spaced}, true, {false, false, false});
+    QCOMPARE(flagged.encoded_text, "A" + PAIR + PAIR + "B");
+    QCOMPARE(compact(flagged.para_runs), QStringLiteral(R"([[1,5,{"after":12}]])"));
 }
 
 void TestLineBreaks::malformedItemsPassThrough()
