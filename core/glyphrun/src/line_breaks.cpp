@@ -45,6 +45,8 @@ SnippetBody moved(const QString &source, const QList<Splice> &splices, const Sni
 // (start, end, 1) over the line's no-break spaces and its "\n".
 QString cut_trailing_nbsp(const QString &text, QList<Splice> &strips)
 {
+    if (!text.contains(u"\u00a0\n"))
+        return text;
     QString out;
     out.reserve(text.size());
     qsizetype point = 0;
