@@ -1,4 +1,5 @@
 #include <glyphrun/clipboard_html.h>
+#include <glyphrun/separators.h>
 
 #include <QJsonDocument>
 #include <QtTest>
@@ -139,7 +140,7 @@ void TestClipboardHtml::body_data()
     QTest::newRow("styled list item skips the marker")
         << "\u2022 ab" << "[[0,4,true,false,false]]" << none << none << none << none << false
         << "<ul" + LIST + item("<b>ab</b>") + "</ul>";
-    const QString rule(24, QChar(0x2500));
+    const QString rule = SEPARATOR_LINE;
     QTest::newRow("rule") << "a\n" + rule << none << none << none << none << none << false << para("a") + "<hr>";
     QTest::newRow("rule with spacing") << rule + "\nb" << none << none << none << none
                                        << R"([[0,24,{"before":6,"after":6}]])" << false

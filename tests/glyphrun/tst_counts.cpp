@@ -1,4 +1,5 @@
 #include <glyphrun/counts.h>
+#include <glyphrun/separators.h>
 
 #include <QtTest>
 
@@ -19,7 +20,7 @@ void TestCounts::counts_data()
     QTest::addColumn<qsizetype>("characters");
     QTest::addColumn<qsizetype>("words");
 
-    const QString rule(24, QChar(0x2500));
+    const QString rule = SEPARATOR_LINE;
     QTest::newRow("empty") << "" << QList<bool>{} << qsizetype(0) << qsizetype(0);
     QTest::newRow("paragraph break counts nothing") << "a\nb" << QList<bool>{} << qsizetype(2) << qsizetype(2);
     QTest::newRow("blank line becomes counted filler") << "a\n\nb" << QList<bool>{} << qsizetype(6) << qsizetype(2);

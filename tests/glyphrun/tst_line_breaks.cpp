@@ -1,4 +1,5 @@
 #include <glyphrun/line_breaks.h>
+#include <glyphrun/separators.h>
 
 #include <QJsonDocument>
 #include <QtTest>
@@ -23,7 +24,7 @@ QList<bool> flags(const QString &bits)
 const QString NB = QStringLiteral("\u00a0");
 const QString LS = QStringLiteral("\u2028");
 const QString PAIR = NB + LS;
-const QString RULE(24, QChar(0x2500));
+const QString RULE = SEPARATOR_LINE;
 
 } // namespace
 
