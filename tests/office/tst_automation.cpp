@@ -1,6 +1,7 @@
 // The automation values, the recording fake and the backend of this system.
 #include <platform/automation.h>
 #include <platform/fake_automation.h>
+#include <platform/fake_office.h>
 
 #include <QTest>
 
@@ -14,6 +15,7 @@ private slots:
     void fakeRecordsAndFails();
     void fakeAutomationServices();
     void systemHasNoOfficeHere();
+    void fakeWordEditsItsDocument();
 };
 
 void TestAutomation::valueKinds()
@@ -83,6 +85,40 @@ void TestAutomation::systemHasNoOfficeHere()
     QVERIFY_THROWS_EXCEPTION(AutomationError, com.attach(u"Word.Application"));
     QVERIFY_THROWS_EXCEPTION(AutomationError, com.create(u"Word.Application"));
     QVERIFY_THROWS_EXCEPTION(AutomationError, com.window_object(1));
+}
+
+void TestAutomation::fakeWordEditsItsDocument()
+{
+    auto rec = std::make_shared<Recorder>();
+    FakeWord word(rec, u"Hello world", 6);  // the final paragraph mark is added
+    QVERIFY(word.text() == Text(u"Hello world\r"));
+    const Object doc = word.document();
+
+    // Inserted text takes the formatting of the character before it.
+    doc.call_object(u"Range", {0, 5}).get_object(u"Font").put(u"Bold", true);
+    doc.call_object(u"Range", {5, 6}).put(u"Text", u"\r, ");
+    QVERIFY(word.text() == Text(u"Hello\r, world\r"));
+    QVERIFY(word.format_at(5).bold && word.format_at(7).bold && !word.format_at(8).bold);
+    QCOMPARE(doc.call_object(u"Range", {0, 2}).get_object(u"Font").get(u"Bold"), Value(true));
+    QCOMPARE(doc.call_object(u"Range", {0, 9}).get_object(u"Font").get(u"Bold"), Value(9999999));  // mixed
+
+    // Paragraph settings live on the marks; a paragraph is found from any position in it.
+    const Object second = doc.call_object(u"Range", {8, 8}).get_object(u"Paragraphs").item({1}).as_object();
+    second.put(u"SpaceAfter", 3.0);
+    QCOMPARE(word.paragraph_at(6).at(u"SpaceAfter"), Value(3.0));
+    QCOMPARE(word.paragraph_at(0).at(u"SpaceAfter"), Value(8.0));
+    QCOMPARE(second.get_object(u"Range").get(u"Text"), Value(u", world\r"));
+
+    // Word refuses what it would refuse.
+    QVERIFY_THROWS_EXCEPTION(AutomationError, doc.call_object(u"Range", {3, 99}));
+    QVERIFY_THROWS_EXCEPTION(AutomationError, doc.call_object(u"Range", {0, 1}).get_object(u"Font").put(u"Size", 0.0));
+    doc.get_object(u"Styles").call(u"Add", {u"S", 1});
+    QVERIFY_THROWS_EXCEPTION(AutomationError, doc.get_object(u"Styles").call(u"Add", {u"S", 1}));
+    QVERIFY(word.added_styles() == std::vector<Text>{u"S"});
+
+    // The selection and the application are reached as Word's object model has them.
+    QCOMPARE(word.window().get_object(u"Selection").get(u"Start"), Value(6));
+    QCOMPARE(word.application().get_object(u"ActiveDocument"), doc);
 }
 
 QTEST_GUILESS_MAIN(TestAutomation)
