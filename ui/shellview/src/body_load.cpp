@@ -106,6 +106,9 @@ void load_body(QTextEdit *body_field, const glyphrun::SnippetBody &body)
     QTextDocument *doc = body_field->document();
 
     body_field->clear();
+    // One edit block: the editor lays the body out once, at its end, not after every step.
+    QTextCursor whole(doc);
+    whole.beginEditBlock();
     QTextCursor(body_field->textCursor()).insertText(plain, QTextCharFormat());
 
     const auto merge = [&](qsizetype start, qsizetype end, const QTextCharFormat &fmt) {
@@ -160,6 +163,7 @@ void load_body(QTextEdit *body_field, const glyphrun::SnippetBody &body)
     replace_emojis_with_images(body_field);
     convert_separator_lines(doc);
     apply_paragraph_spacing(doc);
+    whole.endEditBlock();
     body_field->moveCursor(QTextCursor::Start);
     if (plain.isEmpty()) {
         QTextCharFormat typing;

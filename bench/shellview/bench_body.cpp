@@ -1,0 +1,85 @@
+// Loading a long formatted body into the editor and storing it back, beside the plain-text
+// floor of the same text. Goal: the load within 5 times the floor and under 100 ms for 2,000
+// lines with formatting on every line.
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <benchmark/benchmark.h>
+#include <glyphrun/codec.h>
+
+#include "shellview/body_load.h"
+#include "shellview/body_store.h"
+#include "shellview/smart_paste_text_edit.h"
+
+namespace {
+
+constexpr int LINES = 2000;
+
+// Every line: a list marker or not, a bold word, an italic word, an underlined word, a family,
+// a size, a link and a paragraph spec; every tenth line an emoji.
+glyphrun::SnippetBody formatted_body()
+{
+    glyphrun::SnippetBody body;
+    qsizetype pos = 0;
+    for (int i = 0; i < LINES; ++i) {
+        const QString start = i % 3 == 0 ? QStringLiteral("\u2022 ") : QString::number(i) + QStringLiteral(". ");
+        const QString line_plain_start = start;
+        QString line = start + glyphrun::encode_run(u"Bold", true) + u' ' + glyphrun::encode_run(u"italic", false, true) +
+                       u' ' + glyphrun::encode_run(u"under", false, false, true) + QStringLiteral(" caf\u00e9 text link");
+        qsizetype length = line_plain_start.size() + 4 + 1 + 6 + 1 + 5 + 16;
+        if (i % 10 == 0) {
+            line += QStringLiteral(" \U0001F600");
+            length += 2;
+        }
+        const qsizetype link_start = pos + line_plain_start.size() + 4 + 1 + 6 + 1 + 5 + 12;
+        body.font_runs.append(QJsonArray{pos, pos + 4, QStringLiteral("Georgia")});
+        body.size_runs.append(QJsonArray{pos + 2, pos + 6, 14});
+        body.link_runs.append(QJsonArray{link_start, link_start + 4, QStringLiteral("https://e.example/") + QString::number(i)});
+        body.para_runs.append(QJsonArray{pos, pos + length + 1, QJsonObject{{"after", 3.0}, {"before", 0.0}}});
+        body.encoded_text += line;
+        if (i + 1 < LINES)
+            body.encoded_text += u'\n';
+        pos += length + 1;
+    }
+    return body;
+}
+
+void BM_SetPlainTextFloor(benchmark::State &state)
+{
+    const QString plain = glyphrun::decode_runs(formatted_body().encoded_text).plain;
+    shellview::SmartPasteTextEdit editor;
+    for (auto _ : state)
+        editor.document()->setPlainText(plain);
+}
+BENCHMARK(BM_SetPlainTextFloor)->Unit(benchmark::kMillisecond);
+
+void BM_LoadBody(benchmark::State &state)
+{
+    const glyphrun::SnippetBody body = formatted_body();
+    shellview::SmartPasteTextEdit editor;
+    for (auto _ : state)
+        shellview::set_body_field_from_encoded(&editor, body);
+}
+BENCHMARK(BM_LoadBody)->Unit(benchmark::kMillisecond);
+
+void BM_StoreBody(benchmark::State &state)
+{
+    shellview::SmartPasteTextEdit editor;
+    shellview::set_body_field_from_encoded(&editor, formatted_body());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(shellview::encode_body_field(&editor));
+}
+BENCHMARK(BM_StoreBody)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
