@@ -1,0 +1,265 @@
+// The Windows keyboard: a low-level keyboard hook on a thread of its own whose callback only
+// names the key, notes the modifiers held and hands the event on; SendInput sends keys. Windows
+// silently removes a low-level hook whose callback is slow, so a watchdog puts it back when input
+// arrives that the hook did not see.
+
+#include "platform/keyboard.h"
+
+#include "win32_text.h"
+
+#include <windows.h>
+
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+constexpr UINT WATCHDOG_MS = 2000;
+// Input newer than the hook's last event by this much means the hook is gone.
+constexpr DWORD MISSED_INPUT_MS = 1000;
+
+bool held(int virtual_key)
+{
+    return (GetAsyncKeyState(virtual_key) & 0x8000) != 0;
+}
+
+// The listener's name of a key that does not type a character; nullptr for a character key.
+const char *named_key(DWORD vk)
+{
+    switch (vk) {
+    case VK_SPACE: return "space";
+    case VK_BACK: return "backspace";
+    case VK_RETURN: return "enter";
+    case VK_TAB: return "tab";
+    case VK_ESCAPE: return "esc";
+    case VK_UP: return "up";
+    case VK_DOWN: return "down";
+    case VK_LEFT: return "left";
+    case VK_RIGHT: return "right";
+    case VK_SHIFT: case VK_LSHIFT: case VK_RSHIFT: return "shift";
+    case VK_CONTROL: case VK_LCONTROL: case VK_RCONTROL: return "ctrl";
+    case VK_MENU: case VK_LMENU: return "alt";
+    case VK_RMENU: return "alt gr";
+    case VK_CAPITAL: return "caps lock";
+    case VK_DELETE: return "delete";
+    case VK_HOME: return "home";
+    case VK_END: return "end";
+    case VK_PRIOR: return "page up";
+    case VK_NEXT: return "page down";
+    case VK_INSERT: return "insert";
+    case VK_LWIN: case VK_RWIN: return "windows";
+    case VK_NUMLOCK: return "num lock";
+    case VK_SNAPSHOT: return "print screen";
+    case VK_APPS: return "menu";
+    default: return nullptr;
+    }
+}
+
+// The character the key types on the foreground window's layout with the modifiers held.
+std::string typed_character(const KBDLLHOOKSTRUCT &key, const Modifiers &mods)
+{
+    BYTE state[256] = {};
+    if (mods.shift)
+        state[VK_SHIFT] = 0x80;
+    if (mods.ctrl)
+        state[VK_CONTROL] = 0x80;
+    if (mods.alt)
+        state[VK_MENU] = 0x80;
+    if (GetKeyState(VK_CAPITAL) & 1)
+        state[VK_CAPITAL] = 0x01;
+    const HKL layout = GetKeyboardLayout(GetWindowThreadProcessId(GetForegroundWindow(), nullptr));
+    wchar_t text[8];
+    // Flag 4: leave the keyboard state (dead keys) of the typing program untouched.
+    const int length = ToUnicodeEx(key.vkCode, key.scanCode, state, text, 8, 4, layout);
+    if (length <= 0 || text[0] < 0x20 || text[0] == 0x7F)
+        return {};
+    return win32::utf8(text, length);
+}
+
+std::string key_name(const KBDLLHOOKSTRUCT &key, const Modifiers &mods)
+{
+    if (const char *name = named_key(key.vkCode))
+        return name;
+    if (key.vkCode >= VK_F1 && key.vkCode <= VK_F24)
+        return "f" + std::to_string(key.vkCode - VK_F1 + 1);
+    return typed_character(key, mods);
+}
+
+class Win32Keyboard;
+// The hook procedure runs on the hook thread, which serves one keyboard.
+thread_local Win32Keyboard *hook_owner = nullptr;
+
+class Win32Keyboard final : public Keyboard {
+public:
+    ~Win32Keyboard() override { remove(); }
+    bool install(KeySink sink) override;
+    void remove() override;
+    bool send(std::string_view chord) override;
+
+private:
+    static LRESULT CALLBACK hook_procedure(int code, WPARAM message, LPARAM data);
+    void run(std::promise<bool> installed);
+    bool hook();
+    void check_hook();
+
+    std::mutex mutex_;  // serialises install and remove
+    std::thread thread_;
+    DWORD thread_id_ = 0;
+
+    // Hook thread only.
+    KeySink sink_;
+    HHOOK hook_ = nullptr;
+    DWORD last_event_ = 0;
+};
+
+bool Win32Keyboard::install(KeySink sink)
+{
+    remove();
+    std::lock_guard lock(mutex_);
+    sink_ = std::move(sink);
+    std::promise<bool> installed;
+    std::future<bool> result = installed.get_future();
+    thread_ = std::thread([this, promise = std::move(installed)]() mutable { run(std::move(promise)); });
+    if (!result.get()) {
+        thread_.join();
+        sink_ = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void Win32Keyboard::remove()
+{
+    std::lock_guard lock(mutex_);
+    if (!thread_.joinable())
+        return;
+    PostThreadMessageW(thread_id_, WM_QUIT, 0, 0);
+    thread_.join();
+    sink_ = nullptr;
+}
+
+bool Win32Keyboard::hook()
+{
+    hook_ = SetWindowsHookExW(WH_KEYBOARD_LL, &Win32Keyboard::hook_procedure, GetModuleHandleW(nullptr), 0);
+    last_event_ = GetTickCount();
+    return hook_ != nullptr;
+}
+
+void Win32Keyboard::run(std::promise<bool> installed)
+{
+    hook_owner = this;
+    thread_id_ = GetCurrentThreadId();
+    MSG message;
+    PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // the thread's queue exists now
+    if (!hook()) {
+        installed.set_value(false);
+        return;
+    }
+    const UINT_PTR timer = SetTimer(nullptr, 0, WATCHDOG_MS, nullptr);
+    installed.set_value(true);
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (message.message == WM_TIMER)
+            check_hook();
+        DispatchMessageW(&message);
+    }
+    KillTimer(nullptr, timer);
+    UnhookWindowsHookEx(hook_);
+    hook_ = nullptr;
+    hook_owner = nullptr;
+}
+
+// Input the hook did not see (GetLastInputInfo also counts the mouse, so a mouse-only pause
+// re-installs a working hook now and then, which is harmless).
+void Win32Keyboard::check_hook()
+{
+    LASTINPUTINFO input{};
+    input.cbSize = sizeof input;
+    if (!GetLastInputInfo(&input))
+        return;
+    if (static_cast<LONG>(input.dwTime - last_event_) <= static_cast<LONG>(MISSED_INPUT_MS))
+        return;
+    UnhookWindowsHookEx(hook_);
+    hook();
+}
+
+LRESULT CALLBACK Win32Keyboard::hook_procedure(int code, WPARAM message, LPARAM data)
+{
+    Win32Keyboard *self = hook_owner;
+    if (code == HC_ACTION && self) {
+        const auto &key = *reinterpret_cast<const KBDLLHOOKSTRUCT *>(data);
+        self->last_event_ = key.time;
+        KeyEvent event;
+        event.down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+        event.held = {held(VK_CONTROL), held(VK_MENU), held(VK_SHIFT)};
+        event.name = key_name(key, event.held);
+        try {
+            if (self->sink_)
+                self->sink_(std::move(event));
+        } catch (...) {
+            // Never let a failure reach Windows; the key still goes on.
+        }
+    }
+    return CallNextHookEx(nullptr, code, message, data);
+}
+
+// The virtual keys of a chord: "ctrl", "alt", "shift", named keys, or one character.
+bool virtual_keys(std::string_view chord, std::vector<WORD> &keys)
+{
+    for (std::size_t start = 0;;) {
+        const std::size_t plus = chord.find('+', start + 1);
+        const std::string_view part = chord.substr(start, plus == std::string_view::npos ? plus : plus - start);
+        WORD vk = 0;
+        if (part == "ctrl") vk = VK_CONTROL;
+        else if (part == "alt") vk = VK_MENU;
+        else if (part == "shift") vk = VK_SHIFT;
+        else if (part == "backspace") vk = VK_BACK;
+        else if (part == "enter") vk = VK_RETURN;
+        else if (part == "tab") vk = VK_TAB;
+        else if (part == "esc") vk = VK_ESCAPE;
+        else if (part == "space") vk = VK_SPACE;
+        else if (part == "delete") vk = VK_DELETE;
+        else if (part.size() == 1 && part[0] >= 'a' && part[0] <= 'z') vk = WORD(part[0] - 'a' + 'A');
+        else if (part.size() == 1 && part[0] >= '0' && part[0] <= '9') vk = WORD(part[0]);
+        if (!vk)
+            return false;
+        keys.push_back(vk);
+        if (plus == std::string_view::npos)
+            return true;
+        start = plus + 1;
+    }
+}
+
+bool Win32Keyboard::send(std::string_view chord)
+{
+    std::vector<WORD> keys;
+    if (!virtual_keys(chord, keys))
+        return false;
+    std::vector<INPUT> inputs;
+    for (WORD vk : keys) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        inputs.push_back(input);
+    }
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = *it;
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
+}
+
+} // namespace
+
+std::unique_ptr<Keyboard> make_native_keyboard()
+{
+    return std::make_unique<Win32Keyboard>();
+}
+
+} // namespace platform
