@@ -46,40 +46,32 @@ QString with_line_feeds(QString text)
     return text;
 }
 
-// The body style of copied HTML names the editor's own family and size as defaults; Qt's import
-// would stamp them on every fragment, and the paste would keep them as explicit choices.
-QString without_editor_default_body_font(const QString &html)
+// The editor's own default family and size when the body style of the HTML names them, as the
+// editor's copy writes it. Qt's import stamps the body font on every fragment, and the copy fills
+// every stretch with it too: in that font, text is in the editor's default, not a choice.
+void editor_defaults_on_body(const QString &html, PastedDocument &pasted)
 {
     TagScanner bodies(html, names_in({"body"}), false);
     const std::optional<Tag> body = bodies.next(0);
     if (!body)
-        return html;
+        return;
     const QRegularExpressionMatch style = STYLE_ATTR_RE.match(body->attrs);
     if (!style.hasMatch())
-        return html;
-    const int group = style.capturedStart(1) >= 0 ? 1 : 2;
-    QStringList kept;
-    bool dropped = false;
-    for (const QString &decl : style.captured(group).split(u';')) {
+        return;
+    for (const QString &decl : style.captured(style.capturedStart(1) >= 0 ? 1 : 2).split(u';')) {
         const qsizetype colon = decl.indexOf(u':');
-        const QString prop = trimmed_ws(QStringView(decl).first(colon < 0 ? 0 : colon)).toLower();
-        QString value = colon < 0 ? QString() : trimmed_ws(QStringView(decl).sliced(colon + 1));
+        if (colon < 0)
+            continue;
+        const QString prop = trimmed_ws(QStringView(decl).first(colon)).toLower();
+        QString value = trimmed_ws(QStringView(decl).sliced(colon + 1));
         if (prop == u"font-family") {
             value.remove(u'\'').remove(u'"');
-            if (trimmed_ws(value).compare(DEFAULT_BODY_FONT, Qt::CaseInsensitive) == 0) {
-                dropped = true;
-                continue;
-            }
-        } else if (prop == u"font-size" && value.compare(QString::number(DEFAULT_BODY_SIZE) + QStringLiteral("pt"), Qt::CaseInsensitive) == 0) {
-            dropped = true;
-            continue;
+            if (trimmed_ws(value).compare(DEFAULT_BODY_FONT, Qt::CaseInsensitive) == 0)
+                pasted.implicit_family = DEFAULT_BODY_FONT;
+        } else if (prop == u"font-size" && css_length_pt(value) == double(DEFAULT_BODY_SIZE) && value.endsWith(u"pt")) {
+            pasted.implicit_size = DEFAULT_BODY_SIZE;
         }
-        kept << decl;
     }
-    if (!dropped)
-        return html;
-    const qsizetype at = body->attrs.data() - html.constData() + style.capturedStart(group);
-    return QString(html).replace(at, style.capturedLength(group), kept.join(u';'));
 }
 
 void paste_html(QTextEdit *editor, const QMimeData *source)
@@ -92,6 +84,7 @@ void paste_html(QTextEdit *editor, const QMimeData *source)
     // Word's HTML is told from the HTML as received: the clean-ups may remove the mark.
     pasted.word_spacing = WORD_HTML_RE.match(src_html).hasMatch();
     pasted.default_size = tmp.defaultFont().pointSizeF();
+    editor_defaults_on_body(src_html, pasted);
     const QString doc_text = tmp.toPlainText();
     if (doc_text.contains(QChar(OBJECT_REPLACEMENT)) && source->hasText())
         pasted.image_texts = image_replacement_texts(doc_text, with_line_feeds(source->text()));
@@ -136,7 +129,7 @@ QString normalized_paste_html(const QString &src_html)
     html = flatten_html_tables(html);
     if (WORD_HTML_RE.match(src_html).hasMatch())
         html = word_spacing_for_qt(html);
-    return without_editor_default_body_font(html);
+    return html;
 }
 
 QStringList image_replacement_texts(const QString &doc_text, const QString &src_text)

@@ -47,7 +47,7 @@ int list_start(const QTextList *list)
 }
 
 // The formatting of a fragment the editor keeps; nothing else of the source format.
-QTextCharFormat kept_format(const QTextCharFormat &src, double default_size)
+QTextCharFormat kept_format(const QTextCharFormat &src, const PastedDocument &pasted)
 {
     QTextCharFormat fmt;
     fmt.setFontWeight(src.fontWeight() >= QFont::Bold ? QFont::Bold : QFont::Normal);
@@ -56,11 +56,13 @@ QTextCharFormat kept_format(const QTextCharFormat &src, double default_size)
     // Only a family the source really set counts (font().family() would report a default).
     const QStringList families = src.fontFamilies().toStringList();
     const QString family = families.isEmpty() ? QString() : families.front();
-    if (!family.isEmpty() && !is_generic_css_font(family)) {
+    if (!family.isEmpty() && !is_generic_css_font(family)
+        && family.compare(pasted.implicit_family, Qt::CaseInsensitive) != 0) {
         fmt.setFontFamilies({family});
         fmt.setProperty(EXPLICIT_FONT_PROP, true);
     }
-    if (const std::optional<double> size = pasted_point_size(src, default_size); size && *size != 0) {
+    if (const std::optional<double> size = pasted_point_size(src, pasted.default_size);
+        size && *size != 0 && size != pasted.implicit_size) {
         fmt.setFontPointSize(*size);
         fmt.setProperty(EXPLICIT_SIZE_PROP, true);
     }
@@ -135,6 +137,12 @@ void write_pasted_blocks(QTextEdit *editor, const PastedDocument &pasted)
     bool first_block = true;
     Numbering numbering;
     for (QTextBlock block = pasted.doc->begin(); block.isValid(); block = block.next()) {
+        // The clean-up ends every pasted HTML with an empty paragraph so that Qt adds no trailing
+        // space to the real last one; writing it would push the text after the caret onto a
+        // line of its own. Below a rule it is written, so that the caret does not stand on it.
+        if (!first_block && !block.next().isValid() && block.text().isEmpty() && !block.textList()
+            && !is_separator_block(block) && !is_separator_block(cursor.block()))
+            break;
         if (!first_block) {
             cursor.insertBlock();
             if (is_separator_block(cursor.block()))
@@ -158,7 +166,7 @@ void write_pasted_blocks(QTextEdit *editor, const PastedDocument &pasted)
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
                 continue;
-            const QTextCharFormat fmt = kept_format(fragment.charFormat(), pasted.default_size);
+            const QTextCharFormat fmt = kept_format(fragment.charFormat(), pasted);
             const QStringList pieces = fragment.text().split(QChar::ParagraphSeparator);
             for (qsizetype idx = 0; idx < pieces.size(); ++idx) {
                 if (idx > 0)
@@ -180,12 +188,6 @@ void write_pasted_blocks(QTextEdit *editor, const PastedDocument &pasted)
         first_block = false;
     }
 
-    // The empty paragraph that the clean-up appends leaves an empty last line behind. Below a
-    // rule it stays: joining it to the rule would give the joined line its format and drop the
-    // rule, and the caret is not to stand on a rule anyway.
-    if (!first_block && cursor.blockNumber() > 0 && cursor.block().text().isEmpty()
-        && !is_separator_block(cursor.block()) && !is_separator_block(cursor.block().previous()))
-        cursor.deletePreviousChar();
     editor->setTextCursor(cursor);
 }
 

@@ -25,7 +25,7 @@ SHELLVIEW_EXPORT void insert_pasted_mime(QTextEdit *editor, const QMimeData *sou
                                          const std::function<void(const QMimeData *)> &qt_insert);
 
 // The HTML as it goes to Qt's import: clean-ups, tables and border rules, Word spacing for
-// Word's HTML, and the editor's own default family and size dropped from the body style.
+// Word's HTML.
 SHELLVIEW_EXPORT QString normalized_paste_html(const QString &src_html);
 
 // One text per image (U+FFFC) of doc_text, in order: the stretch of src_text that the comparison

@@ -9,6 +9,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <optional>
+
 #include "shellview/shellview_export.h"
 
 namespace shellview {
@@ -24,6 +26,9 @@ struct PastedDocument {
     // The texts that replace the document's images (U+FFFC) in order; "" drops one, and an
     // image beyond the list is dropped too.
     QStringList image_texts;
+    // A family and a size that are the editor's defaults in this HTML, not explicit choices.
+    QString implicit_family;
+    std::optional<double> implicit_size;
 };
 
 // Writes the document through one cursor, which becomes the editor's cursor at the end.
