@@ -1,0 +1,96 @@
+// The listener's hot paths with 10,000 commands: an ordinary key (goal: under 1 us), a Space
+// that looks the buffer up (under 1 us), and a rebuild of the whole table (under 20 ms).
+
+#include <hotkeys/host_window.h>
+#include <hotkeys/listener.h>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int COMMANDS = 10000;
+
+// Sends and waits nothing, so only the listener's own work is measured.
+class SilentKeyboard final : public platform::Keyboard {
+public:
+    bool install(platform::KeySink) override { return true; }
+    void remove() override {}
+    bool send(std::string_view) override { return true; }
+};
+
+class SilentClock final : public platform::Clock {
+public:
+    void sleep(std::chrono::milliseconds) override {}
+};
+
+QList<hotkeys::CommandEntry> library()
+{
+    QList<hotkeys::CommandEntry> entries;
+    entries.reserve(COMMANDS);
+    for (int i = 0; i < COMMANDS; ++i) {
+        hotkeys::CommandEntry entry;
+        entry.command = QString("+cmd%1").arg(i);
+        entry.body.encoded_text = QString("Body of snippet %1, long enough to look like a real one.").arg(i);
+        entry.body.font_runs = QJsonArray{QJsonArray{0, 4, "Calibri"}};
+        entries.append(entry);
+    }
+    return entries;
+}
+
+struct Fixture {
+    SilentKeyboard keyboard;
+    SilentClock clock;
+    hotkeys::HostWindow host;
+    hotkeys::Listener listener{keyboard, clock, host, [](const glyphrun::SnippetBody &) {}};
+    Fixture() { listener.rebuild_commands(library()); }
+    void type(const char *text)
+    {
+        for (const char *c = text; *c; ++c)
+            listener.handle_key({true, std::string(1, *c), {}});
+    }
+};
+
+void ordinary_key(benchmark::State &state)
+{
+    Fixture f;
+    f.type("a full buffer of fifty characters to start with....");
+    const platform::KeyEvent key{true, "x", {}};
+    for (auto _ : state)
+        f.listener.handle_key(key);
+}
+BENCHMARK(ordinary_key);
+
+void space_without_match(benchmark::State &state)
+{
+    Fixture f;
+    f.type("+cmd12345");
+    const platform::KeyEvent space{true, "space", {}};
+    for (auto _ : state)
+        f.listener.handle_key(space);
+}
+BENCHMARK(space_without_match);
+
+// A match with its erase and insertion stubbed out, typing the command again each time.
+void command_and_space(benchmark::State &state)
+{
+    Fixture f;
+    const platform::KeyEvent space{true, "space", {}};
+    for (auto _ : state) {
+        f.type("+cmd5000");
+        f.listener.handle_key(space);
+    }
+}
+BENCHMARK(command_and_space);
+
+void rebuild(benchmark::State &state)
+{
+    Fixture f;
+    const QList<hotkeys::CommandEntry> entries = library();
+    for (auto _ : state)
+        f.listener.rebuild_commands(entries);
+}
+BENCHMARK(rebuild)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
