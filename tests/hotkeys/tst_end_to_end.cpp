@@ -70,7 +70,8 @@ QJsonObject library_with_signature()
     const QJsonObject sig{{"name", "Signature"}, {"command", "+sig"}, {"encoded_text", encoded},
                           {"font_runs", QJsonArray()}, {"size_runs", QJsonArray()}, {"link_runs", QJsonArray()},
                           {"uses", 0}};
-    return QJsonObject{{"snippets", QJsonArray{sig}}};
+    const QJsonObject cafe{{"name", "Coffee"}, {"command", "+café"}, {"encoded_text", "Coffee for two"}};
+    return QJsonObject{{"snippets", QJsonArray{sig, cafe}}};
 }
 
 bool is_bold_at(const QTextEdit &editor, int position)
@@ -150,6 +151,15 @@ private slots:
                     && QJsonDocument::fromJson(file.readAll())["snippets"][0]["uses"].toInt() == 1;
             }(),
             5000);
+    }
+
+    // xdotool types "é" through a key code it remaps for the moment; the listener follows the
+    // recorded mapping change.
+    void character_outside_the_layout()
+    {
+        editor.clear();
+        xdotool_type("+café ");
+        QTRY_COMPARE_WITH_TIMEOUT(editor.toPlainText(), QString("Coffee for two"), 15000);
     }
 
     void other_words_stay()

@@ -1,0 +1,88 @@
+// The program's start-up with its library file: examples written when there is none, a damaged
+// file reported and left as it was. No X server here, so the program stops before listening.
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestProgram : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir data_home;
+
+    QString library_path() const { return data_home.filePath("ZubDesk/library.json"); }
+
+    // Runs the program to its end; returns its exit code and fills its error output.
+    int run(QByteArray &errors)
+    {
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_DATA_HOME", data_home.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("DISPLAY", "");
+        program.setProcessEnvironment(env);
+        program.start(qEnvironmentVariable("ZUB_SNIPPETS_PROGRAM"), {});
+        if (!program.waitForFinished(30000))
+            return -1;
+        errors = program.readAllStandardError();
+        return program.exitCode();
+    }
+
+    void write_library(const QByteArray &content)
+    {
+        QDir().mkpath(data_home.filePath("ZubDesk"));
+        QFile file(library_path());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(data_home.isValid());
+        QFile::remove(library_path());
+    }
+
+    void examples_written_when_missing()
+    {
+        QByteArray errors;
+        QCOMPARE(run(errors), 1);  // no keyboard to listen to
+        QVERIFY(errors.contains("cannot listen"));
+        QFile file(library_path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonArray snippets = QJsonDocument::fromJson(file.readAll())["snippets"].toArray();
+        QCOMPARE(snippets.size(), 3);
+        QCOMPARE(snippets[0]["command"].toString(), "+sig");
+        QVERIFY(snippets[0]["encoded_text"].toString().toUcs4().contains(0x1D5DD));  // bold "J"
+    }
+
+    void damaged_library_left_alone_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("not JSON") << QByteArray("{\"snippets\": [") << QByteArray("not valid JSON");
+        QTest::newRow("no snippet list") << QByteArray("{\"items\": []}") << QByteArray("no \"snippets\" list");
+        QTest::newRow("a list, not an object") << QByteArray("[1, 2]") << QByteArray("no \"snippets\" list");
+        QTest::newRow("entry that is not a snippet") << QByteArray("{\"snippets\": [42]}")
+                                                     << QByteArray("not a snippet");
+    }
+    void damaged_library_left_alone()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, message);
+        write_library(content);
+        QByteArray errors;
+        QCOMPARE(run(errors), 1);
+        QVERIFY2(errors.contains(message), errors.constData());
+        QFile file(library_path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgram)
+#include "tst_program.moc"
