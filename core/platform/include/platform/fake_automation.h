@@ -24,8 +24,10 @@ struct Access {
 
 class Recorder {
 public:
-    // Every access is counted per member name from the fake's creation. The accesses nth to
-    // nth + times - 1 (1-based) of member then throw AutomationError; times = always for good.
+    // Every access is counted per member name from the fake's creation (a default member under
+    // its object's label and "()", the services as "attach", "create", "window_object" and
+    // "initialize_thread"). The accesses nth to nth + times - 1 (1-based) of member then throw
+    // AutomationError and are logged with " !failed"; times = always for good.
     static constexpr int always = -1;
     void fail(const std::string &member, int nth = 1, int times = 1);
 
