@@ -6,7 +6,7 @@
 
 namespace shellview {
 
-UrlHighlighter::UrlHighlighter(QObject *parent) : QSyntaxHighlighter(parent)
+UrlHighlighter::UrlHighlighter(QTextDocument *document) : QSyntaxHighlighter(document)
 {
     fmt_.setForeground(QColor(QStringLiteral("#9B8FFF")));
     fmt_.setFontUnderline(true);

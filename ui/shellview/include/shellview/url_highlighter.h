@@ -13,8 +13,8 @@ class SHELLVIEW_EXPORT UrlHighlighter : public QSyntaxHighlighter {
     Q_OBJECT
 
 public:
-    // Given the editor's document, attaches itself to it and is owned by it.
-    explicit UrlHighlighter(QObject *parent = nullptr);
+    // Attaches itself to the editor's document, which owns it.
+    explicit UrlHighlighter(QTextDocument *document = nullptr);
 
 protected:
     void highlightBlock(const QString &text) override;
