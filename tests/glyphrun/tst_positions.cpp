@@ -141,6 +141,9 @@ void TestPositions::shiftRuns_data()
     QTest::newRow("two splices") << u32(U"a\n\nb\n\nc") << QList<Splice>{{1, 3, 4}, {4, 6, 3}}
                                  << QByteArray(R"([[3,4,"f"],[6,7,"g"],[0,7,"h"]])")
                                  << R"([[5,6,"f"],[9,10,"g"],[0,10,"h"]])";
+    QTest::newRow("splices out of order taken in the given order")
+        << u32(U"a\n\nb\n\nc") << QList<Splice>{{4, 6, 3}, {1, 3, 4}} << QByteArray(R"([[3,4,"f"],[6,7,"g"]])")
+        << R"([[3,4,"f"],[9,10,"g"]])";
     QTest::newRow("cut inside a unit") << u32(U"q\u0301\u0323x") << QList<Splice>{{2, 4, 1}}
                                        << QByteArray(R"([[3,4,"f"]])") << R"([[2,3,"f"]])";
     QTest::newRow("malformed items pass through")

@@ -179,11 +179,9 @@ QList<qsizetype> encoded_offsets(QStringView text)
 {
     QList<qsizetype> offs;
     offs.reserve(text.size() + 1);
-    QString scratch;
     qsizetype length = 0;
     detail::for_each_unit(text, [&](const detail::Unit &unit) {
-        scratch.clear();
-        offs.insert(offs.size(), detail::append_decoded(scratch, unit), unit.index);
+        offs.insert(offs.size(), detail::decoded_size(unit), unit.index);
     });
     for (qsizetype i = 0; i < text.size(); ++length)
         detail::next_code_point(text, i);

@@ -28,7 +28,6 @@ QList<qsizetype> decoded_prefix_lengths(QStringView source, const QList<qsizetyp
 
     QList<qsizetype> lengths(cuts.size());
     qsizetype next = 0, decoded = 0;
-    QString scratch;
     detail::for_each_unit(source, [&](const detail::Unit &unit) {
         for (; next < order.size() && cuts[order[next]] <= unit.index; ++next)
             lengths[order[next]] = decoded;
@@ -42,13 +41,11 @@ QList<qsizetype> decoded_prefix_lengths(QStringView source, const QList<qsizetyp
             }
             if (seen < taken || marks_end == unit.marks.size())
                 break;  // the cut lies after the whole unit
-            scratch.clear();
             detail::Unit part = unit;
             part.marks = unit.marks.first(marks_end);
-            lengths[order[next]] = decoded + detail::append_decoded(scratch, part);
+            lengths[order[next]] = decoded + detail::decoded_size(part);
         }
-        scratch.clear();
-        decoded += detail::append_decoded(scratch, unit);
+        decoded += detail::decoded_size(unit);
     });
     for (; next < order.size(); ++next)
         lengths[order[next]] = decoded;
@@ -106,13 +103,14 @@ QList<bool> spaced_lines(const QStringList &lines, const QJsonValue &para_runs)
         pos += detail::decoded_length(line) + 1;
     }
     const qsizetype total = std::max<qsizetype>(pos - 1, 0);
-    QList<ParaRun> spaced;
-    for (const ParaRun &run : valid_para_runs(para_runs, total))
-        if (clean_para_spec(QJsonValue(run.value)))
-            spaced.append(run);
-    for (qsizetype k = 0; k < lines.size(); ++k)
-        flags[k] = std::any_of(spaced.cbegin(), spaced.cend(),
-                               [&](const ParaRun &run) { return run.start <= starts[k] && starts[k] < run.end; });
+    // Line starts ascend: each spaced run flags the lines that start inside it.
+    for (const ParaRun &run : valid_para_runs(para_runs, total)) {
+        if (!clean_para_spec(QJsonValue(run.value)))
+            continue;
+        for (auto line = std::lower_bound(starts.cbegin(), starts.cend(), run.start);
+             line != starts.cend() && *line < run.end; ++line)
+            flags[line - starts.cbegin()] = true;
+    }
     return flags;
 }
 
@@ -126,24 +124,46 @@ QList<QJsonArray> shift_runs(const QString &source, const QList<Splice> &splices
         cuts << splice.start << splice.end;
     const QList<qsizetype> decoded = decoded_prefix_lengths(source, cuts);
 
-    // Moves one decoded position; nothing when the arithmetic would overflow.
+    // Splice k in decoded coordinates is (decoded[2k], decoded[2k + 1]); grown[k] is the sum of
+    // the length changes of the splices before it, known up to the first sum that overflows.
+    const qsizetype count = splices.size();
+    QList<qint64> grown(count + 1, 0);
+    qsizetype known = count;
+    for (qsizetype k = 0; k < count && known == count; ++k) {
+        qint64 change = 0;
+        if (__builtin_sub_overflow(qint64(splices[k].new_len), decoded[2 * k + 1] - decoded[2 * k], &change)
+            || __builtin_add_overflow(grown[k], change, &grown[k + 1]))
+            known = k;
+    }
+    bool ordered = true;
+    for (qsizetype k = 1; k < 2 * count; ++k)
+        ordered = ordered && decoded[k - 1] <= decoded[k];
+
+    // Moves one decoded position: a position at or before a splice's start stays before it, one at
+    // its end moves with the text after it, one inside lands on its start.
     const auto remap = [&](qint64 p) -> std::optional<qint64> {
-        qint64 delta = 0;
-        for (qsizetype k = 0; k < splices.size(); ++k) {
-            const qint64 s = decoded[2 * k], e = decoded[2 * k + 1];
-            if (p <= s)
-                break;
-            if (p < e) {
-                p = s;
-                break;
+        qsizetype k = 0;
+        if (ordered) {
+            // The splices that the position lies wholly after form a prefix: find its end.
+            qsizetype low = 0, high = count;
+            while (low < high) {
+                const qsizetype mid = (low + high) / 2;
+                if (p > decoded[2 * mid] && p >= decoded[2 * mid + 1])
+                    low = mid + 1;
+                else
+                    high = mid;
             }
-            qint64 grown = 0;
-            if (__builtin_sub_overflow(qint64(splices[k].new_len), e - s, &grown)
-                || __builtin_add_overflow(delta, grown, &delta))
-                return std::nullopt;
+            k = low;
+        } else {
+            while (k < count && p > decoded[2 * k] && p >= decoded[2 * k + 1])
+                ++k;
         }
+        if (k > known)
+            return std::nullopt;
+        if (k < count && p > decoded[2 * k])
+            p = decoded[2 * k];
         qint64 moved = 0;
-        if (__builtin_add_overflow(p, delta, &moved))
+        if (__builtin_add_overflow(p, grown[k], &moved))
             return std::nullopt;
         return moved;
     };

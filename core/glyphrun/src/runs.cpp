@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
 
 namespace glyphrun {
@@ -174,15 +175,21 @@ QList<std::optional<ParaSpec>> line_para_specs(const QString &plain, const QJson
     QList<std::optional<ParaSpec>> specs(lines.size());
     if (kept.isEmpty())
         return specs;
+    QList<qsizetype> starts;
     qsizetype pos = 0;
-    for (qsizetype k = 0; k < lines.size(); ++k) {
-        for (const Kept &run : std::as_const(kept)) {
-            if (run.start <= pos && pos < run.end) {
-                specs[k] = run.spec;
-                break;
-            }
+    for (const QString &line : lines) {
+        starts.append(pos);
+        pos += detail::code_point_count(line) + 1;
+    }
+    // A line takes the first run in stored order that covers its first position; line starts
+    // ascend, so each run reaches its lines by a binary search.
+    for (const Kept &run : std::as_const(kept)) {
+        for (auto line = std::lower_bound(starts.cbegin(), starts.cend(), run.start);
+             line != starts.cend() && *line < run.end; ++line) {
+            std::optional<ParaSpec> &spec = specs[line - starts.cbegin()];
+            if (!spec)
+                spec = run.spec;
         }
-        pos += detail::code_point_count(lines[k]) + 1;
     }
 
     // A separator line between spaced lines looks like part of them: it takes the spec of the

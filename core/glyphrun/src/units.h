@@ -68,19 +68,20 @@ inline qsizetype append_decoded(QString &plain, const Unit &unit)
 
 namespace glyphrun::detail {
 
+// The number of code points a unit decodes to.
+inline qsizetype decoded_size(const Unit &unit)
+{
+    if (unit.marks.isEmpty())
+        return 1;
+    QString scratch;
+    return append_decoded(scratch, unit);
+}
+
 // The length in code points of decode_runs(text).plain, without building runs.
 inline qsizetype decoded_length(QStringView text)
 {
     qsizetype length = 0;
-    QString scratch;
-    for_each_unit(text, [&](const Unit &unit) {
-        if (unit.marks.isEmpty()) {
-            ++length;
-        } else {
-            scratch.clear();
-            length += append_decoded(scratch, unit);
-        }
-    });
+    for_each_unit(text, [&](const Unit &unit) { length += decoded_size(unit); });
     return length;
 }
 
