@@ -1,0 +1,78 @@
+// The editor's copy on a real X clipboard, read by another process (xclip): it offers text/html
+// and text/plain, the plain text being the encoded text. Starts its own Xvfb.
+#include <QApplication>
+#include <QClipboard>
+#include <QProcess>
+#include <QTest>
+
+#include "paste_fixture.h"
+#include "shellview/body_load.h"
+
+namespace {
+
+// Runs xclip while this process keeps serving the clipboard it owns.
+QByteArray xclip_output(const QStringList &args)
+{
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), QStringList{"-o", "-selection", "clipboard"} + args);
+    if (!xclip.waitForStarted(5000))
+        return "<xclip did not start>";
+    QElapsedTimer waited;
+    waited.start();
+    while (xclip.state() != QProcess::NotRunning && waited.elapsed() < 10000)
+        QTest::qWait(20);
+    return xclip.readAllStandardOutput();
+}
+
+} // namespace
+
+class TestClipboardX11 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void copyOffersHtmlAndEncodedText()
+    {
+        TestEditor editor;
+        glyphrun::SnippetBody body;
+        body.encoded_text = QStringLiteral("Hi \U0001D5EF\U0001D5FC\U0001D5F9\U0001D5F1\nnext line");
+        shellview::set_body_field_from_encoded(&editor, body);
+        editor.selectAll();
+        editor.copy();
+        QTRY_VERIFY(QGuiApplication::clipboard()->ownsClipboard());
+
+        const QByteArray targets = xclip_output({"-t", "TARGETS"});
+        QVERIFY2(targets.contains("text/html"), targets.constData());
+        QVERIFY2(targets.contains("text/plain"), targets.constData());
+        const QByteArray html = xclip_output({"-t", "text/html"});
+        QVERIFY2(html.contains("<b><span style=\"font-family:'Segoe UI'; font-size:12pt\">bold</span></b>"), html.constData());
+        QVERIFY(html.contains("urn:schemas-microsoft-com:office:word"));
+        QCOMPARE(QString::fromUtf8(xclip_output({"-t", "text/plain"})), QStringLiteral("Hi \U0001D5EF\U0001D5FC\U0001D5F9\U0001D5F1 \nnext line"));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // A private X server; -displayfd names the free display it took.
+    QProcess xvfb;
+    xvfb.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+    if (!xvfb.waitForStarted(5000) || !xvfb.waitForReadyRead(10000)) {
+        qWarning("Xvfb did not start");
+        return 1;
+    }
+    const QByteArray display = xvfb.readAllStandardOutput().trimmed();
+    qputenv("DISPLAY", ":" + display);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    int result = 1;
+    {
+        QApplication app(argc, argv);
+        TestClipboardX11 test;
+        result = QTest::qExec(&test, argc, argv);
+    }
+    xvfb.terminate();
+    if (!xvfb.waitForFinished(5000))
+        xvfb.kill();
+    xvfb.waitForFinished(2000);
+    return result;
+}
+
+#include "tst_clipboard_x11.moc"
