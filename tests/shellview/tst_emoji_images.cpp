@@ -173,6 +173,14 @@ private slots:
         QCOMPARE(doc.toPlainText(), u"ab\uFFFC\uFFFCcd\uFFFC"_qs);
     }
 
+    void largest_size_still_renders()
+    {
+        const EmojiGeometry geometry = emoji_geometry(999);
+        const QPixmap pm = emoji_inline_pixmap(QStringLiteral("\U0001F600"), 999, 1);
+        QCOMPARE(pm.size(), QSize(geometry.box, geometry.box));
+        QVERIFY(!pm.toImage().allGray());
+    }
+
     void icons_are_cached()
     {
         const QIcon first = render_emoji_icon(QStringLiteral("\U0001F600"), 28, 22, 1.0);

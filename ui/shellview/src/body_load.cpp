@@ -12,6 +12,7 @@
 #include "shellview/emoji_images.h"
 #include "shellview/paragraph_spacing.h"
 #include "shellview/separators.h"
+#include "text_units.h"
 
 namespace shellview {
 namespace {
@@ -81,7 +82,7 @@ QList<int> utf16_positions(const QString &plain)
     QList<int> positions;
     positions.reserve(plain.size() + 1);
     for (int i = 0; i < plain.size(); ++i) {
-        if (!plain[i].isLowSurrogate())
+        if (detail::starts_code_point(plain, i))
             positions.append(i);
     }
     positions.append(int(plain.size()));
@@ -98,7 +99,7 @@ QJsonArray as_stored(const QList<glyphrun::ParaRun> &runs)
 
 void load_body(QTextEdit *body_field, const glyphrun::SnippetBody &body)
 {
-    const glyphrun::Decoded decoded = glyphrun::decode_runs(body.encoded_text);
+    const glyphrun::Decoded decoded = glyphrun::decode_runs(detail::valid_utf16(body.encoded_text));
     const LineBreakNormaliser lines(decoded.plain);
     const QString &plain = lines.text();
     const qsizetype stored_length = lines.original_length();

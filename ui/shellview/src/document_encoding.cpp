@@ -106,7 +106,7 @@ EncodedDocument encode_document_full(const QTextDocument *doc)
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
                 continue;
-            const QString fragment_text = fragment.text();
+            const QString fragment_text = detail::valid_utf16(fragment.text());
             const QTextCharFormat fmt = fragment.charFormat();
             const qsizetype start = pos;
             const QString emoji = picture_emoji(fmt);

@@ -16,6 +16,8 @@
 namespace shellview {
 namespace {
 
+constexpr int MAX_CANVAS_PX = 2048;
+
 // Halves go to the even neighbour: 11 / 0.88 is exactly 12.5 and gives 12.
 int round_even(double value) { return int(std::nearbyint(value)); }
 
@@ -65,14 +67,17 @@ EmojiGeometry emoji_geometry(double point_size)
 QPixmap draw_emoji_pixmap(const QString &emoji, int box, int glyph_px, double dpr)
 {
     // The emoji font draws cleanly only at its bitmap strike sizes: paint large, scale down.
-    const int big = box * detail::EMOJI_RENDER_SCALE;
+    // Large pictures need no oversampling; the canvas stays within MAX_CANVAS_PX so that a
+    // body with huge sizes cannot claim hundreds of megabytes per picture.
+    const int scale = std::clamp(MAX_CANVAS_PX / std::max(box, 1), 1, detail::EMOJI_RENDER_SCALE);
+    const int big = box * scale;
     QPixmap canvas(big, big);
     canvas.fill(Qt::transparent);
     {
         QPainter painter(&canvas);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
         QFont font(QStringLiteral("Segoe UI Emoji"));
-        font.setPixelSize(glyph_px * detail::EMOJI_RENDER_SCALE);
+        font.setPixelSize(glyph_px * scale);
         painter.setFont(font);
         painter.drawText(QRectF(0, 0, big, big), Qt::AlignCenter, emoji);
     }
