@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -184,8 +185,8 @@ void set_body_field_from_encoded(QTextEdit *body_field, const glyphrun::SnippetB
         const QSignalBlocker blocker(body_field);
         // The load itself is never undone; recording it would only cost time.
         doc->setUndoRedoEnabled(false);
+        const auto undo_back = qScopeGuard([doc] { doc->setUndoRedoEnabled(true); });
         load_body(body_field, body);
-        doc->setUndoRedoEnabled(true);
     }
     for (const auto &hook : {hooks.update_counts, hooks.linkify_urls, hooks.sync_toolbar}) {
         if (hook)
