@@ -259,6 +259,17 @@ private slots:
         QCOMPARE(image_replacement_texts(doc, src), texts);
     }
 
+    void oneUndoStep()
+    {
+        TestEditor editor;
+        editor.setPlainText(QStringLiteral("before"));
+        editor.moveCursor(QTextCursor::End);
+        paste_html(editor, WORD_HEAD + QStringLiteral("<p class=MsoNormal>a</p><ul><li>b</li></ul><hr><p>c</p></body></html>"));
+        QVERIFY(editor.toPlainText() != QStringLiteral("before"));
+        editor.undo();
+        QCOMPARE(editor.toPlainText(), QStringLiteral("before"));
+    }
+
     void acceptsHtmlAndTextOnly()
     {
         TestEditor editor;

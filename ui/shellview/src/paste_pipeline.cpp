@@ -166,14 +166,18 @@ void insert_pasted_mime(QTextEdit *editor, const QMimeData *source,
     const bool from_scratch = trimmed_ws(editor->toPlainText()).isEmpty()
         || (before.hasSelection() && before.selectionStart() == 0 && before.selectionEnd() >= doc->characterCount() - 1);
 
+    // One undo step for the paste and the respacing it causes; the layout also follows once
+    // instead of after every fragment.
+    QTextCursor edit(doc);
+    edit.beginEditBlock();
     if (source->hasHtml())
         paste_html(editor, source);
     else if (source->hasText())
         paste_plain_text(editor, source);
     else
         qt_insert(source);
-
     apply_paragraph_spacing(doc);
+    edit.endEditBlock();
     if (from_scratch) {
         QTextCursor start = editor->textCursor();
         start.movePosition(QTextCursor::Start);

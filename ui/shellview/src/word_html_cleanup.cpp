@@ -39,35 +39,46 @@ QString mso_marker_text(const QString &inner_html)
 QString replace_mso_markers(const QString &html)
 {
     using Opt = QRegularExpression::PatternOption;
-    // The two halves of MSO_LIST_MARKER_RE, found one after the other so that an unclosed
-    // block costs one scan rather than one per later block.
+    // The two halves of MSO_LIST_MARKER_RE, each found by one left-to-right iteration (a match
+    // from an offset would check the whole text again each time), so that the cost stays
+    // linear and an unclosed block costs nothing more.
     static const QRegularExpression open(QStringLiteral(R"(<!(?:--)?\[if !supportLists\](?:--)?>)"),
                                          Opt::CaseInsensitiveOption | Opt::UseUnicodePropertiesOption);
     static const QRegularExpression close(QStringLiteral(R"(<!(?:--)?\[endif\](?:--)?>)"),
                                           Opt::CaseInsensitiveOption | Opt::UseUnicodePropertiesOption);
+    QRegularExpressionMatchIterator opens = open.globalMatch(html);
+    QRegularExpressionMatchIterator closes = close.globalMatch(html);
+    const auto next_at_or_after = [](QRegularExpressionMatchIterator &it, qsizetype pos) {
+        while (it.hasNext()) {
+            QRegularExpressionMatch m = it.next();
+            if (m.capturedStart() >= pos)
+                return m;
+        }
+        return QRegularExpressionMatch();
+    };
+    TagScanner spans(html, names_in({"span"}), false);
     QString out;
     qsizetype pos = 0;
     bool any = false;
     while (true) {
-        const QRegularExpressionMatch o = open.match(html, pos);
+        const QRegularExpressionMatch o = next_at_or_after(opens, pos);
         if (!o.hasMatch())
             break;
-        const QRegularExpressionMatch c = close.match(html, o.capturedEnd());
+        const QRegularExpressionMatch c = next_at_or_after(closes, o.capturedEnd());
         if (!c.hasMatch())
             break;
         any = true;
         out += QStringView(html).sliced(pos, o.capturedStart() - pos);
-        const QString marker =
-            mso_marker_text(html.sliced(o.capturedEnd(), c.capturedStart() - o.capturedEnd()));
+        const QString marker = mso_marker_text(html.sliced(o.capturedEnd(), c.capturedStart() - o.capturedEnd()));
         // Only a span right after the block (white space between) takes the prefix: a wider
         // search would run across paragraphs and merge list lines.
-        const QRegularExpressionMatch follow = MSO_FOLLOWING_SPAN_RE.match(
-            html, c.capturedEnd(), QRegularExpression::NormalMatch,
-            QRegularExpression::AnchorAtOffsetMatchOption);
-        if (follow.hasMatch()) {
-            out += follow.capturedView();
+        qsizetype follow = c.capturedEnd();
+        while (follow < html.size() && is_paste_space(html.at(follow).unicode()))
+            ++follow;
+        if (const std::optional<Tag> span = spans.at(follow)) {
+            out += QStringView(html).sliced(c.capturedEnd(), span->end - c.capturedEnd());
             out += marker;
-            pos = follow.capturedEnd();
+            pos = span->end;
         } else {
             out += marker;
             pos = c.capturedEnd();
