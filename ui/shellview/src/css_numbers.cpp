@@ -4,6 +4,7 @@
 
 #include <QChar>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>

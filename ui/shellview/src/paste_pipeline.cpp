@@ -58,20 +58,14 @@ void editor_defaults_on_body(const QString &html, PastedDocument &pasted)
     const QRegularExpressionMatch style = STYLE_ATTR_RE.match(body->attrs);
     if (!style.hasMatch())
         return;
-    for (const QString &decl : style.captured(style.capturedStart(1) >= 0 ? 1 : 2).split(u';')) {
-        const qsizetype colon = decl.indexOf(u':');
-        if (colon < 0)
-            continue;
-        const QString prop = trimmed_ws(QStringView(decl).first(colon)).toLower();
-        QString value = trimmed_ws(QStringView(decl).sliced(colon + 1));
-        if (prop == u"font-family") {
-            value.remove(u'\'').remove(u'"');
-            if (trimmed_ws(value).compare(DEFAULT_BODY_FONT, Qt::CaseInsensitive) == 0)
-                pasted.implicit_family = DEFAULT_BODY_FONT;
-        } else if (prop == u"font-size" && css_length_pt(value) == double(DEFAULT_BODY_SIZE) && value.endsWith(u"pt")) {
-            pasted.implicit_size = DEFAULT_BODY_SIZE;
-        }
-    }
+    const CssDecls decls = css_decls(style.captured(style.capturedStart(1) >= 0 ? 1 : 2));
+    QString family = decls.value(QStringLiteral("font-family"));
+    family.remove(u'\'').remove(u'"');
+    if (trimmed_ws(family).compare(DEFAULT_BODY_FONT, Qt::CaseInsensitive) == 0)
+        pasted.implicit_family = DEFAULT_BODY_FONT;
+    const QString size = decls.value(QStringLiteral("font-size")).toLower();
+    if (size.endsWith(u"pt") && css_length_pt(size) == double(DEFAULT_BODY_SIZE))
+        pasted.implicit_size = DEFAULT_BODY_SIZE;
 }
 
 void paste_html(QTextEdit *editor, const QMimeData *source)
