@@ -167,6 +167,7 @@ private slots:
             << QStringLiteral("Intro\n\u2022 one\n\u2022 two\n1. first\n2. second\n") + glyphrun::SEPARATOR_LINE
                    + QStringLiteral("\nEnd")
             << "[]" << "[]" << "[]" << "[]";
+        QTest::newRow("numbered from three") << "Steps\n3. three\n4. four" << "[]" << "[]" << "[]" << "[]";
         QTest::newRow("paragraph spacing")
             << "Dear team,\nThanks\nBye" << "[]" << "[]" << "[]"
             << R"([[0,11,{"after":8,"before":0,"line":108}],[11,18,{"after":0,"before":6,"exact":true,"line_pt":15}]])";

@@ -49,6 +49,10 @@ private slots:
                                                         << "1. a|\u00A0|2. b";
         QTest::newRow("restart continues") << "<ol><li>a</li><li>b</li></ol><ol><li>c</li><li>d</li></ol>"
                                            << "1. a|2. b|3. c|4. d";
+        QTest::newRow("start kept after a lower item") << "<ol><li>a</li><li>b</li></ol><ol start=\"5\"><li>c</li></ol>"
+                                                       << "1. a|2. b|5. c";
+        QTest::newRow("start in a styled list") << "<ol start='3' style='margin:0'><li>a</li><li>b</li></ol>" << "3. a|4. b";
+        QTest::newRow("start below one") << "<ol start=\"0\"><li>a</li></ol>" << "1. a";
         QTest::newRow("bullet breaks the count") << "<ol><li>a</li></ol><ul><li>x</li></ul><ol><li>b</li></ol>"
                                                  << "1. a|\u2022 x|1. b";
         QTest::newRow("text breaks the count") << "<ol><li>a</li></ol><p>t</p><ol><li>b</li></ol>" << "1. a|t|1. b";

@@ -2,6 +2,8 @@
 
 #include <QChar>
 
+#include "shellview/patterns.h"
+
 namespace shellview::detail {
 
 bool is_paste_space(char32_t c)
@@ -182,6 +184,28 @@ QString without_css_comments(const QString &css)
     }
     clean += QStringView(css).sliced(pos);
     return clean;
+}
+
+StyleAttr find_style_attr(QStringView attrs)
+{
+    StyleAttr attr;
+    const QRegularExpressionMatch m = STYLE_ATTR_RE.match(attrs);
+    if (!m.hasMatch())
+        return attr;
+    attr.start = m.capturedStart();
+    attr.end = m.capturedEnd();
+    const bool doubled = m.capturedStart(1) >= 0;
+    attr.quote = doubled ? u'"' : u'\'';
+    attr.text = m.captured(doubled ? 1 : 2);
+    return attr;
+}
+
+QString with_style(QStringView attrs, const QString &css, const StyleAttr &style)
+{
+    if (style.start < 0)
+        return attrs.toString() + QStringLiteral(" style=\"") + css + u'"';
+    return attrs.first(style.start).toString() + QStringLiteral("style=") + style.quote + style.text + u';'
+        + css + style.quote + attrs.sliced(style.end).toString();
 }
 
 QString strip_tags(const QString &text)

@@ -84,6 +84,18 @@ QString replace_elements(const QString &text, TagScanner &scanner, const QString
 // The CSS text without its comments, each to the nearest "*/"; an unclosed one stays.
 QString without_css_comments(const QString &css);
 
+// A tag's first quoted style attribute: where it stands in the attribute text and what it says.
+struct StyleAttr {
+    qsizetype start = -1;  // -1: the tag has none
+    qsizetype end = -1;
+    QChar quote = u'"';
+    QString text;
+};
+StyleAttr find_style_attr(QStringView attrs);
+
+// The attribute text with css appended to its style attribute (after a ";"), or a new one.
+QString with_style(QStringView attrs, const QString &css, const StyleAttr &style);
+
 // The text with every "<...>" removed (what "<[^>]+>" removes).
 QString strip_tags(const QString &text);
 

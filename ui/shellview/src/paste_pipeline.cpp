@@ -121,6 +121,7 @@ QString normalized_paste_html(const QString &src_html)
     html = fix_word_style_comments(html);
     html = word_border_divs_to_hr(html);
     html = flatten_html_tables(html);
+    html = carry_list_starts(html);
     if (WORD_HTML_RE.match(src_html).hasMatch())
         html = word_spacing_for_qt(html);
     return html;

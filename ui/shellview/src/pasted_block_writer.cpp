@@ -2,6 +2,7 @@
 
 #include "html_scan.h"
 #include "shellview/constants.h"
+#include "shellview/html_tables.h"
 #include "shellview/paragraph_spacing.h"
 #include "shellview/point_sizes.h"
 #include "shellview/separators.h"
@@ -36,13 +37,18 @@ bool is_numbered(QTextListFormat::Style style)
     }
 }
 
+// The number prefix that stands for a list's start number in the scratch document.
+const QString LIST_START_PREFIX = QStringLiteral("zub-list-start:");
+
 int list_start(const QTextList *list)
 {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
     return list->format().start();
 #else
-    Q_UNUSED(list);
-    return 1;  // Qt before 6.6 keeps no start value
+    const QString prefix = list->format().numberPrefix();
+    bool ok = false;
+    const int start = prefix.startsWith(LIST_START_PREFIX) ? prefix.sliced(LIST_START_PREFIX.size()).toInt(&ok) : 1;
+    return ok ? start : 1;
 #endif
 }
 
@@ -110,6 +116,35 @@ struct Numbering {
 };
 
 } // namespace
+
+QString carry_list_starts(const QString &html)
+{
+    TagScanner lists(html, names_in({"ol"}), false);
+    QString out;
+    qsizetype pos = 0;
+    bool any = false;
+    while (const std::optional<Tag> tag = lists.next(pos)) {
+        bool ok = false;
+        const int start = trimmed_ws(html_attr(tag->attrs, QStringLiteral("start"))).toInt(&ok);
+        out += QStringView(html).sliced(pos, tag->end - pos);
+        pos = tag->end;
+        if (!ok)
+            continue;
+        const StyleAttr style = find_style_attr(tag->attrs);
+        const QChar quote = style.start >= 0 && style.quote == u'\'' ? u'"' : u'\'';
+        out.chop(tag->end - tag->begin);
+        out += u'<' + tag->name.toString()
+            + with_style(tag->attrs, QStringLiteral("-qt-list-number-prefix:") + quote + LIST_START_PREFIX
+                                         + QString::number(start) + quote,
+                         style)
+            + u'>';
+        any = true;
+    }
+    if (!any)
+        return html;
+    out += QStringView(html).sliced(pos);
+    return out;
+}
 
 QTextCursor cursor_off_separator(QTextEdit *editor)
 {

@@ -59,28 +59,6 @@ Rules spacing_rules(const QString &html)
                                       true});
 }
 
-// An element's style attribute: where it stands in the attribute text and what it says.
-struct StyleAttr {
-    qsizetype start = -1;  // -1: the element has none
-    qsizetype end = -1;
-    QChar quote = u'"';
-    QString text;
-};
-
-StyleAttr find_style_attr(QStringView attrs)
-{
-    StyleAttr attr;
-    const QRegularExpressionMatch m = STYLE_ATTR_RE.match(attrs);
-    if (!m.hasMatch())
-        return attr;
-    attr.start = m.capturedStart();
-    attr.end = m.capturedEnd();
-    const bool doubled = m.capturedStart(1) >= 0;
-    attr.quote = doubled ? u'"' : u'\'';
-    attr.text = m.captured(doubled ? 1 : 2);
-    return attr;
-}
-
 // Effective declarations: tag rule, then per class its class and tag.class rules, then inline.
 CssDecls element_decls(const Rules &rules, const QString &tag, QStringView attrs, const StyleAttr &style)
 {
@@ -92,15 +70,6 @@ CssDecls element_decls(const Rules &rules, const QString &tag, QStringView attrs
     }
     decls.merge(spacing_decls(style.text));
     return decls;
-}
-
-// The attribute text with css appended to its style attribute, or a new one.
-QString with_style(QStringView attrs, const QString &css, const StyleAttr &style)
-{
-    if (style.start < 0)
-        return attrs.toString() + QStringLiteral(" style=\"") + css + u'"';
-    return attrs.first(style.start).toString() + QStringLiteral("style=") + style.quote + style.text + u';'
-        + css + style.quote + attrs.sliced(style.end).toString();
 }
 
 QString encoded_spacing(const CssDecls &decls)

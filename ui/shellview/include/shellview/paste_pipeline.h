@@ -24,8 +24,8 @@ SHELLVIEW_EXPORT bool can_insert_pasted(const QMimeData *source,
 SHELLVIEW_EXPORT void insert_pasted_mime(QTextEdit *editor, const QMimeData *source,
                                          const std::function<void(const QMimeData *)> &qt_insert);
 
-// The HTML as it goes to Qt's import: clean-ups, tables and border rules, Word spacing for
-// Word's HTML.
+// The HTML as it goes to Qt's import: clean-ups, tables and border rules, list start numbers,
+// Word spacing for Word's HTML.
 SHELLVIEW_EXPORT QString normalized_paste_html(const QString &src_html);
 
 // One text per image (U+FFFC) of doc_text, in order: the stretch of src_text that the comparison

@@ -31,6 +31,10 @@ struct PastedDocument {
     std::optional<double> implicit_size;
 };
 
+// Qt's HTML import keeps no start number of an ordered list before Qt 6.6: this rewrite carries
+// each "<ol start=N>" through the import in the list's number prefix, where the writer reads it.
+SHELLVIEW_EXPORT QString carry_list_starts(const QString &html);
+
 // Writes the document through one cursor, which becomes the editor's cursor at the end.
 SHELLVIEW_EXPORT void write_pasted_blocks(QTextEdit *editor, const PastedDocument &pasted);
 
