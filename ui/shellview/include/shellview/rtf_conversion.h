@@ -11,6 +11,7 @@
 
 #include <optional>
 
+#include "shellview/hidden_word.h"
 #include "shellview/shellview_export.h"
 
 namespace shellview {
@@ -44,8 +45,5 @@ private:
 
 // The converter of the process, on the system's automation.
 SHELLVIEW_EXPORT HiddenWordRtfConverter &word_rtf_converter();
-
-// Quits the hidden Word of the process; the host window calls it when the program exits.
-SHELLVIEW_EXPORT void shutdown_word_com_instance();
 
 } // namespace shellview
