@@ -5,19 +5,16 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "shellview/html_tables.h"
 #include "shellview/list_marker_merge.h"
-#include "shellview/word_html_cleanup.h"
+#include "shellview/paste_pipeline.h"
 #include "shellview/word_spacing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString input = QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    QString html = shellview::keep_empty_paragraphs(input);
-    html = shellview::fix_word_style_comments(html);
-    html = shellview::word_border_divs_to_hr(html);
-    html = shellview::flatten_html_tables(html);
-    html = shellview::word_spacing_for_qt(html);
-    shellview::merge_orphan_list_markers(input);
-    return html.isNull() ? 1 : 0;
+    // The chain as a paste runs it; the Word spacing rewrite also on HTML without Word's mark.
+    const QString html = shellview::normalized_paste_html(input);
+    const QString spaced = shellview::word_spacing_for_qt(html);
+    const QString merged = shellview::merge_orphan_list_markers(input);
+    return spaced.isNull() && merged.isNull() ? 1 : 0;
 }
