@@ -31,7 +31,7 @@ class LineBreakNormaliser {
 public:
     explicit LineBreakNormaliser(const QString &plain)
     {
-        QList<uint> points = plain.toUcs4();
+        const QList<uint> points = plain.toUcs4();
         original_length_ = points.size();
         if (std::none_of(points.cbegin(), points.cend(), breaks_block)) {
             text_ = plain;
