@@ -128,6 +128,17 @@ private slots:
         QCOMPARE(editor.textCursor().position(), 4);
     }
 
+    // The mark sits on a table the clean-up flattens away; the HTML as received decides.
+    void wordRecognisedBeforeCleanUp()
+    {
+        TestEditor editor;
+        paste_html(editor, QStringLiteral("<style>p{margin-bottom:6pt}</style>"
+                                          "<table xmlns:w=\"urn:schemas-microsoft-com:office:word\"><tr><td>a</td></tr></table>"));
+        QVERIFY(!normalized_paste_html(QStringLiteral("<table xmlns:w=\"urn:schemas-microsoft-com:office:word\"><tr><td>a</td></tr></table>"))
+                     .contains(QStringLiteral("office:word")));
+        QCOMPARE(block_para_spec(editor.document()->begin()).value_or(QJsonObject()).value(u"after").toDouble(), 6.0);
+    }
+
     void otherHtmlSetsNoSpec()
     {
         TestEditor editor;
