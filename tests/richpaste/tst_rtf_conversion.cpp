@@ -1,6 +1,7 @@
 // RTF conversion through a hidden Word, on the fake Word: one instance for many conversions,
 // hardened set-up, and a failure that leaves no document, no temporary file and no instance.
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "fake_word.h"
@@ -30,7 +31,17 @@ bool wrote(const FakeWord &word, const std::string &line)
 class TestRtfConversion : public QObject {
     Q_OBJECT
 
+    // A temporary folder of this test's own, so that other tests' files never count.
+    QTemporaryDir temp_;
+
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(temp_.isValid());
+        qputenv("TMPDIR", QFile::encodeName(temp_.path()));
+        QCOMPARE(QDir::tempPath(), QDir(temp_.path()).canonicalPath());
+    }
+
     void rtfFlavour_data()
     {
         QTest::addColumn<QStringList>("formats");
@@ -73,6 +84,7 @@ private slots:
         QCOMPARE(word.started, 1);
         QVERIFY(converter.has_instance());
         QVERIFY(word.opened_path.endsWith(QStringLiteral(".rtf")));
+        QVERIFY(word.opened_path.startsWith(QDir::tempPath()));
         // Hidden, silent, macros forced off, read-only, not in the recent files.
         QVERIFY(wrote(word, "Word.Visible=false"));
         QVERIFY(wrote(word, "Word.DisplayAlerts=0"));
