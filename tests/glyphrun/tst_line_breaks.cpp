@@ -88,6 +88,9 @@ void TestLineBreaks::protect_data()
     QTest::newRow("no-break space after a soft break stays") << "A" + LS + NB + "\nB" << "[]" << "" << false
                                                              << "A" + LS + NB + "\nB" << "[]";
     QTest::newRow("no-break space at the start stays") << NB + "\nB" << "[]" << "" << false << NB + "\nB" << "[]";
+    QTest::newRow("no-break spaces after a lone surrogate are cut in code points")
+        << QString(QChar(0xDC00)) + "A" + NB + NB + "\nB" << R"([[1,2,"a"],[5,6,"b"]])" << "" << false
+        << QString(QChar(0xDC00)) + "A\nB" << R"([[1,2,"a"],[3,4,"b"]])";
     QTest::newRow("no-break space after an emoji is cut") << "\U0001F600\u00a0\nB" << R"([[3,4,"b"]])" << ""
                                                           << false << "\U0001F600\nB" << R"([[2,3,"b"]])";
     QTest::newRow("line of a soft break is not blank") << "A\n" + LS + "\nB" << "[]" << "" << true

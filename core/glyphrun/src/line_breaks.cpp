@@ -5,13 +5,19 @@
 #include <glyphrun/separators.h>
 
 #include "code_points.h"
+#include "spaced_lines.h"
+#include "splice_map.h"
 #include "unicode_space.h"
+#include "units.h"
+
+#include <algorithm>
 
 namespace glyphrun {
 namespace {
 
 constexpr char16_t NBSP = 0xA0;
 constexpr char16_t LINE_SEPARATOR = 0x2028;
+constexpr QStringView NBSP_BEFORE_BREAK = u"\u00a0\n";
 
 // Nothing but white space, and no soft break: a line holding only U+2028 shows a break.
 bool is_blank(QStringView line)
@@ -22,56 +28,38 @@ bool is_blank(QStringView line)
     return true;
 }
 
-// n times U+00A0 U+2028.
-QString pairs(qsizetype n)
+// Appends n times U+00A0 U+2028.
+void append_pairs(QString &out, qsizetype n)
 {
-    QString gap;
-    gap.reserve(2 * n);
     for (qsizetype k = 0; k < n; ++k)
-        gap += u"\u00a0\u2028";
-    return gap;
-}
-
-// The body with text in place of source and its run lists moved along with the splices.
-SnippetBody moved(const QString &source, const QList<Splice> &splices, const SnippetBody &body,
-                  const QString &text)
-{
-    const QList<QJsonArray> runs =
-        shift_runs(source, splices, {body.font_runs, body.size_runs, body.link_runs, body.para_runs});
-    return {text, runs[0], runs[1], runs[2], runs[3]};
+        out += u"\u00a0\u2028";
 }
 
 // Runs of U+00A0 that end a line after other text are cut; each becomes the strip
-// (start, end, 1) over the line's no-break spaces and its "\n".
+// (start, end, 1), in code points, over the line's no-break spaces and its "\n".
 QString cut_trailing_nbsp(const QString &text, QList<Splice> &strips)
 {
-    if (!text.contains(u"\u00a0\n"))
-        return text;
     QString out;
-    out.reserve(text.size());
-    qsizetype point = 0;
-    for (qsizetype i = 0; i < text.size();) {
-        const QChar c = text[i];
-        if (c == NBSP && i > 0 && text[i - 1] != NBSP && text[i - 1] != LINE_SEPARATOR && text[i - 1] != u'\n') {
-            qsizetype j = i;
-            while (j < text.size() && text[j] == NBSP)
-                ++j;
-            if (j < text.size() && text[j] == u'\n') {
-                strips.append({point, point + (j - i) + 1, 1});
-                out += u'\n';
-                point += j - i + 1;
-                i = j + 1;
-                continue;
-            }
-            out += QStringView(text).mid(i, j - i);
-            point += j - i;
-            i = j;
+    qsizetype copied = 0, points = 0;  // text before `copied` is done; `points` code points long
+    for (qsizetype at = text.indexOf(NBSP_BEFORE_BREAK); at >= 0; at = text.indexOf(NBSP_BEFORE_BREAK, at + 2)) {
+        qsizetype first = at;
+        while (first > 0 && text[first - 1] == NBSP)
+            --first;
+        if (first == 0 || text[first - 1] == LINE_SEPARATOR || text[first - 1] == u'\n')
             continue;
-        }
-        out += c;
-        point += !c.isLowSurrogate();
-        ++i;
+        if (out.isEmpty())
+            out.reserve(text.size());
+        const QStringView kept = QStringView(text).sliced(copied, first - copied);
+        points += detail::code_point_count(kept);
+        strips.append({points, points + (at + 2 - first), 1});
+        points += at + 2 - first;
+        out += kept;
+        out += u'\n';
+        copied = at + 2;
     }
+    if (strips.isEmpty())
+        return text;
+    out += QStringView(text).sliced(copied);
     return out;
 }
 
@@ -89,28 +77,30 @@ bool may_decode_to_list_or_rule(QStringView line)
     return first == 0x2022 || first == 0x2500 || QChar::isDigit(first);
 }
 
+bool decodes_to_list_or_rule(QStringView line)
+{
+    if (!may_decode_to_list_or_rule(line))
+        return false;
+    const QString plain = detail::decoded_plain(line);
+    return is_list_line(plain) || is_separator_line(plain);
+}
+
 // Enter between two ordinary lines becomes a soft break; it stays a paragraph break next
 // to a list line, a separator line or a line with paragraph spacing.
 QString enter_as_soft_break(const QString &text, const QList<bool> &spaced)
 {
     if (!ENTER_AS_SOFT_BREAK || !text.contains(u'\n'))
         return text;
-    const QStringList lines = text.split(u'\n');
-    QList<bool> own_para;
-    own_para.reserve(lines.size());
-    for (const QString &line : lines) {
-        bool list_or_rule = false;
-        if (may_decode_to_list_or_rule(line)) {
-            const QString plain = decode_runs(line).plain;
-            list_or_rule = is_list_line(plain) || is_separator_line(plain);
-        }
-        own_para.append(list_or_rule);
-    }
-    QString out = lines[0];
+    const QList<QStringView> lines = QStringView(text).split(u'\n');
+    QList<bool> own_para(lines.size());
+    std::transform(lines.cbegin(), lines.cend(), own_para.begin(), decodes_to_list_or_rule);
+    QString out = text;
+    qsizetype at = lines[0].size();  // the "\n" after line k
     for (qsizetype k = 0; k + 1 < lines.size(); ++k) {
         const bool paragraph = own_para[k] || own_para[k + 1] || spaced.value(k) || spaced.value(k + 1);
-        out += paragraph ? QChar(u'\n') : QChar(LINE_SEPARATOR);
-        out += lines[k + 1];
+        if (!paragraph)
+            out[at] = QChar(LINE_SEPARATOR);
+        at += 1 + lines[k + 1].size();
     }
     return out;
 }
@@ -120,32 +110,37 @@ QString enter_as_soft_break(const QString &text, const QList<bool> &spaced)
 SnippetBody protect_line_breaks_ex(const SnippetBody &body, bool enter_as_soft, const QList<bool> &spaced_flags)
 {
     const QString &text = body.encoded_text;
-    const QStringList lines = text.split(u'\n');
+    const QList<QStringView> lines = QStringView(text).split(u'\n');
     const qsizetype n = lines.size();
     if (n < 2)
         return body;
 
-    const QList<bool> spaced = spaced_flags.size() == n ? spaced_flags : spaced_lines(lines, body.para_runs);
-    QList<bool> own_para, blank;
-    QList<qsizetype> line_pos, line_len;
+    const QList<bool> spaced =
+        spaced_flags.size() == n ? spaced_flags : detail::spaced_line_flags(lines, body.para_runs);
+    QList<bool> own_para(n), blank(n);
+    QList<qsizetype> line_pos(n), line_len(n);
     qsizetype pos = 0;
     for (qsizetype k = 0; k < n; ++k) {
-        const QString &line = lines[k];
-        own_para.append(is_list_line(line) || is_separator_line(line) || spaced[k]);
-        blank.append(is_blank(line));
-        line_pos.append(pos);
-        line_len.append(detail::code_point_count(line));
+        own_para[k] = is_list_line(lines[k]) || is_separator_line(lines[k]) || spaced[k];
+        blank[k] = is_blank(lines[k]);
+        line_pos[k] = pos;
+        line_len[k] = detail::code_point_count(lines[k]);
         pos += line_len[k] + 1;
     }
 
     // Runs of blank lines become gaps of no-break spaces and soft breaks.
-    QString out = lines[0];
-    QList<bool> kept{spaced[0]};
+    QString out;
+    out.reserve(text.size() + 2 * n);
+    out += lines[0];
+    QList<bool> kept;
+    kept.reserve(n);
+    kept.append(spaced[0]);
     QList<Splice> splices;
     for (qsizetype i = 0; i < n - 1;) {
         const qsizetype nxt = i + 1;
         if (own_para[i] || own_para[nxt] || !blank[nxt]) {
-            out += u'\n' + lines[nxt];
+            out += u'\n';
+            out += lines[nxt];
             kept.append(spaced[nxt]);
             i = nxt;
             continue;
@@ -155,29 +150,45 @@ SnippetBody protect_line_breaks_ex(const SnippetBody &body, bool enter_as_soft, 
             ++j;
         const qsizetype line_end = line_pos[i] + line_len[i];
         if (j < n - 1 && blank[j] && own_para[j + 1]) {
-            // The break before a line that keeps its own paragraph stays.
-            const QString gap = pairs(j - i + 1).chopped(1);  // U+00A0, then (U+2028 U+00A0) j - i times
-            splices.append({line_end, line_pos[j], gap.size()});
+            // The break before a line that keeps its own paragraph stays. The gap is U+00A0,
+            // then (U+2028 U+00A0) j - i times.
+            const qsizetype gap = 2 * (j - i) + 1;
+            splices.append({line_end, line_pos[j], gap});
             splices.append({line_pos[j], line_pos[j] + line_len[j], 0});
-            out += gap + u'\n' + lines[j + 1];
+            append_pairs(out, j - i + 1);
+            out.chop(1);
+            out += u'\n';
+            out += lines[j + 1];
             kept.append(spaced[j + 1]);
             i = j + 1;
         } else {
-            const QString gap = pairs(j - i + (blank[j] ? 1 : 0));
-            splices.append({line_end, line_pos[j], gap.size()});
-            out += gap + lines[j];
+            const qsizetype count = j - i + (blank[j] ? 1 : 0);
+            splices.append({line_end, line_pos[j], 2 * count});
+            append_pairs(out, count);
+            out += lines[j];
             i = j;
         }
     }
-
-    SnippetBody result = body;
-    if (!splices.isEmpty())
-        result = moved(text, splices, body, out);
+    if (splices.isEmpty())
+        out = text;
 
     QList<Splice> strips;
-    const QString cut = cut_trailing_nbsp(result.encoded_text, strips);
-    if (!strips.isEmpty())
-        result = moved(result.encoded_text, strips, result, cut);
+    const QString cut = cut_trailing_nbsp(out, strips);
+
+    // The run lists move through both rounds of changes at once.
+    SnippetBody result = body;
+    result.encoded_text = cut;
+    const QList<QJsonArray> lists{body.font_runs, body.size_runs, body.link_runs, body.para_runs};
+    const bool any_runs = std::any_of(lists.cbegin(), lists.cend(), [](const QJsonArray &l) { return !l.isEmpty(); });
+    if (any_runs && (!splices.isEmpty() || !strips.isEmpty())) {
+        QList<detail::SpliceMap> rounds;
+        if (!splices.isEmpty())
+            rounds.append(detail::SpliceMap(text, splices));
+        if (!strips.isEmpty())
+            rounds.append(detail::SpliceMap(out, strips));
+        const QList<QJsonArray> moved = detail::move_run_lists(lists, rounds);
+        result = {cut, moved[0], moved[1], moved[2], moved[3]};
+    }
 
     if (enter_as_soft)
         result.encoded_text = enter_as_soft_break(result.encoded_text, kept);

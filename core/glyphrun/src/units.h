@@ -77,6 +77,15 @@ inline qsizetype decoded_size(const Unit &unit)
     return append_decoded(scratch, unit);
 }
 
+// decode_runs(text).plain, without building runs.
+inline QString decoded_plain(QStringView text)
+{
+    QString plain;
+    plain.reserve(text.size());
+    for_each_unit(text, [&](const Unit &unit) { append_decoded(plain, unit); });
+    return plain;
+}
+
 // The length in code points of decode_runs(text).plain, without building runs.
 inline qsizetype decoded_length(QStringView text)
 {
