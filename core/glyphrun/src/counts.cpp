@@ -2,8 +2,7 @@
 
 #include <glyphrun/line_breaks.h>
 #include <glyphrun/separators.h>
-
-#include "unicode_space.h"
+#include <glyphrun/unicode_space.h>
 
 namespace glyphrun {
 namespace {
@@ -13,7 +12,7 @@ constexpr char32_t VARIATION_SELECTOR_16 = 0xFE0F;
 // White space, the en and em dashes and the bullet end a word.
 bool breaks_word(char32_t c)
 {
-    return detail::is_unicode_space(c) || c == 0x2013 || c == 0x2014 || c == 0x2022;
+    return is_unicode_space(c) || c == 0x2013 || c == 0x2014 || c == 0x2022;
 }
 
 } // namespace

@@ -3,11 +3,11 @@
 #include <glyphrun/codec.h>
 #include <glyphrun/positions.h>
 #include <glyphrun/separators.h>
+#include <glyphrun/unicode_space.h>
 
 #include "code_points.h"
 #include "spaced_lines.h"
 #include "splice_map.h"
-#include "unicode_space.h"
 #include "units.h"
 
 #include <algorithm>
@@ -23,7 +23,7 @@ constexpr QStringView NBSP_BEFORE_BREAK = u"\u00a0\n";
 bool is_blank(QStringView line)
 {
     for (QChar c : line)
-        if (c == LINE_SEPARATOR || !detail::is_unicode_space(c.unicode()))
+        if (c == LINE_SEPARATOR || !is_unicode_space(c.unicode()))
             return false;
     return true;
 }

@@ -2,8 +2,8 @@
 
 #include <glyphrun/codec.h>
 #include <glyphrun/runs.h>
+#include <glyphrun/unicode_space.h>
 
-#include "unicode_space.h"
 #include "utf16_index.h"
 
 #include <QRegularExpression>
@@ -18,7 +18,7 @@ using namespace Qt::Literals::StringLiterals;
 
 QStringView trimmed(QStringView text)
 {
-    const auto space_at = [&](qsizetype i) { return detail::is_unicode_space(text[i].unicode()); };
+    const auto space_at = [&](qsizetype i) { return is_unicode_space(text[i].unicode()); };
     qsizetype from = 0, to = text.size();
     while (from < to && space_at(from))
         ++from;

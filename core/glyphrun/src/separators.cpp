@@ -1,7 +1,8 @@
 #include <glyphrun/separators.h>
 
+#include <glyphrun/unicode_space.h>
+
 #include "code_points.h"
-#include "unicode_space.h"
 
 #include <QList>
 
@@ -34,9 +35,9 @@ bool looks_like_typed_separator(QStringView line)
     for (qsizetype i = 0; i < line.size();)
         points.append(detail::next_code_point(line, i));
     qsizetype first = 0, last = points.size();
-    while (first < last && detail::is_unicode_space(points[first]))
+    while (first < last && is_unicode_space(points[first]))
         ++first;
-    while (last > first && detail::is_unicode_space(points[last - 1]))
+    while (last > first && is_unicode_space(points[last - 1]))
         --last;
     if (last - first < 3 || !is_rule_char(points[first]))
         return false;

@@ -11,3 +11,4 @@
 #include <glyphrun/runs.h>
 #include <glyphrun/separators.h>
 #include <glyphrun/types.h>
+#include <glyphrun/unicode_space.h>

@@ -1,6 +1,6 @@
 #include "paragraph_marks.h"
 
-#include "../../../glyphrun/src/unicode_space.h"
+#include <glyphrun/unicode_space.h>
 
 #include <algorithm>
 #include <optional>
@@ -9,7 +9,7 @@ namespace hotkeys {
 
 namespace {
 
-using glyphrun::detail::is_unicode_space;
+using glyphrun::is_unicode_space;
 
 template <typename Run>
 std::optional<decltype(Run::value)> value_at(const QList<Run> &runs, qsizetype index)
