@@ -7,9 +7,12 @@
 
 namespace platform::x11 {
 
-// Opens a connection to $DISPLAY; nullptr when there is none. Errors on it are swallowed.
+// Opens a connection to $DISPLAY; nullptr when there is none. Protocol errors on it are
+// swallowed, and losing the server marks it lost instead of ending the process.
 Display *open_display();
 void close_display(Display *display);
+// True once the server behind display has gone; it must then only be closed.
+bool connection_lost(Display *display);
 
 // A code point as UTF-8.
 std::string utf8(char32_t code_point);

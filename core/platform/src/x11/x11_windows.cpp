@@ -39,6 +39,10 @@ private:
 
 Display *X11WindowProbe::display()
 {
+    if (display_ && x11::connection_lost(display_)) {
+        x11::close_display(display_);
+        display_ = nullptr;
+    }
     if (!display_)
         display_ = x11::open_display();
     return display_;
