@@ -117,6 +117,31 @@ private slots:
         QCOMPARE(lines_of(log), expected);
     }
 
+    // The HTML form the clipboard road chooses for the program in front.
+    void clipboard_form_for_target_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("process");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("anything else") << "Untitled - Notepad" << "C:\\Windows\\notepad.exe" << "word";
+        QTest::newRow("Teams") << "Chat | Microsoft Teams" << "C:\\x\\ms-teams.exe" << "unmarked";
+        QTest::newRow("new Outlook") << "Mail - Jane" << "C:\\x\\olk.exe" << "unmarked";
+        QTest::newRow("Outlook on the web") << "Mail - Jane - Outlook" << "C:\\x\\msedge.exe" << "unmarked";
+        QTest::newRow("ChatGPT") << "ChatGPT" << "C:\\x\\chrome.exe" << "word";
+        QTest::newRow("LinkedIn") << "Feed | LinkedIn" << "C:\\x\\chrome.exe" << "none";
+    }
+    void clipboard_form_for_target()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, process);
+        QFETCH(QString, form);
+        show("Chrome_WidgetWin_1", title, process, QString());
+        inserter->type_text(body_of("Hello"));
+        const QString html = gui->host.html;
+        QCOMPARE(html.isEmpty(), form == "none");
+        QCOMPARE(html.contains("Word.Document"), form == "word");
+    }
+
     // Focus and process are only asked where a road needs them.
     void probes_asked_only_when_needed()
     {
