@@ -82,14 +82,23 @@ QList<bool> spaced_line_flags(const QList<QStringView> &lines, const QJsonValue 
     }
     const qsizetype total = std::max<qsizetype>(pos - 1, 0);
     // Line starts ascend: each spaced run flags the lines that start inside it. A run that
-    // would flag no line that is not flagged already needs no cleaning.
+    // would flag no line that is not flagged already needs no cleaning, and neighbouring runs
+    // mostly carry the same spec, which is cleaned once.
+    QJsonObject last_spec;
+    bool last_spaces = false;
     for (const ParaRun &run : valid_para_runs(para_runs, total)) {
         const auto first = std::lower_bound(starts.cbegin(), starts.cend(), run.start);
         auto last = first;
         bool flags_more = false;
         for (; last != starts.cend() && *last < run.end; ++last)
             flags_more = flags_more || !flags[last - starts.cbegin()];
-        if (!flags_more || !clean_para_spec(QJsonValue(run.value)))
+        if (!flags_more)
+            continue;
+        if (last_spec.isEmpty() || run.value != last_spec) {
+            last_spec = run.value;
+            last_spaces = clean_para_spec(QJsonValue(run.value)).has_value();
+        }
+        if (!last_spaces)
             continue;
         std::fill(flags.begin() + (first - starts.cbegin()), flags.begin() + (last - starts.cbegin()), true);
     }
