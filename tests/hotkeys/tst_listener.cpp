@@ -169,6 +169,21 @@ private slots:
         host.set(nullptr);
     }
 
+    // A second registration replaces the first; none leaves no window.
+    void registration_replaces()
+    {
+        platform::FakeLog other_log;
+        testing::HostThread first(other_log);
+        testing::HostThread second(log);
+        host.set(&first.host);
+        host.set(&second.host);
+        type(chars("+sig") << "space");
+        QCOMPARE(lines_of(other_log), QStringList{});
+        QVERIFY(lines_of(log).contains("use +sig"));
+        host.set(nullptr);
+        QVERIFY(!host.registered());
+    }
+
     void no_host_no_report()
     {
         type(chars("+sig") << "space");
