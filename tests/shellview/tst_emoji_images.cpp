@@ -151,6 +151,15 @@ private slots:
         QCOMPARE(at_b.charFormat().fontWeight(), int(QFont::Bold));
     }
 
+    void lone_surrogate_leaves_other_emoji_to_become_pictures()
+    {
+        SmartPasteTextEdit editor;
+        editor.setPlainText(u"\U0001F600 "_qs + QChar(0xD800) + u" \U0001F680"_qs);
+        replace_emojis_with_images(&editor);
+        QCOMPARE(pictures_of(editor.document()), (QStringList{u"\U0001F600@12:18"_qs, u"\U0001F680@12:18"_qs}));
+        QCOMPARE(editor.toPlainText(), u"\uFFFC "_qs + QChar(0xD800) + u" \uFFFC"_qs);
+    }
+
     void resize_pictures_in_selection()
     {
         QTextDocument doc;

@@ -6,6 +6,8 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <array>
+#include <functional>
 #include <glyphrun/codec.h>
 #include <glyphrun/runs.h>
 
@@ -90,6 +92,39 @@ QList<int> utf16_positions(const QString &plain)
     return positions;
 }
 
+// Inserts the text line by line, every line after the first in a new block with the block
+// format the line asks for.
+void insert_lines(QTextCursor &cursor, const QString &plain, const std::function<QTextBlockFormat(int line)> &block_format)
+{
+    int line = 0;
+    for (const QStringView text : QStringView(plain).split(u'\n')) {
+        if (line > 0)
+            cursor.insertBlock(block_format(line), QTextCharFormat());
+        if (!text.isEmpty())
+            cursor.insertText(text.toString(), QTextCharFormat());
+        ++line;
+    }
+}
+
+// The formats of the style runs, made once per combination of flags.
+class StyleFormats {
+public:
+    const QTextCharFormat &operator()(const glyphrun::StyleRun &run)
+    {
+        std::optional<QTextCharFormat> &fmt = formats_[run.bold * 4 + run.italic * 2 + run.underline];
+        if (!fmt) {
+            fmt.emplace();
+            fmt->setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
+            fmt->setFontItalic(run.italic);
+            fmt->setFontUnderline(run.underline);
+        }
+        return *fmt;
+    }
+
+private:
+    std::array<std::optional<QTextCharFormat>, 8> formats_;
+};
+
 QJsonArray as_stored(const QList<glyphrun::ParaRun> &runs)
 {
     QJsonArray out;
@@ -107,25 +142,44 @@ void load_body(QTextEdit *body_field, const glyphrun::SnippetBody &body)
     const QList<int> at = utf16_positions(plain);
     QTextDocument *doc = body_field->document();
 
+    // One spec per line of plain; neighbouring lines mostly share one, stored as one text.
+    const auto para_runs = as_stored(lines.moved(glyphrun::valid_para_runs(body.para_runs, stored_length)));
+    const auto specs = glyphrun::line_para_specs(plain, para_runs);
+    std::optional<std::optional<glyphrun::ParaSpec>> last_spec;
+    QString last_text;
+    const auto spec_text = [&](int line) {
+        if (last_spec != specs[line]) {
+            last_spec = specs[line];
+            last_text = para_spec_text(specs[line] ? QJsonValue(*specs[line]) : QJsonValue());
+        }
+        return last_text;
+    };
+
     body_field->clear();
     // One edit block: the editor lays the body out once, at its end, not after every step.
     QTextCursor whole(doc);
     whole.beginEditBlock();
-    QTextCursor(body_field->textCursor()).insertText(plain, QTextCharFormat());
+    // Block i holds line i of plain, with its spec, until the steps after the runs change the text.
+    QTextCursor cursor(body_field->textCursor());
+    const QTextBlockFormat base = cursor.blockFormat();
+    const auto block_format = [&](int line) {
+        QTextBlockFormat fmt = base;
+        if (line < specs.size())
+            store_para_spec(fmt, spec_text(line));
+        return fmt;
+    };
+    if (QTextBlockFormat first = base; !specs.isEmpty() && store_para_spec(first, spec_text(0)))
+        cursor.setBlockFormat(first);
+    insert_lines(cursor, plain, block_format);
 
     const auto merge = [&](qsizetype start, qsizetype end, const QTextCharFormat &fmt) {
-        QTextCursor cursor(doc);
         cursor.setPosition(at[start]);
         cursor.setPosition(at[end], QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(fmt);
     };
-    for (const glyphrun::StyleRun &run : lines.moved(decoded.style_runs)) {
-        QTextCharFormat fmt;
-        fmt.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
-        fmt.setFontItalic(run.italic);
-        fmt.setFontUnderline(run.underline);
-        merge(run.start, run.end, fmt);
-    }
+    StyleFormats style_format;
+    for (const glyphrun::StyleRun &run : lines.moved(decoded.style_runs))
+        merge(run.start, run.end, style_format(run));
     for (const glyphrun::FontRun &run : lines.moved(glyphrun::valid_font_runs(body.font_runs, stored_length))) {
         if (glyphrun::looks_like_system_font(run.value))
             continue;
@@ -150,16 +204,6 @@ void load_body(QTextEdit *body_field, const glyphrun::SnippetBody &body)
         fmt.setForeground(QColor(QStringLiteral("#9B8FFF")));
         fmt.setFontUnderline(true);
         merge(run.start, run.end, fmt);
-    }
-    // Block i holds line i of plain until the steps below change the text.
-    const auto para_runs = as_stored(lines.moved(glyphrun::valid_para_runs(body.para_runs, stored_length)));
-    const auto specs = glyphrun::line_para_specs(plain, para_runs);
-    for (int i = 0; i < specs.size(); ++i) {
-        const QTextBlock block = doc->findBlockByNumber(i);
-        if (!block.isValid())
-            continue;
-        QTextCursor cursor(block);
-        set_para_spec(cursor, specs[i] ? QJsonValue(*specs[i]) : QJsonValue());
     }
 
     replace_emojis_with_images(body_field);

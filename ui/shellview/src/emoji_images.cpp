@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QPainter>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextImageFormat>
@@ -12,6 +13,7 @@
 #include "shellview/constants.h"
 #include "shellview/emoji_catalogue.h"
 #include "shellview/point_sizes.h"
+#include "text_units.h"
 
 namespace shellview {
 namespace {
@@ -49,6 +51,39 @@ QHash<PictureKey, QPixmap> &inline_pixmap_cache()
 {
     static QHash<PictureKey, QPixmap> cache;
     return cache;
+}
+
+// Where a known emoji may begin: the first two units of every longer emoji, and every emoji
+// of one unit. The pattern is tried only there, instead of at every position of a long text.
+class EmojiStarts {
+public:
+    explicit EmojiStarts(const QStringList &emojis)
+    {
+        for (const QString &emoji : emojis) {
+            if (emoji.size() == 1)
+                singles_.insert(emoji[0].unicode());
+            else if (emoji.size() > 1)
+                pairs_.insert(pair_key(emoji[0], emoji[1]));
+        }
+    }
+
+    bool may_start_at(const QString &text, qsizetype i) const
+    {
+        return singles_.contains(text[i].unicode()) ||
+               (i + 1 < text.size() && pairs_.contains(pair_key(text[i], text[i + 1])));
+    }
+
+private:
+    static quint32 pair_key(QChar first, QChar second) { return quint32(first.unicode()) << 16 | second.unicode(); }
+
+    QSet<char16_t> singles_;
+    QSet<quint32> pairs_;
+};
+
+const EmojiStarts &known_emoji_starts()
+{
+    static const EmojiStarts starts(known_emoji_chars());
+    return starts;
 }
 
 } // namespace
@@ -145,11 +180,27 @@ void replace_emojis_with_images(QTextEdit *text_edit)
     if (!regex)
         return;
     QTextDocument *doc = text_edit->document();
-    // One unit per document position; pictures already there are U+FFFC and never match.
-    const QString text = doc->toPlainText();
+    // One unit per document position; pictures already there are U+FFFC and never match. A
+    // lone surrogate reads as U+FFFD, so that it cannot stop the matching of the whole text.
+    const QString text = detail::valid_utf16(doc->toPlainText());
+    // Left to right, each match taken whole, as a global match would find them. The text is
+    // valid UTF-16 and every start is at a code point, so the pattern need not check it again.
+    const EmojiStarts &starts = known_emoji_starts();
     QList<QRegularExpressionMatch> matches;
-    for (auto it = regex->globalMatch(text); it.hasNext();)
-        matches.append(it.next());
+    for (qsizetype i = 0; i < text.size();) {
+        if (starts.may_start_at(text, i)) {
+            QRegularExpressionMatch match =
+                regex->match(text, i, QRegularExpression::NormalMatch,
+                             QRegularExpression::AnchorAtOffsetMatchOption |
+                                 QRegularExpression::DontCheckSubjectStringMatchOption);
+            if (match.hasMatch()) {
+                i = match.capturedEnd();
+                matches.append(std::move(match));
+                continue;
+            }
+        }
+        ++i;
+    }
     if (matches.isEmpty())
         return;
     const double widget_dpr = text_edit->devicePixelRatioF();

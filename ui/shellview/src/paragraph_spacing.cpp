@@ -15,6 +15,63 @@ constexpr double TOLERANCE = 0.01;  // pixels, or percent for a proportional hei
 
 bool is_list_block(const QTextBlock &block) { return block.isValid() && is_list_text(block.text()); }
 
+std::optional<glyphrun::ParaSpec> spec_of_property(const QVariant &raw)
+{
+    if (raw.typeId() != QMetaType::QString || raw.toString().isEmpty())
+        return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument parsed = QJsonDocument::fromJson(raw.toString().toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !parsed.isObject())
+        return std::nullopt;
+    return glyphrun::clean_para_spec(QJsonValue(parsed.object()));
+}
+
+// Block specs read along the document: neighbouring blocks mostly carry the same stored text,
+// which is then parsed once.
+class BlockSpecReader {
+public:
+    std::optional<glyphrun::ParaSpec> operator()(const QTextBlock &block)
+    {
+        const QVariant raw = block.blockFormat().property(PARA_SPACING_PROP);
+        if (!read_ || raw != raw_) {
+            raw_ = raw;
+            spec_ = spec_of_property(raw);
+            read_ = true;
+        }
+        return spec_;
+    }
+
+private:
+    bool read_ = false;
+    QVariant raw_;
+    std::optional<glyphrun::ParaSpec> spec_;
+};
+
+WantedSpacing wanted_spacing_for(const QTextBlock &block, const std::optional<glyphrun::ParaSpec> &spec)
+{
+    if (!spec)
+        return {0, double(bottom_spacing(block)), detail::LINE_SINGLE, 0};
+    WantedSpacing wanted{spec->value(QLatin1String("before")).toDouble() * PT_TO_PX,
+                         spec->value(QLatin1String("after")).toDouble() * PT_TO_PX, detail::LINE_SINGLE, 0};
+    const auto in_list = [&block] { return is_list_text(block.text()); };
+    // Word drops automatic spacing at the top of the document and between the items of a list.
+    if (spec->contains(QLatin1String("auto_before"))) {
+        const QTextBlock prev = block.previous();
+        if (!prev.isValid() || (in_list() && is_list_block(prev)))
+            wanted.top = 0;
+    }
+    if (spec->contains(QLatin1String("auto_after")) && in_list() && is_list_block(block.next()))
+        wanted.bottom = 0;
+    if (spec->contains(QLatin1String("line_pt"))) {
+        wanted.line_type = spec->value(QLatin1String("exact")).toBool() ? detail::LINE_FIXED : detail::LINE_MINIMUM;
+        wanted.line = spec->value(QLatin1String("line_pt")).toDouble() * PT_TO_PX;
+    } else if (spec->contains(QLatin1String("line"))) {
+        wanted.line_type = detail::LINE_PROPORTIONAL;
+        wanted.line = spec->value(QLatin1String("line")).toDouble();
+    }
+    return wanted;
+}
+
 } // namespace
 
 bool is_list_text(const QString &text) { return glyphrun::is_list_line(text); }
@@ -28,32 +85,36 @@ int bottom_spacing(const QTextBlock &block)
 
 std::optional<glyphrun::ParaSpec> block_para_spec(const QTextBlock &block)
 {
-    const QVariant raw = block.blockFormat().property(PARA_SPACING_PROP);
-    if (raw.typeId() != QMetaType::QString || raw.toString().isEmpty())
-        return std::nullopt;
-    QJsonParseError error{};
-    const QJsonDocument parsed = QJsonDocument::fromJson(raw.toString().toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !parsed.isObject())
-        return std::nullopt;
-    return glyphrun::clean_para_spec(QJsonValue(parsed.object()));
+    return spec_of_property(block.blockFormat().property(PARA_SPACING_PROP));
 }
 
-void set_para_spec(QTextCursor &cursor, const QJsonValue &spec)
+QString para_spec_text(const QJsonValue &spec)
 {
     const auto cleaned = glyphrun::clean_para_spec(spec);
-    QTextBlockFormat fmt = cursor.blockFormat();
-    if (cleaned) {
-        // QJsonObject writes its keys sorted.
-        const QString text = QString::fromUtf8(QJsonDocument(*cleaned).toJson(QJsonDocument::Compact));
+    // QJsonObject writes its keys sorted.
+    return cleaned ? QString::fromUtf8(QJsonDocument(*cleaned).toJson(QJsonDocument::Compact)) : QString();
+}
+
+bool store_para_spec(QTextBlockFormat &fmt, const QString &text)
+{
+    if (!text.isEmpty()) {
         if (fmt.property(PARA_SPACING_PROP) == QVariant(text))
-            return;  // an unchanged block format would still add an undo step
+            return false;
         fmt.setProperty(PARA_SPACING_PROP, text);
     } else if (fmt.hasProperty(PARA_SPACING_PROP)) {
         fmt.clearProperty(PARA_SPACING_PROP);
     } else {
-        return;
+        return false;
     }
-    cursor.setBlockFormat(fmt);
+    return true;
+}
+
+void set_para_spec(QTextCursor &cursor, const QJsonValue &spec)
+{
+    QTextBlockFormat fmt = cursor.blockFormat();
+    // An unchanged block format would still add an undo step.
+    if (store_para_spec(fmt, para_spec_text(spec)))
+        cursor.setBlockFormat(fmt);
 }
 
 QList<bool> spaced_block_flags(const QTextDocument *document)
@@ -64,30 +125,7 @@ QList<bool> spaced_block_flags(const QTextDocument *document)
     return flags;
 }
 
-WantedSpacing wanted_spacing(const QTextBlock &block)
-{
-    const auto spec = block_para_spec(block);
-    if (!spec)
-        return {0, double(bottom_spacing(block)), detail::LINE_SINGLE, 0};
-    WantedSpacing wanted{spec->value(QLatin1String("before")).toDouble() * PT_TO_PX,
-                         spec->value(QLatin1String("after")).toDouble() * PT_TO_PX, detail::LINE_SINGLE, 0};
-    const QTextBlock prev = block.previous();
-    const QTextBlock next = block.next();
-    const bool in_list = is_list_text(block.text());
-    // Word drops automatic spacing at the top of the document and between the items of a list.
-    if (spec->contains(QLatin1String("auto_before")) && (!prev.isValid() || (in_list && is_list_block(prev))))
-        wanted.top = 0;
-    if (spec->contains(QLatin1String("auto_after")) && in_list && is_list_block(next))
-        wanted.bottom = 0;
-    if (spec->contains(QLatin1String("line_pt"))) {
-        wanted.line_type = spec->value(QLatin1String("exact")).toBool() ? detail::LINE_FIXED : detail::LINE_MINIMUM;
-        wanted.line = spec->value(QLatin1String("line_pt")).toDouble() * PT_TO_PX;
-    } else if (spec->contains(QLatin1String("line"))) {
-        wanted.line_type = detail::LINE_PROPORTIONAL;
-        wanted.line = spec->value(QLatin1String("line")).toDouble();
-    }
-    return wanted;
-}
+WantedSpacing wanted_spacing(const QTextBlock &block) { return wanted_spacing_for(block, block_para_spec(block)); }
 
 void apply_paragraph_spacing(QTextDocument *document, int start, std::optional<int> end)
 {
@@ -95,9 +133,10 @@ void apply_paragraph_spacing(QTextDocument *document, int start, std::optional<i
     const int last = end ? std::min(*end, last_pos) : last_pos;
     const int stop = document->findBlock(last).blockNumber() + 1;
     std::optional<QTextCursor> cursor;
+    BlockSpecReader spec_of;
     for (QTextBlock block = document->findBlock(std::min(start, last_pos));
          block.isValid() && block.blockNumber() <= stop; block = block.next()) {
-        const WantedSpacing wanted = wanted_spacing(block);
+        const WantedSpacing wanted = wanted_spacing_for(block, spec_of(block));
         const QTextBlockFormat current = block.blockFormat();
         const bool differs = std::abs(current.topMargin() - wanted.top) > TOLERANCE ||
                              std::abs(current.bottomMargin() - wanted.bottom) > TOLERANCE ||

@@ -33,6 +33,11 @@ SHELLVIEW_EXPORT bool is_list_text(const QString &text);
 SHELLVIEW_EXPORT int bottom_spacing(const QTextBlock &block);
 // The block's cleaned spec, or nothing (also when the stored text is not a usable spec).
 SHELLVIEW_EXPORT std::optional<glyphrun::ParaSpec> block_para_spec(const QTextBlock &block);
+// The text a spec is stored as on a block (keys sorted), empty when it cleans to nothing.
+SHELLVIEW_EXPORT QString para_spec_text(const QJsonValue &spec);
+// Puts the stored text of a spec into the block format, or removes the spec for an empty text;
+// false when the format already says so.
+SHELLVIEW_EXPORT bool store_para_spec(QTextBlockFormat &fmt, const QString &text);
 // Stores the cleaned spec on the cursor's block, or removes it when the spec cleans to nothing.
 // Margins follow only when apply_paragraph_spacing runs; nothing is written when nothing changes.
 SHELLVIEW_EXPORT void set_para_spec(QTextCursor &cursor, const QJsonValue &spec);
