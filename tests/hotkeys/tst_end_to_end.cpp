@@ -17,50 +17,11 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
-#include <csignal>
 #include <cstdio>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "private_x_server.h"
 
 namespace {
-
-pid_t xvfb_pid = 0;
-
-// Starts Xvfb on a free display number and points DISPLAY at it; false when it cannot start.
-bool start_xvfb()
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return false;
-    xvfb_pid = fork();
-    if (xvfb_pid == 0) {
-        close(fds[0]);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    if (xvfb_pid < 0)
-        return false;
-    std::string number;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    close(fds[0]);
-    if (number.empty())
-        return false;
-    qputenv("DISPLAY", QByteArray(":") + number.c_str());
-    return true;
-}
-
-void stop_xvfb()
-{
-    if (xvfb_pid > 0) {
-        kill(xvfb_pid, SIGTERM);
-        waitpid(xvfb_pid, nullptr, 0);
-    }
-}
 
 const QString SNIPPET_PLAIN = "Kind regards from Jane";
 
@@ -183,19 +144,14 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    if (!start_xvfb()) {
-        std::puts("SKIP: Xvfb could not be started");
-        return 0;
+    PrivateXServer display;
+    if (!display.running()) {
+        std::fputs("Xvfb could not be started\n", stderr);
+        return 1;
     }
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        TestEndToEnd test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    stop_xvfb();
-    return result;
+    QApplication app(argc, argv);
+    TestEndToEnd test;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "tst_end_to_end.moc"

@@ -5,7 +5,10 @@
 #include <QProcess>
 #include <QTest>
 
+#include <cstdio>
+
 #include "paste_fixture.h"
+#include "private_x_server.h"
 #include "shellview/body_load.h"
 
 namespace {
@@ -52,27 +55,14 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    // A private X server; -displayfd names the free display it took.
-    QProcess xvfb;
-    xvfb.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-    if (!xvfb.waitForStarted(5000) || !xvfb.waitForReadyRead(10000)) {
-        qWarning("Xvfb did not start");
+    PrivateXServer display;
+    if (!display.running()) {
+        std::fputs("Xvfb could not be started\n", stderr);
         return 1;
     }
-    const QByteArray display = xvfb.readAllStandardOutput().trimmed();
-    qputenv("DISPLAY", ":" + display);
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    int result = 1;
-    {
-        QApplication app(argc, argv);
-        TestClipboardX11 test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    xvfb.terminate();
-    if (!xvfb.waitForFinished(5000))
-        xvfb.kill();
-    xvfb.waitForFinished(2000);
-    return result;
+    QApplication app(argc, argv);
+    TestClipboardX11 test;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "tst_clipboard_x11.moc"

@@ -8,7 +8,10 @@
 #include <QTextBlock>
 #include <QTextImageFormat>
 
+#include <cstdio>
+
 #include "body_fixture.h"
+#include "private_x_server.h"
 #include "shellview/body_load.h"
 #include "shellview/constants.h"
 #include "shellview/emoji_images.h"
@@ -84,34 +87,14 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    // A display of our own: Xvfb picks a free display number and writes it to its stdout.
-    QProcess xvfb;
-    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                        QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
-                                        QStringLiteral("tcp")});
-    if (!xvfb.waitForStarted(10000)) {
-        fprintf(stderr, "Xvfb did not start\n");
+    PrivateXServer display;
+    if (!display.running()) {
+        std::fputs("Xvfb could not be started\n", stderr);
         return 1;
     }
-    QByteArray display;
-    while (!display.endsWith('\n') && xvfb.waitForReadyRead(10000))
-        display += xvfb.readAllStandardOutput();
-    if (display.trimmed().isEmpty()) {
-        fprintf(stderr, "Xvfb gave no display number\n");
-        return 1;
-    }
-    qputenv("DISPLAY", ":" + display.trimmed());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        TestEmojiScreenshot test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    xvfb.terminate();
-    if (!xvfb.waitForFinished(5000))
-        xvfb.kill();
-    return result;
+    QApplication app(argc, argv);
+    TestEmojiScreenshot test;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "tst_emoji_screenshot.moc"

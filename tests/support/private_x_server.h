@@ -1,0 +1,48 @@
+#pragma once
+// A private X server for tests that need a real display: Xvfb picks a free display number,
+// writes it to the pipe named by -displayfd, and DISPLAY points at it for this process and the
+// programs it starts. The server is stopped when the object goes away.
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+class PrivateXServer
+{
+public:
+    explicit PrivateXServer(const QString &screen = QStringLiteral("1920x1080x24"))
+    {
+        server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                               QStringLiteral("0"), screen, QStringLiteral("-nolisten"),
+                                               QStringLiteral("tcp")});
+        if (!server_.waitForStarted(10000))
+            return;
+        QByteArray number;
+        while (!number.endsWith('\n') && server_.waitForReadyRead(10000))
+            number += server_.readAllStandardOutput();
+        number = number.trimmed();
+        if (number.isEmpty())
+            return;
+        qputenv("DISPLAY", ":" + number);
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        running_ = true;
+    }
+
+    ~PrivateXServer()
+    {
+        server_.terminate();
+        if (!server_.waitForFinished(5000))
+            server_.kill();
+        server_.waitForFinished(2000);
+    }
+
+    PrivateXServer(const PrivateXServer &) = delete;
+    PrivateXServer &operator=(const PrivateXServer &) = delete;
+
+    bool running() const { return running_; }
+
+private:
+    QProcess server_;
+    bool running_ = false;
+};
