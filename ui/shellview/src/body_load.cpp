@@ -1,12 +1,12 @@
 #include "shellview/body_load.h"
 
 #include <QColor>
+#include <QHash>
 #include <QJsonArray>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <array>
 #include <functional>
 #include <glyphrun/codec.h>
 #include <glyphrun/runs.h>
@@ -106,24 +106,15 @@ void insert_lines(QTextCursor &cursor, const QString &plain, const std::function
     }
 }
 
-// The formats of the style runs, made once per combination of flags.
-class StyleFormats {
-public:
-    const QTextCharFormat &operator()(const glyphrun::StyleRun &run)
-    {
-        std::optional<QTextCharFormat> &fmt = formats_[run.bold * 4 + run.italic * 2 + run.underline];
-        if (!fmt) {
-            fmt.emplace();
-            fmt->setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
-            fmt->setFontItalic(run.italic);
-            fmt->setFontUnderline(run.underline);
-        }
-        return *fmt;
-    }
-
-private:
-    std::array<std::optional<QTextCharFormat>, 8> formats_;
-};
+// The format for a key, made on first use: runs mostly repeat a few styles, families and sizes.
+template <typename Key, typename Make>
+const QTextCharFormat &made_once(QHash<Key, QTextCharFormat> &made, const Key &key, Make make)
+{
+    auto found = made.constFind(key);
+    if (found == made.cend())
+        found = made.insert(key, make());
+    return *found;
+}
 
 QJsonArray as_stored(const QList<glyphrun::ParaRun> &runs)
 {
@@ -177,25 +168,38 @@ void load_body(QTextEdit *body_field, const glyphrun::SnippetBody &body)
         cursor.setPosition(at[end], QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(fmt);
     };
-    StyleFormats style_format;
-    for (const glyphrun::StyleRun &run : lines.moved(decoded.style_runs))
-        merge(run.start, run.end, style_format(run));
+    QHash<int, QTextCharFormat> styles;
+    for (const glyphrun::StyleRun &run : lines.moved(decoded.style_runs)) {
+        merge(run.start, run.end, made_once(styles, run.bold * 4 + run.italic * 2 + run.underline, [&run] {
+                  QTextCharFormat fmt;
+                  fmt.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
+                  fmt.setFontItalic(run.italic);
+                  fmt.setFontUnderline(run.underline);
+                  return fmt;
+              }));
+    }
+    QHash<QString, QTextCharFormat> families;
     for (const glyphrun::FontRun &run : lines.moved(glyphrun::valid_font_runs(body.font_runs, stored_length))) {
         if (glyphrun::looks_like_system_font(run.value))
             continue;
-        QTextCharFormat fmt;
-        fmt.setFontFamilies({run.value});
-        fmt.setProperty(EXPLICIT_FONT_PROP, true);
-        merge(run.start, run.end, fmt);
+        merge(run.start, run.end, made_once(families, run.value, [&run] {
+                  QTextCharFormat fmt;
+                  fmt.setFontFamilies({run.value});
+                  fmt.setProperty(EXPLICIT_FONT_PROP, true);
+                  return fmt;
+              }));
     }
+    QHash<double, QTextCharFormat> sizes;
     for (const glyphrun::SizeRun &run : lines.moved(glyphrun::valid_size_runs(body.size_runs, stored_length))) {
         const double size = glyphrun::snap_size(run.value);
         if (!(size > 0 && size <= 999))
             continue;
-        QTextCharFormat fmt;
-        fmt.setFontPointSize(size);
-        fmt.setProperty(EXPLICIT_SIZE_PROP, true);
-        merge(run.start, run.end, fmt);
+        merge(run.start, run.end, made_once(sizes, size, [size] {
+                  QTextCharFormat fmt;
+                  fmt.setFontPointSize(size);
+                  fmt.setProperty(EXPLICIT_SIZE_PROP, true);
+                  return fmt;
+              }));
     }
     for (const glyphrun::LinkRun &run : lines.moved(glyphrun::valid_link_runs(body.link_runs, stored_length))) {
         QTextCharFormat fmt;

@@ -95,13 +95,14 @@ EncodedDocument encode_document_full(const QTextDocument *doc)
     QList<PendingRun<QString>> links;
     QList<PendingRun<glyphrun::ParaSpec>> paras;
 
+    BlockSpecReader spec_of;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         if (block != doc->begin()) {
             text += u'\n';
             ++pos;
         }
         const qsizetype block_start = pos;
-        const auto spec = block_para_spec(block);
+        const auto spec = spec_of(block);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())

@@ -7,6 +7,7 @@
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QUrl>
+#include <bitset>
 #include <cmath>
 
 #include "decimal_text.h"
@@ -60,22 +61,28 @@ public:
     explicit EmojiStarts(const QStringList &emojis)
     {
         for (const QString &emoji : emojis) {
+            if (emoji.isEmpty())
+                continue;
+            first_units_.set(emoji[0].unicode());
             if (emoji.size() == 1)
                 singles_.insert(emoji[0].unicode());
-            else if (emoji.size() > 1)
+            else
                 pairs_.insert(pair_key(emoji[0], emoji[1]));
         }
     }
 
     bool may_start_at(const QString &text, qsizetype i) const
     {
-        return singles_.contains(text[i].unicode()) ||
-               (i + 1 < text.size() && pairs_.contains(pair_key(text[i], text[i + 1])));
+        // Most characters begin no emoji at all: one bit says so.
+        return first_units_.test(text[i].unicode()) &&
+               (singles_.contains(text[i].unicode()) ||
+                (i + 1 < text.size() && pairs_.contains(pair_key(text[i], text[i + 1]))));
     }
 
 private:
     static quint32 pair_key(QChar first, QChar second) { return quint32(first.unicode()) << 16 | second.unicode(); }
 
+    std::bitset<0x10000> first_units_;
     QSet<char16_t> singles_;
     QSet<quint32> pairs_;
 };

@@ -26,27 +26,6 @@ std::optional<glyphrun::ParaSpec> spec_of_property(const QVariant &raw)
     return glyphrun::clean_para_spec(QJsonValue(parsed.object()));
 }
 
-// Block specs read along the document: neighbouring blocks mostly carry the same stored text,
-// which is then parsed once.
-class BlockSpecReader {
-public:
-    std::optional<glyphrun::ParaSpec> operator()(const QTextBlock &block)
-    {
-        const QVariant raw = block.blockFormat().property(PARA_SPACING_PROP);
-        if (!read_ || raw != raw_) {
-            raw_ = raw;
-            spec_ = spec_of_property(raw);
-            read_ = true;
-        }
-        return spec_;
-    }
-
-private:
-    bool read_ = false;
-    QVariant raw_;
-    std::optional<glyphrun::ParaSpec> spec_;
-};
-
 WantedSpacing wanted_spacing_for(const QTextBlock &block, const std::optional<glyphrun::ParaSpec> &spec)
 {
     if (!spec)
@@ -86,6 +65,17 @@ int bottom_spacing(const QTextBlock &block)
 std::optional<glyphrun::ParaSpec> block_para_spec(const QTextBlock &block)
 {
     return spec_of_property(block.blockFormat().property(PARA_SPACING_PROP));
+}
+
+std::optional<glyphrun::ParaSpec> BlockSpecReader::operator()(const QTextBlock &block)
+{
+    const QVariant raw = block.blockFormat().property(PARA_SPACING_PROP);
+    if (!read_ || raw != raw_) {
+        raw_ = raw;
+        spec_ = spec_of_property(raw);
+        read_ = true;
+    }
+    return spec_;
 }
 
 QString para_spec_text(const QJsonValue &spec)
@@ -134,6 +124,7 @@ void apply_paragraph_spacing(QTextDocument *document, int start, std::optional<i
     const int stop = document->findBlock(last).blockNumber() + 1;
     std::optional<QTextCursor> cursor;
     BlockSpecReader spec_of;
+    std::optional<std::pair<WantedSpacing, QTextBlockFormat>> made;  // neighbours mostly want the same
     for (QTextBlock block = document->findBlock(std::min(start, last_pos));
          block.isValid() && block.blockNumber() <= stop; block = block.next()) {
         const WantedSpacing wanted = wanted_spacing_for(block, spec_of(block));
@@ -149,12 +140,15 @@ void apply_paragraph_spacing(QTextDocument *document, int start, std::optional<i
             cursor.emplace(document);
             cursor->beginEditBlock();
         }
-        QTextBlockFormat fmt;
-        fmt.setTopMargin(wanted.top);
-        fmt.setBottomMargin(wanted.bottom);
-        fmt.setLineHeight(wanted.line, wanted.line_type);
+        if (!made || made->first != wanted) {
+            QTextBlockFormat fmt;
+            fmt.setTopMargin(wanted.top);
+            fmt.setBottomMargin(wanted.bottom);
+            fmt.setLineHeight(wanted.line, wanted.line_type);
+            made.emplace(wanted, fmt);
+        }
         cursor->setPosition(block.position());
-        cursor->mergeBlockFormat(fmt);
+        cursor->mergeBlockFormat(made->second);
     }
     if (cursor)
         cursor->endEditBlock();

@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QVariant>
 #include <glyphrun/types.h>
 #include <optional>
 
@@ -33,6 +34,17 @@ SHELLVIEW_EXPORT bool is_list_text(const QString &text);
 SHELLVIEW_EXPORT int bottom_spacing(const QTextBlock &block);
 // The block's cleaned spec, or nothing (also when the stored text is not a usable spec).
 SHELLVIEW_EXPORT std::optional<glyphrun::ParaSpec> block_para_spec(const QTextBlock &block);
+// block_para_spec for the blocks of a document read in turn: neighbouring blocks mostly carry
+// the same stored text, which is then parsed once.
+class SHELLVIEW_EXPORT BlockSpecReader {
+public:
+    std::optional<glyphrun::ParaSpec> operator()(const QTextBlock &block);
+
+private:
+    bool read_ = false;
+    QVariant raw_;
+    std::optional<glyphrun::ParaSpec> spec_;
+};
 // The text a spec is stored as on a block (keys sorted), empty when it cleans to nothing.
 SHELLVIEW_EXPORT QString para_spec_text(const QJsonValue &spec);
 // Puts the stored text of a spec into the block format, or removes the spec for an empty text;
