@@ -17,26 +17,28 @@ bool is_body_space(char32_t c)
 }
 
 // The encoded text without white space at either end, each removed character with the
-// underline marks right after it, so it decodes to the trimmed plain text.
+// underline marks right after it, so it decodes to the trimmed plain text. White space and
+// the mark are single UTF-16 units, so the text is walked unit by unit.
 QString trimmed_encoded(const QString &text)
 {
-    const QList<uint> points = text.toUcs4();
+    const auto is_space = [&text](qsizetype i) { return is_body_space(text[i].unicode()); };
+    const auto is_mark = [&text](qsizetype i) { return text[i].unicode() == glyphrun::UL; };
     qsizetype first = 0;
-    qsizetype last = points.size();
-    while (first < last && is_body_space(points[first])) {
+    qsizetype last = text.size();
+    while (first < last && is_space(first)) {
         ++first;
-        while (first < last && points[first] == glyphrun::UL)
+        while (first < last && is_mark(first))
             ++first;
     }
     for (;;) {
         qsizetype end = last;
-        while (end > first && points[end - 1] == glyphrun::UL)
+        while (end > first && is_mark(end - 1))
             --end;
-        if (end == first || !is_body_space(points[end - 1]))
+        if (end == first || !is_space(end - 1))
             break;
         last = end - 1;
     }
-    return QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData() + first), last - first);
+    return text.mid(first, last - first);
 }
 
 template <typename Value>
