@@ -6,19 +6,12 @@
 
 namespace shellview::detail {
 
-bool is_paste_space(char32_t c)
-{
-    return (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20) || c == 0x85 || c == 0xA0
-        || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029
-        || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
 QStringList split_ws(QStringView text)
 {
     QStringList words;
     qsizetype start = -1;
     for (qsizetype i = 0; i <= text.size(); ++i) {
-        const bool space = i == text.size() || is_paste_space(text.at(i).unicode());
+        const bool space = i == text.size() || glyphrun::is_unicode_space(text.at(i).unicode());
         if (space && start >= 0) {
             words << text.sliced(start, i - start).toString();
             start = -1;
@@ -31,7 +24,7 @@ QStringList split_ws(QStringView text)
 
 QString trimmed_ws(QStringView text)
 {
-    const auto isSpaceAt = [&](qsizetype i) { return is_paste_space(text.at(i).unicode()); };
+    const auto isSpaceAt = [&](qsizetype i) { return glyphrun::is_unicode_space(text.at(i).unicode()); };
     qsizetype b = 0, e = text.size();
     while (b < e && isSpaceAt(b))
         ++b;

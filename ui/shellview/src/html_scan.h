@@ -8,13 +8,14 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <glyphrun/unicode_space.h>
+
 #include <functional>
 #include <optional>
 
 namespace shellview::detail {
 
-// Unicode white space as the paste normalisers trim it (U+00A0 and U+001C..U+001F included).
-bool is_paste_space(char32_t c);
+// Trimming and splitting at white space as the stored texts define it (glyphrun::is_unicode_space).
 QString trimmed_ws(QStringView text);
 // The words of text between runs of that white space; no empty words.
 QStringList split_ws(QStringView text);

@@ -73,7 +73,7 @@ QString replace_mso_markers(const QString &html)
         // Only a span right after the block (white space between) takes the prefix: a wider
         // search would run across paragraphs and merge list lines.
         qsizetype follow = c.capturedEnd();
-        while (follow < html.size() && is_paste_space(html.at(follow).unicode()))
+        while (follow < html.size() && glyphrun::is_unicode_space(html.at(follow).unicode()))
             ++follow;
         if (const std::optional<Tag> span = spans.at(follow)) {
             out += QStringView(html).sliced(c.capturedEnd(), span->end - c.capturedEnd());
@@ -137,7 +137,7 @@ namespace {
 qsizetype space_run(QStringView text, qsizetype pos)
 {
     qsizetype end = pos;
-    while (end < text.size() && is_paste_space(text.at(end).unicode()))
+    while (end < text.size() && glyphrun::is_unicode_space(text.at(end).unicode()))
         ++end;
     return end - pos;
 }

@@ -126,7 +126,7 @@ QString move_rule_div_spacing(const QString &html, const Rules &rules)
     while (const std::optional<Tag> div = divs.next(from)) {
         from = div->begin + 1;
         qsizetype gap_end = div->end;
-        while (gap_end < html.size() && is_paste_space(html.at(gap_end).unicode()))
+        while (gap_end < html.size() && glyphrun::is_unicode_space(html.at(gap_end).unicode()))
             ++gap_end;
         const std::optional<Tag> hr = hrs.at(gap_end);
         if (!hr)
