@@ -62,6 +62,19 @@ void BM_LoadBody(benchmark::State &state)
 }
 BENCHMARK(BM_LoadBody)->Unit(benchmark::kMillisecond);
 
+// The same load into an editor on screen, whose document is laid out at the editor's width:
+// the load must not wait for the layout of the whole body.
+void BM_LoadBodyShown(benchmark::State &state)
+{
+    const glyphrun::SnippetBody body = formatted_body();
+    shellview::SmartPasteTextEdit editor;
+    editor.resize(600, 400);
+    editor.show();
+    for (auto _ : state)
+        shellview::set_body_field_from_encoded(&editor, body);
+}
+BENCHMARK(BM_LoadBodyShown)->Unit(benchmark::kMillisecond);
+
 void BM_StoreBody(benchmark::State &state)
 {
     shellview::SmartPasteTextEdit editor;

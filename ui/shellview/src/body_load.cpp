@@ -146,10 +146,13 @@ void load_body(QTextEdit *body_field, const glyphrun::SnippetBody &body)
         return last_text;
     };
 
-    body_field->clear();
-    // One edit block: the editor lays the body out once, at its end, not after every step.
+    // One edit block, the clearing included, as QTextDocument::setPlainText does it: the
+    // document then reports one change that replaces everything, which its layout takes as
+    // a fresh document and lays out in steps from the top, instead of laying out the whole
+    // body before the load returns.
     QTextCursor whole(doc);
     whole.beginEditBlock();
+    body_field->clear();
     // Block i holds line i of plain, with its spec, until the steps after the runs change the text.
     QTextCursor cursor(body_field->textCursor());
     const QTextBlockFormat base = cursor.blockFormat();
@@ -213,6 +216,10 @@ void load_body(QTextEdit *body_field, const glyphrun::SnippetBody &body)
     replace_emojis_with_images(body_field);
     convert_separator_lines(doc);
     apply_paragraph_spacing(doc);
+    // The editor's own cursor went along with the inserted text to the end, and moving it from
+    // there once the edit is closed would lay the whole body out first; from the start, the
+    // top is enough.
+    body_field->setTextCursor(QTextCursor(doc));
     whole.endEditBlock();
     body_field->moveCursor(QTextCursor::Start);
     if (plain.isEmpty()) {
