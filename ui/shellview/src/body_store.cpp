@@ -2,26 +2,19 @@
 
 #include <QJsonArray>
 #include <glyphrun/codec.h>
+#include <glyphrun/unicode_space.h>
 
 #include "shellview/document_encoding.h"
 
 namespace shellview {
 namespace {
 
-// White space of a stored body: Unicode spaces, line and paragraph separators and the
-// information separators U+001C..U+001F; not U+200B, U+FEFF or U+0332.
-bool is_body_space(char32_t c)
-{
-    return (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
 // The encoded text without white space at either end, each removed character with the
 // underline marks right after it, so it decodes to the trimmed plain text. White space and
 // the mark are single UTF-16 units, so the text is walked unit by unit.
 QString trimmed_encoded(const QString &text)
 {
-    const auto is_space = [&text](qsizetype i) { return is_body_space(text[i].unicode()); };
+    const auto is_space = [&text](qsizetype i) { return glyphrun::is_unicode_space(text[i].unicode()); };
     const auto is_mark = [&text](qsizetype i) { return text[i].unicode() == glyphrun::UL; };
     qsizetype first = 0;
     qsizetype last = text.size();
@@ -62,9 +55,9 @@ glyphrun::SnippetBody encode_body_field(const QTextEdit *body_field)
     const QList<uint> plain = glyphrun::decode_runs(encoded.text).plain.toUcs4();
     qsizetype first = 0;
     qsizetype last = plain.size();
-    while (first < last && is_body_space(plain[first]))
+    while (first < last && glyphrun::is_unicode_space(plain[first]))
         ++first;
-    while (last > first && is_body_space(plain[last - 1]))
+    while (last > first && glyphrun::is_unicode_space(plain[last - 1]))
         --last;
     const qsizetype stripped_len = last - first;
     return {trimmed_encoded(encoded.text), adjusted(encoded.font_runs, first, stripped_len),
