@@ -17,8 +17,6 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
-#include <cstdio>
-
 #include "private_x_server.h"
 
 namespace {
@@ -144,14 +142,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    PrivateXServer display;
-    if (!display.running()) {
-        std::fputs("Xvfb could not be started\n", stderr);
-        return 1;
-    }
-    QApplication app(argc, argv);
-    TestEndToEnd test;
-    return QTest::qExec(&test, argc, argv);
+    return exec_on_private_display<TestEndToEnd>(argc, argv);
 }
 
 #include "tst_end_to_end.moc"

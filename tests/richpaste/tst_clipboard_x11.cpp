@@ -5,8 +5,6 @@
 #include <QProcess>
 #include <QTest>
 
-#include <cstdio>
-
 #include "paste_fixture.h"
 #include "private_x_server.h"
 #include "shellview/body_load.h"
@@ -55,14 +53,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    PrivateXServer display;
-    if (!display.running()) {
-        std::fputs("Xvfb could not be started\n", stderr);
-        return 1;
-    }
-    QApplication app(argc, argv);
-    TestClipboardX11 test;
-    return QTest::qExec(&test, argc, argv);
+    return exec_on_private_display<TestClipboardX11>(argc, argv);
 }
 
 #include "tst_clipboard_x11.moc"

@@ -8,8 +8,6 @@
 #include <QTextBlock>
 #include <QTextImageFormat>
 
-#include <cstdio>
-
 #include "body_fixture.h"
 #include "private_x_server.h"
 #include "shellview/body_load.h"
@@ -87,14 +85,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    PrivateXServer display;
-    if (!display.running()) {
-        std::fputs("Xvfb could not be started\n", stderr);
-        return 1;
-    }
-    QApplication app(argc, argv);
-    TestEmojiScreenshot test;
-    return QTest::qExec(&test, argc, argv);
+    return exec_on_private_display<TestEmojiScreenshot>(argc, argv);
 }
 
 #include "tst_emoji_screenshot.moc"

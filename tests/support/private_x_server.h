@@ -3,10 +3,14 @@
 // writes it to the pipe named by -displayfd, and DISPLAY points at it for this process and the
 // programs it starts. The server is stopped when the object goes away.
 
+#include <QApplication>
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTest>
+
+#include <cstdio>
 
 class PrivateXServer
 {
@@ -46,3 +50,17 @@ private:
     QProcess server_;
     bool running_ = false;
 };
+
+// The main() of a test that needs a real display: runs TestObject on a private X server.
+template <typename TestObject>
+int exec_on_private_display(int argc, char **argv)
+{
+    PrivateXServer display;
+    if (!display.running()) {
+        std::fputs("Xvfb could not be started\n", stderr);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    TestObject test;
+    return QTest::qExec(&test, argc, argv);
+}
