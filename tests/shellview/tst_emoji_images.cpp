@@ -151,6 +151,19 @@ private slots:
         QCOMPARE(at_b.charFormat().fontWeight(), int(QFont::Bold));
     }
 
+    // Heart, eye and their longer sequences are all known: where a longer sequence breaks off,
+    // the longest known emoji before the break becomes the picture and the rest stays text.
+    void unfinished_sequence_falls_back_to_its_longest_known_start()
+    {
+        SmartPasteTextEdit editor;
+        editor.setPlainText(u"\u2764\uFE0F\u200Dx \u2764 \U0001F441\uFE0F\u200D\U0001F5E8 \u2764\uFE0F\u200D\U0001F525"_qs);
+        replace_emojis_with_images(&editor);
+        QCOMPARE(pictures_of(editor.document()),
+                 (QStringList{u"\u2764\uFE0F@12:18"_qs, u"\U0001F441\uFE0F@12:18"_qs,
+                              u"\u2764\uFE0F\u200D\U0001F525@12:18"_qs}));
+        QCOMPARE(editor.toPlainText(), u"\uFFFC\u200Dx \u2764 \uFFFC\u200D\U0001F5E8 \uFFFC"_qs);
+    }
+
     void lone_surrogate_leaves_other_emoji_to_become_pictures()
     {
         SmartPasteTextEdit editor;

@@ -7,8 +7,10 @@
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QUrl>
+#include <algorithm>
 #include <bitset>
 #include <cmath>
+#include <functional>
 
 #include "decimal_text.h"
 #include "shellview/constants.h"
@@ -54,43 +56,63 @@ QHash<PictureKey, QPixmap> &inline_pixmap_cache()
     return cache;
 }
 
-// Where a known emoji may begin: the first two units of every longer emoji, and every emoji
-// of one unit. The pattern is tried only there, instead of at every position of a long text.
-class EmojiStarts {
+// The known emoji by their first code point, each with the lengths of the known emoji that
+// begin with it, longest first: the longest known emoji at a place of a text is found by a few
+// lookups there, the way a longest-first alternation of all of them would find it.
+class EmojiFinder {
 public:
-    explicit EmojiStarts(const QStringList &emojis)
+    explicit EmojiFinder(const QStringList &listed)
     {
-        for (const QString &emoji : emojis) {
+        for (const QString &each : listed) {
+            // Lone surrogates read as U+FFFD, as they do in the text searched.
+            const QString emoji = detail::valid_utf16(each);
             if (emoji.isEmpty())
                 continue;
             first_units_.set(emoji[0].unicode());
-            if (emoji.size() == 1)
-                singles_.insert(emoji[0].unicode());
-            else
-                pairs_.insert(pair_key(emoji[0], emoji[1]));
+            QList<qsizetype> &lengths = lengths_[code_point_at(emoji, 0)];
+            const auto at = std::lower_bound(lengths.begin(), lengths.end(), emoji.size(), std::greater<>());
+            if (at == lengths.end() || *at != emoji.size())
+                lengths.insert(at, emoji.size());
+            emojis_.insert(emoji);
         }
     }
 
-    bool may_start_at(const QString &text, qsizetype i) const
+    bool empty() const { return emojis_.isEmpty(); }
+
+    // The length in units of the longest known emoji that starts at i, or 0. The text must be
+    // valid UTF-16.
+    qsizetype match_at(const QString &text, qsizetype i) const
     {
         // Most characters begin no emoji at all: one bit says so.
-        return first_units_.test(text[i].unicode()) &&
-               (singles_.contains(text[i].unicode()) ||
-                (i + 1 < text.size() && pairs_.contains(pair_key(text[i], text[i + 1]))));
+        if (!first_units_.test(text[i].unicode()))
+            return 0;
+        const auto lengths = lengths_.constFind(code_point_at(text, i));
+        if (lengths == lengths_.cend())
+            return 0;
+        for (const qsizetype length : *lengths) {
+            if (length <= text.size() - i && emojis_.contains(QString::fromRawData(text.constData() + i, length)))
+                return length;
+        }
+        return 0;
     }
 
 private:
-    static quint32 pair_key(QChar first, QChar second) { return quint32(first.unicode()) << 16 | second.unicode(); }
+    static char32_t code_point_at(const QString &text, qsizetype i)
+    {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            return QChar::surrogateToUcs4(text[i], text[i + 1]);
+        return text[i].unicode();
+    }
 
     std::bitset<0x10000> first_units_;
-    QSet<char16_t> singles_;
-    QSet<quint32> pairs_;
+    QHash<char32_t, QList<qsizetype>> lengths_;
+    QSet<QString> emojis_;
 };
 
-const EmojiStarts &known_emoji_starts()
+const EmojiFinder &known_emoji_finder()
 {
-    static const EmojiStarts starts(known_emoji_chars());
-    return starts;
+    static const EmojiFinder finder(known_emoji_chars());
+    return finder;
 }
 
 } // namespace
@@ -183,30 +205,25 @@ void insert_emoji_image(QTextCursor &cursor, const QString &emoji, double point_
 
 void replace_emojis_with_images(QTextEdit *text_edit)
 {
-    const QRegularExpression *regex = known_emoji_regex();
-    if (!regex)
+    const EmojiFinder &finder = known_emoji_finder();
+    if (finder.empty())
         return;
     QTextDocument *doc = text_edit->document();
     // One unit per document position; pictures already there are U+FFFC and never match. A
-    // lone surrogate reads as U+FFFD, so that it cannot stop the matching of the whole text.
+    // lone surrogate reads as U+FFFD, so that it cannot hide the emoji around it.
     const QString text = detail::valid_utf16(doc->toPlainText());
-    // Left to right, each match taken whole, as a global match would find them. The text is
-    // valid UTF-16 and every start is at a code point, so the pattern need not check it again.
-    const EmojiStarts &starts = known_emoji_starts();
-    QList<QRegularExpressionMatch> matches;
+    // Left to right, each match taken whole, as a global match would find them.
+    struct Match {
+        qsizetype start, length;
+    };
+    QList<Match> matches;
     for (qsizetype i = 0; i < text.size();) {
-        if (starts.may_start_at(text, i)) {
-            QRegularExpressionMatch match =
-                regex->match(text, i, QRegularExpression::NormalMatch,
-                             QRegularExpression::AnchorAtOffsetMatchOption |
-                                 QRegularExpression::DontCheckSubjectStringMatchOption);
-            if (match.hasMatch()) {
-                i = match.capturedEnd();
-                matches.append(std::move(match));
-                continue;
-            }
+        if (const qsizetype length = finder.match_at(text, i)) {
+            matches.append({i, length});
+            i += length;
+        } else {
+            ++i;
         }
-        ++i;
     }
     if (matches.isEmpty())
         return;
@@ -216,10 +233,10 @@ void replace_emojis_with_images(QTextEdit *text_edit)
     // positions already.
     for (auto match = matches.crbegin(); match != matches.crend(); ++match) {
         QTextCursor cursor(doc);
-        cursor.setPosition(int(match->capturedStart()));
-        cursor.setPosition(int(match->capturedEnd()), QTextCursor::KeepAnchor);
+        cursor.setPosition(int(match->start));
+        cursor.setPosition(int(match->start + match->length), QTextCursor::KeepAnchor);
         const double point_size = fragment_point_size(cursor.charFormat(), doc);
-        insert_emoji_image(cursor, match->captured(), point_size, dpr);
+        insert_emoji_image(cursor, text.mid(match->start, match->length), point_size, dpr);
     }
 }
 
