@@ -53,7 +53,8 @@ function(zub_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
-  target_compile_options(${name} PRIVATE -Wall -Wextra)
+  # Tests spell expected bodies as partial aggregates ({text} with empty run lists).
+  target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
   add_test(NAME ${name} COMMAND ${name})
   set_property(GLOBAL APPEND PROPERTY ZUB_TSAN_TESTS ${name})
   set_tests_properties(${name} PROPERTIES
