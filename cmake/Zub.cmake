@@ -62,10 +62,15 @@ function(zub_add_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZUB_RESOURCE_ROOT=${CMAKE_SOURCE_DIR};${ZUB_SANITIZER_ENV};${ARG_ENV}")
 endfunction()
 
-# zub_add_benchmark(name SOURCES ... LIBS ...): a Google Benchmark executable.
+# zub_add_benchmark(name SOURCES ... LIBS ... [WIDGETS]): a Google Benchmark executable;
+# WIDGETS gives it a main() that runs the benchmarks inside a QApplication.
 function(zub_add_benchmark name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LIBS" ${ARGN})
   find_package(benchmark REQUIRED)
+  if(ARG_WIDGETS)
+    list(APPEND ARG_SOURCES ${CMAKE_SOURCE_DIR}/bench/support/widgets_benchmark_main.cpp)
+    list(APPEND ARG_LIBS Qt6::Widgets)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
 endfunction()

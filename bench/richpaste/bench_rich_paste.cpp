@@ -2,7 +2,6 @@
 // QTextDocument::setHtml of the same HTML as the floor. Goal: within 3x of the floor.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QMimeData>
 #include <QTextDocument>
 
@@ -137,13 +136,3 @@ void BM_CleanUpUnclosedMarkup(benchmark::State &state)
 BENCHMARK(BM_CleanUpUnclosedMarkup)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,7 +1,6 @@
 // Loading a long formatted body into the editor and storing it back, beside the plain-text
 // floor of the same text. Goal: the load within 5 times the floor and under 100 ms for 2,000
 // lines with formatting on every line.
-#include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <benchmark/benchmark.h>
@@ -85,14 +84,3 @@ void BM_StoreBody(benchmark::State &state)
 BENCHMARK(BM_StoreBody)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
