@@ -92,6 +92,8 @@ void TestCodec::decodeRuns_data()
     QTest::newRow("letterlike and script read italic") << u32(U"\u210E\U0001D49C") << u32(U"hA") << "(0,2,I)";
     QTest::newRow("lone surrogate kept") << QString(QChar(0xD800)) + u32(U"\U0001D5EE") << QString(QChar(0xD800)) + QLatin1Char('a')
                                          << "(1,2,B)";
+    QTest::newRow("underlined lone halves never join") << QString(QChar(0xD836)) + QChar(0x0332) + QChar(0xDDEE)
+                                                       << QString(QChar(0xD836)) + QChar(0xFFFD) << "(0,1,U)";
 }
 
 void TestCodec::decodeRuns()

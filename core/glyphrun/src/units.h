@@ -48,10 +48,14 @@ void for_each_unit(QStringView text, Visit &&visit)
 }
 
 // Appends the decoded text of a unit to plain (the ASCII character behind its base, then its
-// marks, recomposed by NFC) and returns how many code points it added.
+// marks, recomposed by NFC) and returns how many code points it added. A lone low surrogate
+// right after a lone high surrogate (they were kept apart by an underline mark) decodes as
+// U+FFFD, so the two never join into one code point and shift every later position.
 inline qsizetype append_decoded(QString &plain, const Unit &unit)
 {
-    const char32_t base = to_ascii(unit.base);
+    char32_t base = to_ascii(unit.base);
+    if (QChar::isLowSurrogate(base) && !plain.isEmpty() && plain.back().isHighSurrogate())
+        base = 0xFFFD;
     if (unit.marks.isEmpty()) {
         append_code_point(plain, base);
         return 1;
