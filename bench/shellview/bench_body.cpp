@@ -3,6 +3,8 @@
 // lines with formatting on every line.
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <benchmark/benchmark.h>
 #include <glyphrun/codec.h>
 
@@ -51,6 +53,46 @@ void BM_SetPlainTextFloor(benchmark::State &state)
         editor.document()->setPlainText(plain);
 }
 BENCHMARK(BM_SetPlainTextFloor)->Unit(benchmark::kMillisecond);
+
+// A second floor: the finished document's own fragments written back with their ready-made
+// formats through QTextCursor, without decoding, validation, emoji or spacing. This is what
+// the document model alone costs for this much formatting, several times the plain floor.
+void BM_InsertFragmentsFloor(benchmark::State &state)
+{
+    shellview::SmartPasteTextEdit loaded;
+    shellview::set_body_field_from_encoded(&loaded, formatted_body());
+    struct Fragment {
+        QString text;
+        QTextCharFormat format;
+    };
+    struct Block {
+        QTextBlockFormat format;
+        QTextCharFormat char_format;
+        QList<Fragment> fragments;
+    };
+    QList<Block> blocks;
+    for (QTextBlock block = loaded.document()->begin(); block.isValid(); block = block.next()) {
+        Block &copy = blocks.emplace_back(Block{block.blockFormat(), block.charFormat(), {}});
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            copy.fragments.append({it.fragment().text(), it.fragment().charFormat()});
+    }
+    shellview::SmartPasteTextEdit editor;
+    QTextDocument *doc = editor.document();
+    doc->setUndoRedoEnabled(false);
+    for (auto _ : state) {
+        QTextCursor cursor(doc);
+        cursor.beginEditBlock();
+        doc->clear();
+        for (qsizetype i = 0; i < blocks.size(); ++i) {
+            if (i > 0)
+                cursor.insertBlock(blocks[i].format, blocks[i].char_format);
+            for (const Fragment &fragment : std::as_const(blocks[i].fragments))
+                cursor.insertText(fragment.text, fragment.format);
+        }
+        cursor.endEditBlock();
+    }
+}
+BENCHMARK(BM_InsertFragmentsFloor)->Unit(benchmark::kMillisecond);
 
 void BM_LoadBody(benchmark::State &state)
 {

@@ -51,6 +51,7 @@ public:
 
     const QString &text() const { return text_; }
     qsizetype original_length() const { return original_length_; }
+    bool removes_any() const { return !removed_.isEmpty(); }
 
     qsizetype operator()(qsizetype pos) const
     {
@@ -134,7 +135,9 @@ void load_body(QTextEdit *body_field, const glyphrun::SnippetBody &body)
     QTextDocument *doc = body_field->document();
 
     // One spec per line of plain; neighbouring lines mostly share one, stored as one text.
-    const auto para_runs = as_stored(lines.moved(glyphrun::valid_para_runs(body.para_runs, stored_length)));
+    const QJsonArray para_runs = lines.removes_any()
+                                     ? as_stored(lines.moved(glyphrun::valid_para_runs(body.para_runs, stored_length)))
+                                     : body.para_runs;
     const auto specs = glyphrun::line_para_specs(plain, para_runs);
     std::optional<std::optional<glyphrun::ParaSpec>> last_spec;
     QString last_text;
