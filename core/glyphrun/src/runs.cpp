@@ -167,9 +167,14 @@ QList<std::optional<ParaSpec>> line_para_specs(const QString &plain, const QJson
         ParaSpec spec;
     };
     QList<Kept> kept;
-    for (const ParaRun &run : valid_para_runs(para_runs, detail::code_point_count(plain)))
-        if (std::optional<ParaSpec> spec = clean_para_spec(QJsonValue(run.value)))
-            kept.append({run.start, run.end, *std::move(spec)});
+    // Neighbouring runs mostly store the same spec: clean each distinct one once.
+    std::optional<std::pair<QJsonObject, std::optional<ParaSpec>>> last;
+    for (const ParaRun &run : valid_para_runs(para_runs, detail::code_point_count(plain))) {
+        if (!last || last->first != run.value)
+            last.emplace(run.value, clean_para_spec(QJsonValue(run.value)));
+        if (last->second)
+            kept.append({run.start, run.end, *last->second});
+    }
 
     const QStringList lines = plain.split(u'\n');
     QList<std::optional<ParaSpec>> specs(lines.size());
