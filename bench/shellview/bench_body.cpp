@@ -1,6 +1,7 @@
 // Loading a long formatted body into the editor and storing it back, beside the plain-text
 // floor of the same text. Goal: the load within 5 times the floor and under 100 ms for 2,000
-// lines with formatting on every line.
+// lines with formatting on every line. Two bodies: every kind of formatting on every line, and
+// one bold word with paragraph spacing on every line.
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTextBlock>
@@ -16,10 +17,30 @@ namespace {
 
 constexpr int LINES = 2000;
 
+enum class Formatting { EveryKind, OneBoldWord };
+
+// Every line a bold word and a paragraph spec.
+glyphrun::SnippetBody lightly_formatted_body()
+{
+    glyphrun::SnippetBody body;
+    const QString line = QStringLiteral("Some ") + glyphrun::encode_run(u"Bold", true) + QStringLiteral(" words on a caf\u00e9 line");
+    const qsizetype length = 5 + 4 + 19;
+    for (int i = 0; i < LINES; ++i) {
+        const qsizetype pos = i * (length + 1);
+        body.para_runs.append(QJsonArray{pos, pos + length + 1, QJsonObject{{"after", 3.0}, {"before", 0.0}}});
+        body.encoded_text += line;
+        if (i + 1 < LINES)
+            body.encoded_text += u'\n';
+    }
+    return body;
+}
+
 // Every line: a list marker or not, a bold word, an italic word, an underlined word, a family,
 // a size, a link and a paragraph spec; every tenth line an emoji.
-glyphrun::SnippetBody formatted_body()
+glyphrun::SnippetBody formatted_body(Formatting formatting)
 {
+    if (formatting == Formatting::OneBoldWord)
+        return lightly_formatted_body();
     glyphrun::SnippetBody body;
     qsizetype pos = 0;
     for (int i = 0; i < LINES; ++i) {
@@ -45,22 +66,23 @@ glyphrun::SnippetBody formatted_body()
     return body;
 }
 
-void BM_SetPlainTextFloor(benchmark::State &state)
+void BM_SetPlainTextFloor(benchmark::State &state, Formatting formatting)
 {
-    const QString plain = glyphrun::decode_runs(formatted_body().encoded_text).plain;
+    const QString plain = glyphrun::decode_runs(formatted_body(formatting).encoded_text).plain;
     shellview::SmartPasteTextEdit editor;
     for (auto _ : state)
         editor.document()->setPlainText(plain);
 }
-BENCHMARK(BM_SetPlainTextFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SetPlainTextFloor, every_kind, Formatting::EveryKind)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SetPlainTextFloor, one_bold_word, Formatting::OneBoldWord)->Unit(benchmark::kMillisecond);
 
 // A second floor: the finished document's own fragments written back with their ready-made
 // formats through QTextCursor, without decoding, validation, emoji or spacing. This is what
 // the document model alone costs for this much formatting, several times the plain floor.
-void BM_InsertFragmentsFloor(benchmark::State &state)
+void BM_InsertFragmentsFloor(benchmark::State &state, Formatting formatting)
 {
     shellview::SmartPasteTextEdit loaded;
-    shellview::set_body_field_from_encoded(&loaded, formatted_body());
+    shellview::set_body_field_from_encoded(&loaded, formatted_body(formatting));
     struct Fragment {
         QString text;
         QTextCharFormat format;
@@ -92,37 +114,41 @@ void BM_InsertFragmentsFloor(benchmark::State &state)
         cursor.endEditBlock();
     }
 }
-BENCHMARK(BM_InsertFragmentsFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InsertFragmentsFloor, every_kind, Formatting::EveryKind)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InsertFragmentsFloor, one_bold_word, Formatting::OneBoldWord)->Unit(benchmark::kMillisecond);
 
-void BM_LoadBody(benchmark::State &state)
+void BM_LoadBody(benchmark::State &state, Formatting formatting)
 {
-    const glyphrun::SnippetBody body = formatted_body();
+    const glyphrun::SnippetBody body = formatted_body(formatting);
     shellview::SmartPasteTextEdit editor;
     for (auto _ : state)
         shellview::set_body_field_from_encoded(&editor, body);
 }
-BENCHMARK(BM_LoadBody)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadBody, every_kind, Formatting::EveryKind)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadBody, one_bold_word, Formatting::OneBoldWord)->Unit(benchmark::kMillisecond);
 
 // The same load into an editor on screen, whose document is laid out at the editor's width:
 // the load must not wait for the layout of the whole body.
-void BM_LoadBodyShown(benchmark::State &state)
+void BM_LoadBodyShown(benchmark::State &state, Formatting formatting)
 {
-    const glyphrun::SnippetBody body = formatted_body();
+    const glyphrun::SnippetBody body = formatted_body(formatting);
     shellview::SmartPasteTextEdit editor;
     editor.resize(600, 400);
     editor.show();
     for (auto _ : state)
         shellview::set_body_field_from_encoded(&editor, body);
 }
-BENCHMARK(BM_LoadBodyShown)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadBodyShown, every_kind, Formatting::EveryKind)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadBodyShown, one_bold_word, Formatting::OneBoldWord)->Unit(benchmark::kMillisecond);
 
-void BM_StoreBody(benchmark::State &state)
+void BM_StoreBody(benchmark::State &state, Formatting formatting)
 {
     shellview::SmartPasteTextEdit editor;
-    shellview::set_body_field_from_encoded(&editor, formatted_body());
+    shellview::set_body_field_from_encoded(&editor, formatted_body(formatting));
     for (auto _ : state)
         benchmark::DoNotOptimize(shellview::encode_body_field(&editor));
 }
-BENCHMARK(BM_StoreBody)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StoreBody, every_kind, Formatting::EveryKind)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StoreBody, one_bold_word, Formatting::OneBoldWord)->Unit(benchmark::kMillisecond);
 
 } // namespace

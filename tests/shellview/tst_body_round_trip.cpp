@@ -10,6 +10,7 @@
 #include "shellview/body_store.h"
 #include "shellview/constants.h"
 #include "shellview/emoji_images.h"
+#include "shellview/paragraph_spacing.h"
 #include "shellview/separators.h"
 #include "shellview/smart_paste_text_edit.h"
 
@@ -134,6 +135,42 @@ private slots:
         QCOMPARE(doc->lastBlock().text(), QStringLiteral("---"));
         QVERIFY(!is_separator_block(doc->lastBlock()));
         QCOMPARE(editor.textCursor().position(), 0);
+        QVERIFY(!doc->isUndoAvailable());
+    }
+
+    // A loaded body shows the spacing of its specs and the editor's list gaps on every block,
+    // and a later pass has nothing left to change.
+    void loaded_blocks_carry_their_spacing_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("paras");
+        const QString list = u"\u2022 a\n\u2022 b\n\u2022 c\nd"_qs;
+        QTest::newRow("editor list gaps") << list << u"[]"_qs;
+        QTest::newRow("numbered after bullets") << u"\u2022 a\n12. b\n\n\u2022 c"_qs << u"[]"_qs;
+        QTest::newRow("automatic spacing on list lines")
+            << list << uR"([[0, 16, {"before": 0, "after": 0, "auto_before": true, "auto_after": true}]])"_qs;
+        QTest::newRow("automatic spacing from the second line")
+            << list << uR"([[4, 16, {"before": 6, "after": 6, "auto_before": true, "auto_after": true}]])"_qs;
+        QTest::newRow("exact and proportional lines")
+            << u"a\nb\n\u2022 c"_qs << uR"([[0, 2, {"line_pt": 12, "exact": true}], [2, 7, {"line": 150}]])"_qs;
+        QTest::newRow("separator between spaced lines")
+            << u"a\n"_qs + glyphrun::SEPARATOR_LINE + u"\nb"_qs << uR"([[0, 2, {"after": 3}]])"_qs;
+    }
+    void loaded_blocks_carry_their_spacing()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, paras);
+        SmartPasteTextEdit editor;
+        set_body_field_from_encoded(&editor, body(text, "[]", "[]", "[]", paras.toUtf8().constData()));
+        QTextDocument *doc = editor.document();
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+            const WantedSpacing wanted = wanted_spacing(block);
+            const QTextBlockFormat fmt = block.blockFormat();
+            QCOMPARE(fmt.topMargin(), wanted.top);
+            QCOMPARE(fmt.bottomMargin(), wanted.bottom);
+            QCOMPARE(fmt.lineHeightType(), wanted.line_type);
+        }
+        apply_paragraph_spacing(doc);
         QVERIFY(!doc->isUndoAvailable());
     }
 

@@ -176,13 +176,13 @@ QList<std::optional<ParaSpec>> line_para_specs(const QString &plain, const QJson
             kept.append({run.start, run.end, *last->second});
     }
 
-    const QStringList lines = plain.split(u'\n');
+    const QList<QStringView> lines = QStringView(plain).split(u'\n');
     QList<std::optional<ParaSpec>> specs(lines.size());
     if (kept.isEmpty())
         return specs;
     QList<qsizetype> starts;
     qsizetype pos = 0;
-    for (const QString &line : lines) {
+    for (const QStringView line : lines) {
         starts.append(pos);
         pos += detail::code_point_count(line) + 1;
     }

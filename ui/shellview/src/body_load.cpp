@@ -7,14 +7,16 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <functional>
 #include <glyphrun/codec.h>
+#include <glyphrun/positions.h>
 #include <glyphrun/runs.h>
+#include <glyphrun/separators.h>
 
 #include "shellview/constants.h"
 #include "shellview/emoji_images.h"
 #include "shellview/paragraph_spacing.h"
 #include "shellview/separators.h"
+#include "spacing_rules.h"
 #include "text_units.h"
 
 namespace shellview {
@@ -33,12 +35,15 @@ class LineBreakNormaliser {
 public:
     explicit LineBreakNormaliser(const QString &plain)
     {
-        const QList<uint> points = plain.toUcs4();
-        original_length_ = points.size();
-        if (std::none_of(points.cbegin(), points.cend(), breaks_block)) {
+        // Every character that breaks a block is in the BMP, so one look at the UTF-16 units
+        // tells whether there is anything to do.
+        if (std::none_of(plain.cbegin(), plain.cend(), [](QChar c) { return breaks_block(c.unicode()); })) {
             text_ = plain;
+            original_length_ = detail::code_point_count(plain);
             return;
         }
+        const QList<uint> points = plain.toUcs4();
+        original_length_ = points.size();
         QList<uint> out;
         out.reserve(points.size());
         for (qsizetype i = 0; i < points.size(); ++i) {
@@ -93,19 +98,77 @@ QList<int> utf16_positions(const QString &plain)
     return positions;
 }
 
-// Inserts the text line by line, every line after the first in a new block with the block
-// format the line asks for.
-void insert_lines(QTextCursor &cursor, const QString &plain, const std::function<QTextBlockFormat(int line)> &block_format)
-{
-    int line = 0;
-    for (const QStringView text : QStringView(plain).split(u'\n')) {
-        if (line > 0)
-            cursor.insertBlock(block_format(line), QTextCharFormat());
-        if (!text.isEmpty())
-            cursor.insertText(text.toString(), QTextCharFormat());
-        ++line;
+// The lines of a body about to be inserted, seen as the blocks they will become.
+class LineNeighbourhood {
+public:
+    LineNeighbourhood(const QList<QStringView> &lines, qsizetype line) : lines_(lines), line_(line) {}
+    bool is_list() const { return list_at(line_); }
+    bool has_previous() const { return line_ > 0; }
+    bool previous_is_list() const { return list_at(line_ - 1); }
+    bool next_is_list() const { return list_at(line_ + 1); }
+
+private:
+    bool list_at(qsizetype line) const { return line >= 0 && line < lines_.size() && glyphrun::is_list_line(lines_[line]); }
+
+    const QList<QStringView> &lines_;
+    qsizetype line_;
+};
+
+// The block format of each line: its stored spec, and the margins and line height that the
+// spacing pass would give it, so that the pass finds the new blocks already right. One
+// format object per distinct spec and spacing.
+class LineBlockFormats {
+public:
+    LineBlockFormats(const QTextBlockFormat &base, const QList<QStringView> &lines,
+                     const QList<std::optional<glyphrun::ParaSpec>> &specs)
+        : base_(base), lines_(lines), specs_(specs)
+    {
     }
-}
+
+    const QTextBlockFormat &operator()(qsizetype line)
+    {
+        const std::optional<glyphrun::ParaSpec> spec = line < specs_.size() ? specs_[line] : std::nullopt;
+        if (!last_spec_ || *last_spec_ != spec) {
+            last_spec_ = spec;
+            last_text_ = para_spec_text(spec ? QJsonValue(*spec) : QJsonValue());
+        }
+        const Key key{last_text_, detail::wanted_spacing_of(LineNeighbourhood(lines_, line), spec)};
+        auto found = made_.constFind(key);
+        if (found == made_.cend()) {
+            QTextBlockFormat fmt = base_;
+            store_para_spec(fmt, key.spec_text);
+            // Like the pass, leave a block that already has the wanted spacing as it is.
+            if (key.spacing != spacing_of(base_))
+                detail::set_spacing(fmt, key.spacing);
+            found = made_.insert(key, fmt);
+        }
+        return *found;
+    }
+
+private:
+    static WantedSpacing spacing_of(const QTextBlockFormat &fmt)
+    {
+        return {fmt.topMargin(), fmt.bottomMargin(), fmt.lineHeightType(), fmt.lineHeight()};
+    }
+
+    struct Key {
+        QString spec_text;
+        WantedSpacing spacing;
+        friend bool operator==(const Key &, const Key &) = default;
+        friend size_t qHash(const Key &key, size_t seed)
+        {
+            return qHashMulti(seed, key.spec_text, key.spacing.top, key.spacing.bottom, key.spacing.line_type,
+                              key.spacing.line);
+        }
+    };
+
+    QTextBlockFormat base_;
+    const QList<QStringView> &lines_;
+    const QList<std::optional<glyphrun::ParaSpec>> &specs_;
+    std::optional<std::optional<glyphrun::ParaSpec>> last_spec_;  // neighbours mostly share one
+    QString last_text_;
+    QHash<Key, QTextBlockFormat> made_;
+};
 
 // The format for a key, made on first use: runs mostly repeat a few styles, families and sizes.
 template <typename Key, typename Make>
@@ -139,15 +202,7 @@ void load_body(QTextEdit *body_field, const glyphrun::SnippetBody &body)
                                      ? as_stored(lines.moved(glyphrun::valid_para_runs(body.para_runs, stored_length)))
                                      : body.para_runs;
     const auto specs = glyphrun::line_para_specs(plain, para_runs);
-    std::optional<std::optional<glyphrun::ParaSpec>> last_spec;
-    QString last_text;
-    const auto spec_text = [&](int line) {
-        if (last_spec != specs[line]) {
-            last_spec = specs[line];
-            last_text = para_spec_text(specs[line] ? QJsonValue(*specs[line]) : QJsonValue());
-        }
-        return last_text;
-    };
+    const QList<QStringView> line_texts = QStringView(plain).split(u'\n');
 
     // One edit block, the clearing included, as QTextDocument::setPlainText does it: the
     // document then reports one change that replaces everything, which its layout takes as
@@ -158,16 +213,15 @@ void load_body(QTextEdit *body_field, const glyphrun::SnippetBody &body)
     body_field->clear();
     // Block i holds line i of plain, with its spec, until the steps after the runs change the text.
     QTextCursor cursor(body_field->textCursor());
-    const QTextBlockFormat base = cursor.blockFormat();
-    const auto block_format = [&](int line) {
-        QTextBlockFormat fmt = base;
-        if (line < specs.size())
-            store_para_spec(fmt, spec_text(line));
-        return fmt;
-    };
-    if (QTextBlockFormat first = base; !specs.isEmpty() && store_para_spec(first, spec_text(0)))
+    LineBlockFormats block_format(cursor.blockFormat(), line_texts, specs);
+    if (const QTextBlockFormat &first = block_format(0); first != cursor.blockFormat())
         cursor.setBlockFormat(first);
-    insert_lines(cursor, plain, block_format);
+    for (qsizetype line = 0; line < line_texts.size(); ++line) {
+        if (line > 0)
+            cursor.insertBlock(block_format(line), QTextCharFormat());
+        if (!line_texts[line].isEmpty())
+            cursor.insertText(line_texts[line].toString(), QTextCharFormat());
+    }
 
     const auto merge = [&](qsizetype start, qsizetype end, const QTextCharFormat &fmt) {
         cursor.setPosition(at[start]);
@@ -217,7 +271,8 @@ void load_body(QTextEdit *body_field, const glyphrun::SnippetBody &body)
     }
 
     replace_emojis_with_images(body_field);
-    convert_separator_lines(doc);
+    if (std::any_of(line_texts.cbegin(), line_texts.cend(), glyphrun::is_separator_line))
+        convert_separator_lines(doc);
     apply_paragraph_spacing(doc);
     // The editor's own cursor went along with the inserted text to the end, and moving it from
     // there once the edit is closed would lay the whole body out first; from the start, the

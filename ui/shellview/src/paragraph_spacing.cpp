@@ -7,6 +7,7 @@
 #include <glyphrun/runs.h>
 
 #include "shellview/constants.h"
+#include "spacing_rules.h"
 
 namespace shellview {
 namespace {
@@ -26,29 +27,22 @@ std::optional<glyphrun::ParaSpec> spec_of_property(const QVariant &raw)
     return glyphrun::clean_para_spec(QJsonValue(parsed.object()));
 }
 
+// A block's neighbourhood, each answer read from the document only when asked.
+class BlockNeighbourhood {
+public:
+    explicit BlockNeighbourhood(const QTextBlock &block) : block_(block) {}
+    bool is_list() const { return is_list_block(block_); }
+    bool has_previous() const { return block_.previous().isValid(); }
+    bool previous_is_list() const { return is_list_block(block_.previous()); }
+    bool next_is_list() const { return is_list_block(block_.next()); }
+
+private:
+    QTextBlock block_;
+};
+
 WantedSpacing wanted_spacing_for(const QTextBlock &block, const std::optional<glyphrun::ParaSpec> &spec)
 {
-    if (!spec)
-        return {0, double(bottom_spacing(block)), detail::LINE_SINGLE, 0};
-    WantedSpacing wanted{spec->value(QLatin1String("before")).toDouble() * PT_TO_PX,
-                         spec->value(QLatin1String("after")).toDouble() * PT_TO_PX, detail::LINE_SINGLE, 0};
-    const auto in_list = [&block] { return is_list_text(block.text()); };
-    // Word drops automatic spacing at the top of the document and between the items of a list.
-    if (spec->contains(QLatin1String("auto_before"))) {
-        const QTextBlock prev = block.previous();
-        if (!prev.isValid() || (in_list() && is_list_block(prev)))
-            wanted.top = 0;
-    }
-    if (spec->contains(QLatin1String("auto_after")) && in_list() && is_list_block(block.next()))
-        wanted.bottom = 0;
-    if (spec->contains(QLatin1String("line_pt"))) {
-        wanted.line_type = spec->value(QLatin1String("exact")).toBool() ? detail::LINE_FIXED : detail::LINE_MINIMUM;
-        wanted.line = spec->value(QLatin1String("line_pt")).toDouble() * PT_TO_PX;
-    } else if (spec->contains(QLatin1String("line"))) {
-        wanted.line_type = detail::LINE_PROPORTIONAL;
-        wanted.line = spec->value(QLatin1String("line")).toDouble();
-    }
-    return wanted;
+    return detail::wanted_spacing_of(BlockNeighbourhood(block), spec);
 }
 
 } // namespace
@@ -57,9 +51,7 @@ bool is_list_text(const QString &text) { return glyphrun::is_list_line(text); }
 
 int bottom_spacing(const QTextBlock &block)
 {
-    if (is_list_block(block) && is_list_block(block.next()))
-        return LIST_ITEM_SPACING_PX;
-    return PARAGRAPH_SPACING_PX;
+    return int(wanted_spacing_for(block, std::nullopt).bottom);
 }
 
 std::optional<glyphrun::ParaSpec> block_para_spec(const QTextBlock &block)
@@ -142,9 +134,7 @@ void apply_paragraph_spacing(QTextDocument *document, int start, std::optional<i
         }
         if (!made || made->first != wanted) {
             QTextBlockFormat fmt;
-            fmt.setTopMargin(wanted.top);
-            fmt.setBottomMargin(wanted.bottom);
-            fmt.setLineHeight(wanted.line, wanted.line_type);
+            detail::set_spacing(fmt, wanted);
             made.emplace(wanted, fmt);
         }
         cursor->setPosition(block.position());
