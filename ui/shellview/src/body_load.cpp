@@ -195,6 +195,7 @@ void load_body(QTextEdit *body_field, const glyphrun::SnippetBody &body)
     const QString &plain = lines.text();
     const qsizetype stored_length = lines.original_length();
     const QList<int> at = utf16_positions(plain);
+    const qsizetype plain_length = at.size() - 1;
     QTextDocument *doc = body_field->document();
 
     // One spec per line of plain; neighbouring lines mostly share one, stored as one text.
@@ -216,28 +217,46 @@ void load_body(QTextEdit *body_field, const glyphrun::SnippetBody &body)
     LineBlockFormats block_format(cursor.blockFormat(), line_texts, specs);
     if (const QTextBlockFormat &first = block_format(0); first != cursor.blockFormat())
         cursor.setBlockFormat(first);
-    for (qsizetype line = 0; line < line_texts.size(); ++line) {
-        if (line > 0)
-            cursor.insertBlock(block_format(line), QTextCharFormat());
-        if (!line_texts[line].isEmpty())
-            cursor.insertText(line_texts[line].toString(), QTextCharFormat());
+
+    // The text goes in stretch by stretch with its style (the decoded style runs are in order and
+    // apart); a line feed starts the next block, whose separator takes the style it stands in.
+    // Only the stored runs are merged afterwards.
+    int line = 0;
+    const auto insert = [&](qsizetype start, qsizetype end, const QTextCharFormat &fmt) {
+        QStringView text = QStringView(plain).sliced(at[start], at[end] - at[start]);
+        for (qsizetype feed = text.indexOf(u'\n'); feed >= 0; feed = text.indexOf(u'\n')) {
+            if (feed > 0)
+                cursor.insertText(QString::fromRawData(text.data(), feed), fmt);
+            cursor.insertBlock(block_format(++line), fmt);
+            text = text.sliced(feed + 1);
+        }
+        if (!text.isEmpty())
+            cursor.insertText(QString::fromRawData(text.data(), text.size()), fmt);
+    };
+    const QTextCharFormat unstyled;
+    QHash<int, QTextCharFormat> styles;
+    qsizetype inserted = 0;
+    for (const glyphrun::StyleRun &run : lines.moved(decoded.style_runs)) {
+        const qsizetype start = std::max(run.start, inserted);
+        if (start >= run.end)
+            continue;
+        insert(inserted, start, unstyled);
+        insert(start, run.end, made_once(styles, run.bold * 4 + run.italic * 2 + run.underline, [&run] {
+                   QTextCharFormat fmt;
+                   fmt.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
+                   fmt.setFontItalic(run.italic);
+                   fmt.setFontUnderline(run.underline);
+                   return fmt;
+               }));
+        inserted = run.end;
     }
+    insert(inserted, plain_length, unstyled);
 
     const auto merge = [&](qsizetype start, qsizetype end, const QTextCharFormat &fmt) {
         cursor.setPosition(at[start]);
         cursor.setPosition(at[end], QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(fmt);
     };
-    QHash<int, QTextCharFormat> styles;
-    for (const glyphrun::StyleRun &run : lines.moved(decoded.style_runs)) {
-        merge(run.start, run.end, made_once(styles, run.bold * 4 + run.italic * 2 + run.underline, [&run] {
-                  QTextCharFormat fmt;
-                  fmt.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
-                  fmt.setFontItalic(run.italic);
-                  fmt.setFontUnderline(run.underline);
-                  return fmt;
-              }));
-    }
     QHash<QString, QTextCharFormat> families;
     for (const glyphrun::FontRun &run : lines.moved(glyphrun::valid_font_runs(body.font_runs, stored_length))) {
         if (glyphrun::looks_like_system_font(run.value))
