@@ -209,11 +209,11 @@ void load_body(QTextEdit *body_field, const glyphrun::SnippetBody &body)
     // document then reports one change that replaces everything, which its layout takes as
     // a fresh document and lays out in steps from the top, instead of laying out the whole
     // body before the load returns.
-    QTextCursor whole(doc);
-    whole.beginEditBlock();
+    // The one cursor that writes: every insertion moves every cursor of the document along.
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
     body_field->clear();
     // Block i holds line i of plain, with its spec, until the steps after the runs change the text.
-    QTextCursor cursor(body_field->textCursor());
     LineBlockFormats block_format(cursor.blockFormat(), line_texts, specs);
     if (const QTextBlockFormat &first = block_format(0); first != cursor.blockFormat())
         cursor.setBlockFormat(first);
@@ -297,7 +297,7 @@ void load_body(QTextEdit *body_field, const glyphrun::SnippetBody &body)
     // there once the edit is closed would lay the whole body out first; from the start, the
     // top is enough.
     body_field->setTextCursor(QTextCursor(doc));
-    whole.endEditBlock();
+    cursor.endEditBlock();
     body_field->moveCursor(QTextCursor::Start);
     if (plain.isEmpty()) {
         QTextCharFormat typing;
