@@ -1,7 +1,10 @@
 // Loading a long formatted body into the editor and storing it back, beside the plain-text
 // floor of the same text. Goal: the load within 5 times the floor and under 100 ms for 2,000
-// lines with formatting on every line. Two bodies: every kind of formatting on every line, and
-// one bold word with paragraph spacing on every line.
+// lines with formatting on every line. Two bodies: one bold word with paragraph spacing on
+// every line, and every kind of formatting on every line. The second has about eleven
+// differently formatted stretches a line, and the document model alone (the fragment floor
+// below) already costs many times the plain floor for it; there the load is measured against
+// both floors.
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTextBlock>
@@ -77,8 +80,8 @@ BENCHMARK_CAPTURE(BM_SetPlainTextFloor, every_kind, Formatting::EveryKind)->Unit
 BENCHMARK_CAPTURE(BM_SetPlainTextFloor, one_bold_word, Formatting::OneBoldWord)->Unit(benchmark::kMillisecond);
 
 // A second floor: the finished document's own fragments written back with their ready-made
-// formats through QTextCursor, without decoding, validation, emoji or spacing. This is what
-// the document model alone costs for this much formatting, several times the plain floor.
+// formats through QTextCursor, without decoding, validation, emoji or spacing: what the
+// document model alone costs for this much formatting.
 void BM_InsertFragmentsFloor(benchmark::State &state, Formatting formatting)
 {
     shellview::SmartPasteTextEdit loaded;
