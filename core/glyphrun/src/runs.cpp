@@ -162,6 +162,11 @@ std::optional<ParaSpec> clean_para_spec(const QVariant &spec)
 
 QList<std::optional<ParaSpec>> line_para_specs(const QString &plain, const QJsonValue &para_runs)
 {
+    return line_para_specs(plain, valid_para_runs(para_runs, detail::code_point_count(plain)));
+}
+
+QList<std::optional<ParaSpec>> line_para_specs(const QString &plain, const QList<ParaRun> &para_runs)
+{
     struct Kept {
         qsizetype start, end;
         ParaSpec spec;
@@ -169,7 +174,7 @@ QList<std::optional<ParaSpec>> line_para_specs(const QString &plain, const QJson
     QList<Kept> kept;
     // Neighbouring runs mostly store the same spec: clean each distinct one once.
     std::optional<std::pair<QJsonObject, std::optional<ParaSpec>>> last;
-    for (const ParaRun &run : valid_para_runs(para_runs, detail::code_point_count(plain))) {
+    for (const ParaRun &run : para_runs) {
         if (!last || last->first != run.value)
             last.emplace(run.value, clean_para_spec(QJsonValue(run.value)));
         if (last->second)

@@ -24,6 +24,14 @@ const char *kind_name(Value::Kind kind)
     throw AutomationError(std::string("expected ") + wanted + ", got " + kind_name(got));
 }
 
+// The object a member gave, which the caller needs to go on.
+Object object_from(const Value &v, TextView member)
+{
+    if (v.kind() != Value::Kind::Object)
+        throw AutomationError(to_utf8(member) + " gave no object");
+    return v.as_object();
+}
+
 } // namespace
 
 Value::Value(platform::Object o)
@@ -88,10 +96,7 @@ Value Object::get(TextView name, std::initializer_list<Value> args) const
 
 Object Object::get_object(TextView name, std::initializer_list<Value> args) const
 {
-    Value v = get(name, args);
-    if (v.kind() != Value::Kind::Object)
-        throw AutomationError(to_utf8(name) + " gave no object");
-    return v.as_object();
+    return object_from(get(name, args), name);
 }
 
 void Object::put(TextView name, const Value &value) const
@@ -106,10 +111,7 @@ Value Object::call(TextView name, std::initializer_list<Value> args) const
 
 Object Object::call_object(TextView name, std::initializer_list<Value> args) const
 {
-    Value v = call(name, args);
-    if (v.kind() != Value::Kind::Object)
-        throw AutomationError(to_utf8(name) + " gave no object");
-    return v.as_object();
+    return object_from(call(name, args), name);
 }
 
 Value Object::item(std::initializer_list<Value> args) const

@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QHash>
-#include <QJsonArray>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -56,7 +55,6 @@ public:
 
     const QString &text() const { return text_; }
     qsizetype original_length() const { return original_length_; }
-    bool removes_any() const { return !removed_.isEmpty(); }
 
     qsizetype operator()(qsizetype pos) const
     {
@@ -180,14 +178,6 @@ const QTextCharFormat &made_once(QHash<Key, QTextCharFormat> &made, const Key &k
     return *found;
 }
 
-QJsonArray as_stored(const QList<glyphrun::ParaRun> &runs)
-{
-    QJsonArray out;
-    for (const auto &run : runs)
-        out.append(QJsonArray{run.start, run.end, run.value});
-    return out;
-}
-
 void load_body(QTextEdit *body_field, const glyphrun::SnippetBody &body)
 {
     const glyphrun::Decoded decoded = glyphrun::decode_runs(detail::valid_utf16(body.encoded_text));
@@ -198,18 +188,16 @@ void load_body(QTextEdit *body_field, const glyphrun::SnippetBody &body)
     const qsizetype plain_length = at.size() - 1;
     QTextDocument *doc = body_field->document();
 
-    // One spec per line of plain; neighbouring lines mostly share one, stored as one text.
-    const QJsonArray para_runs = lines.removes_any()
-                                     ? as_stored(lines.moved(glyphrun::valid_para_runs(body.para_runs, stored_length)))
-                                     : body.para_runs;
-    const auto specs = glyphrun::line_para_specs(plain, para_runs);
+    // One spec per line of plain.
+    const auto specs =
+        glyphrun::line_para_specs(plain, lines.moved(glyphrun::valid_para_runs(body.para_runs, stored_length)));
     const QList<QStringView> line_texts = QStringView(plain).split(u'\n');
 
     // One edit block, the clearing included, as QTextDocument::setPlainText does it: the
     // document then reports one change that replaces everything, which its layout takes as
     // a fresh document and lays out in steps from the top, instead of laying out the whole
-    // body before the load returns.
-    // The one cursor that writes: every insertion moves every cursor of the document along.
+    // body before the load returns. Its cursor is also the one that writes, as every
+    // insertion moves every cursor of the document along.
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
     body_field->clear();

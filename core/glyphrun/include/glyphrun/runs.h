@@ -57,6 +57,8 @@ GLYPHRUN_EXPORT std::optional<ParaSpec> clean_para_spec(const QVariant &spec);
 // first valid run, in stored order, that covers the line's first position. A separator line
 // without a spec takes the nearest spaced line above it, else the nearest one below.
 GLYPHRUN_EXPORT QList<std::optional<ParaSpec>> line_para_specs(const QString &plain, const QJsonValue &para_runs);
+// The same for runs already read with valid_para_runs against plain's length.
+GLYPHRUN_EXPORT QList<std::optional<ParaSpec>> line_para_specs(const QString &plain, const QList<ParaRun> &para_runs);
 
 // The half point at or below size, where a size less than 0.0005 below a half point counts as
 // that half point, as Word keeps sizes: 10.8 gives 10.5, 10.9996 gives 11.0. A size that is not
