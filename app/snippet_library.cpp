@@ -1,6 +1,7 @@
 #include "snippet_library.h"
 
 #include <glyphrun/codec.h>
+#include <resources/user_folder.h>
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 namespace app {
 
@@ -44,7 +44,7 @@ QList<QJsonObject> example_snippets()
 
 QString SnippetLibrary::default_path()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/ZubDesk/library.json";
+    return resources::user_file(QStringLiteral("library.json"));
 }
 
 SnippetLibrary::SnippetLibrary(QString path) : path_(std::move(path)) {}

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "shellview/constants.h"
-#include "shellview/resource_root.h"
+#include "resources/resource_root.h"
 #include "text_units.h"
 
 namespace shellview {
@@ -151,7 +151,8 @@ QRegularExpression emoji_regex_of(const QStringList &chars)
 const EmojiCategories &load_emoji_categories()
 {
     static const EmojiCategories categories =
-        detail::read_emoji_categories(rp(QStringLiteral("data/emojis_raw.json")), rp(QStringLiteral("data/emojis.json")));
+        detail::read_emoji_categories(resources::resource_path(QStringLiteral("data/emojis_raw.json")),
+                                      resources::resource_path(QStringLiteral("data/emojis.json")));
     return categories;
 }
 

@@ -1,15 +1,16 @@
-#include "shellview/resource_root.h"
+#include "resources/resource_root.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
-namespace shellview {
+namespace resources {
 namespace {
 
 bool holds_resources(const QDir &dir) { return QFileInfo(dir.filePath(QStringLiteral("data"))).isDir(); }
 
-// The program's folder and its parents up to three levels (bin/, share/zub/ layouts, build trees).
+// The program's folder and its parents up to three levels: bin/ beside share/ of an installed
+// program, or build/<kind>/bin inside the source tree.
 QString beside_program()
 {
     if (!QCoreApplication::instance())
@@ -34,9 +35,9 @@ QString resource_root()
     const QString installed = beside_program();
     if (!installed.isEmpty())
         return installed;
-    return QStringLiteral(ZUB_SOURCE_ROOT);
+    return QDir::currentPath();
 }
 
-QString rp(const QString &relative_path) { return QDir(resource_root()).filePath(relative_path); }
+QString resource_path(const QString &relative_path) { return QDir(resource_root()).filePath(relative_path); }
 
-} // namespace shellview
+} // namespace resources
