@@ -17,6 +17,8 @@ export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="msco
 mkdir -p "$(dirname "$prefix")"
 exec 9>"$prefix.lock"
 flock 9
+ready="$prefix/zub-prefix-ready"
+[ "${1:-}" = --prepare ] && [ -f "$ready" ] && exit 0
 
 work=$(mktemp -d)
 xvfb=
@@ -46,8 +48,6 @@ fi
 export DISPLAY=":$(cat "$work/display")"
 
 if [ "${1:-}" = --prepare ]; then
-  ready="$prefix/zub-prefix-ready"
-  [ -f "$ready" ] && exit 0
   rm -rf "$prefix"
   "$wine" wineboot --init
   # With no window manager Wine places and focuses its windows itself.

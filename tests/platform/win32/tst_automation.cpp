@@ -50,6 +50,11 @@ struct Unreachable {
     HRESULT code;
 };
 
+void PrintTo(const Unreachable &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class NoOffice : public ::testing::TestWithParam<Unreachable> {};
 
 TEST_P(NoOffice, FailsCleanly)

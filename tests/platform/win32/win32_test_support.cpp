@@ -284,11 +284,27 @@ StandIn::~StandIn()
 {
     if (!process_.hProcess)
         return;
-    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT)
-        TerminateProcess(process_.hProcess, 1);
-    WaitForSingleObject(process_.hProcess, 5000);
+    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+        EnumWindows(
+            [](HWND window, LPARAM process) {
+                DWORD owner = 0;
+                GetWindowThreadProcessId(window, &owner);
+                if (owner == static_cast<DWORD>(process))
+                    PostMessageW(window, WM_CLOSE, 0, 0);
+                return TRUE;
+            },
+            static_cast<LPARAM>(process_.dwProcessId));
+        if (!wait_pumping(process_.hProcess, 3s))
+            terminate();
+    }
     CloseHandle(process_.hThread);
     CloseHandle(process_.hProcess);
+}
+
+void StandIn::terminate()
+{
+    TerminateProcess(process_.hProcess, 1);
+    WaitForSingleObject(process_.hProcess, 5000);
 }
 
 HWND StandIn::window(const wchar_t *class_name) const

@@ -109,7 +109,8 @@ private:
 };
 
 // A stand-in program (stand_in_window.exe beside the test) in a process of its own, started in
-// the given mode and ready once the constructor returns; it is closed by the destructor.
+// the given mode and ready once the constructor returns. The destructor closes its windows, so it
+// takes its object out of the running object table, and ends it if it does not go.
 class StandIn {
 public:
     explicit StandIn(const std::wstring &mode);
@@ -123,6 +124,8 @@ public:
     HWND window(const wchar_t *class_name) const;
     // Closes the main window and waits for the process to end.
     bool close(HWND main_window);
+    // Ends the process at once, as a crash would.
+    void terminate();
 
 private:
     PROCESS_INFORMATION process_{};
