@@ -79,17 +79,18 @@ LoadingScreen::LoadingScreen() : QWidget(nullptr)
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(CARD_WIDTH, CARD_HEIGHT);
     _current_status = QStringLiteral("Initializing");
-    _dot_count = 0;
     _setup_ui();
     _center_on_screen();
     _dot_timer = new QTimer(this);
     connect(_dot_timer, &QTimer::timeout, this, &LoadingScreen::_tick_dots);
-    _dot_timer->start(DOT_INTERVAL_MS);
     show();
     // Twice: the first turn maps the window, the second lets it paint before start-up work
     // blocks the GUI thread.
     QApplication::processEvents();
     QApplication::processEvents();
+    // Started once the card is on screen: it appears with the bare status word however long its
+    // first paint takes, and the first dot follows one interval later.
+    _dot_timer->start(DOT_INTERVAL_MS);
 }
 
 void LoadingScreen::_setup_ui()
