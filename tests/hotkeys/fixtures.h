@@ -5,7 +5,7 @@
 #include "office_roads.h"
 
 #include <hotkeys/host_window.h>
-#include <platform/fake.h>
+#include <platform_fakes/fake_platform.h>
 
 #include <QObject>
 #include <QStringList>

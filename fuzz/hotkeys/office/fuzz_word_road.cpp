@@ -9,7 +9,7 @@
 #include "office/word_paste.h"
 
 #include <glyphrun/line_breaks.h>
-#include <platform/fake_office.h>
+#include <platform_fakes/fake_office.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>

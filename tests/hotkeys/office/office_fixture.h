@@ -6,7 +6,7 @@
 #include "office/com_access.h"
 
 #include <glyphrun/codec.h>
-#include <platform/fake_office.h>
+#include <platform_fakes/fake_office.h>
 
 #include <QJsonArray>
 #include <QJsonObject>

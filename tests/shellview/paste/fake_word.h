@@ -7,7 +7,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include <platform/fake_automation.h>
+#include <platform_fakes/fake_automation.h>
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include <platform/fake_automation.h>
+#include <platform_fakes/fake_automation.h>
 
 #include <algorithm>
 #include <charconv>

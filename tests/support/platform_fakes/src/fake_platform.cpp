@@ -1,4 +1,4 @@
-#include "platform/fake.h"
+#include <platform_fakes/fake_platform.h>
 
 namespace platform {
 

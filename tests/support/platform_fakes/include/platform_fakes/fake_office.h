@@ -10,7 +10,7 @@
 // outside 1..1638 and a value of the wrong kind are refused; inserted text takes the formatting
 // of the character before it; a horizontal line is one U+FFFC character.
 
-#include <platform/fake_automation.h>
+#include <platform_fakes/fake_automation.h>
 
 #include <map>
 #include <memory>

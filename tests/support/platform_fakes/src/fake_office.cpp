@@ -1,4 +1,4 @@
-#include <platform/fake_office.h>
+#include <platform_fakes/fake_office.h>
 
 #include <algorithm>
 

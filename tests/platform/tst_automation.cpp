@@ -1,7 +1,7 @@
 // The automation values, the recording fake and the backend of this system.
 #include <platform/automation.h>
-#include <platform/fake_automation.h>
-#include <platform/fake_office.h>
+#include <platform_fakes/fake_automation.h>
+#include <platform_fakes/fake_office.h>
 
 #include <QTest>
 
