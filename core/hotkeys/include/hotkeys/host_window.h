@@ -1,52 +1,34 @@
 #pragma once
-// The start program's main window as the listener reaches it: slots called by name on the
-// window's own (GUI) thread while the calling thread waits.
+// What the start program's main window does for the listener. The listener calls these on the
+// window's own (GUI) thread, through HostCalls, and waits for them to return.
 
 #include <hotkeys/hotkeys_export.h>
 
-#include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
-#include <memory>
-#include <mutex>
-#include <vector>
+#include <concepts>
 
 namespace hotkeys {
 
 class HOTKEYS_EXPORT HostWindow {
 public:
-    HostWindow();
-    ~HostWindow();
-    HostWindow(const HostWindow &) = delete;
-    HostWindow &operator=(const HostWindow &) = delete;
+    virtual ~HostWindow();
 
-    // Registers window (nullptr: none). The caller keeps it alive while registered.
-    void set(QObject *window);
-    bool registered() const;
+    // Counts one use of the snippet whose trigger (lower-cased, "+" included) was expanded.
+    virtual void increment_snippet_usage(const QString &trigger) = 0;
+    // Puts the plain text, and the HTML when it is not empty, on the clipboard. True when the
+    // clipboard now holds them.
+    virtual bool set_clipboard_rich(const QString &html, const QString &text) = 0;
 
-    // Runs slot(args...) on the window's thread and waits until it has returned. True when the
-    // slot ran and, if it returns bool, returned true. False without a window, without a slot of
-    // that name taking that many strings, when the window went away before the call ran, or when
-    // the waits were cancelled. Never call it from the window's thread with a queued wait pending
-    // there; called on the window's own thread it runs the slot directly.
-    bool call(const char *slot, const QList<QString> &args);
-
-    // Makes every waiting and later call return false at once, so a stop never waits for the GUI
-    // thread; allow_waits() ends that.
-    void cancel_waits();
-    void allow_waits();
-
-    struct PendingCall;
-
-private:
-    QPointer<QObject> window() const;
-
-    mutable std::mutex mutex_;
-    QPointer<QObject> window_;
-    bool cancelled_ = false;
-    std::vector<std::weak_ptr<PendingCall>> pending_;
+protected:
+    HostWindow() = default;
+    HostWindow(const HostWindow &) = default;
+    HostWindow &operator=(const HostWindow &) = default;
 };
+
+// A window the listener can call: a QObject, whose thread runs the calls, and a HostWindow.
+template <typename Window>
+concept HostWindowObject = std::derived_from<Window, QObject> && std::derived_from<Window, HostWindow>;
 
 } // namespace hotkeys

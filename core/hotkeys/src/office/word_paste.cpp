@@ -1,6 +1,7 @@
 #include "word_paste.h"
 
 #include "com_access.h"
+#include "logging.h"
 #include "paragraph_marks.h"
 #include "real_lists.h"
 #include "word_text.h"
@@ -249,7 +250,8 @@ bool word_com_rich_paste(platform::Automation &automation, const glyphrun::Snipp
         in.plain = std::move(decoded.plain);
         in.style_runs = std::move(decoded.style_runs);
         in.start = selection.get(u"Start").as_int();
-    } catch (const AutomationError &) {
+    } catch (const AutomationError &error) {
+        qCWarning(lc_hotkeys) << "Word cannot be reached:" << error.what();
         return false;
     }
 
@@ -274,7 +276,8 @@ bool word_com_rich_paste(platform::Automation &automation, const glyphrun::Snipp
         in.doc = window ? window.get_object(u"Document") : word.get_object(u"ActiveDocument");
         selection.get_object(u"Range").put(u"Text", word_text(in.plain));
         written = true;
-    } catch (const AutomationError &) {
+    } catch (const AutomationError &error) {
+        qCWarning(lc_hotkeys) << "Word refused the text:" << error.what();
     }
 
     for (const auto &[name, value] : saved) {
@@ -290,9 +293,10 @@ bool word_com_rich_paste(platform::Automation &automation, const glyphrun::Snipp
     in.length = code_point_count(in.plain);
     try {
         format_inserted(in, body);
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
         // The text is in the document: whatever went wrong with its formatting, it must not be
         // inserted again by the clipboard road.
+        qCWarning(lc_hotkeys) << "Word kept the text but not all its formatting:" << error.what();
     }
     return true;
 }
