@@ -228,4 +228,9 @@ bool looks_like_system_font(QStringView family)
     return family.contains(QLatin1StringView("MSFontService")) || family.startsWith(u'@');
 }
 
+bool is_usable_point_size(double size)
+{
+    return size > 0 && size <= 999;
+}
+
 } // namespace glyphrun

@@ -3,9 +3,8 @@
 // each U+2028 a manual line break "\x0b", one UTF-16 unit each, so code-point index i of plain
 // lies at Word position start + qt_offset(plain, i).
 
-#include <hotkeys/hotkeys_export.h>
-
 #include <glyphrun/types.h>
+#include <hotkeys/hotkeys_export.h>
 #include <platform/automation.h>
 
 #include <QList>
@@ -22,8 +21,6 @@ struct PlainLine {
 
 // Every line of plain; an empty plain gives one empty line.
 HOTKEYS_EXPORT QList<PlainLine> plain_lines(const QString &plain);
-
-HOTKEYS_EXPORT qsizetype code_point_count(QStringView text);
 
 // Word position of code-point index i of plain for text inserted at start.
 HOTKEYS_EXPORT qint64 word_position(qint64 start, const QString &plain, qsizetype index);

@@ -2,6 +2,8 @@
 
 #include "common/html_scan.h"
 
+#include <glyphrun/code_points.h>
+
 #include <QChar>
 
 #include <cctype>
@@ -18,12 +20,8 @@ namespace {
 // neither such a digit nor ASCII.
 bool to_ascii(QStringView text, std::string &out)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-            ++i;
-        }
+    for (qsizetype i = 0; i < text.size();) {
+        const char32_t c = glyphrun::next_code_point(text, i);
         if (c < 0x80) {
             out += char(c);
             continue;
@@ -36,7 +34,10 @@ bool to_ascii(QStringView text, std::string &out)
     return true;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 } // namespace
 
@@ -100,18 +101,11 @@ std::optional<double> parse_css_number(QStringView text)
     const size_t first = rest.find_first_not_of("0.");
     if (first >= mantissa_end)
         return negative ? -0.0 : 0.0;
-    const long long order = first < point ? static_cast<long long>(point - first) - 1
-                                          : -static_cast<long long>(first - point);
+    const long long order =
+        first < point ? static_cast<long long>(point - first) - 1 : -static_cast<long long>(first - point);
     if (order + exponent > 0)
         return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     return negative ? -0.0 : 0.0;
-}
-
-QString format_g(double value)
-{
-    char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 6);
-    return ec == std::errc() ? QString::fromLatin1(buf, end - buf) : QString();
 }
 
 } // namespace shellview::detail

@@ -1,5 +1,5 @@
 #pragma once
-// Reading and writing the numbers of pasted CSS.
+// Reading the numbers of pasted CSS; they are written back with glyphrun::g_format.
 
 #include <QString>
 #include <QStringView>
@@ -12,8 +12,5 @@ namespace shellview::detail {
 // of any script, a fraction, an exponent, "inf" and "nan". None when the text is no number;
 // a number too large for a double is infinite.
 std::optional<double> parse_css_number(QStringView text);
-
-// The shortest of fixed and exponent form with six significant digits ("%g").
-QString format_g(double value);
 
 } // namespace shellview::detail

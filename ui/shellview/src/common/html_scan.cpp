@@ -1,8 +1,10 @@
 #include "common/html_scan.h"
 
-#include <QChar>
-
 #include "common/patterns.h"
+
+#include <glyphrun/code_points.h>
+
+#include <QChar>
 
 namespace shellview::detail {
 
@@ -87,23 +89,16 @@ std::optional<Tag> TagScanner::at_position(qsizetype at, bool &no_more)
     if (closing)
         ++p;
     qsizetype nameEnd = p;
-    while (nameEnd < view.size()) {
-        char32_t c = view.at(nameEnd).unicode();
-        qsizetype width = 1;
-        if (QChar::isHighSurrogate(c) && nameEnd + 1 < view.size() && view.at(nameEnd + 1).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(view.at(nameEnd), view.at(nameEnd + 1));
-            width = 2;
-        }
-        if (!is_word_char(c))
+    for (qsizetype next = nameEnd; nameEnd < view.size(); nameEnd = next) {
+        if (!is_word_char(glyphrun::next_code_point(view, next)))
             break;
-        nameEnd += width;
     }
     const QStringView name = view.sliced(p, nameEnd - p);
     if (name.isEmpty() || !accept_(name))
         return std::nullopt;
     const qsizetype close = gt_.from(nameEnd);
     if (close < 0) {
-        no_more = true;  // no ">" left: no later tag can be complete either
+        no_more = true; // no ">" left: no later tag can be complete either
         return std::nullopt;
     }
     return Tag{at, close + 1, closing, name, view.sliced(nameEnd, close - nameEnd)};
@@ -197,8 +192,8 @@ QString with_style(QStringView attrs, const QString &css, const StyleAttr &style
 {
     if (style.start < 0)
         return attrs.toString() + QStringLiteral(" style=\"") + css + u'"';
-    return attrs.first(style.start).toString() + QStringLiteral("style=") + style.quote + style.text + u';'
-        + css + style.quote + attrs.sliced(style.end).toString();
+    return attrs.first(style.start).toString() + QStringLiteral("style=") + style.quote + style.text + u';' + css
+        + style.quote + attrs.sliced(style.end).toString();
 }
 
 QString strip_tags(const QString &text)
@@ -222,7 +217,7 @@ QString strip_tags(const QString &text)
 
 void for_each_css_rule(QStringView css, const std::function<void(QStringView, QStringView)> &fn)
 {
-    qsizetype runStart = 0;  // start of the current run of characters other than braces
+    qsizetype runStart = 0; // start of the current run of characters other than braces
     qsizetype i = 0;
     while (i < css.size()) {
         const QChar c = css.at(i);

@@ -1,22 +1,24 @@
 #include "shellview/body_load.h"
 
+#include "common/constants.h"
+#include "common/text_units.h"
+#include "document/paragraph_spacing.h"
+#include "document/separators.h"
+#include "document/spacing_rules.h"
+#include "emoji/emoji_images.h"
+
+#include <glyphrun/code_points.h>
+#include <glyphrun/codec.h>
+#include <glyphrun/positions.h>
+#include <glyphrun/runs.h>
+#include <glyphrun/separators.h>
+
 #include <QColor>
 #include <QHash>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <glyphrun/codec.h>
-#include <glyphrun/positions.h>
-#include <glyphrun/runs.h>
-#include <glyphrun/separators.h>
-
-#include "common/constants.h"
-#include "emoji/emoji_images.h"
-#include "document/paragraph_spacing.h"
-#include "document/separators.h"
-#include "document/spacing_rules.h"
-#include "common/text_units.h"
 
 namespace shellview {
 namespace {
@@ -38,7 +40,7 @@ public:
         // tells whether there is anything to do.
         if (std::none_of(plain.cbegin(), plain.cend(), [](QChar c) { return breaks_block(c.unicode()); })) {
             text_ = plain;
-            original_length_ = detail::code_point_count(plain);
+            original_length_ = glyphrun::code_point_count(plain);
             return;
         }
         const QList<uint> points = plain.toUcs4();
@@ -80,7 +82,7 @@ public:
 private:
     QString text_;
     qsizetype original_length_ = 0;
-    QList<qsizetype> removed_;  // code-point positions of removed line feeds, ascending
+    QList<qsizetype> removed_; // code-point positions of removed line feeds, ascending
 };
 
 // UTF-16 positions of every code-point offset of plain, built once for all runs.
@@ -106,7 +108,10 @@ public:
     bool next_is_list() const { return list_at(line_ + 1); }
 
 private:
-    bool list_at(qsizetype line) const { return line >= 0 && line < lines_.size() && glyphrun::is_list_line(lines_[line]); }
+    bool list_at(qsizetype line) const
+    {
+        return line >= 0 && line < lines_.size() && glyphrun::is_list_line(lines_[line]);
+    }
 
     const QList<QStringView> &lines_;
     qsizetype line_;
@@ -163,7 +168,7 @@ private:
     QTextBlockFormat base_;
     const QList<QStringView> &lines_;
     const QList<std::optional<glyphrun::ParaSpec>> &specs_;
-    std::optional<std::optional<glyphrun::ParaSpec>> last_spec_;  // neighbours mostly share one
+    std::optional<std::optional<glyphrun::ParaSpec>> last_spec_; // neighbours mostly share one
     QString last_text_;
     QHash<Key, QTextBlockFormat> made_;
 };
@@ -259,7 +264,7 @@ void load_body(QTextEdit *body_field, const glyphrun::SnippetBody &body)
     QHash<double, QTextCharFormat> sizes;
     for (const glyphrun::SizeRun &run : lines.moved(glyphrun::valid_size_runs(body.size_runs, stored_length))) {
         const double size = glyphrun::snap_size(run.value);
-        if (!(size > 0 && size <= 999))
+        if (!glyphrun::is_usable_point_size(size))
             continue;
         merge(run.start, run.end, made_once(sizes, size, [size] {
                   QTextCharFormat fmt;
@@ -297,8 +302,7 @@ void load_body(QTextEdit *body_field, const glyphrun::SnippetBody &body)
 
 } // namespace
 
-void set_body_field_from_encoded(QTextEdit *body_field, const glyphrun::SnippetBody &body,
-                                 const BodyFieldHooks &hooks)
+void set_body_field_from_encoded(QTextEdit *body_field, const glyphrun::SnippetBody &body, const BodyFieldHooks &hooks)
 {
     QTextDocument *doc = body_field->document();
     {

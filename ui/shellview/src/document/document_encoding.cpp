@@ -1,16 +1,19 @@
 #include "document/document_encoding.h"
 
-#include <QTextBlock>
-#include <QTextFragment>
-#include <algorithm>
+#include "common/constants.h"
+#include "common/text_units.h"
+#include "document/paragraph_spacing.h"
+#include "document/separators.h"
+#include "emoji/emoji_images.h"
+
+#include <glyphrun/code_points.h>
 #include <glyphrun/codec.h>
 #include <glyphrun/separators.h>
 
-#include "common/constants.h"
-#include "emoji/emoji_images.h"
-#include "document/paragraph_spacing.h"
-#include "document/separators.h"
-#include "common/text_units.h"
+#include <QTextBlock>
+#include <QTextFragment>
+
+#include <algorithm>
 
 namespace shellview {
 namespace {
@@ -62,7 +65,7 @@ private:
     // The decoded code points read from units that start before encoded_pos.
     qsizetype units_before(qsizetype encoded_pos) const
     {
-        const auto end = offsets_.cend() - 1;  // the last entry is the text's length
+        const auto end = offsets_.cend() - 1; // the last entry is the text's length
         return std::lower_bound(offsets_.cbegin(), end, encoded_pos) - offsets_.cbegin();
     }
 
@@ -89,7 +92,7 @@ QList<glyphrun::Run<Value>> decoded_runs(const QList<PendingRun<Value>> &pending
 EncodedDocument encode_document_full(const QTextDocument *doc)
 {
     QString text;
-    qsizetype pos = 0;  // code points of text so far
+    qsizetype pos = 0; // code points of text so far
     QList<PendingRun<QString>> fonts;
     QList<PendingRun<double>> sizes;
     QList<PendingRun<QString>> links;
@@ -113,9 +116,9 @@ EncodedDocument encode_document_full(const QTextDocument *doc)
             const QString emoji = picture_emoji(fmt);
             if (!emoji.isEmpty()) {
                 // Neighbouring identical pictures form one fragment, one U+FFFC each.
-                const QString span = emoji.repeated(detail::code_point_count(fragment_text));
+                const QString span = emoji.repeated(glyphrun::code_point_count(fragment_text));
                 text += span;
-                pos += detail::code_point_count(span);
+                pos += glyphrun::code_point_count(span);
                 const double emoji_size = fmt.doubleProperty(EMOJI_SIZE_PROP);
                 if (emoji_size != 0)
                     sizes.append({start, pos, emoji_size});
@@ -127,7 +130,7 @@ EncodedDocument encode_document_full(const QTextDocument *doc)
             const QString encoded = glyphrun::encode_run(fragment_text, fmt.fontWeight() >= QFont::Bold,
                                                          fmt.fontItalic(), fmt.fontUnderline());
             text += encoded;
-            pos += detail::code_point_count(encoded);
+            pos += glyphrun::code_point_count(encoded);
             if (!is_visible(fragment_text))
                 continue;
             const QString family = format_family(fmt);
@@ -176,7 +179,7 @@ QString real_text_for_counting(const QTextDocument *doc)
             if (!fragment.isValid())
                 continue;
             const QString emoji = picture_emoji(fragment.charFormat());
-            text += emoji.isEmpty() ? fragment.text() : emoji.repeated(detail::code_point_count(fragment.text()));
+            text += emoji.isEmpty() ? fragment.text() : emoji.repeated(glyphrun::code_point_count(fragment.text()));
         }
         if (is_separator_block(block))
             text += glyphrun::SEPARATOR_LINE;

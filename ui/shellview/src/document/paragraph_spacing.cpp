@@ -1,20 +1,25 @@
 #include "document/paragraph_spacing.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <cmath>
+#include "common/constants.h"
+#include "document/spacing_rules.h"
+
 #include <glyphrun/positions.h>
 #include <glyphrun/runs.h>
 
-#include "common/constants.h"
-#include "document/spacing_rules.h"
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
 
 namespace shellview {
 namespace {
 
-constexpr double TOLERANCE = 0.01;  // pixels, or percent for a proportional height
+constexpr double TOLERANCE = 0.01; // pixels, or percent for a proportional height
 
-bool is_list_block(const QTextBlock &block) { return block.isValid() && is_list_text(block.text()); }
+bool is_list_block(const QTextBlock &block)
+{
+    return block.isValid() && glyphrun::is_list_line(block.text());
+}
 
 std::optional<glyphrun::ParaSpec> spec_of_property(const QVariant &raw)
 {
@@ -46,8 +51,6 @@ WantedSpacing wanted_spacing_for(const QTextBlock &block, const std::optional<gl
 }
 
 } // namespace
-
-bool is_list_text(const QString &text) { return glyphrun::is_list_line(text); }
 
 int bottom_spacing(const QTextBlock &block)
 {
@@ -107,7 +110,10 @@ QList<bool> spaced_block_flags(const QTextDocument *document)
     return flags;
 }
 
-WantedSpacing wanted_spacing(const QTextBlock &block) { return wanted_spacing_for(block, block_para_spec(block)); }
+WantedSpacing wanted_spacing(const QTextBlock &block)
+{
+    return wanted_spacing_for(block, block_para_spec(block));
+}
 
 void apply_paragraph_spacing(QTextDocument *document, int start, std::optional<int> end)
 {
@@ -116,16 +122,15 @@ void apply_paragraph_spacing(QTextDocument *document, int start, std::optional<i
     const int stop = document->findBlock(last).blockNumber() + 1;
     std::optional<QTextCursor> cursor;
     BlockSpecReader spec_of;
-    std::optional<std::pair<WantedSpacing, QTextBlockFormat>> made;  // neighbours mostly want the same
+    std::optional<std::pair<WantedSpacing, QTextBlockFormat>> made; // neighbours mostly want the same
     for (QTextBlock block = document->findBlock(std::min(start, last_pos));
          block.isValid() && block.blockNumber() <= stop; block = block.next()) {
         const WantedSpacing wanted = wanted_spacing_for(block, spec_of(block));
         const QTextBlockFormat current = block.blockFormat();
-        const bool differs = std::abs(current.topMargin() - wanted.top) > TOLERANCE ||
-                             std::abs(current.bottomMargin() - wanted.bottom) > TOLERANCE ||
-                             current.lineHeightType() != wanted.line_type ||
-                             (wanted.line_type != detail::LINE_SINGLE &&
-                              std::abs(current.lineHeight() - wanted.line) > TOLERANCE);
+        const bool differs = std::abs(current.topMargin() - wanted.top) > TOLERANCE
+            || std::abs(current.bottomMargin() - wanted.bottom) > TOLERANCE
+            || current.lineHeightType() != wanted.line_type
+            || (wanted.line_type != detail::LINE_SINGLE && std::abs(current.lineHeight() - wanted.line) > TOLERANCE);
         if (!differs)
             continue;
         if (!cursor) {

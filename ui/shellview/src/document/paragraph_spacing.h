@@ -3,6 +3,10 @@
 // stored body) or, for lines written in the editor, the editor's own list gap, turned into
 // top and bottom margins and a line height in pixels.
 
+#include "shellview/shellview_export.h"
+
+#include <glyphrun/types.h>
+
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -10,10 +14,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVariant>
-#include <glyphrun/types.h>
-#include <optional>
 
-#include "shellview/shellview_export.h"
+#include <optional>
 
 namespace shellview {
 
@@ -27,8 +29,6 @@ struct WantedSpacing {
     friend bool operator==(const WantedSpacing &, const WantedSpacing &) = default;
 };
 
-// True when the text starts with "• " or a numbered prefix ("12. ").
-SHELLVIEW_EXPORT bool is_list_text(const QString &text);
 // The editor's own gap below a block: LIST_ITEM_SPACING_PX between two list lines, else
 // PARAGRAPH_SPACING_PX.
 SHELLVIEW_EXPORT int bottom_spacing(const QTextBlock &block);

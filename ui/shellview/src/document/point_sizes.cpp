@@ -1,11 +1,14 @@
 #include "document/point_sizes.h"
 
+#include "common/constants.h"
+#include "common/decimal_text.h"
+
+#include <glyphrun/runs.h>
+
 #include <QFontDatabase>
 #include <QTextBlock>
-#include <cmath>
 
-#include "common/decimal_text.h"
-#include "common/constants.h"
+#include <cmath>
 
 namespace shellview {
 
@@ -48,8 +51,7 @@ QList<SizeSlice> selection_point_sizes(const QTextCursor &cursor)
     const QTextDocument *doc = cursor.document();
     const int start = cursor.selectionStart();
     const int end = cursor.selectionEnd();
-    for (QTextBlock block = doc->findBlock(start); block.isValid() && block.position() < end;
-         block = block.next()) {
+    for (QTextBlock block = doc->findBlock(start); block.isValid() && block.position() < end; block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
@@ -80,11 +82,11 @@ std::optional<double> pasted_point_size(const QTextCharFormat &src_fmt, double d
             return std::nullopt;
         }
         const auto factor = detail::HEADING_SCALE.constFind(adjustment);
-        size = DEFAULT_BODY_SIZE *
-               (factor != detail::HEADING_SCALE.cend() ? *factor : src_fmt.font().pointSizeF() / default_size);
+        size = DEFAULT_BODY_SIZE
+            * (factor != detail::HEADING_SCALE.cend() ? *factor : src_fmt.font().pointSizeF() / default_size);
     }
     const double pt = std::floor(size * 2 + 0.5) / 2;
-    if (std::isfinite(pt) && pt > 0 && pt <= 999)
+    if (glyphrun::is_usable_point_size(pt))
         return pt;
     return std::nullopt;
 }

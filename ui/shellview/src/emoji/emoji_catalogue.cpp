@@ -1,17 +1,19 @@
 #include "emoji/emoji_catalogue.h"
 
+#include "common/constants.h"
+
+#include <glyphrun/code_points.h>
+#include <nlohmann/json.hpp>
+#include <resources/resource_root.h>
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
-#include <algorithm>
-#include <nlohmann/json.hpp>
-#include <optional>
 
-#include "common/constants.h"
-#include "resources/resource_root.h"
-#include "common/text_units.h"
+#include <algorithm>
+#include <optional>
 
 namespace shellview {
 namespace {
@@ -88,8 +90,8 @@ EmojiCategories read_fallback(const QString &path)
         if (!item.isObject())
             continue;
         const QJsonObject category = item.toObject();
-        EmojiCategory read{category.value(QLatin1String("name")).toString(),
-                           category.value(QLatin1String("icon")).toString(), {}};
+        EmojiCategory read{
+            category.value(QLatin1String("name")).toString(), category.value(QLatin1String("icon")).toString(), {}};
         for (const QJsonValue &entry : category.value(QLatin1String("emojis")).toArray()) {
             if (entry.isObject())
                 read.emojis.append({entry[QLatin1String("c")].toString(), entry[QLatin1String("k")].toString()});
@@ -123,8 +125,9 @@ QStringList emoji_chars_of(const EmojiCategories &categories)
             chars.append(entry.c);
         }
     }
-    std::stable_sort(chars.begin(), chars.end(),
-                     [](const QString &a, const QString &b) { return detail::code_point_count(a) > detail::code_point_count(b); });
+    std::stable_sort(chars.begin(), chars.end(), [](const QString &a, const QString &b) {
+        return glyphrun::code_point_count(a) > glyphrun::code_point_count(b);
+    });
     return chars;
 }
 

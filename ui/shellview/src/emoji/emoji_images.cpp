@@ -1,5 +1,13 @@
 #include "emoji/emoji_images.h"
 
+#include "common/constants.h"
+#include "common/decimal_text.h"
+#include "common/text_units.h"
+#include "document/point_sizes.h"
+#include "emoji/emoji_catalogue.h"
+
+#include <glyphrun/code_points.h>
+
 #include <QHash>
 #include <QPainter>
 #include <QSet>
@@ -7,16 +15,11 @@
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QUrl>
+
 #include <algorithm>
 #include <bitset>
 #include <cmath>
 #include <functional>
-
-#include "common/decimal_text.h"
-#include "common/constants.h"
-#include "emoji/emoji_catalogue.h"
-#include "document/point_sizes.h"
-#include "common/text_units.h"
 
 namespace shellview {
 namespace {
@@ -24,11 +27,17 @@ namespace {
 constexpr int MAX_CANVAS_PX = 2048;
 
 // Halves go to the even neighbour: 11 / 0.88 is exactly 12.5 and gives 12.
-int round_even(double value) { return int(std::nearbyint(value)); }
+int round_even(double value)
+{
+    return int(std::nearbyint(value));
+}
 
 // The device pixel ratio correctly rounded to two decimals, in hundredths: ratios that agree
 // to two decimals share a cache entry.
-qint64 dpr_key(double dpr) { return detail::fixed_decimals(dpr, 2).remove(u'.').toLongLong(); }
+qint64 dpr_key(double dpr)
+{
+    return detail::fixed_decimals(dpr, 2).remove(u'.').toLongLong();
+}
 
 struct PictureKey {
     QString emoji;
@@ -97,12 +106,7 @@ public:
     }
 
 private:
-    static char32_t code_point_at(const QString &text, qsizetype i)
-    {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            return QChar::surrogateToUcs4(text[i], text[i + 1]);
-        return text[i].unicode();
-    }
+    static char32_t code_point_at(QStringView text, qsizetype i) { return glyphrun::next_code_point(text, i); }
 
     std::bitset<0x10000> first_units_;
     QHash<char32_t, QList<qsizetype>> lengths_;

@@ -1,11 +1,12 @@
 #include "paste/word_spacing.h"
 
+#include "common/constants.h"
 #include "common/css_numbers.h"
 #include "common/html_scan.h"
-#include "paste/style_rules.h"
-#include "common/constants.h"
 #include "common/patterns.h"
+#include "paste/style_rules.h"
 
+#include <glyphrun/number_text.h>
 #include <glyphrun/runs.h>
 
 #include <algorithm>
@@ -24,9 +25,9 @@ constexpr double MAX_WRITTEN_PX = 10000000.0;
 
 const QStringList &kept_spacing_props()
 {
-    static const QStringList props{QStringLiteral("margin-top"),           QStringLiteral("margin-bottom"),
-                                   QStringLiteral("line-height"),          QStringLiteral("mso-line-height-rule"),
-                                   QStringLiteral("mso-margin-top-alt"),   QStringLiteral("mso-margin-bottom-alt")};
+    static const QStringList props{QStringLiteral("margin-top"),         QStringLiteral("margin-bottom"),
+                                   QStringLiteral("line-height"),        QStringLiteral("mso-line-height-rule"),
+                                   QStringLiteral("mso-margin-top-alt"), QStringLiteral("mso-margin-bottom-alt")};
     return props;
 }
 
@@ -42,7 +43,7 @@ QString percent_text(std::optional<double> n)
 {
     if (!n || !std::isfinite(*n))
         return QStringLiteral("100");
-    return format_g(*n);
+    return glyphrun::g_format(*n);
 }
 
 using Rules = QHash<QString, CssDecls>;
@@ -52,11 +53,10 @@ Rules spacing_rules(const QString &html)
     static const QRegularExpression selector_form(
         QRegularExpression::anchoredPattern(QStringLiteral(R"((p|li|div|h[1-6])?(\.[\w-]+)?)")),
         QRegularExpression::UseUnicodePropertiesOption);
-    return collect_style_rules(html, {spacing_decls,
-                                      [](const QString &sel) {
-                                          return !sel.isEmpty() && selector_form.match(sel).hasMatch();
-                                      },
-                                      true});
+    return collect_style_rules(
+        html,
+        {spacing_decls, [](const QString &sel) { return !sel.isEmpty() && selector_form.match(sel).hasMatch(); },
+         true});
 }
 
 // Effective declarations: tag rule, then per class its class and tag.class rules, then inline.
@@ -76,26 +76,27 @@ QString encoded_spacing(const CssDecls &decls)
 {
     const auto side = [&](const QString &name) {
         const QString alt = QStringLiteral("mso-") + name + QStringLiteral("-alt");
-        const QString value = trimmed_ws(decls.contains(alt) ? decls.value(alt)
-                                         : decls.contains(name) ? decls.value(name)
-                                                                : QStringLiteral("0"))
+        const QString value = trimmed_ws(decls.contains(alt)        ? decls.value(alt)
+                                             : decls.contains(name) ? decls.value(name)
+                                                                    : QStringLiteral("0"))
                                   .toLower();
         if (value == u"auto")
             return QString::number(AUTO_SPACING_PX);
         return hundredths_px(css_length_pt(value).value_or(0.0));
     };
-    QString css = QStringLiteral("margin-top:") + side(QStringLiteral("margin-top")) + QStringLiteral("px;margin-bottom:")
-        + side(QStringLiteral("margin-bottom")) + QStringLiteral("px;");
+    QString css = QStringLiteral("margin-top:") + side(QStringLiteral("margin-top"))
+        + QStringLiteral("px;margin-bottom:") + side(QStringLiteral("margin-bottom")) + QStringLiteral("px;");
 
     static const QRegularExpression bare_number(QRegularExpression::anchoredPattern(QStringLiteral(R"([\d.]+)")),
                                                 QRegularExpression::UseUnicodePropertiesOption);
-    const QString line = trimmed_ws(decls.contains(QStringLiteral("line-height")) ? decls.value(QStringLiteral("line-height"))
-                                                                                  : QStringLiteral("normal"))
-                             .toLower();
+    const QString line =
+        trimmed_ws(decls.contains(QStringLiteral("line-height")) ? decls.value(QStringLiteral("line-height"))
+                                                                 : QStringLiteral("normal"))
+            .toLower();
     if (line.endsWith(u'%')) {
         std::optional<double> n = parse_css_number(QStringView(line).chopped(1));
         if (n && *n == 107.0)
-            n = 108.0;  // Word's 107% is shown as 108%
+            n = 108.0; // Word's 107% is shown as 108%
         return css + QStringLiteral("line-height:") + percent_text(n) + QStringLiteral("%;");
     }
     if (bare_number.match(line).hasMatch()) {
@@ -136,9 +137,8 @@ QString move_rule_div_spacing(const QString &html, const Rules &rules)
         for (const auto &[prop, value] : decls.items())
             moved << prop + u':' + value;
         out += QStringView(html).sliced(pos, div->begin - pos);
-        out += QStringLiteral("<div") + div->attrs.toString() + u'>'
-            + html.sliced(div->end, gap_end - div->end) + QStringLiteral("<hr")
-            + with_style(hr->attrs, moved.join(u';'), find_style_attr(hr->attrs)) + u'>';
+        out += QStringLiteral("<div") + div->attrs.toString() + u'>' + html.sliced(div->end, gap_end - div->end)
+            + QStringLiteral("<hr") + with_style(hr->attrs, moved.join(u';'), find_style_attr(hr->attrs)) + u'>';
         pos = from = hr->end;
         any = true;
     }
