@@ -46,6 +46,7 @@ function(zub_add_library name)
   target_link_libraries(${name}_private INTERFACE ${name})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
+  install(TARGETS ${name} LIBRARY DESTINATION lib RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
 endfunction()
 
 # zub_add_test(name SOURCES ... LIBS ... [LABELS ...] [ENV ...])
