@@ -1,6 +1,7 @@
 #include "emoji/emoji_catalogue.h"
 
 #include "common/constants.h"
+#include "common/logging.h"
 
 #include <glyphrun/code_points.h>
 #include <nlohmann/json.hpp>
@@ -108,8 +109,15 @@ namespace detail {
 EmojiCategories read_emoji_categories(const QString &raw_path, const QString &fallback_path)
 {
     EmojiCategories categories = read_raw(raw_path);
+    if (!categories.isEmpty())
+        return categories;
+    qCDebug(lc_shellview).noquote()
+        << QStringLiteral("no emoji category in %1; reading %2").arg(raw_path, fallback_path);
+    categories = read_fallback(fallback_path);
     if (categories.isEmpty())
-        categories = read_fallback(fallback_path);
+        qCWarning(lc_shellview).noquote()
+            << QStringLiteral("no emoji could be read from %1 or %2: the editor shows no emoji pictures")
+                   .arg(raw_path, fallback_path);
     return categories;
 }
 

@@ -1,5 +1,7 @@
 #include "paste/rtf_conversion.h"
 
+#include "common/logging.h"
+
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -37,7 +39,9 @@ std::optional<QByteArray> rtf_bytes_from_mime(const QMimeData *md)
     return std::nullopt;
 }
 
-HiddenWordRtfConverter::HiddenWordRtfConverter(platform::Automation &automation) : automation_(automation) {}
+HiddenWordRtfConverter::HiddenWordRtfConverter(platform::Automation &automation) : automation_(automation)
+{
+}
 
 HiddenWordRtfConverter::~HiddenWordRtfConverter()
 {
@@ -48,10 +52,10 @@ Object HiddenWordRtfConverter::instance()
 {
     if (word_) {
         try {
-            word_.get(u"Visible");  // liveness probe
+            word_.get(u"Visible"); // liveness probe
             return word_;
         } catch (...) {
-            word_ = Object();  // dead: released, not quit
+            word_ = Object(); // dead: released, not quit
         }
     }
     automation_.initialize_thread();
@@ -104,7 +108,14 @@ std::optional<QString> HiddenWordRtfConverter::convert(const QByteArray &rtf)
         const QMimeData *md = QGuiApplication::clipboard()->mimeData();
         if (md && md->hasHtml())
             result = md->html();
+        else
+            qCWarning(lc_shellview) << "Word converted the RTF but put no HTML on the clipboard";
+    } catch (const std::exception &error) {
+        qCWarning(lc_shellview) << "the RTF could not be converted through Word:" << error.what();
+        failed = true;
+        result.reset();
     } catch (...) {
+        qCWarning(lc_shellview) << "the RTF could not be converted through Word";
         failed = true;
         result.reset();
     }
