@@ -4,13 +4,13 @@
 
 #include "snippet_library.h"
 
-#include <hotkeys/host_window.h>
+#include <hotkeys/listener_host.h>
 
 #include <QObject>
 
 namespace app {
 
-class SnippetHost final : public QObject, public hotkeys::HostWindow {
+class SnippetHost final : public QObject, public hotkeys::ListenerHost {
 public:
     explicit SnippetHost(SnippetLibrary &library, QObject *parent = nullptr);
 

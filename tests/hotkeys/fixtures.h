@@ -40,7 +40,7 @@ struct FakeDesk {
 };
 
 // The start program's window: both calls log into the shared log.
-class RecordingHost : public QObject, public hotkeys::HostWindow {
+class RecordingHost : public QObject, public hotkeys::ListenerHost {
 public:
     explicit RecordingHost(platform::FakeLog &log) : log_(log) {}
     std::atomic<bool> clipboard_succeeds{true};

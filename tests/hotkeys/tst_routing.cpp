@@ -18,14 +18,14 @@ constexpr platform::WindowHandle BODY = 11;
 
 
 
-// Only a QObject that implements HostWindow can be registered: a window without the calls, or
+// Only a QObject that implements ListenerHost can be registered: a window without the calls, or
 // calls without a thread to run them on, is refused by the compiler.
 template <typename Window>
 concept Registrable = requires(hotkeys::HostCalls &calls, Window *window) { calls.set(window); };
 template <typename Window>
 concept RegistrableMainWindow = requires(Window *window) { hotkeys::register_main_window(window); };
 
-class CallsWithoutThread : public hotkeys::HostWindow {
+class CallsWithoutThread : public hotkeys::ListenerHost {
 public:
     void increment_snippet_usage(const QString &) override {}
     bool set_clipboard_rich(const QString &, const QString &) override { return true; }

@@ -8,7 +8,7 @@
 
 namespace hotkeys {
 
-HostWindow::~HostWindow() = default;
+ListenerHost::~ListenerHost() = default;
 
 // One call in flight: finished exactly once, by the window's thread, by a cancel, or by Qt
 // dropping the posted call unrun (the window was destroyed first).
@@ -48,7 +48,7 @@ struct HostCalls::PendingCall {
 namespace {
 
 // Runs the call on the current thread, which is the window's; true when it ran and succeeded.
-bool run_now(const QPointer<QObject> &owner, HostWindow *host, const std::function<bool(HostWindow &)> &call)
+bool run_now(const QPointer<QObject> &owner, ListenerHost *host, const std::function<bool(ListenerHost &)> &call)
 {
     if (owner.isNull())
         return false;
@@ -76,7 +76,7 @@ struct FinishOnDrop {
 HostCalls::HostCalls() = default;
 HostCalls::~HostCalls() = default;
 
-void HostCalls::set(QObject *thread_owner, HostWindow *host)
+void HostCalls::set(QObject *thread_owner, ListenerHost *host)
 {
     std::lock_guard lock(mutex_);
     owner_ = thread_owner;
@@ -91,7 +91,7 @@ bool HostCalls::registered() const
 
 bool HostCalls::increment_snippet_usage(const QString &trigger)
 {
-    return call([trigger](HostWindow &host) {
+    return call([trigger](ListenerHost &host) {
         host.increment_snippet_usage(trigger);
         return true;
     });
@@ -99,14 +99,14 @@ bool HostCalls::increment_snippet_usage(const QString &trigger)
 
 bool HostCalls::set_clipboard_rich(const QString &html, const QString &text)
 {
-    return call([html, text](HostWindow &host) { return host.set_clipboard_rich(html, text); });
+    return call([html, text](ListenerHost &host) { return host.set_clipboard_rich(html, text); });
 }
 
 bool HostCalls::call(Call call)
 {
     auto pending = std::make_shared<PendingCall>();
     QPointer<QObject> owner;
-    HostWindow *host = nullptr;
+    ListenerHost *host = nullptr;
     {
         std::lock_guard lock(mutex_);
         if (cancelled_ || owner_.isNull())

@@ -33,7 +33,7 @@ Runtime &runtime()
 
 } // namespace
 
-void detail::register_host(QObject *thread_owner, HostWindow *host)
+void detail::register_host(QObject *thread_owner, ListenerHost *host)
 {
     runtime().host.set(thread_owner, host);
 }

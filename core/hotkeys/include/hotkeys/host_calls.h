@@ -3,8 +3,8 @@
 // thread while the calling thread waits, and every wait can be cancelled so that stopping the
 // listener from the GUI thread never deadlocks.
 
-#include <hotkeys/host_window.h>
 #include <hotkeys/hotkeys_export.h>
+#include <hotkeys/listener_host.h>
 
 #include <QObject>
 #include <QPointer>
@@ -26,7 +26,7 @@ public:
     HostCalls &operator=(const HostCalls &) = delete;
 
     // Registers window; the caller keeps it alive while registered.
-    template <HostWindowObject Window>
+    template <ListenerHostObject Window>
     void set(Window *window)
     {
         set(window, window);
@@ -35,7 +35,7 @@ public:
     void set(std::nullptr_t) { set(nullptr, nullptr); }
     // Registers host, whose methods run on thread_owner's thread; host lives as long as
     // thread_owner (it is the same object in the template above).
-    void set(QObject *thread_owner, HostWindow *host);
+    void set(QObject *thread_owner, ListenerHost *host);
     bool registered() const;
 
     // The window's methods, run on its thread while the caller waits; called on that thread
@@ -55,13 +55,13 @@ public:
 
 private:
     // A call that owns copies of its arguments, so that it stays valid after a cancelled wait.
-    using Call = std::function<bool(HostWindow &)>;
+    using Call = std::function<bool(ListenerHost &)>;
 
     bool call(Call call);
 
     mutable std::mutex mutex_;
     QPointer<QObject> owner_;
-    HostWindow *host_ = nullptr;
+    ListenerHost *host_ = nullptr;
     bool cancelled_ = false;
     std::vector<std::weak_ptr<PendingCall>> pending_;
 };

@@ -3,8 +3,8 @@
 // the keyboard hook and window probes of the system the program runs on.
 
 #include <hotkeys/command_table.h>
-#include <hotkeys/host_window.h>
 #include <hotkeys/hotkeys_export.h>
+#include <hotkeys/listener_host.h>
 
 #include <QList>
 #include <QObject>
@@ -14,12 +14,12 @@
 namespace hotkeys {
 
 namespace detail {
-HOTKEYS_EXPORT void register_host(QObject *thread_owner, HostWindow *host);
+HOTKEYS_EXPORT void register_host(QObject *thread_owner, ListenerHost *host);
 } // namespace detail
 
-// Stores the host window, a QObject that implements HostWindow; the listener calls its methods
+// Stores the host window, a QObject that implements ListenerHost; the listener calls its methods
 // on the window's thread. The caller keeps the window alive while it is registered.
-template <HostWindowObject Window>
+template <ListenerHostObject Window>
 void register_main_window(Window *window)
 {
     detail::register_host(window, window);

@@ -11,9 +11,9 @@
 
 namespace hotkeys {
 
-class HOTKEYS_EXPORT HostWindow {
+class HOTKEYS_EXPORT ListenerHost {
 public:
-    virtual ~HostWindow();
+    virtual ~ListenerHost();
 
     // Counts one use of the snippet whose trigger (lower-cased, "+" included) was expanded.
     virtual void increment_snippet_usage(const QString &trigger) = 0;
@@ -22,13 +22,13 @@ public:
     virtual bool set_clipboard_rich(const QString &html, const QString &text) = 0;
 
 protected:
-    HostWindow() = default;
-    HostWindow(const HostWindow &) = default;
-    HostWindow &operator=(const HostWindow &) = default;
+    ListenerHost() = default;
+    ListenerHost(const ListenerHost &) = default;
+    ListenerHost &operator=(const ListenerHost &) = default;
 };
 
-// A window the listener can call: a QObject, whose thread runs the calls, and a HostWindow.
+// A window the listener can call: a QObject, whose thread runs the calls, and a ListenerHost.
 template <typename Window>
-concept HostWindowObject = std::derived_from<Window, QObject> && std::derived_from<Window, HostWindow>;
+concept ListenerHostObject = std::derived_from<Window, QObject> && std::derived_from<Window, ListenerHost>;
 
 } // namespace hotkeys
