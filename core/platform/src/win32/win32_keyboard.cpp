@@ -5,6 +5,7 @@
 
 #include "platform/keyboard.h"
 
+#include "chord.h"
 #include "win32_text.h"
 
 #include <windows.h>
@@ -242,9 +243,7 @@ LRESULT CALLBACK Win32Keyboard::hook_procedure(int code, WPARAM message, LPARAM 
 // The virtual keys of a chord: "ctrl", "alt", "shift", named keys, or one character.
 bool virtual_keys(std::string_view chord, std::vector<WORD> &keys)
 {
-    for (std::size_t start = 0;;) {
-        const std::size_t plus = chord.find('+', start + 1);
-        const std::string_view part = chord.substr(start, plus == std::string_view::npos ? plus : plus - start);
+    for (std::string_view part : chord_keys(chord)) {
         WORD vk = 0;
         if (part == "ctrl") vk = VK_CONTROL;
         else if (part == "alt") vk = VK_MENU;
@@ -260,10 +259,8 @@ bool virtual_keys(std::string_view chord, std::vector<WORD> &keys)
         if (!vk)
             return false;
         keys.push_back(vk);
-        if (plus == std::string_view::npos)
-            return true;
-        start = plus + 1;
     }
+    return true;
 }
 
 bool Win32Keyboard::send(std::string_view chord)
