@@ -286,14 +286,17 @@ private slots:
     {
         glyphrun::SnippetBody body = body_of("A\n\nB");
         body.font_runs = QJsonArray{QJsonArray{3, 4, "Arial"}, QJsonArray{0, 1.5, "Verdana"}, QJsonArray{0, 1}};
+        const char *warning = "A snippet's run lists hold items that are not runs; it is inserted without them.";
         show("OpusApp", "Doc1", "winword.exe", "_WwG");
         office.word_succeeds = true;
+        QTest::ignoreMessage(QtWarningMsg, warning);
         inserter->type_text(body);
         QCOMPARE(lines_of(log), QStringList{"word 11"});
         QCOMPARE(office.last_body.font_runs, (QJsonArray{QJsonArray{5, 6, "Arial"}}));
 
         log.clear();
         show("Notepad", "x", "notepad.exe", QString());
+        QTest::ignoreMessage(QtWarningMsg, warning);
         inserter->type_text(body);
         QCOMPARE(lines_of(log), PASTED_HTML);
         QVERIFY(gui->host.html.contains("font-family:'Arial'"));

@@ -1,11 +1,10 @@
 #include "hotkeys/inserter.h"
 
 #include "hotkeys/host_window.h"
+#include "logging.h"
 #include "office_roads.h"
 
 #include <glyphrun/line_breaks.h>
-
-#include <QtGlobal>
 
 #include <chrono>
 #include <optional>
@@ -28,7 +27,7 @@ glyphrun::SnippetBody protected_body(const glyphrun::SnippetBody &source, bool e
 {
     if (std::optional<glyphrun::SnippetBody> body = glyphrun::protect_line_breaks_ex(source, enter_as_soft))
         return *std::move(body);
-    qWarning("A snippet's run lists hold items that are not runs; it is inserted without them.");
+    qCWarning(lcHotkeys) << "A snippet's run lists hold items that are not runs; it is inserted without them.";
     return glyphrun::protect_line_breaks_ex(glyphrun::with_well_formed_runs(source), enter_as_soft).value();
 }
 
