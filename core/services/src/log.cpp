@@ -1,0 +1,5 @@
+#include "log.h"
+
+namespace services {
+Q_LOGGING_CATEGORY(lcServices, "zub.services", QtWarningMsg)
+}

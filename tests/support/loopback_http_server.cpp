@@ -1,0 +1,281 @@
+#include "loopback_http_server.h"
+
+#include <QMutex>
+#include <QPointer>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+namespace loopback {
+
+Reply Reply::json(int status, const QByteArray &body)
+{
+    return text(status, QByteArrayLiteral("application/json; charset=UTF-8"), body);
+}
+
+Reply Reply::text(int status, const QByteArray &content_type, const QByteArray &body)
+{
+    Reply reply;
+    reply.status = status;
+    reply.headers = {{QByteArrayLiteral("Content-Type"), content_type}};
+    reply.pieces = {{body}};
+    return reply;
+}
+
+Reply Reply::event_stream(QList<Piece> pieces, Ending ending)
+{
+    Reply reply;
+    reply.headers = {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("text/event-stream")}};
+    reply.pieces = std::move(pieces);
+    reply.ending = ending;
+    return reply;
+}
+
+Reply Reply::silence()
+{
+    Reply reply;
+    reply.silent = true;
+    return reply;
+}
+
+Reply Reply::dropped()
+{
+    Reply reply;
+    reply.ending = Ending::Drop;
+    reply.silent = true;
+    return reply;
+}
+
+QByteArray Request::path() const
+{
+    const qsizetype query = target.indexOf('?');
+    return query < 0 ? target : target.left(query);
+}
+
+QByteArray Request::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+namespace {
+
+// What the server thread shares with the test's thread.
+struct Shared {
+    mutable QMutex mutex;
+    QHash<QByteArray, Reply> replies;
+    QList<Request> requests;
+};
+
+// One accepted connection: reads one request, records it and plays its reply.
+class Connection : public QObject {
+public:
+    Connection(QTcpSocket *socket, Shared &shared) : QObject(socket), m_socket(socket), m_shared(shared)
+    {
+        connect(socket, &QTcpSocket::readyRead, this, &Connection::read);
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+private:
+    void read()
+    {
+        if (m_answered)
+            return;
+        m_buffer += m_socket->readAll();
+        const qsizetype head_end = m_buffer.indexOf("\r\n\r\n");
+        if (head_end < 0)
+            return;
+        Request request;
+        const QList<QByteArray> lines = m_buffer.left(head_end).split('\n');
+        const QList<QByteArray> request_line = lines.value(0).trimmed().split(' ');
+        request.method = request_line.value(0);
+        request.target = request_line.value(1);
+        qsizetype length = 0;
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const qsizetype colon = lines[i].indexOf(':');
+            if (colon < 0)
+                continue;
+            request.headers.append({lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()});
+        }
+        length = request.header(QByteArrayLiteral("Content-Length")).toLongLong();
+        if (m_buffer.size() < head_end + 4 + length)
+            return;
+        request.body = m_buffer.mid(head_end + 4, length);
+        m_answered = true;
+
+        Reply reply;
+        {
+            QMutexLocker lock(&m_shared.mutex);
+            m_shared.requests.append(request);
+            reply = m_shared.replies.value(request.path(), Reply::text(404, "text/plain", "no reply for this path"));
+        }
+        play(reply);
+    }
+
+    void play(const Reply &reply)
+    {
+        m_reply = reply;
+        if (!m_reply.silent) {
+            QByteArray head = "HTTP/1.1 " + QByteArray::number(m_reply.status) + " Scripted\r\n";
+            for (const auto &[name, value] : m_reply.headers)
+                head += name + ": " + value + "\r\n";
+            head += "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+            m_socket->write(head);
+            m_socket->flush();
+            next_piece(0);
+        } else if (m_reply.ending == Reply::Ending::Drop) {
+            m_socket->abort();
+        }
+    }
+
+    void next_piece(qsizetype index)
+    {
+        if (index == m_reply.pieces.size()) {
+            end();
+            return;
+        }
+        QTimer::singleShot(m_reply.pieces[index].delay, this, [this, index] {
+            const QByteArray &bytes = m_reply.pieces[index].bytes;
+            if (!bytes.isEmpty()) {
+                m_socket->write(QByteArray::number(bytes.size(), 16) + "\r\n" + bytes + "\r\n");
+                m_socket->flush();
+            }
+            next_piece(index + 1);
+        });
+    }
+
+    void end()
+    {
+        switch (m_reply.ending) {
+        case Reply::Ending::Complete:
+            m_socket->write("0\r\n\r\n");
+            m_socket->disconnectFromHost();
+            break;
+        case Reply::Ending::Drop:
+            m_socket->flush();
+            m_socket->abort();
+            break;
+        case Reply::Ending::Stall:
+            break;
+        }
+    }
+
+    QTcpSocket *m_socket;
+    Shared &m_shared;
+    QByteArray m_buffer;
+    bool m_answered = false;
+    Reply m_reply;
+};
+
+class Listener : public QTcpServer {
+public:
+    Listener(Shared &shared, std::optional<TlsIdentity> identity)
+        : m_shared(shared), m_identity(std::move(identity))
+    {
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        QTcpSocket *socket = nullptr;
+        if (m_identity) {
+            auto *secure = new QSslSocket(this);
+            secure->setSocketDescriptor(descriptor);
+            secure->setLocalCertificate(m_identity->certificate);
+            secure->setPrivateKey(m_identity->key);
+            secure->setPeerVerifyMode(QSslSocket::VerifyNone); // the client sends no certificate
+            // A client that refuses the certificate ends the handshake; the socket just closes.
+            connect(secure, &QSslSocket::sslErrors, secure, [secure] { secure->abort(); });
+            secure->startServerEncryption();
+            socket = secure;
+        } else {
+            socket = new QTcpSocket(this);
+            socket->setSocketDescriptor(descriptor);
+        }
+        new Connection(socket, m_shared);
+    }
+
+private:
+    Shared &m_shared;
+    std::optional<TlsIdentity> m_identity;
+};
+
+} // namespace
+
+struct LoopbackHttpServer::Core {
+    Shared shared;
+    QThread thread;
+    QObject anchor; // lives on the server thread, to run code there
+    Listener *listener = nullptr;
+    quint16 port = 0;
+    bool secure = false;
+
+    explicit Core(std::optional<TlsIdentity> identity) : secure(identity.has_value())
+    {
+        thread.setObjectName(QStringLiteral("loopback-http"));
+        anchor.moveToThread(&thread);
+        thread.start();
+        QMetaObject::invokeMethod(
+            &anchor,
+            [this, identity] {
+                listener = new Listener(shared, identity);
+                listener->listen(QHostAddress::LocalHost, 0);
+                port = listener->serverPort();
+            },
+            Qt::BlockingQueuedConnection);
+    }
+
+    ~Core()
+    {
+        // The listener and its open connections go on the thread that runs them.
+        QMetaObject::invokeMethod(&anchor, [this] { delete listener; }, Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+    }
+};
+
+LoopbackHttpServer::LoopbackHttpServer() : m_core(std::make_unique<Core>(std::nullopt)) {}
+
+LoopbackHttpServer::LoopbackHttpServer(TlsIdentity identity) : m_core(std::make_unique<Core>(std::move(identity))) {}
+
+LoopbackHttpServer::~LoopbackHttpServer() = default;
+
+quint16 LoopbackHttpServer::port() const { return m_core->port; }
+
+QUrl LoopbackHttpServer::origin() const
+{
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2").arg(m_core->secure ? "https" : "http").arg(m_core->port));
+}
+
+void LoopbackHttpServer::set_reply(const QByteArray &path, const Reply &reply)
+{
+    QMutexLocker lock(&m_core->shared.mutex);
+    m_core->shared.replies.insert(path, reply);
+}
+
+QList<Request> LoopbackHttpServer::requests() const
+{
+    QMutexLocker lock(&m_core->shared.mutex);
+    return m_core->shared.requests;
+}
+
+bool LoopbackHttpServer::wait_for_requests(qsizetype count, std::chrono::milliseconds timeout) const
+{
+    return QTest::qWaitFor([&] { return requests().size() >= count; }, int(timeout.count()));
+}
+
+quint16 LoopbackHttpServer::closed_port()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+} // namespace loopback
