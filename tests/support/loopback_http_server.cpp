@@ -141,8 +141,11 @@ private:
         }
         QTimer::singleShot(m_reply.pieces[index].delay, this, [this, index] {
             const QByteArray &bytes = m_reply.pieces[index].bytes;
+            // A dropped connection breaks off inside its last chunk, which announces more bytes.
+            const bool cut = m_reply.ending == Reply::Ending::Drop && index + 1 == m_reply.pieces.size();
             if (!bytes.isEmpty()) {
-                m_socket->write(QByteArray::number(bytes.size(), 16) + "\r\n" + bytes + "\r\n");
+                m_socket->write(QByteArray::number(bytes.size() + (cut ? 16 : 0), 16) + "\r\n" + bytes
+                                + (cut ? "" : "\r\n"));
                 m_socket->flush();
             }
             next_piece(index + 1);
@@ -157,8 +160,9 @@ private:
             m_socket->disconnectFromHost();
             break;
         case Reply::Ending::Drop:
+            // After a pause, so the client has read the pieces before it sees the connection go.
             m_socket->flush();
-            m_socket->abort();
+            QTimer::singleShot(50, m_socket, &QTcpSocket::abort);
             break;
         case Reply::Ending::Stall:
             break;

@@ -24,15 +24,23 @@ QNetworkRequest json_request(const QUrl &url, const QSslConfiguration &tls)
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setSslConfiguration(tls);
+    // A redirect would carry the request's secrets (a key header, a password body) to another host.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     return request;
 }
 
 bool failed_in_transport(const QNetworkReply &reply)
 {
+    // The errors Qt gives an HTTP error status: content and server errors, and the two it files
+    // elsewhere (400 and 418 as invalid operations, 407 as a proxy failure). A broken transfer can
+    // end in ProtocolFailure even after a status arrived, so that one counts as transport.
     const int code = reply.error();
-    const bool http_status = (code >= QNetworkReply::ContentAccessDenied && code <= QNetworkReply::UnknownContentError)
-                             || (code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError);
-    return code != QNetworkReply::NoError && !http_status;
+    const bool from_status = (code >= QNetworkReply::ContentAccessDenied && code <= QNetworkReply::UnknownContentError)
+                             || (code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError)
+                             || code == QNetworkReply::ProtocolInvalidOperationError
+                             || code == QNetworkReply::ProxyAuthenticationRequiredError;
+    return code != QNetworkReply::NoError
+           && !(from_status && reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid());
 }
 
 Result<QJsonObject> post_json(const ServiceConfig &config, const QUrl &url, const OrderedJson &body,

@@ -270,7 +270,7 @@ QSslConfiguration ServiceConfig::tls() const
     return configuration;
 }
 
-Scrubber ServiceConfig::scrubber() const
+QStringList ServiceConfig::secrets() const
 {
     QStringList secrets;
     if (m_ai)
@@ -279,7 +279,7 @@ Scrubber ServiceConfig::scrubber() const
         for (const QString &code : m_account->codes)
             secrets.append(code);
     }
-    return Scrubber(secrets);
+    return secrets;
 }
 
 } // namespace services

@@ -27,7 +27,8 @@ using OrderedJson = nlohmann::ordered_json;
 // The compact UTF-8 text of a value.
 SERVICES_EXPORT QByteArray encode(const OrderedJson &value);
 
-// A request for url that sends a JSON body and trusts what tls trusts; no other header is set.
+// A request for url that sends a JSON body and trusts what tls trusts; no other header is set and
+// redirects are not followed.
 SERVICES_EXPORT QNetworkRequest json_request(const QUrl &url, const QSslConfiguration &tls);
 
 // True when the reply failed below HTTP (no connection, TLS, a broken transfer, an abort) rather

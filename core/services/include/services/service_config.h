@@ -62,8 +62,9 @@ public:
 
     // The system's TLS defaults plus the certificate authorities of "ca_file"; never less strict.
     QSslConfiguration tls() const;
-    // A scrubber that hides the key and every access code of this configuration.
-    Scrubber scrubber() const;
+    // The key and every access code of this configuration, and a scrubber that hides them.
+    QStringList secrets() const;
+    Scrubber scrubber() const { return Scrubber(secrets()); }
 
 private:
     ServiceError missing(const QString &what) const;
