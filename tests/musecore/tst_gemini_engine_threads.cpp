@@ -100,7 +100,18 @@ QByteArray json_string(const QString &text)
 class TestGeminiEngine : public QObject {
     Q_OBJECT
 
+    QTemporaryDir m_pki_folder;
+    std::optional<loopback::TestPki> m_pki;
+
 private slots:
+    // Made before any thread runs: starting threads after a fork is not supported under
+    // ThreadSanitizer.
+    void initTestCase()
+    {
+        m_pki = loopback::make_test_pki(m_pki_folder.path());
+        QVERIFY(m_pki);
+    }
+
     void request_on_the_wire()
     {
         LoopbackHttpServer server;
@@ -345,9 +356,7 @@ private slots:
 
     void https_trusted_through_the_configuration_only()
     {
-        QTemporaryDir folder;
-        const auto pki = loopback::make_test_pki(folder.path());
-        QVERIFY(pki);
+        const auto &pki = m_pki;
         LoopbackHttpServer server(pki->server);
         server.set_reply(model_path(MODELS[0]),
                          Reply::event_stream({{sse_event({"sec"})}, {sse_event({"ure"}), 20ms}}));

@@ -1,12 +1,13 @@
 #include "loopback_http_server.h"
 
-#include <QMutex>
-#include <QPointer>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+
+#include <condition_variable>
+#include <mutex>
 
 namespace loopback {
 
@@ -65,9 +66,12 @@ QByteArray Request::header(const QByteArray &name) const
 
 namespace {
 
-// What the server thread shares with the test's thread.
+// What the server thread shares with the test's thread. Standard locks rather than Qt's, so that
+// ThreadSanitizer sees them.
 struct Shared {
-    mutable QMutex mutex;
+    mutable std::mutex mutex;
+    std::condition_variable started;
+    quint16 port = 0; // set once the server listens
     QHash<QByteArray, Reply> replies;
     QList<Request> requests;
 };
@@ -110,7 +114,7 @@ private:
 
         Reply reply;
         {
-            QMutexLocker lock(&m_shared.mutex);
+            const std::lock_guard lock(m_shared.mutex);
             m_shared.requests.append(request);
             reply = m_shared.replies.value(request.path(), Reply::text(404, "text/plain", "no reply for this path"));
         }
@@ -211,35 +215,55 @@ private:
 
 } // namespace
 
+// Listens and serves on its own thread; everything it makes lives and dies there.
+class ServerThread : public QThread {
+public:
+    ServerThread(Shared &shared, std::optional<TlsIdentity> identity)
+        : m_shared(shared), m_identity(std::move(identity))
+    {
+        setObjectName(QStringLiteral("loopback-http"));
+    }
+
+protected:
+    void run() override
+    {
+        Listener listener(m_shared, m_identity);
+        listener.listen(QHostAddress::LocalHost, 0);
+        {
+            // Notified under the lock, so every touch of the shared state is inside it.
+            const std::lock_guard lock(m_shared.mutex);
+            m_shared.port = listener.serverPort();
+            m_shared.started.notify_all();
+        }
+        exec();
+    }
+
+private:
+    Shared &m_shared;
+    const std::optional<TlsIdentity> m_identity;
+};
+
 struct LoopbackHttpServer::Core {
     Shared shared;
-    QThread thread;
-    QObject anchor; // lives on the server thread, to run code there
-    Listener *listener = nullptr;
+    ServerThread thread;
     quint16 port = 0;
     bool secure = false;
 
-    explicit Core(std::optional<TlsIdentity> identity) : secure(identity.has_value())
+    explicit Core(std::optional<TlsIdentity> identity) : thread(shared, identity), secure(identity.has_value())
     {
-        thread.setObjectName(QStringLiteral("loopback-http"));
-        anchor.moveToThread(&thread);
         thread.start();
-        QMetaObject::invokeMethod(
-            &anchor,
-            [this, identity] {
-                listener = new Listener(shared, identity);
-                listener->listen(QHostAddress::LocalHost, 0);
-                port = listener->serverPort();
-            },
-            Qt::BlockingQueuedConnection);
+        std::unique_lock lock(shared.mutex);
+        shared.started.wait(lock, [this] { return shared.port != 0; });
+        port = shared.port;
     }
 
     ~Core()
     {
-        // The listener and its open connections go on the thread that runs them.
-        QMetaObject::invokeMethod(&anchor, [this] { delete listener; }, Qt::BlockingQueuedConnection);
         thread.quit();
         thread.wait();
+        // Orders the server thread's last touch of the shared state (always under the lock) before
+        // its end, which ThreadSanitizer cannot learn from Qt's wait().
+        const std::lock_guard lock(shared.mutex);
     }
 };
 
@@ -258,14 +282,20 @@ QUrl LoopbackHttpServer::origin() const
 
 void LoopbackHttpServer::set_reply(const QByteArray &path, const Reply &reply)
 {
-    QMutexLocker lock(&m_core->shared.mutex);
+    const std::lock_guard lock(m_core->shared.mutex);
     m_core->shared.replies.insert(path, reply);
 }
 
 QList<Request> LoopbackHttpServer::requests() const
 {
-    QMutexLocker lock(&m_core->shared.mutex);
-    return m_core->shared.requests;
+    // A list of its own: an implicitly shared one would be detached by the server thread's next
+    // append without a lock.
+    const std::lock_guard lock(m_core->shared.mutex);
+    QList<Request> copy;
+    copy.reserve(m_core->shared.requests.size());
+    for (const Request &request : m_core->shared.requests)
+        copy.append(request);
+    return copy;
 }
 
 bool LoopbackHttpServer::wait_for_requests(qsizetype count, std::chrono::milliseconds timeout) const

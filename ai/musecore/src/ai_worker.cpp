@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include "log.h"
@@ -58,6 +59,7 @@ AIWorker::AIWorker(ServiceEndpoint endpoint, QString preferred, QString prompt)
 
 AIWorker::~AIWorker()
 {
+    (void)m_ran.load(std::memory_order_acquire);
     unregister_worker(this);
 }
 
@@ -79,6 +81,7 @@ void AIWorker::run()
     // One manager for every attempt of this request; it lives and dies on this thread.
     QNetworkAccessManager manager;
     QString failure = QStringLiteral("No working model found");
+    const auto finish = qScopeGuard([this] { m_ran.store(true, std::memory_order_release); });
     for (const QString &model : candidates(_preferred)) {
         services::Result<QString> answer = _stream_model(manager, model, system_prompt);
         if (isInterruptionRequested())

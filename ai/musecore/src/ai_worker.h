@@ -3,6 +3,8 @@
 
 #include <QThread>
 
+#include <atomic>
+
 #include "musecore/gemini_engine.h"
 
 class QNetworkAccessManager;
@@ -37,6 +39,9 @@ private:
     const ServiceEndpoint _endpoint;
     const QString _preferred;
     const QString _prompt;
+    // Set as run() ends and read by the destructor: orders everything run() did before the object's
+    // end in a way ThreadSanitizer can see (Qt's own thread hand-off is invisible to it).
+    std::atomic<bool> m_ran{false};
 };
 
 // Workers that exist, for stopping them when the program ends. Used on the GUI thread only.
