@@ -1,7 +1,5 @@
 #include "musecore/gemini_engine.h"
 
-#include <QCoreApplication>
-
 #include "ai_worker.h"
 #include "prompts/prompts.h"
 #include "services/service_config.h"
