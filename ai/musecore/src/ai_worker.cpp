@@ -8,7 +8,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 
-#include "log.h"
+#include "logging.h"
 #include "musecore/event_stream.h"
 #include "prompts/prompts.h"
 #include "services/json_request.h"

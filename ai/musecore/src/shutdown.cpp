@@ -4,7 +4,7 @@
 #include <QSet>
 
 #include "ai_worker.h"
-#include "log.h"
+#include "logging.h"
 
 namespace musecore {
 namespace {

@@ -9,7 +9,7 @@
 #include <QSslConfiguration>
 #include <QTimer>
 
-#include "log.h"
+#include "logging.h"
 #include "services/service_config.h"
 
 namespace services {

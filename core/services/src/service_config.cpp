@@ -9,7 +9,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include "log.h"
+#include "logging.h"
 #include "resources/user_folder.h"
 
 namespace services {

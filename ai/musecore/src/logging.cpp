@@ -1,4 +1,4 @@
-#include "log.h"
+#include "logging.h"
 
 namespace musecore {
 Q_LOGGING_CATEGORY(lcMusecore, "zub.musecore", QtWarningMsg)

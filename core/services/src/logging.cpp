@@ -1,4 +1,4 @@
-#include "log.h"
+#include "logging.h"
 
 namespace services {
 Q_LOGGING_CATEGORY(lcServices, "zub.services", QtWarningMsg)
