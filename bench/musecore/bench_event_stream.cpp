@@ -2,12 +2,12 @@
 // the same bytes (the floor: finding the line ends and nothing else), the reader's own line
 // handling alone (the same bytes with every data line turned into one it skips), and the time from
 // the first byte of a reply to its first text piece.
+#include "musecore/event_stream.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
 #include <QStringList>
-
-#include "musecore/event_stream.h"
 
 namespace {
 
@@ -15,11 +15,13 @@ namespace {
 QByteArray event(int index)
 {
     const QByteArray text = "Thank you for your message, we have looked into your order " + QByteArray::number(index)
-                            + " and the parcel \\u00e9 leaves our warehouse tomorrow morning.";
+        + " and the parcel \\u00e9 leaves our warehouse tomorrow morning.";
     return "data: {\"candidates\": [{\"content\": {\"parts\": [{\"text\": \"" + text
-           + "\"}],\"role\": \"model\"},\"index\": 0}],\"usageMetadata\": {\"promptTokenCount\": 312,"
-             "\"candidatesTokenCount\": " + QByteArray::number(index) + ",\"totalTokenCount\": 400},"
-             "\"modelVersion\": \"gemini-2.5-flash\",\"responseId\": \"b2dZaKq4Bv2Vz7IPwcK1kQ8\"}\r\n\r\n";
+        + "\"}],\"role\": \"model\"},\"index\": 0}],\"usageMetadata\": {\"promptTokenCount\": 312,"
+          "\"candidatesTokenCount\": "
+        + QByteArray::number(index)
+        + ",\"totalTokenCount\": 400},"
+          "\"modelVersion\": \"gemini-2.5-flash\",\"responseId\": \"b2dZaKq4Bv2Vz7IPwcK1kQ8\"}\r\n\r\n";
 }
 
 const QByteArray &stream()

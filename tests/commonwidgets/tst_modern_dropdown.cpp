@@ -1,18 +1,18 @@
 // The drop-down chooser: items and data as callers use them, picking from the pop-up, searching.
 // (The offscreen platform warns that it cannot raise or grab for pop-ups; that is harmless.)
+#include "commonwidgets/modern_dropdown.h"
+
 #include <QLineEdit>
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
 
-#include "commonwidgets/modern_dropdown.h"
-
 using commonwidgets::ModernDropdown;
 
 namespace {
 
-const QList<std::pair<QString, QString>> countries{
-    {"Denmark", "DK"}, {"Deutschland", "DE"}, {"España", "ES"}, {"France", "FR"}, {"Ísland", "IS"}, {"Other", "Other"}};
+const QList<std::pair<QString, QString>> countries{{"Denmark", "DK"}, {"Deutschland", "DE"}, {"España", "ES"},
+                                                   {"France", "FR"},  {"Ísland", "IS"},      {"Other", "Other"}};
 
 void fill(ModernDropdown &dropdown)
 {
@@ -96,8 +96,8 @@ private slots:
 
         QTest::newRow("nothing typed keeps the current item")
             << "" << QStringList{"Denmark", "Deutschland", "España", "France", "Ísland", "Other"} << "FR";
-        QTest::newRow("any case, anywhere in the name") << "AN" << QStringList{"Deutschland", "France", "Ísland"}
-                                                        << "DE";
+        QTest::newRow("any case, anywhere in the name")
+            << "AN" << QStringList{"Deutschland", "France", "Ísland"} << "DE";
         QTest::newRow("accented letters") << "ñ" << QStringList{"España"} << "ES";
         QTest::newRow("capital accented letter") << "ís" << QStringList{"Ísland"} << "IS";
         QTest::newRow("no match") << "xyz" << QStringList{} << "";

@@ -1,9 +1,9 @@
 // The password field masks what is typed until its eye button shows it.
+#include "commonwidgets/password_toggle.h"
+
 #include <QAction>
 #include <QLineEdit>
 #include <QTest>
-
-#include "commonwidgets/password_toggle.h"
 
 class TestPasswordToggle : public QObject {
     Q_OBJECT

@@ -16,7 +16,7 @@ inline QByteArray data_line(const QStringList &texts)
         parts += (parts.isEmpty() ? "" : ",") + QByteArray("{\"text\":\"") + escaped + "\"}";
     }
     return "data: {\"candidates\":[{\"content\":{\"parts\":[" + parts
-           + "],\"role\":\"model\"},\"index\":0}],\"modelVersion\":\"test\"}";
+        + "],\"role\":\"model\"},\"index\":0}],\"modelVersion\":\"test\"}";
 }
 
 // A whole event: the data line and the blank line after it.

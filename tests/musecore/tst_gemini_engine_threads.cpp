@@ -1,16 +1,16 @@
 // The engine and its worker threads against a real loopback server: model order and memory, the
 // request on the wire, streamed pieces, every failure text, TLS, time-outs and shutdown.
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QTemporaryDir>
-#include <QTest>
-
 #include "loopback_http_server.h"
 #include "musecore/gemini_engine.h"
 #include "prompts/prompts.h"
 #include "service_config_fixture.h"
 #include "stream_chunks.h"
 #include "test_pki.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTest>
 
 using namespace std::chrono_literals;
 using loopback::LoopbackHttpServer;
@@ -100,16 +100,16 @@ QByteArray json_string(const QString &text)
 class TestGeminiEngine : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_pki_folder;
-    std::optional<loopback::TestPki> m_pki;
+    QTemporaryDir pki_folder_;
+    std::optional<loopback::TestPki> pki_;
 
 private slots:
     // Made before any thread runs: starting threads after a fork is not supported under
     // ThreadSanitizer.
     void initTestCase()
     {
-        m_pki = loopback::make_test_pki(m_pki_folder.path());
-        QVERIFY(m_pki);
+        pki_ = loopback::make_test_pki(pki_folder_.path());
+        QVERIFY(pki_);
     }
 
     void request_on_the_wire()
@@ -126,10 +126,9 @@ private slots:
         QCOMPARE(request.header("x-goog-api-key"), configured_key.toUtf8());
         QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
         const QString prompt = prompts::build_context(QStringLiteral("Dear customer")) + "\n\nShorter, please";
-        const QByteArray expected = "{\"system_instruction\":{\"parts\":[{\"text\":"
-                                    + json_string(prompts::SYSTEM_PROMPT.toString())
-                                    + "}]},\"contents\":[{\"role\":\"user\",\"parts\":[{\"text\":" + json_string(prompt)
-                                    + "}]}]}";
+        const QByteArray expected =
+            "{\"system_instruction\":{\"parts\":[{\"text\":" + json_string(prompts::SYSTEM_PROMPT.toString())
+            + "}]},\"contents\":[{\"role\":\"user\",\"parts\":[{\"text\":" + json_string(prompt) + "}]}]}";
         QCOMPARE(request.body, expected);
     }
 
@@ -182,24 +181,26 @@ private slots:
         QTest::addColumn<QString>("text"); // the whole text, or its start when it ends with "…"
 
         const QByteArray echo = "<html><body><h1>502</h1><p>https://127.0.0.1/v1beta/models/x?alt=sse&key="
-                                + configured_key.toUtf8() + " failed for key " + configured_key.toUtf8()
-                                + "</p></body></html>";
-        QTest::newRow("404 with an error message")
-            << Reply::json(404, R"({"error": {"code": 404, "message": "models/x is not found", "status": "NOT_FOUND"}})")
-            << "404: models/x is not found";
-        QTest::newRow("500 that is not JSON") << Reply::text(500, "text/plain", "Internal trouble")
-                                              << "500: Internal trouble";
-        QTest::newRow("400 without a message") << Reply::json(400, R"({"error": {"code": 400}})")
-                                               << "400: {\"error\": {\"code\": 400}}";
-        QTest::newRow("error message that is not a text") << Reply::json(429, R"({"error": {"message": 7}})")
-                                                          << "429: {\"error\": {\"message\": 7}}";
+            + configured_key.toUtf8() + " failed for key " + configured_key.toUtf8() + "</p></body></html>";
+        QTest::newRow("404 with an error message") << Reply::json(
+            404, R"({"error": {"code": 404, "message": "models/x is not found", "status": "NOT_FOUND"}})")
+                                                   << "404: models/x is not found";
+        QTest::newRow("500 that is not JSON")
+            << Reply::text(500, "text/plain", "Internal trouble") << "500: Internal trouble";
+        QTest::newRow("400 without a message")
+            << Reply::json(400, R"({"error": {"code": 400}})") << "400: {\"error\": {\"code\": 400}}";
+        QTest::newRow("error message that is not a text")
+            << Reply::json(429, R"({"error": {"message": 7}})") << "429: {\"error\": {\"message\": 7}}";
         QTest::newRow("201 is no success") << Reply::json(201, R"({"candidates": []})") << "201: {\"candidates\": []}";
         QTest::newRow("HTML page that echoes the URL and key")
             << Reply::text(502, "text/html", echo)
-            << "502: <html><body><h1>502</h1><p>https://127.0.0.1/v1beta/models/x failed for key [hidden]</p></body></html>";
-        QTest::newRow("redirect is not followed")
-            << [] { Reply r = Reply::text(307, "text/plain", "moved"); r.headers.append({QByteArray("Location"), QByteArray("https://elsewhere.test/")}); return r; }()
-            << "307: moved";
+            << "502: <html><body><h1>502</h1><p>https://127.0.0.1/v1beta/models/x failed for key "
+               "[hidden]</p></body></html>";
+        QTest::newRow("redirect is not followed") << [] {
+            Reply r = Reply::text(307, "text/plain", "moved");
+            r.headers.append({QByteArray("Location"), QByteArray("https://elsewhere.test/")});
+            return r;
+        }() << "307: moved";
         QTest::newRow("blank and event lines only")
             << Reply::event_stream({{"event: ping\r\n\r\n: comment\n\n"}}) << "Empty response from model";
         QTest::newRow("no candidates, as for a blocked prompt")
@@ -239,7 +240,8 @@ private slots:
         origin.setPort(LoopbackHttpServer::closed_port());
         auto engine = engine_for(origin);
         const Outcome outcome = run(*engine);
-        QVERIFY2(outcome.error && outcome.error->contains(QStringLiteral("refused")), qPrintable(outcome.error.value_or("")));
+        QVERIFY2(outcome.error && outcome.error->contains(QStringLiteral("refused")),
+                 qPrintable(outcome.error.value_or("")));
         QVERIFY(!outcome.error->contains(configured_key));
     }
 
@@ -252,9 +254,9 @@ private slots:
         QTest::addColumn<QStringList>("tokens");
         QTest::addColumn<QString>("error");
 
-        QTest::newRow("stalled stream")
-            << Reply::event_stream({{sse_event({"first"})}}, Reply::Ending::Stall) << false << 5000 << 300
-            << QStringList(4, "first") << "The AI service sent nothing for 0.3 seconds.";
+        QTest::newRow("stalled stream") << Reply::event_stream({{sse_event({"first"})}}, Reply::Ending::Stall) << false
+                                        << 5000 << 300 << QStringList(4, "first")
+                                        << "The AI service sent nothing for 0.3 seconds.";
         QTest::newRow("no reply at all") << Reply::silence() << false << 5000 << 300 << QStringList{}
                                          << "The AI service sent nothing for 0.3 seconds.";
         // A TLS client against a plain server never finishes its handshake, so the request is
@@ -310,9 +312,8 @@ private slots:
         QTest::newRow("UTF-8 split inside a character")
             << QList<Piece>{{emoji_line.left(emoji + 2)}, {emoji_line.mid(emoji + 2), 30ms}}
             << QStringList{QStringLiteral("caf\u00e9 \U0001F600!")};
-        const QByteArray cr_stream = "event: message\r" + stream_chunks::data_line({"one"}) + "\r\r"
-                                     + "data:" + stream_chunks::data_line({"skipped"}).mid(6) + "\r\n"
-                                     + stream_chunks::data_line({"two"}) + "\r";
+        const QByteArray cr_stream = "event: message\r" + stream_chunks::data_line({"one"}) + "\r\r" + "data:"
+            + stream_chunks::data_line({"skipped"}).mid(6) + "\r\n" + stream_chunks::data_line({"two"}) + "\r";
         QTest::newRow("CR line ends, event lines, data: without blank, CR LF split")
             << QList<Piece>{{cr_stream.left(cr_stream.indexOf("\r\n") + 1)},
                             {cr_stream.mid(cr_stream.indexOf("\r\n") + 1), 30ms}}
@@ -356,7 +357,7 @@ private slots:
 
     void https_trusted_through_the_configuration_only()
     {
-        const auto &pki = m_pki;
+        const auto &pki = pki_;
         LoopbackHttpServer server(pki->server);
         server.set_reply(model_path(MODELS[0]),
                          Reply::event_stream({{sse_event({"sec"})}, {sse_event({"ure"}), 20ms}}));
@@ -415,12 +416,13 @@ private slots:
         qunsetenv("ZUB_SERVICES_FILE");
         const auto missing = GeminiEngine::create(QStringLiteral("key"));
         QVERIFY(!missing);
-        QCOMPARE(missing.error().text(), QStringLiteral("No service configuration: %1/ZubDesk/services.json does not exist.")
-                                             .arg(home.path()));
+        QCOMPARE(missing.error().text(),
+                 QStringLiteral("No service configuration: %1/ZubDesk/services.json does not exist.").arg(home.path()));
 
         const auto without_ai = GeminiEngine::create(QStringLiteral("key"), testing_config::parsed({}));
         QVERIFY(!without_ai);
-        QVERIFY2(without_ai.error().text().startsWith(QStringLiteral("The AI service")), qPrintable(without_ai.error().text()));
+        QVERIFY2(without_ai.error().text().startsWith(QStringLiteral("The AI service")),
+                 qPrintable(without_ai.error().text()));
     }
 };
 

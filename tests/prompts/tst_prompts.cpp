@@ -1,7 +1,7 @@
 // Reading answers and composing prompts.
-#include <QTest>
-
 #include "prompts/prompts.h"
+
+#include <QTest>
 
 class TestPrompts : public QObject {
     Q_OBJECT
@@ -13,18 +13,33 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("content");
 
-        QTest::newRow("replace") << "ACTION: replace\nHello Ana,\n\nthanks!" << "replace" << "Hello Ana,\n\nthanks!";
-        QTest::newRow("any case, blanks and CR LF") << "\n  action :REPLACE \r\nNew body\r\n" << "replace"
-                                                   << "New body";
-        QTest::newRow("fenced body") << "ACTION: replace\n```text\nBody line\n```" << "replace" << "Body line";
-        QTest::newRow("replace without a body") << "ACTION: replace" << "replace" << "";
-        QTest::newRow("chat answer") << "  The tone is fine.\n" << "chat" << "The tone is fine.";
-        QTest::newRow("marker later in the answer is text")
-            << "Sure.\nACTION: replace\nBody" << "chat" << "Sure.\nACTION: replace\nBody";
-        QTest::newRow("marker with more words is text") << "ACTION: replace it all\nBody" << "chat"
-                                                         << "ACTION: replace it all\nBody";
-        QTest::newRow("other action") << "ACTION: chat\nJust a note" << "chat" << "Just a note";
-        QTest::newRow("empty") << "" << "chat" << "";
+        QTest::newRow("replace") << "ACTION: replace\nHello Ana,\n\nthanks!"
+                                 << "replace"
+                                 << "Hello Ana,\n\nthanks!";
+        QTest::newRow("any case, blanks and CR LF") << "\n  action :REPLACE \r\nNew body\r\n"
+                                                    << "replace"
+                                                    << "New body";
+        QTest::newRow("fenced body") << "ACTION: replace\n```text\nBody line\n```"
+                                     << "replace"
+                                     << "Body line";
+        QTest::newRow("replace without a body") << "ACTION: replace"
+                                                << "replace"
+                                                << "";
+        QTest::newRow("chat answer") << "  The tone is fine.\n"
+                                     << "chat"
+                                     << "The tone is fine.";
+        QTest::newRow("marker later in the answer is text") << "Sure.\nACTION: replace\nBody"
+                                                            << "chat"
+                                                            << "Sure.\nACTION: replace\nBody";
+        QTest::newRow("marker with more words is text") << "ACTION: replace it all\nBody"
+                                                        << "chat"
+                                                        << "ACTION: replace it all\nBody";
+        QTest::newRow("other action") << "ACTION: chat\nJust a note"
+                                      << "chat"
+                                      << "Just a note";
+        QTest::newRow("empty") << ""
+                               << "chat"
+                               << "";
     }
 
     void parse_response()
@@ -57,8 +72,7 @@ private slots:
 
     void quick_actions_serve_the_welcome_card()
     {
-        QCOMPARE(prompts::QUICK_ACTIONS.keys(),
-                 (QStringList{"general", "librarian", "sales", "support"}));
+        QCOMPARE(prompts::QUICK_ACTIONS.keys(), (QStringList{"general", "librarian", "sales", "support"}));
         QCOMPARE(prompts::LIBRARIAN_MAX_CHARS, 5000);
         for (auto it = prompts::QUICK_ACTIONS.begin(); it != prompts::QUICK_ACTIONS.end(); ++it) {
             for (const prompts::QuickAction &action : it.value()) {

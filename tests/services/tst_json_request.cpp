@@ -1,12 +1,12 @@
 // The blocking JSON post against a real loopback server, over HTTP and HTTPS.
-#include <QJsonArray>
-#include <QTemporaryDir>
-#include <QTest>
-
 #include "loopback_http_server.h"
 #include "service_config_fixture.h"
 #include "services/json_request.h"
 #include "test_pki.h"
+
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QTest>
 
 using namespace std::chrono_literals;
 using loopback::LoopbackHttpServer;
@@ -68,18 +68,21 @@ private slots:
             << Reply::json(401, R"({"success": false, "error_code": 2102})") << true << "error_code";
         QTest::newRow("server error with a JSON object is an answer")
             << Reply::json(500, R"({"success": 0})") << true << "success";
-        QTest::newRow("HTML error page that echoes the URL")
-            << Reply::text(502, "text/html", "<p>Bad gateway for " + login_path + "?code="
-                                                 + testing_config::access_code(0).toLatin1() + "</p>")
-            << false << "The service's reply is not JSON: ";
-        QTest::newRow("JSON array") << Reply::json(200, "[1, 2]") << false << "The service's reply is not a JSON object.";
+        QTest::newRow("HTML error page that echoes the URL") << Reply::text(
+            502, "text/html",
+            "<p>Bad gateway for " + login_path + "?code=" + testing_config::access_code(0).toLatin1() + "</p>")
+                                                             << false << "The service's reply is not JSON: ";
+        QTest::newRow("JSON array") << Reply::json(200, "[1, 2]") << false
+                                    << "The service's reply is not a JSON object.";
         QTest::newRow("empty body") << Reply::json(200, "") << false << "The service's reply is not JSON: ";
         QTest::newRow("connection dropped") << Reply::dropped() << false << "closed";
         // Qt 6.4 takes some connections that break off inside a body for its end; the cut JSON then
         // fails to parse. Either way it is the failure path.
-        QTest::newRow("dropped in the middle")
-            << [] { Reply r = Reply::json(200, "{\"success\": tr"); r.ending = Reply::Ending::Drop; return r; }()
-            << false << "";
+        QTest::newRow("dropped in the middle") << [] {
+            Reply r = Reply::json(200, "{\"success\": tr");
+            r.ending = Reply::Ending::Drop;
+            return r;
+        }() << false << "";
     }
 
     void replies_and_failures()

@@ -1,12 +1,12 @@
 // Reading and validating the service configuration.
+#include "service_config_fixture.h"
+#include "services/service_config.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include "service_config_fixture.h"
-#include "services/service_config.h"
 
 using testing_config::access_code;
 
@@ -89,12 +89,16 @@ private slots:
         QTest::newRow("two codes alike") << text(with_code("update_profile", access_code(0)))
                                          << "same as another access code";
         QTest::newRow("code missing") << text(with_code("change_password", QString())) << "needs \"change_password\"";
-        QTest::newRow("contact page over http")
-            << text([] { QJsonObject r = valid_root(); r.insert("contact_page", "http://example.test/c"); return r; }())
-            << "contact_page must use https";
-        QTest::newRow("authorities file missing")
-            << text([] { QJsonObject r = valid_root(); r.insert("ca_file", "missing.pem"); return r; }())
-            << "cannot be read";
+        QTest::newRow("contact page over http") << text([] {
+            QJsonObject r = valid_root();
+            r.insert("contact_page", "http://example.test/c");
+            return r;
+        }()) << "contact_page must use https";
+        QTest::newRow("authorities file missing") << text([] {
+            QJsonObject r = valid_root();
+            r.insert("ca_file", "missing.pem");
+            return r;
+        }()) << "cannot be read";
     }
 
     void invalid_values_are_refused_without_showing_them()
@@ -154,8 +158,8 @@ private slots:
     {
         const auto config = services::ServiceConfig::parse("{}", QStringLiteral("/cfg/services.json"));
         QVERIFY(config);
-        for (const QString &text : {config->ai().error().text(), config->account().error().text(),
-                                    config->contact_page().error().text()}) {
+        for (const QString &text :
+             {config->ai().error().text(), config->account().error().text(), config->contact_page().error().text()}) {
             QVERIFY2(text.contains(QStringLiteral("is not configured")), qPrintable(text));
             QVERIFY2(text.contains(QStringLiteral("/cfg/services.json")), qPrintable(text));
         }

@@ -79,7 +79,7 @@ struct Shared {
 // One accepted connection: reads one request, records it and plays its reply.
 class Connection : public QObject {
 public:
-    Connection(QTcpSocket *socket, Shared &shared) : QObject(socket), m_socket(socket), m_shared(shared)
+    Connection(QTcpSocket *socket, Shared &shared) : QObject(socket), socket_(socket), shared_(shared)
     {
         connect(socket, &QTcpSocket::readyRead, this, &Connection::read);
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -88,14 +88,14 @@ public:
 private:
     void read()
     {
-        if (m_answered)
+        if (answered_)
             return;
-        m_buffer += m_socket->readAll();
-        const qsizetype head_end = m_buffer.indexOf("\r\n\r\n");
+        buffer_ += socket_->readAll();
+        const qsizetype head_end = buffer_.indexOf("\r\n\r\n");
         if (head_end < 0)
             return;
         Request request;
-        const QList<QByteArray> lines = m_buffer.left(head_end).split('\n');
+        const QList<QByteArray> lines = buffer_.left(head_end).split('\n');
         const QList<QByteArray> request_line = lines.value(0).trimmed().split(' ');
         request.method = request_line.value(0);
         request.target = request_line.value(1);
@@ -107,50 +107,50 @@ private:
             request.headers.append({lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()});
         }
         length = request.header(QByteArrayLiteral("Content-Length")).toLongLong();
-        if (m_buffer.size() < head_end + 4 + length)
+        if (buffer_.size() < head_end + 4 + length)
             return;
-        request.body = m_buffer.mid(head_end + 4, length);
-        m_answered = true;
+        request.body = buffer_.mid(head_end + 4, length);
+        answered_ = true;
 
         Reply reply;
         {
-            const std::lock_guard lock(m_shared.mutex);
-            m_shared.requests.append(request);
-            reply = m_shared.replies.value(request.path(), Reply::text(404, "text/plain", "no reply for this path"));
+            const std::lock_guard lock(shared_.mutex);
+            shared_.requests.append(request);
+            reply = shared_.replies.value(request.path(), Reply::text(404, "text/plain", "no reply for this path"));
         }
         play(reply);
     }
 
     void play(const Reply &reply)
     {
-        m_reply = reply;
-        if (!m_reply.silent) {
-            QByteArray head = "HTTP/1.1 " + QByteArray::number(m_reply.status) + " Scripted\r\n";
-            for (const auto &[name, value] : m_reply.headers)
+        reply_ = reply;
+        if (!reply_.silent) {
+            QByteArray head = "HTTP/1.1 " + QByteArray::number(reply_.status) + " Scripted\r\n";
+            for (const auto &[name, value] : reply_.headers)
                 head += name + ": " + value + "\r\n";
             head += "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
-            m_socket->write(head);
-            m_socket->flush();
+            socket_->write(head);
+            socket_->flush();
             next_piece(0);
-        } else if (m_reply.ending == Reply::Ending::Drop) {
-            m_socket->abort();
+        } else if (reply_.ending == Reply::Ending::Drop) {
+            socket_->abort();
         }
     }
 
     void next_piece(qsizetype index)
     {
-        if (index == m_reply.pieces.size()) {
+        if (index == reply_.pieces.size()) {
             end();
             return;
         }
-        QTimer::singleShot(m_reply.pieces[index].delay, this, [this, index] {
-            const QByteArray &bytes = m_reply.pieces[index].bytes;
+        QTimer::singleShot(reply_.pieces[index].delay, this, [this, index] {
+            const QByteArray &bytes = reply_.pieces[index].bytes;
             // A dropped connection breaks off inside its last chunk, which announces more bytes.
-            const bool cut = m_reply.ending == Reply::Ending::Drop && index + 1 == m_reply.pieces.size();
+            const bool cut = reply_.ending == Reply::Ending::Drop && index + 1 == reply_.pieces.size();
             if (!bytes.isEmpty()) {
-                m_socket->write(QByteArray::number(bytes.size() + (cut ? 16 : 0), 16) + "\r\n" + bytes
-                                + (cut ? "" : "\r\n"));
-                m_socket->flush();
+                socket_->write(QByteArray::number(bytes.size() + (cut ? 16 : 0), 16) + "\r\n" + bytes
+                               + (cut ? "" : "\r\n"));
+                socket_->flush();
             }
             next_piece(index + 1);
         });
@@ -158,44 +158,40 @@ private:
 
     void end()
     {
-        switch (m_reply.ending) {
+        switch (reply_.ending) {
         case Reply::Ending::Complete:
-            m_socket->write("0\r\n\r\n");
-            m_socket->disconnectFromHost();
+            socket_->write("0\r\n\r\n");
+            socket_->disconnectFromHost();
             break;
         case Reply::Ending::Drop:
             // After a pause, so the client has read the pieces before it sees the connection go.
-            m_socket->flush();
-            QTimer::singleShot(50, m_socket, &QTcpSocket::abort);
+            socket_->flush();
+            QTimer::singleShot(50, socket_, &QTcpSocket::abort);
             break;
-        case Reply::Ending::Stall:
-            break;
+        case Reply::Ending::Stall: break;
         }
     }
 
-    QTcpSocket *m_socket;
-    Shared &m_shared;
-    QByteArray m_buffer;
-    bool m_answered = false;
-    Reply m_reply;
+    QTcpSocket *socket_;
+    Shared &shared_;
+    QByteArray buffer_;
+    bool answered_ = false;
+    Reply reply_;
 };
 
 class Listener : public QTcpServer {
 public:
-    Listener(Shared &shared, std::optional<TlsIdentity> identity)
-        : m_shared(shared), m_identity(std::move(identity))
-    {
-    }
+    Listener(Shared &shared, std::optional<TlsIdentity> identity) : shared_(shared), identity_(std::move(identity)) {}
 
 protected:
     void incomingConnection(qintptr descriptor) override
     {
         QTcpSocket *socket = nullptr;
-        if (m_identity) {
+        if (identity_) {
             auto *secure = new QSslSocket(this);
             secure->setSocketDescriptor(descriptor);
-            secure->setLocalCertificate(m_identity->certificate);
-            secure->setPrivateKey(m_identity->key);
+            secure->setLocalCertificate(identity_->certificate);
+            secure->setPrivateKey(identity_->key);
             secure->setPeerVerifyMode(QSslSocket::VerifyNone); // the client sends no certificate
             // A client that refuses the certificate ends the handshake; the socket just closes.
             connect(secure, &QSslSocket::sslErrors, secure, [secure] { secure->abort(); });
@@ -205,12 +201,12 @@ protected:
             socket = new QTcpSocket(this);
             socket->setSocketDescriptor(descriptor);
         }
-        new Connection(socket, m_shared);
+        new Connection(socket, shared_);
     }
 
 private:
-    Shared &m_shared;
-    std::optional<TlsIdentity> m_identity;
+    Shared &shared_;
+    std::optional<TlsIdentity> identity_;
 };
 
 } // namespace
@@ -218,8 +214,7 @@ private:
 // Listens and serves on its own thread; everything it makes lives and dies there.
 class ServerThread : public QThread {
 public:
-    ServerThread(Shared &shared, std::optional<TlsIdentity> identity)
-        : m_shared(shared), m_identity(std::move(identity))
+    ServerThread(Shared &shared, std::optional<TlsIdentity> identity) : shared_(shared), identity_(std::move(identity))
     {
         setObjectName(QStringLiteral("loopback-http"));
     }
@@ -227,20 +222,20 @@ public:
 protected:
     void run() override
     {
-        Listener listener(m_shared, m_identity);
+        Listener listener(shared_, identity_);
         listener.listen(QHostAddress::LocalHost, 0);
         {
             // Notified under the lock, so every touch of the shared state is inside it.
-            const std::lock_guard lock(m_shared.mutex);
-            m_shared.port = listener.serverPort();
-            m_shared.started.notify_all();
+            const std::lock_guard lock(shared_.mutex);
+            shared_.port = listener.serverPort();
+            shared_.started.notify_all();
         }
         exec();
     }
 
 private:
-    Shared &m_shared;
-    const std::optional<TlsIdentity> m_identity;
+    Shared &shared_;
+    const std::optional<TlsIdentity> identity_;
 };
 
 struct LoopbackHttpServer::Core {
@@ -267,33 +262,40 @@ struct LoopbackHttpServer::Core {
     }
 };
 
-LoopbackHttpServer::LoopbackHttpServer() : m_core(std::make_unique<Core>(std::nullopt)) {}
+LoopbackHttpServer::LoopbackHttpServer() : core_(std::make_unique<Core>(std::nullopt))
+{
+}
 
-LoopbackHttpServer::LoopbackHttpServer(TlsIdentity identity) : m_core(std::make_unique<Core>(std::move(identity))) {}
+LoopbackHttpServer::LoopbackHttpServer(TlsIdentity identity) : core_(std::make_unique<Core>(std::move(identity)))
+{
+}
 
 LoopbackHttpServer::~LoopbackHttpServer() = default;
 
-quint16 LoopbackHttpServer::port() const { return m_core->port; }
+quint16 LoopbackHttpServer::port() const
+{
+    return core_->port;
+}
 
 QUrl LoopbackHttpServer::origin() const
 {
-    return QUrl(QStringLiteral("%1://127.0.0.1:%2").arg(m_core->secure ? "https" : "http").arg(m_core->port));
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2").arg(core_->secure ? "https" : "http").arg(core_->port));
 }
 
 void LoopbackHttpServer::set_reply(const QByteArray &path, const Reply &reply)
 {
-    const std::lock_guard lock(m_core->shared.mutex);
-    m_core->shared.replies.insert(path, reply);
+    const std::lock_guard lock(core_->shared.mutex);
+    core_->shared.replies.insert(path, reply);
 }
 
 QList<Request> LoopbackHttpServer::requests() const
 {
     // A list of its own: an implicitly shared one would be detached by the server thread's next
     // append without a lock.
-    const std::lock_guard lock(m_core->shared.mutex);
+    const std::lock_guard lock(core_->shared.mutex);
     QList<Request> copy;
-    copy.reserve(m_core->shared.requests.size());
-    for (const Request &request : m_core->shared.requests)
+    copy.reserve(core_->shared.requests.size());
+    for (const Request &request : core_->shared.requests)
         copy.append(request);
     return copy;
 }

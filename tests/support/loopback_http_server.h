@@ -64,7 +64,7 @@ struct TlsIdentity {
 
 class LoopbackHttpServer {
 public:
-    LoopbackHttpServer();                            // plain HTTP
+    LoopbackHttpServer();                              // plain HTTP
     explicit LoopbackHttpServer(TlsIdentity identity); // HTTPS with that certificate
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer &) = delete;
@@ -87,7 +87,7 @@ public:
 
 private:
     struct Core;
-    std::unique_ptr<Core> m_core;
+    std::unique_ptr<Core> core_;
 };
 
 } // namespace loopback

@@ -1,11 +1,11 @@
 #pragma once
 // Service configurations for tests, all pointing at loopback servers.
 
+#include "services/service_config.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
-
-#include "services/service_config.h"
 
 namespace testing_config {
 
@@ -18,16 +18,18 @@ inline QString access_code(int index)
 inline QJsonObject account_section(const QUrl &base)
 {
     return QJsonObject{{"base", base.toString()},
-                       {"codes", QJsonObject{{"validate_login", access_code(0)},
-                                             {"reset_password", access_code(1)},
-                                             {"change_password", access_code(2)},
-                                             {"update_profile", access_code(3)}}}};
+                       {"codes",
+                        QJsonObject{{"validate_login", access_code(0)},
+                                    {"reset_password", access_code(1)},
+                                    {"change_password", access_code(2)},
+                                    {"update_profile", access_code(3)}}}};
 }
 
 // A configuration text parsed as if read from a file in folder (where "ca_file" is looked for).
 inline services::ServiceConfig parsed(const QJsonObject &root, const QString &folder = QStringLiteral("/nonexistent"))
 {
-    auto config = services::ServiceConfig::parse(QJsonDocument(root).toJson(), folder + QStringLiteral("/services.json"));
+    auto config =
+        services::ServiceConfig::parse(QJsonDocument(root).toJson(), folder + QStringLiteral("/services.json"));
     if (!config)
         qFatal("test configuration rejected: %s", qPrintable(config.error().text()));
     return *config;

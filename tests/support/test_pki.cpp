@@ -43,21 +43,25 @@ std::optional<TestPki> make_test_pki(const QString &folder)
     extensions.close();
 
     const bool made =
-        run_openssl(folder, QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ec_key
-                                + QStringList{QStringLiteral("-keyout"), QStringLiteral("ca.key"), QStringLiteral("-out"),
-                                              QStringLiteral("ca.pem"), QStringLiteral("-days"), QStringLiteral("2"),
-                                              QStringLiteral("-subj"), QStringLiteral("/CN=Zub loopback test authority"),
-                                              QStringLiteral("-addext"), QStringLiteral("basicConstraints=critical,CA:TRUE"),
-                                              QStringLiteral("-addext"), QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")})
-        && run_openssl(folder, QStringList{QStringLiteral("req")} + ec_key
-                                   + QStringList{QStringLiteral("-keyout"), QStringLiteral("server.key"),
-                                                 QStringLiteral("-out"), QStringLiteral("server.csr"),
-                                                 QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")})
-        && run_openssl(folder, {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
-                                QStringLiteral("server.csr"), QStringLiteral("-CA"), QStringLiteral("ca.pem"),
-                                QStringLiteral("-CAkey"), QStringLiteral("ca.key"), QStringLiteral("-CAcreateserial"),
-                                QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"),
-                                QStringLiteral("server.ext"), QStringLiteral("-out"), QStringLiteral("server.pem")});
+        run_openssl(folder,
+                    QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ec_key
+                        + QStringList{QStringLiteral("-keyout"), QStringLiteral("ca.key"), QStringLiteral("-out"),
+                                      QStringLiteral("ca.pem"), QStringLiteral("-days"), QStringLiteral("2"),
+                                      QStringLiteral("-subj"), QStringLiteral("/CN=Zub loopback test authority"),
+                                      QStringLiteral("-addext"), QStringLiteral("basicConstraints=critical,CA:TRUE"),
+                                      QStringLiteral("-addext"),
+                                      QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")})
+        && run_openssl(folder,
+                       QStringList{QStringLiteral("req")} + ec_key
+                           + QStringList{QStringLiteral("-keyout"), QStringLiteral("server.key"),
+                                         QStringLiteral("-out"), QStringLiteral("server.csr"), QStringLiteral("-subj"),
+                                         QStringLiteral("/CN=127.0.0.1")})
+        && run_openssl(folder,
+                       {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                        QStringLiteral("server.csr"), QStringLiteral("-CA"), QStringLiteral("ca.pem"),
+                        QStringLiteral("-CAkey"), QStringLiteral("ca.key"), QStringLiteral("-CAcreateserial"),
+                        QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"),
+                        QStringLiteral("server.ext"), QStringLiteral("-out"), QStringLiteral("server.pem")});
     if (!made)
         return std::nullopt;
 

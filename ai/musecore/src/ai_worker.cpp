@@ -1,5 +1,10 @@
 #include "ai_worker.h"
 
+#include "logging.h"
+#include "musecore/event_stream.h"
+#include "prompts/prompts.h"
+#include "services/json_request.h"
+
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -7,11 +12,6 @@
 #include <QNetworkReply>
 #include <QScopeGuard>
 #include <QTimer>
-
-#include "logging.h"
-#include "musecore/event_stream.h"
-#include "prompts/prompts.h"
-#include "services/json_request.h"
 
 namespace musecore {
 namespace {
@@ -59,7 +59,7 @@ AIWorker::AIWorker(ServiceEndpoint endpoint, QString preferred, QString prompt)
 
 AIWorker::~AIWorker()
 {
-    (void)m_ran.load(std::memory_order_acquire);
+    (void)ran_.load(std::memory_order_acquire);
     unregister_worker(this);
 }
 
@@ -81,7 +81,7 @@ void AIWorker::run()
     // One manager for every attempt of this request; it lives and dies on this thread.
     QNetworkAccessManager manager;
     QString failure = QStringLiteral("No working model found");
-    const auto finish = qScopeGuard([this] { m_ran.store(true, std::memory_order_release); });
+    const auto finish = qScopeGuard([this] { ran_.store(true, std::memory_order_release); });
     for (const QString &model : candidates(_preferred)) {
         services::Result<QString> answer = _stream_model(manager, model, system_prompt);
         if (isInterruptionRequested())
@@ -116,9 +116,9 @@ services::Result<QString> AIWorker::_stream_model(QNetworkAccessManager &manager
     bool connected = false;
     QObject::connect(&watchdog, &QTimer::timeout, &loop, [&] {
         timed_out = connected
-                        ? QStringLiteral("The AI service sent nothing for %1 seconds.").arg(seconds(_endpoint.idle_timeout))
-                        : QStringLiteral("Could not reach the AI service within %1 seconds.")
-                              .arg(seconds(_endpoint.connect_timeout));
+            ? QStringLiteral("The AI service sent nothing for %1 seconds.").arg(seconds(_endpoint.idle_timeout))
+            : QStringLiteral("Could not reach the AI service within %1 seconds.")
+                  .arg(seconds(_endpoint.connect_timeout));
         reply->abort();
     });
     const auto data_arrived = [&] {
@@ -138,9 +138,7 @@ services::Result<QString> AIWorker::_stream_model(QNetworkAccessManager &manager
         }
         pieces.clear();
     };
-    const auto streaming = [&] {
-        return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
-    };
+    const auto streaming = [&] { return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200; };
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
         data_arrived();
         if (!streaming())

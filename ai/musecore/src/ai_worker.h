@@ -1,11 +1,11 @@
 #pragma once
 // One request on a thread of its own: tries the candidate models in turn until one answers.
 
+#include "musecore/gemini_engine.h"
+
 #include <QThread>
 
 #include <atomic>
-
-#include "musecore/gemini_engine.h"
 
 class QNetworkAccessManager;
 
@@ -41,7 +41,7 @@ private:
     const QString _prompt;
     // Set as run() ends and read by the destructor: orders everything run() did before the object's
     // end in a way ThreadSanitizer can see (Qt's own thread hand-off is invisible to it).
-    std::atomic<bool> m_ran{false};
+    std::atomic<bool> ran_{false};
 };
 
 // Workers that exist, for stopping them when the program ends. Used on the GUI thread only.

@@ -83,40 +83,40 @@ bool EventStreamParser::line(QByteArrayView text, QStringList &pieces)
     // without the blank after its colon, are skipped.
     if (!text.startsWith(data_prefix))
         return true;
-    return read_chunk(text.sliced(data_prefix.size()), pieces, m_error);
+    return read_chunk(text.sliced(data_prefix.size()), pieces, error_);
 }
 
 bool EventStreamParser::feed(QByteArrayView bytes, QStringList &pieces)
 {
-    if (!m_error.isEmpty())
+    if (!error_.isEmpty())
         return false;
     const char *cursor = bytes.data();
     const char *const end = cursor + bytes.size();
-    if (m_after_cr && cursor != end) {
-        m_after_cr = false;
+    if (after_cr_ && cursor != end) {
+        after_cr_ = false;
         if (*cursor == '\n')
             ++cursor;
     }
     while (cursor != end) {
         const char *stop = line_end(cursor, end);
         if (stop == end) {
-            m_partial.append(cursor, end - cursor);
+            partial_.append(cursor, end - cursor);
             break;
         }
         bool sound;
-        if (m_partial.isEmpty()) {
+        if (partial_.isEmpty()) {
             sound = line(QByteArrayView(cursor, stop), pieces);
         } else {
-            m_partial.append(cursor, stop - cursor);
-            sound = line(m_partial, pieces);
-            m_partial.clear();
+            partial_.append(cursor, stop - cursor);
+            sound = line(partial_, pieces);
+            partial_.clear();
         }
         if (!sound)
             return false;
         cursor = stop + 1;
         if (*stop == '\r') {
             if (cursor == end)
-                m_after_cr = true;
+                after_cr_ = true;
             else if (*cursor == '\n')
                 ++cursor;
         }
@@ -126,12 +126,12 @@ bool EventStreamParser::feed(QByteArrayView bytes, QStringList &pieces)
 
 bool EventStreamParser::finish()
 {
-    if (!m_error.isEmpty())
+    if (!error_.isEmpty())
         return false;
     // Every line of a whole stream ends with a line break. Qt can report a connection that broke
     // off inside the body as a normal end, so a last line without one means the stream was cut.
-    if (!m_partial.isEmpty()) {
-        m_error = QStringLiteral("The reply stream broke off in the middle of a line.");
+    if (!partial_.isEmpty()) {
+        error_ = QStringLiteral("The reply stream broke off in the middle of a line.");
         return false;
     }
     return true;

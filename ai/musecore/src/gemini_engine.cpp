@@ -28,7 +28,9 @@ services::Result<std::unique_ptr<GeminiEngine>> GeminiEngine::create(const QStri
     return std::unique_ptr<GeminiEngine>(new GeminiEngine(std::move(endpoint)));
 }
 
-GeminiEngine::GeminiEngine(ServiceEndpoint endpoint) : _endpoint(std::move(endpoint)) {}
+GeminiEngine::GeminiEngine(ServiceEndpoint endpoint) : _endpoint(std::move(endpoint))
+{
+}
 
 // Running workers are not children of the engine: they run on to their end and dispose of
 // themselves, and what they deliver afterwards is dropped with the engine.

@@ -1,10 +1,10 @@
 // Requests still running when the program ends are stopped and waited for, with a bound.
+#include "ai_worker.h"
+#include "logging.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSet>
-
-#include "ai_worker.h"
-#include "logging.h"
 
 namespace musecore {
 namespace {

@@ -8,17 +8,18 @@ namespace {
 QString librarian(const QString &task)
 {
     return task
-           + QStringLiteral(" Answer with the complete new body only: no ACTION line, no introduction, no "
-                            "explanation, no code fences. Keep it under %1 characters.")
-                 .arg(LIBRARIAN_MAX_CHARS);
+        + QStringLiteral(" Answer with the complete new body only: no ACTION line, no introduction, no "
+                         "explanation, no code fences. Keep it under %1 characters.")
+              .arg(LIBRARIAN_MAX_CHARS);
 }
 
 QuickAction row(const char16_t *emoji, const char *id, const char *title, const char *desc, const QString &prompt,
                 const char *needs_input = "")
 {
     const QString key = QStringLiteral("ai_qa_") + QLatin1String(id);
-    return {QString::fromUtf16(emoji), QString::fromUtf8(title), key + QStringLiteral("_title"),
-            QString::fromUtf8(desc), key + QStringLiteral("_desc"), prompt, QString::fromUtf8(needs_input)};
+    return {QString::fromUtf16(emoji),     QString::fromUtf8(title),      key + QStringLiteral("_title"),
+            QString::fromUtf8(desc),       key + QStringLiteral("_desc"), prompt,
+            QString::fromUtf8(needs_input)};
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "services/json_request.h"
 
+#include "logging.h"
+#include "services/service_config.h"
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonArray>
@@ -8,9 +11,6 @@
 #include <QNetworkReply>
 #include <QSslConfiguration>
 #include <QTimer>
-
-#include "logging.h"
-#include "services/service_config.h"
 
 namespace services {
 
@@ -36,11 +36,11 @@ bool failed_in_transport(const QNetworkReply &reply)
     // end in ProtocolFailure even after a status arrived, so that one counts as transport.
     const int code = reply.error();
     const bool from_status = (code >= QNetworkReply::ContentAccessDenied && code <= QNetworkReply::UnknownContentError)
-                             || (code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError)
-                             || code == QNetworkReply::ProtocolInvalidOperationError
-                             || code == QNetworkReply::ProxyAuthenticationRequiredError;
+        || (code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError)
+        || code == QNetworkReply::ProtocolInvalidOperationError
+        || code == QNetworkReply::ProxyAuthenticationRequiredError;
     return code != QNetworkReply::NoError
-           && !(from_status && reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid());
+        && !(from_status && reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid());
 }
 
 Result<QJsonObject> post_json(const ServiceConfig &config, const QUrl &url, const OrderedJson &body,
@@ -85,19 +85,13 @@ Result<QJsonObject> post_json(const ServiceConfig &config, const QUrl &url, cons
 bool is_truthy(const QJsonValue &value)
 {
     switch (value.type()) {
-    case QJsonValue::Bool:
-        return value.toBool();
-    case QJsonValue::Double:
-        return value.toDouble() != 0.0;
-    case QJsonValue::String:
-        return !value.toString().isEmpty();
-    case QJsonValue::Array:
-        return !value.toArray().isEmpty();
-    case QJsonValue::Object:
-        return !value.toObject().isEmpty();
+    case QJsonValue::Bool: return value.toBool();
+    case QJsonValue::Double: return value.toDouble() != 0.0;
+    case QJsonValue::String: return !value.toString().isEmpty();
+    case QJsonValue::Array: return !value.toArray().isEmpty();
+    case QJsonValue::Object: return !value.toObject().isEmpty();
     case QJsonValue::Null:
-    case QJsonValue::Undefined:
-        break;
+    case QJsonValue::Undefined: break;
     }
     return false;
 }

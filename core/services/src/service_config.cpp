@@ -1,5 +1,8 @@
 #include "services/service_config.h"
 
+#include "logging.h"
+#include "resources/user_folder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,9 +11,6 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
-
-#include "logging.h"
-#include "resources/user_folder.h"
 
 namespace services {
 namespace {
@@ -39,11 +39,11 @@ const std::array<EndpointInfo, 4> &endpoints()
 // Reads one configuration text; every failure names the setting, never its value.
 class Reader {
 public:
-    explicit Reader(QString source) : m_source(std::move(source)) {}
+    explicit Reader(QString source) : source_(std::move(source)) {}
 
     std::optional<ServiceError> fail(const QString &what) const
     {
-        return ServiceError(QStringLiteral("The service configuration %1 is not valid: %2.").arg(m_source, what));
+        return ServiceError(QStringLiteral("The service configuration %1 is not valid: %2.").arg(source_, what));
     }
 
     std::optional<ServiceError> members(const QJsonObject &object, const QStringList &allowed,
@@ -67,13 +67,12 @@ public:
     }
 
     // An https address, or http on a loopback host; an origin is scheme, host and port alone.
-    std::optional<ServiceError> address(const QString &text, const QString &setting, bool origin_only,
-                                        QUrl &out) const
+    std::optional<ServiceError> address(const QString &text, const QString &setting, bool origin_only, QUrl &out) const
     {
         const QUrl url(text, QUrl::StrictMode);
         const QString scheme = url.scheme().toLower();
         const bool loopback = url.host().compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0
-                              || QHostAddress(url.host()).isLoopback();
+            || QHostAddress(url.host()).isLoopback();
         if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty())
             return fail(QStringLiteral("%1 is not an address with a host").arg(setting));
         if (scheme != QStringLiteral("https") && !(scheme == QStringLiteral("http") && loopback))
@@ -103,7 +102,8 @@ public:
         if (auto e = text(object, QStringLiteral("key"), ai_member, out.key))
             return e;
         if (!key_form.match(out.key).hasMatch())
-            return fail(QStringLiteral("%1.key may hold printable ASCII characters only, without blanks").arg(ai_member));
+            return fail(
+                QStringLiteral("%1.key may hold printable ASCII characters only, without blanks").arg(ai_member));
         return std::nullopt;
     }
 
@@ -149,7 +149,7 @@ public:
     {
         if (value.type() != QJsonValue::String || value.toString().isEmpty())
             return fail(QStringLiteral("\"%1\" must be a non-empty text").arg(ca_member));
-        const QString path = QFileInfo(m_source).dir().filePath(value.toString());
+        const QString path = QFileInfo(source_).dir().filePath(value.toString());
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return fail(QStringLiteral("\"%1\" names %2, which cannot be read").arg(ca_member, path));
@@ -160,7 +160,7 @@ public:
     }
 
 private:
-    QString m_source;
+    QString source_;
 };
 
 } // namespace
@@ -188,7 +188,8 @@ Result<ServiceConfig> ServiceConfig::load()
     if (!file.exists())
         return ServiceError(QStringLiteral("No service configuration: %1 does not exist.").arg(path));
     if (!file.open(QIODevice::ReadOnly))
-        return ServiceError(QStringLiteral("The service configuration %1 cannot be read: %2.").arg(path, file.errorString()));
+        return ServiceError(
+            QStringLiteral("The service configuration %1 cannot be read: %2.").arg(path, file.errorString()));
     return parse(file.readAll(), path);
 }
 
@@ -206,18 +207,18 @@ Result<ServiceConfig> ServiceConfig::parse(const QByteArray &json, const QString
         return *e;
 
     ServiceConfig config;
-    config.m_source = source;
+    config.source_ = source;
     if (root.contains(ai_member)) {
         AiService ai;
         if (auto e = reader.ai(root.value(ai_member), ai))
             return *e;
-        config.m_ai = ai;
+        config.ai_ = ai;
     }
     if (root.contains(account_member)) {
         AccountService account;
         if (auto e = reader.account(root.value(account_member), account))
             return *e;
-        config.m_account = account;
+        config.account_ = account;
     }
     if (root.contains(contact_member)) {
         const QJsonValue value = root.value(contact_member);
@@ -226,10 +227,10 @@ Result<ServiceConfig> ServiceConfig::parse(const QByteArray &json, const QString
             return *reader.fail(QStringLiteral("\"%1\" must be a text").arg(contact_member));
         if (auto e = reader.address(value.toString(), contact_member, false, page))
             return *e;
-        config.m_contact_page = page;
+        config.contact_page_ = page;
     }
     if (root.contains(ca_member)) {
-        if (auto e = reader.authorities(root.value(ca_member), config.m_extra_authorities))
+        if (auto e = reader.authorities(root.value(ca_member), config.extra_authorities_))
             return *e;
     }
     qCDebug(lcServices) << "service configuration read from" << source;
@@ -238,45 +239,45 @@ Result<ServiceConfig> ServiceConfig::parse(const QByteArray &json, const QString
 
 ServiceError ServiceConfig::missing(const QString &what) const
 {
-    return ServiceError(QStringLiteral("The %1 is not configured: add it to %2.").arg(what, m_source));
+    return ServiceError(QStringLiteral("The %1 is not configured: add it to %2.").arg(what, source_));
 }
 
 Result<AiService> ServiceConfig::ai() const
 {
-    if (!m_ai)
+    if (!ai_)
         return missing(QStringLiteral("AI service (\"%1\" with \"origin\" and \"key\")").arg(ai_member));
-    return *m_ai;
+    return *ai_;
 }
 
 Result<AccountService> ServiceConfig::account() const
 {
-    if (!m_account)
+    if (!account_)
         return missing(QStringLiteral("account service (\"%1\" with \"base\" and \"codes\")").arg(account_member));
-    return *m_account;
+    return *account_;
 }
 
 Result<QUrl> ServiceConfig::contact_page() const
 {
-    if (!m_contact_page)
+    if (!contact_page_)
         return missing(QStringLiteral("contact page (\"%1\")").arg(contact_member));
-    return *m_contact_page;
+    return *contact_page_;
 }
 
 QSslConfiguration ServiceConfig::tls() const
 {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    if (!m_extra_authorities.isEmpty())
-        configuration.addCaCertificates(m_extra_authorities);
+    if (!extra_authorities_.isEmpty())
+        configuration.addCaCertificates(extra_authorities_);
     return configuration;
 }
 
 QStringList ServiceConfig::secrets() const
 {
     QStringList secrets;
-    if (m_ai)
-        secrets.append(m_ai->key);
-    if (m_account) {
-        for (const QString &code : m_account->codes)
+    if (ai_)
+        secrets.append(ai_->key);
+    if (account_) {
+        for (const QString &code : account_->codes)
             secrets.append(code);
     }
     return secrets;

@@ -32,10 +32,10 @@ private:
     void pick(const QModelIndex &filtered);
     void move_current(int step);
 
-    ModernDropdown *m_dropdown;
-    QLineEdit *m_search = nullptr;
-    QListView *m_list;
-    QSortFilterProxyModel *m_filter;
+    ModernDropdown *dropdown_;
+    QLineEdit *search_ = nullptr;
+    QListView *list_;
+    QSortFilterProxyModel *filter_;
 };
 
 } // namespace commonwidgets

@@ -1,12 +1,12 @@
 #include "commonwidgets/modern_dropdown.h"
 
+#include "dropdown_popup.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
-
-#include "dropdown_popup.h"
 
 namespace commonwidgets {
 namespace {
@@ -22,7 +22,7 @@ void repolish(QWidget *widget)
 
 ModernDropdown::ModernDropdown(bool searchable, const QString &search_placeholder, const DropdownPalette &palette,
                                QWidget *parent)
-    : QComboBox(parent), m_searchable(searchable), m_search_placeholder(search_placeholder), m_palette(palette)
+    : QComboBox(parent), searchable_(searchable), search_placeholder_(search_placeholder), palette_(palette)
 {
     setProperty("open", false);
     setMaxVisibleItems(10);
@@ -32,27 +32,27 @@ ModernDropdown::~ModernDropdown() = default;
 
 void ModernDropdown::showPopup()
 {
-    if (m_popup)
+    if (popup_)
         return;
-    m_popup = new DropdownPopup(this, m_search_placeholder);
+    popup_ = new DropdownPopup(this, search_placeholder_);
     // As with QComboBox's own list: currentIndexChanged when the item changes, activated always.
-    connect(m_popup, &DropdownPopup::picked, this, [this](int row) {
+    connect(popup_, &DropdownPopup::picked, this, [this](int row) {
         setCurrentIndex(row);
         emit activated(row);
     });
-    connect(m_popup, &DropdownPopup::closed, this, [this] {
+    connect(popup_, &DropdownPopup::closed, this, [this] {
         setProperty("open", false);
         repolish(this);
     });
     setProperty("open", true);
     repolish(this);
-    m_popup->open();
+    popup_->open();
 }
 
 void ModernDropdown::hidePopup()
 {
-    if (m_popup)
-        m_popup->hide();
+    if (popup_)
+        popup_->hide();
 }
 
 void ModernDropdown::paintEvent(QPaintEvent *)
@@ -66,7 +66,7 @@ void ModernDropdown::paintEvent(QPaintEvent *)
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 
-    const QColor colour = m_palette.arrow.isValid() ? m_palette.arrow : palette().color(QPalette::Text);
+    const QColor colour = palette_.arrow.isValid() ? palette_.arrow : palette().color(QPalette::Text);
     const QPointF centre = QRectF(arrow).center();
     const qreal half = 4.0;
     QPainterPath chevron;

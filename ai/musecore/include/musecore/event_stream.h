@@ -4,12 +4,12 @@
 // carry the answer's text pieces. Lines are cut from the raw bytes before any decoding, so a UTF-8
 // character split across pieces arrives whole.
 
+#include "musecore/musecore_export.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
-
-#include "musecore/musecore_export.h"
 
 namespace musecore {
 
@@ -22,14 +22,14 @@ public:
     bool finish();
 
     // Why the stream was refused; empty while it is sound.
-    const QString &error() const { return m_error; }
+    const QString &error() const { return error_; }
 
 private:
     bool line(QByteArrayView text, QStringList &pieces);
 
-    QByteArray m_partial;     // the start of a line whose end has not arrived
-    bool m_after_cr = false;  // the last byte seen ended a line with CR: an LF right after it is part of it
-    QString m_error;
+    QByteArray partial_;    // the start of a line whose end has not arrived
+    bool after_cr_ = false; // the last byte seen ended a line with CR: an LF right after it is part of it
+    QString error_;
 };
 
 // The text pieces of one data line's JSON chunk, or false with a description of the fault.

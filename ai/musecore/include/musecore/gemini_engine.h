@@ -3,6 +3,10 @@
 // of its own, trying the models in order, and reports the answer's pieces and its end back on the
 // calling thread.
 
+#include "musecore/musecore_export.h"
+#include "services/result.h"
+#include "services/scrubber.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QSslConfiguration>
@@ -14,10 +18,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-#include "musecore/musecore_export.h"
-#include "services/result.h"
-#include "services/scrubber.h"
 
 namespace services {
 class ServiceConfig;

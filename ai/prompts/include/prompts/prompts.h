@@ -1,12 +1,12 @@
 #pragma once
 // What the AI panel and the AI client say to the model, and how an answer is read.
 
+#include "prompts/prompts_export.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringView>
-
-#include "prompts/prompts_export.h"
 
 namespace prompts {
 

@@ -2,16 +2,17 @@
 // JSON over HTTP for the service layer: ordered request bodies, the request every service call
 // starts from, the failure text of a reply, and the blocking JSON post of the account windows.
 
+#include "services/result.h"
+#include "services/scrubber.h"
+#include "services/services_export.h"
+
+#include <nlohmann/json.hpp>
+
 #include <QJsonObject>
 #include <QNetworkRequest>
 #include <QUrl>
 
 #include <chrono>
-#include <nlohmann/json.hpp>
-
-#include "services/result.h"
-#include "services/scrubber.h"
-#include "services/services_export.h"
 
 class QNetworkReply;
 class QSslConfiguration;
@@ -40,8 +41,8 @@ SERVICES_EXPORT bool failed_in_transport(const QNetworkReply &reply);
 // not looked at: any reply whose body is a JSON object is the answer. Fails with a scrubbed text
 // when the service cannot be reached, the connection breaks, timeout passes without a complete
 // reply, or the body is not a JSON object. Uses the configuration's TLS trust and scrubber.
-SERVICES_EXPORT Result<QJsonObject> post_json(const ServiceConfig &config, const QUrl &url,
-                                              const OrderedJson &body, std::chrono::milliseconds timeout);
+SERVICES_EXPORT Result<QJsonObject> post_json(const ServiceConfig &config, const QUrl &url, const OrderedJson &body,
+                                              std::chrono::milliseconds timeout);
 
 // Whether a reply member counts as true: true, a non-zero number, or a non-empty text, array or
 // object. False, null, zero, empty values and an absent member do not.

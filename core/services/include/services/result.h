@@ -12,35 +12,35 @@ namespace services {
 // query (texts from outside pass through a Scrubber before they become one).
 class ServiceError {
 public:
-    explicit ServiceError(QString text) : m_text(std::move(text)) {}
-    const QString &text() const { return m_text; }
+    explicit ServiceError(QString text) : text_(std::move(text)) {}
+    const QString &text() const { return text_; }
 
 private:
-    QString m_text;
+    QString text_;
 };
 
 // Either a value or the ServiceError that prevented it.
 template <class T>
 class Result {
 public:
-    Result(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
-    Result(ServiceError error) : m_state(std::in_place_index<1>, std::move(error)) {}
+    Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
+    Result(ServiceError error) : state_(std::in_place_index<1>, std::move(error)) {}
 
-    bool ok() const { return m_state.index() == 0; }
+    bool ok() const { return state_.index() == 0; }
     explicit operator bool() const { return ok(); }
 
-    const T &value() const & { return std::get<0>(m_state); }
-    T &value() & { return std::get<0>(m_state); }
-    T &&value() && { return std::get<0>(std::move(m_state)); }
+    const T &value() const & { return std::get<0>(state_); }
+    T &value() & { return std::get<0>(state_); }
+    T &&value() && { return std::get<0>(std::move(state_)); }
     const T &operator*() const & { return value(); }
     T &operator*() & { return value(); }
     const T *operator->() const { return &value(); }
     T *operator->() { return &value(); }
 
-    const ServiceError &error() const { return std::get<1>(m_state); }
+    const ServiceError &error() const { return std::get<1>(state_); }
 
 private:
-    std::variant<T, ServiceError> m_state;
+    std::variant<T, ServiceError> state_;
 };
 
 } // namespace services

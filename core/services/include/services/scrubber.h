@@ -2,10 +2,10 @@
 // Keeps secrets out of failure texts: Qt's network error strings and servers' error pages can
 // repeat the request URL, and with it an access code or key.
 
-#include <QStringList>
-
 #include "services/result.h"
 #include "services/services_export.h"
+
+#include <QStringList>
 
 namespace services {
 
@@ -21,8 +21,8 @@ public:
     ServiceError error(const QString &text) const { return ServiceError(clean(text)); }
 
 private:
-    QStringList m_plain;
-    QStringList m_encoded;
+    QStringList plain_;
+    QStringList encoded_;
 };
 
 } // namespace services

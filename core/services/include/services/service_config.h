@@ -16,6 +16,10 @@
 // loopback address; an origin or base is scheme, host and port only. "ca_file" (relative to the
 // configuration file) adds trusted certificate authorities to the system's, for a private server.
 
+#include "services/result.h"
+#include "services/scrubber.h"
+#include "services/services_export.h"
+
 #include <QList>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -24,10 +28,6 @@
 
 #include <array>
 #include <optional>
-
-#include "services/result.h"
-#include "services/scrubber.h"
-#include "services/services_export.h"
 
 namespace services {
 
@@ -39,7 +39,7 @@ struct AiService {
 enum class AccountEndpoint { ValidateLogin, ResetPassword, ChangePassword, UpdateProfile };
 
 struct SERVICES_EXPORT AccountService {
-    QUrl base; // scheme, host and port
+    QUrl base;                    // scheme, host and port
     std::array<QString, 4> codes; // by AccountEndpoint
 
     // The endpoint's address: the base, its path, then "?code=" and its access code unchanged.
@@ -69,11 +69,11 @@ public:
 private:
     ServiceError missing(const QString &what) const;
 
-    QString m_source;
-    std::optional<AiService> m_ai;
-    std::optional<AccountService> m_account;
-    std::optional<QUrl> m_contact_page;
-    QList<QSslCertificate> m_extra_authorities;
+    QString source_;
+    std::optional<AiService> ai_;
+    std::optional<AccountService> account_;
+    std::optional<QUrl> contact_page_;
+    QList<QSslCertificate> extra_authorities_;
 };
 
 } // namespace services

@@ -5,11 +5,11 @@
 // Style hooks: the pop-up frame is "dropdownPopup", its search field "dropdownSearch" and its list
 // "dropdownList"; the chooser carries the property "open" while its pop-up is shown.
 
+#include "commonwidgets/commonwidgets_export.h"
+
 #include <QColor>
 #include <QComboBox>
 #include <QPointer>
-
-#include "commonwidgets/commonwidgets_export.h"
 
 namespace commonwidgets {
 
@@ -30,8 +30,8 @@ public:
                             const DropdownPalette &palette = {}, QWidget *parent = nullptr);
     ~ModernDropdown() override;
 
-    bool isSearchable() const { return m_searchable; }
-    const DropdownPalette &dropdownPalette() const { return m_palette; }
+    bool isSearchable() const { return searchable_; }
+    const DropdownPalette &dropdownPalette() const { return palette_; }
 
     void showPopup() override;
     void hidePopup() override;
@@ -40,10 +40,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    bool m_searchable;
-    QString m_search_placeholder;
-    DropdownPalette m_palette;
-    QPointer<DropdownPopup> m_popup;
+    bool searchable_;
+    QString search_placeholder_;
+    DropdownPalette palette_;
+    QPointer<DropdownPopup> popup_;
 };
 
 } // namespace commonwidgets
