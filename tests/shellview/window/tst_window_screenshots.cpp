@@ -77,7 +77,7 @@ private slots:
         for (QWidget *control : controls) {
             control->setFocus(Qt::TabFocusReason);
             QTRY_VERIFY(control->hasFocus());
-            tiles.append(window.grab(focus_area(window, control)).toImage());
+            tiles.append(window.grab(focus_frame(window, control).adjusted(-6, -6, 6, 6)).toImage());
         }
         const QString sheet_path =
             QDir::current().filePath(dark ? u"window_focus_dark.png"_qs : u"window_focus_light.png"_qs);

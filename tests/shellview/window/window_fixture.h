@@ -71,11 +71,11 @@ inline QList<QWidget *> focusable_controls(HostWindow &window)
             window.btnCommunity,  window.btnSettings,   window._profileBtn};
 }
 
-// The part of the window that shows a control's focus: the control with a margin, or the small
+// Where the window shows a control's focus, in window coordinates: the control itself, or the
 // frame that holds it and carries its focus indication.
-inline QRect focus_area(const QWidget &window, const QWidget *control)
+inline QRect focus_frame(const QWidget &window, const QWidget *control)
 {
-    const QWidget *area = control->parentWidget()->height() <= 56 ? control->parentWidget() : control;
-    const QRect rect(area->mapTo(&window, QPoint(0, 0)), area->size());
-    return rect.adjusted(-6, -6, 6, 6);
+    static const QStringList frames{u"comboWrap"_qs, u"cmdContainer"_qs, u"filterContainer"_qs};
+    const QWidget *frame = frames.contains(control->parentWidget()->objectName()) ? control->parentWidget() : control;
+    return {frame->mapTo(&window, QPoint(0, 0)), frame->size()};
 }
