@@ -135,7 +135,8 @@ private slots:
         const TemporaryResourceRoot root({{QStringLiteral("styles/qss/app.qss"),
                                            "a { color: @text; background: @text-muted; } /* @ */"},
                                           {QStringLiteral("styles/qss/palette-light.json"), PALETTE}});
-        QCOMPARE(resources::app_style_sheet(false), QStringLiteral("a { color: #111111; background: #222222; } /* @ */"));
+        QCOMPARE(resources::app_style_sheet(false),
+                 QStringLiteral("a { color: #111111; background: #222222; } /* @ */"));
     }
 
     void unusable_files_give_an_empty_sheet_data()

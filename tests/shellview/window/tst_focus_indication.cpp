@@ -21,7 +21,8 @@ int changed_edge_pixels(const QImage &before, const QImage &after)
                 continue;
             const QColor a = before.pixelColor(x, y);
             const QColor b = after.pixelColor(x, y);
-            const int difference = std::max({qAbs(a.red() - b.red()), qAbs(a.green() - b.green()), qAbs(a.blue() - b.blue())});
+            const int difference =
+                std::max({qAbs(a.red() - b.red()), qAbs(a.green() - b.green()), qAbs(a.blue() - b.blue())});
             if (difference > 48)
                 ++changed;
         }

@@ -39,7 +39,11 @@ bool near(const QColor &a, const QColor &b, int tolerance)
            qAbs(a.blue() - b.blue()) <= tolerance;
 }
 
-QString describe(const QColor &c) { return c.name(); }
+// "(x, y) #rrggbb" for a failure message.
+QString pixel_at(const QImage &image, const QPoint &point)
+{
+    return u"(%1, %2) %3"_qs.arg(point.x()).arg(point.y()).arg(image.pixelColor(point).name());
+}
 
 } // namespace
 
@@ -77,7 +81,7 @@ private slots:
         const QImage image = button.grab().toImage();
         // Where the strokes cross, the pixel is the plus colour itself.
         const QColor centre = image.pixelColor(18, 18);
-        QVERIFY2(near(centre, colour, 8), qPrintable(describe(centre)));
+        QVERIFY2(near(centre, colour, 8), qPrintable(centre.name()));
     }
 
     // The strokes of 1.8 pixels stand on whole-pixel centres: on a 36-pixel button the vertical
@@ -112,11 +116,9 @@ private slots:
         const QImage image = button.grab().toImage();
         QCOMPARE(image.size(), size);
         for (const QPoint &point : plus)
-            QVERIFY2(near(image.pixelColor(point), PlusButton::idle_colour, 40),
-                     qPrintable(u"(%1, %2) %3"_qs.arg(point.x()).arg(point.y()).arg(describe(image.pixelColor(point)))));
+            QVERIFY2(near(image.pixelColor(point), PlusButton::idle_colour, 40), qPrintable(pixel_at(image, point)));
         for (const QPoint &point : background)
-            QVERIFY2(near(image.pixelColor(point), Qt::black, 24),
-                     qPrintable(u"(%1, %2) %3"_qs.arg(point.x()).arg(point.y()).arg(describe(image.pixelColor(point)))));
+            QVERIFY2(near(image.pixelColor(point), Qt::black, 24), qPrintable(pixel_at(image, point)));
     }
 
     // The bevel is the style's: the style sheet's background shows around the plus, no label.
@@ -130,7 +132,8 @@ private slots:
         int other = 0;
         for (int y = 0; y < 36; ++y) {
             for (int x = 0; x < 36; ++x) {
-                const bool on_plus = (qAbs(x - 17.5) < 2 && qAbs(y - 18) <= 6) || (qAbs(y - 17.5) < 2 && qAbs(x - 18) <= 6);
+                const bool on_plus =
+                    (qAbs(x - 17.5) < 2 && qAbs(y - 18) <= 6) || (qAbs(y - 17.5) < 2 && qAbs(x - 18) <= 6);
                 if (!on_plus && !near(image.pixelColor(x, y), QColor(0x20, 0x40, 0x80), 4))
                     ++other;
             }

@@ -30,7 +30,7 @@ QLineEdit *line_edit(const QString &obj_name)
     return field;
 }
 
-// A label above its field; a stretch below keeps both at the top when the row is taller.
+// A label above its field.
 QVBoxLayout *field_block(int spacing, QLabel *label, QWidget *field)
 {
     auto *block = new QVBoxLayout;

@@ -1,5 +1,4 @@
 // The header bar: banner, time saved, the four header buttons and the profile button.
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -21,8 +20,7 @@ QLabel *banner_logo()
 {
     auto *logo = new QLabel;
     logo->setObjectName(QStringLiteral("bannerLogo"));
-    const QString path = resources::resource_path(QStringLiteral("styles/img/banner2.png"));
-    const QPixmap banner = QFileInfo::exists(path) ? QPixmap(path) : QPixmap();
+    const QPixmap banner(resources::resource_path(QStringLiteral("styles/img/banner2.png")));
     if (!banner.isNull()) {
         logo->setPixmap(banner.scaledToHeight(62, Qt::SmoothTransformation));
     } else {

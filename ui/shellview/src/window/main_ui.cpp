@@ -49,6 +49,7 @@ QWidget *MainUI::_make_body()
     return body;
 }
 
+// The profile push button, not its wrapper, is what the host wires and the Tab ring takes.
 void MainUI::_connect_editor_extras()
 {
     btnProfile = _profileBtn;

@@ -1,6 +1,5 @@
 #include "shellview/window_icons.h"
 
-#include <QFileInfo>
 #include <QPixmap>
 #include <resources/resource_root.h>
 
@@ -8,10 +7,7 @@ namespace shellview {
 
 QIcon _icon(const QString &name, int size)
 {
-    const QString path = resources::resource_path(QStringLiteral("styles/img/") + name + QStringLiteral(".png"));
-    if (!QFileInfo::exists(path))
-        return {};
-    const QPixmap pixmap(path);
+    const QPixmap pixmap(resources::resource_path(QStringLiteral("styles/img/") + name + QStringLiteral(".png")));
     if (pixmap.isNull())
         return {};
     return QIcon(pixmap.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
