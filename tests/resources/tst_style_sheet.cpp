@@ -1,14 +1,14 @@
 // The application style sheet: the shipped template and palettes fit together and read well
 // (text contrast of 4.5:1 or more, focus rings and graphics 3:1), tokens are filled by their
 // whole names, and files that are missing or malformed give an empty sheet and a warning.
+#include "resources/style_sheet.h"
+#include "temporary_resource_root.h"
+
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
-
-#include "resources/style_sheet.h"
-#include "temporary_resource_root.h"
 
 namespace {
 
@@ -85,28 +85,42 @@ private slots:
             double minimum;
         };
         const Pair pairs[] = {
-            {"text", "surface", 4.5},         {"text", "window", 4.5},
-            {"text", "input", 4.5},           {"text", "surface-alt", 4.5},
-            {"text", "hover", 4.5},           {"text", "selection", 4.5},
-            {"text", "accent-soft-strong", 4.5}, {"text-muted", "surface", 4.5},
-            {"text-muted", "surface-alt", 4.5}, {"text-muted", "input", 4.5},
-            {"placeholder", "input", 4.5},    {"accent-text", "surface", 4.5},
-            {"accent-text", "input", 4.5},    {"accent-text", "accent-soft", 4.5},
-            {"accent-text", "accent-soft-strong", 4.5}, {"accent-text", "surface-alt", 4.5},
-            {"on-accent", "accent", 4.5},     {"on-accent", "accent-hover", 4.5},
-            {"on-accent", "accent-pressed", 4.5}, {"danger", "surface", 4.5},
-            {"danger", "danger-soft", 4.5},   {"tooltip-text", "tooltip-bg", 4.5},
-            {"focus", "surface", 3.0},        {"focus", "input", 3.0},
-            {"focus", "surface-alt", 3.0},    {"focus", "accent-soft", 3.0},
-            {"focus-contrast", "accent", 3.0}, {"focus-contrast", "surface", 3.0},
+            {"text", "surface", 4.5},
+            {"text", "window", 4.5},
+            {"text", "input", 4.5},
+            {"text", "surface-alt", 4.5},
+            {"text", "hover", 4.5},
+            {"text", "selection", 4.5},
+            {"text", "accent-soft-strong", 4.5},
+            {"text-muted", "surface", 4.5},
+            {"text-muted", "surface-alt", 4.5},
+            {"text-muted", "input", 4.5},
+            {"placeholder", "input", 4.5},
+            {"accent-text", "surface", 4.5},
+            {"accent-text", "input", 4.5},
+            {"accent-text", "accent-soft", 4.5},
+            {"accent-text", "accent-soft-strong", 4.5},
+            {"accent-text", "surface-alt", 4.5},
+            {"on-accent", "accent", 4.5},
+            {"on-accent", "accent-hover", 4.5},
+            {"on-accent", "accent-pressed", 4.5},
+            {"danger", "surface", 4.5},
+            {"danger", "danger-soft", 4.5},
+            {"tooltip-text", "tooltip-bg", 4.5},
+            {"focus", "surface", 3.0},
+            {"focus", "input", 3.0},
+            {"focus", "surface-alt", 3.0},
+            {"focus", "accent-soft", 3.0},
+            {"focus-contrast", "accent", 3.0},
+            {"focus-contrast", "surface", 3.0},
         };
         for (bool dark : {false, true}) {
             for (const Pair &pair : pairs) {
                 const QString name = QStringLiteral("%1: %2 on %3")
                                          .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"),
                                               QLatin1String(pair.front), QLatin1String(pair.back));
-                QTest::newRow(qPrintable(name)) << dark << QString::fromLatin1(pair.front)
-                                                << QString::fromLatin1(pair.back) << pair.minimum;
+                QTest::newRow(qPrintable(name))
+                    << dark << QString::fromLatin1(pair.front) << QString::fromLatin1(pair.back) << pair.minimum;
             }
             // The plus sign of the list columns keeps its own colour when idle.
             QTest::newRow(dark ? "dark: plus sign on its button" : "light: plus sign on its button")
@@ -132,9 +146,9 @@ private slots:
     // an at sign without a name stays.
     void tokens_are_filled_by_whole_names()
     {
-        const TemporaryResourceRoot root({{QStringLiteral("styles/qss/app.qss"),
-                                           "a { color: @text; background: @text-muted; } /* @ */"},
-                                          {QStringLiteral("styles/qss/palette-light.json"), PALETTE}});
+        const TemporaryResourceRoot root(
+            {{QStringLiteral("styles/qss/app.qss"), "a { color: @text; background: @text-muted; } /* @ */"},
+             {QStringLiteral("styles/qss/palette-light.json"), PALETTE}});
         QCOMPARE(resources::app_style_sheet(false),
                  QStringLiteral("a { color: #111111; background: #222222; } /* @ */"));
     }
@@ -149,12 +163,12 @@ private slots:
                                     << QStringLiteral("cannot read .*palette-light\\.json");
         QTest::newRow("palette no JSON") << QByteArray("a { color: @text; }") << QByteArray("{\"text\": ")
                                          << QStringLiteral("is no JSON object");
-        QTest::newRow("palette an array") << QByteArray("a { color: @text; }") << QByteArray("[\"#111111\"]")
-                                          << QStringLiteral("is no JSON object");
+        QTest::newRow("palette an array")
+            << QByteArray("a { color: @text; }") << QByteArray("[\"#111111\"]") << QStringLiteral("is no JSON object");
         QTest::newRow("colour no text") << QByteArray("a { color: @text; }") << QByteArray("{\"text\": 17}")
                                         << QStringLiteral("gives no text for \"text\"");
-        QTest::newRow("token without colour") << QByteArray("a { color: @link; }") << PALETTE
-                                              << QStringLiteral("has no colour \"link\"");
+        QTest::newRow("token without colour")
+            << QByteArray("a { color: @link; }") << PALETTE << QStringLiteral("has no colour \"link\"");
     }
 
     void unusable_files_give_an_empty_sheet()

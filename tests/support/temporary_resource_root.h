@@ -11,8 +11,7 @@
 
 class TemporaryResourceRoot {
 public:
-    explicit TemporaryResourceRoot(const QHash<QString, QByteArray> &files = {})
-        : saved_(qgetenv("ZUB_RESOURCE_ROOT"))
+    explicit TemporaryResourceRoot(const QHash<QString, QByteArray> &files = {}) : saved_(qgetenv("ZUB_RESOURCE_ROOT"))
     {
         for (auto it = files.begin(); it != files.end(); ++it) {
             const QString path = dir_.filePath(it.key());

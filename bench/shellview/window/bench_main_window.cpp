@@ -1,12 +1,13 @@
 // Building the main window and bringing it up to its first paint, beside a bare QMainWindow with
 // an empty central widget shown the same way, both under the light application theme. Goal: the
 // main window's build, show and first paint under 150 ms and within 10 times the bare window's.
-#include <QApplication>
-#include <QMainWindow>
-#include <benchmark/benchmark.h>
-
 #include "shellview/app_theme.h"
 #include "shellview/main_ui.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMainWindow>
 
 namespace {
 
@@ -72,13 +73,22 @@ QMainWindow *main_window()
     return window;
 }
 
-void BM_BareWindowShowAndPaint(benchmark::State &state) { time_windows(state, bare_window, true); }
+void BM_BareWindowShowAndPaint(benchmark::State &state)
+{
+    time_windows(state, bare_window, true);
+}
 BENCHMARK(BM_BareWindowShowAndPaint)->Unit(benchmark::kMillisecond);
 
-void BM_MainWindowBuildUi(benchmark::State &state) { time_windows(state, main_window, false); }
+void BM_MainWindowBuildUi(benchmark::State &state)
+{
+    time_windows(state, main_window, false);
+}
 BENCHMARK(BM_MainWindowBuildUi)->Unit(benchmark::kMillisecond);
 
-void BM_MainWindowBuildShowAndPaint(benchmark::State &state) { time_windows(state, main_window, true); }
+void BM_MainWindowBuildShowAndPaint(benchmark::State &state)
+{
+    time_windows(state, main_window, true);
+}
 BENCHMARK(BM_MainWindowBuildShowAndPaint)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "resources/style_sheet.h"
 
+#include "resources/resource_root.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -7,8 +9,6 @@
 #include <QRegularExpression>
 
 #include <optional>
-
-#include "resources/resource_root.h"
 
 namespace resources {
 namespace {

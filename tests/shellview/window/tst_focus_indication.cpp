@@ -2,11 +2,11 @@
 // edge of the control (or of the frame that carries its focus) changes clearly along at least
 // the length of the control's longer side. Only the edge counts, so that text moving by a pixel
 // or a caret is no focus indication.
-#include <QTest>
+#include "window_fixture.h"
 
 #include <shellview/app_theme.h>
 
-#include "window_fixture.h"
+#include <QTest>
 
 namespace {
 

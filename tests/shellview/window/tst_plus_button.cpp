@@ -1,9 +1,9 @@
 // The plus button's painting, read from its pixels: two strokes of 10 pixels around the centre
 // rounded down, violet when idle and white while hovered or focused. The bevel is black here,
 // so every pixel is either plus or background.
-#include <QTest>
-
 #include <shellview/plus_button.h>
+
+#include <QTest>
 
 using shellview::detail::PlusButton;
 
@@ -35,8 +35,8 @@ void send(PlusButton &button, Step step)
 
 bool near(const QColor &a, const QColor &b, int tolerance)
 {
-    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
-           qAbs(a.blue() - b.blue()) <= tolerance;
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
+        && qAbs(a.blue() - b.blue()) <= tolerance;
 }
 
 // "(x, y) #rrggbb" for a failure message.
@@ -92,16 +92,13 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QList<QPoint>>("plus");
         QTest::addColumn<QList<QPoint>>("background");
-        QTest::newRow("36 x 36") << QSize(36, 36)
-                                 << QList<QPoint>{{18, 14}, {17, 14}, {18, 22}, {17, 22}, {14, 18}, {14, 17},
-                                                  {22, 18}, {22, 17}}
-                                 << QList<QPoint>{{16, 14}, {19, 14}, {18, 10}, {18, 26}, {10, 18}, {26, 18},
-                                                  {15, 15}, {21, 21}, {14, 16}, {14, 19}};
-        QTest::newRow("35 wide") << QSize(35, 36)
-                                 << QList<QPoint>{{17, 14}, {16, 14}, {17, 22}, {13, 18}, {21, 18}}
+        QTest::newRow("36 x 36") << QSize(36, 36) << QList<QPoint>{{18, 14}, {17, 14}, {18, 22}, {17, 22},
+                                                                   {14, 18}, {14, 17}, {22, 18}, {22, 17}}
+                                 << QList<QPoint>{{16, 14}, {19, 14}, {18, 10}, {18, 26}, {10, 18},
+                                                  {26, 18}, {15, 15}, {21, 21}, {14, 16}, {14, 19}};
+        QTest::newRow("35 wide") << QSize(35, 36) << QList<QPoint>{{17, 14}, {16, 14}, {17, 22}, {13, 18}, {21, 18}}
                                  << QList<QPoint>{{18, 14}, {15, 14}, {17, 10}, {17, 26}, {9, 18}, {25, 18}};
-        QTest::newRow("40 x 30") << QSize(40, 30)
-                                 << QList<QPoint>{{20, 11}, {19, 19}, {16, 15}, {24, 14}}
+        QTest::newRow("40 x 30") << QSize(40, 30) << QList<QPoint>{{20, 11}, {19, 19}, {16, 15}, {24, 14}}
                                  << QList<QPoint>{{20, 7}, {20, 23}, {13, 15}, {27, 15}, {17, 12}};
     }
 

@@ -1,15 +1,15 @@
 // The window's icons: image files scaled to fit their square, an empty icon for a missing file
 // or one that holds no image; the emoji button drawn for the screen's pixel ratio (this test
 // runs at a scale factor of 2).
+#include "temporary_resource_root.h"
+#include "window_fixture.h"
+
+#include <shellview/window_icons.h>
+
 #include <QBuffer>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
-
-#include <shellview/window_icons.h>
-
-#include "temporary_resource_root.h"
-#include "window_fixture.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The window from the keyboard: Return and Enter on the focused button, the Tab ring, the list
 // columns' keyboard filters, the focus-within frames and the initial focus.
+#include "window_fixture.h"
+
+#include <shellview/keyboard_filters.h>
+
 #include <QListWidget>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-
-#include <shellview/keyboard_filters.h>
-
-#include "window_fixture.h"
 
 using shellview::detail::ListNavFilter;
 
@@ -45,15 +45,24 @@ public:
 QWidget *widget_named(HostWindow &w, const QString &name)
 {
     const QHash<QString, QWidget *> all{
-        {u"btnAddGroup"_qs, w.btnAddGroup},     {u"groupList"_qs, w.groupList},
-        {u"btnAddSnippet"_qs, w.btnAddSnippet}, {u"snippetList"_qs, w.snippetList},
-        {u"nameField"_qs, w.nameField},         {u"comboGroupBtn"_qs, w.comboGroupBtn},
-        {u"btnEdit"_qs, w.btnEdit},             {u"btnDelete"_qs, w.btnDelete},
-        {u"descriptionField"_qs, w.descriptionField}, {u"cmdKey1"_qs, w.cmdKey1},
-        {u"cmdKey2"_qs, w.cmdKey2},             {u"btnHelp"_qs, w.btnHelp},
-        {u"btnIdea"_qs, w.btnIdea},             {u"btnCommunity"_qs, w.btnCommunity},
-        {u"btnSettings"_qs, w.btnSettings},     {u"btnProfile"_qs, w._profileBtn},
-        {u"updateButton"_qs, w.updateButton},   {u"filterBar"_qs, w.filterBar},
+        {u"btnAddGroup"_qs, w.btnAddGroup},
+        {u"groupList"_qs, w.groupList},
+        {u"btnAddSnippet"_qs, w.btnAddSnippet},
+        {u"snippetList"_qs, w.snippetList},
+        {u"nameField"_qs, w.nameField},
+        {u"comboGroupBtn"_qs, w.comboGroupBtn},
+        {u"btnEdit"_qs, w.btnEdit},
+        {u"btnDelete"_qs, w.btnDelete},
+        {u"descriptionField"_qs, w.descriptionField},
+        {u"cmdKey1"_qs, w.cmdKey1},
+        {u"cmdKey2"_qs, w.cmdKey2},
+        {u"btnHelp"_qs, w.btnHelp},
+        {u"btnIdea"_qs, w.btnIdea},
+        {u"btnCommunity"_qs, w.btnCommunity},
+        {u"btnSettings"_qs, w.btnSettings},
+        {u"btnProfile"_qs, w._profileBtn},
+        {u"updateButton"_qs, w.updateButton},
+        {u"filterBar"_qs, w.filterBar},
         {u"bodyField"_qs, w.bodyField},
     };
     return all.value(name);
@@ -61,11 +70,11 @@ QWidget *widget_named(HostWindow &w, const QString &name)
 
 QString name_of(HostWindow &w, const QWidget *widget)
 {
-    for (const QString &name : {u"btnAddGroup"_qs, u"groupList"_qs, u"btnAddSnippet"_qs, u"snippetList"_qs,
-                                u"nameField"_qs, u"comboGroupBtn"_qs, u"btnEdit"_qs, u"btnDelete"_qs,
-                                u"descriptionField"_qs, u"cmdKey1"_qs, u"cmdKey2"_qs, u"btnHelp"_qs, u"btnIdea"_qs,
-                                u"btnCommunity"_qs, u"btnSettings"_qs, u"btnProfile"_qs, u"updateButton"_qs,
-                                u"filterBar"_qs, u"bodyField"_qs}) {
+    for (const QString &name :
+         {u"btnAddGroup"_qs, u"groupList"_qs, u"btnAddSnippet"_qs, u"snippetList"_qs, u"nameField"_qs,
+          u"comboGroupBtn"_qs, u"btnEdit"_qs, u"btnDelete"_qs, u"descriptionField"_qs, u"cmdKey1"_qs, u"cmdKey2"_qs,
+          u"btnHelp"_qs, u"btnIdea"_qs, u"btnCommunity"_qs, u"btnSettings"_qs, u"btnProfile"_qs, u"updateButton"_qs,
+          u"filterBar"_qs, u"bodyField"_qs}) {
         if (widget_named(w, name) == widget)
             return name;
     }
@@ -73,10 +82,10 @@ QString name_of(HostWindow &w, const QWidget *widget)
 }
 
 // The visible Tab ring with the update notice hidden, from the first plus button on.
-const QStringList RING{u"btnAddGroup"_qs,      u"groupList"_qs, u"btnAddSnippet"_qs, u"snippetList"_qs,
-                       u"nameField"_qs,        u"comboGroupBtn"_qs, u"btnEdit"_qs,   u"btnDelete"_qs,
-                       u"descriptionField"_qs, u"cmdKey1"_qs,   u"cmdKey2"_qs,       u"btnHelp"_qs,
-                       u"btnIdea"_qs,          u"btnCommunity"_qs, u"btnSettings"_qs, u"btnProfile"_qs};
+const QStringList RING{u"btnAddGroup"_qs,      u"groupList"_qs,     u"btnAddSnippet"_qs, u"snippetList"_qs,
+                       u"nameField"_qs,        u"comboGroupBtn"_qs, u"btnEdit"_qs,       u"btnDelete"_qs,
+                       u"descriptionField"_qs, u"cmdKey1"_qs,       u"cmdKey2"_qs,       u"btnHelp"_qs,
+                       u"btnIdea"_qs,          u"btnCommunity"_qs,  u"btnSettings"_qs,   u"btnProfile"_qs};
 
 struct KeyStroke {
     Qt::Key key;
@@ -114,8 +123,8 @@ private slots:
         QTest::newRow("Return on save") << u"btnEdit"_qs << false << KeyStroke{Qt::Key_Return} << 1;
         QTest::newRow("keypad Enter on save")
             << u"btnEdit"_qs << false << KeyStroke{Qt::Key_Enter, Qt::KeypadModifier} << 1;
-        QTest::newRow("Shift+Return on save") << u"btnEdit"_qs << false << KeyStroke{Qt::Key_Return, Qt::ShiftModifier}
-                                              << 1;
+        QTest::newRow("Shift+Return on save")
+            << u"btnEdit"_qs << false << KeyStroke{Qt::Key_Return, Qt::ShiftModifier} << 1;
         QTest::newRow("Ctrl+Return on save")
             << u"btnEdit"_qs << false << KeyStroke{Qt::Key_Return, Qt::ControlModifier} << 1;
         QTest::newRow("Ctrl+keypad Enter on delete")
@@ -125,8 +134,8 @@ private slots:
         QTest::newRow("Return on a plus button") << u"btnAddGroup"_qs << false << KeyStroke{Qt::Key_Return} << 1;
         QTest::newRow("Return on the profile button") << u"btnProfile"_qs << false << KeyStroke{Qt::Key_Return} << 1;
         QTest::newRow("Return on a line edit") << u"nameField"_qs << false << KeyStroke{Qt::Key_Return} << 0;
-        QTest::newRow("Enter on a line edit") << u"cmdKey2"_qs << false << KeyStroke{Qt::Key_Enter, Qt::KeypadModifier}
-                                              << 0;
+        QTest::newRow("Enter on a line edit")
+            << u"cmdKey2"_qs << false << KeyStroke{Qt::Key_Enter, Qt::KeypadModifier} << 0;
         QTest::newRow("Return on a list") << u"groupList"_qs << false << KeyStroke{Qt::Key_Return} << 0;
         QTest::newRow("Return on a disabled button") << u"btnEdit"_qs << true << KeyStroke{Qt::Key_Return} << 0;
         QTest::newRow("another key on a button") << u"btnEdit"_qs << false << KeyStroke{Qt::Key_A} << 0;
@@ -196,8 +205,8 @@ private slots:
         QTest::newRow("back from first plus to update") << u"btnAddGroup"_qs << back << true << u"updateButton"_qs;
         QTest::newRow("back from help to command") << u"btnHelp"_qs << back << false << u"cmdKey2"_qs;
         QTest::newRow("back from name to snippet list") << u"nameField"_qs << back << false << u"snippetList"_qs;
-        QTest::newRow("Shift+Tab as Tab with Shift") << u"cmdKey1"_qs << KeyStroke{Qt::Key_Tab, Qt::ShiftModifier}
-                                                     << false << u"descriptionField"_qs;
+        QTest::newRow("Shift+Tab as Tab with Shift")
+            << u"cmdKey1"_qs << KeyStroke{Qt::Key_Tab, Qt::ShiftModifier} << false << u"descriptionField"_qs;
     }
 
     void tab_ring()

@@ -1,6 +1,10 @@
 // What _build_ui builds: object names, texts, tooltips, fixed sizes, visibility, icons and the
 // fallbacks without images (or with files that are no images); the banner; ownership of the
 // buttons built without a parent; and where the layouts put things.
+#include "body_fixture.h"
+#include "temporary_resource_root.h"
+#include "window_fixture.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,10 +16,6 @@
 
 #include <optional>
 
-#include "body_fixture.h"
-#include "temporary_resource_root.h"
-#include "window_fixture.h"
-
 namespace {
 
 enum class Images { Present, Missing, Broken };
@@ -23,12 +23,9 @@ enum class Images { Present, Missing, Broken };
 const char *images_name(Images images)
 {
     switch (images) {
-    case Images::Present:
-        return "images";
-    case Images::Missing:
-        return "no images";
-    case Images::Broken:
-        return "broken images";
+    case Images::Present: return "images";
+    case Images::Missing: return "no images";
+    case Images::Broken: return "broken images";
     }
     return "";
 }
@@ -139,23 +136,27 @@ QList<Expected> image_rows()
         const bool present = images == Images::Present;
         const auto icon = [present](int side) { return present ? QSize(side, side) : QSize(); };
         const QString bin = present ? QString() : u"\U0001F5D1"_qs;
-        rows += {
-            {u"btnHelp"_qs, u"btnHelp"_qs, {}, {44, 44}, false, u"Open help"_qs, icon(24), Qt::StrongFocus},
-            {u"btnIdea"_qs, u"btnIdea"_qs, {}, {44, 44}, false, u"Send an idea"_qs, icon(24), Qt::StrongFocus},
-            {u"btnCommunity"_qs, u"btnCommunity"_qs, {}, {44, 44}, false, u"Join the community"_qs, icon(24),
-             Qt::StrongFocus},
-            {u"btnSettings"_qs, u"btnSettings"_qs, {}, {44, 44}, false, u"Settings"_qs, icon(24), Qt::StrongFocus},
-            {u"btnDeleteSelectedGroups"_qs, u"btnDeleteSelectedGroups"_qs, bin, {36, 36}, true,
-             u"Delete selected groups"_qs, icon(16)},
-            {u"btnDeleteSelectedSnippets"_qs, u"btnDeleteSelectedSnippets"_qs, bin, {36, 36}, true,
-             u"Delete selected snippets"_qs, icon(16)},
+        const auto header_button = [&](const QString &name, const QString &tip) {
+            return Expected{name, name, {}, {44, 44}, false, tip, icon(24), Qt::StrongFocus};
+        };
+        const auto delete_selected = [&](const QString &name, const QString &tip) {
+            return Expected{name, name, bin, {36, 36}, true, tip, icon(16)};
+        };
+        const QString ai_text = present ? QString() : u"\u2726"_qs;
+        QList<Expected> state{
+            header_button(u"btnHelp"_qs, u"Open help"_qs),
+            header_button(u"btnIdea"_qs, u"Send an idea"_qs),
+            header_button(u"btnCommunity"_qs, u"Join the community"_qs),
+            header_button(u"btnSettings"_qs, u"Settings"_qs),
+            delete_selected(u"btnDeleteSelectedGroups"_qs, u"Delete selected groups"_qs),
+            delete_selected(u"btnDeleteSelectedSnippets"_qs, u"Delete selected snippets"_qs),
             {u"btnEdit"_qs, u"btnSave"_qs, u"  Save"_qs, {-1, 40}, false, {}, icon(16), Qt::StrongFocus, false, 100},
             {u"btnDelete"_qs, u"btnDelete"_qs, bin, {40, 40}, false, u"Delete snippet"_qs, icon(18), Qt::StrongFocus},
-            {u"_tbAI"_qs, u"toolbarBtnAI"_qs, present ? QString() : u"\u2726"_qs, {32, 32}, false,
-             u"AI (coming soon)"_qs, icon(18), Qt::NoFocus},
+            {u"_tbAI"_qs, u"toolbarBtnAI"_qs, ai_text, {32, 32}, false, u"AI (coming soon)"_qs, icon(18), Qt::NoFocus},
         };
-        for (qsizetype i = rows.size() - 9; i < rows.size(); ++i)
-            rows[i].images = images;
+        for (Expected &row : state)
+            row.images = images;
+        rows += state;
     }
     return rows;
 }
@@ -178,13 +179,20 @@ QList<Expected> plain_rows()
         {u"btnAddGroup"_qs, u"btnAddGroup"_qs, {}, {36, 36}, false, {}, {}, Qt::StrongFocus},
         {u"groupList"_qs, u"groupList"_qs, {}, {-1, -1}, false, {}, {}, Qt::StrongFocus},
         {u"_giftIcon"_qs, u"giftIcon"_qs, u"\u2191"_qs, {-1, -1}, true},
-        {u"updateButton"_qs, u"updateButton"_qs, u"New version available!"_qs, {-1, -1}, true, {}, {},
-         Qt::StrongFocus, false, 160},
+        {.attribute = u"updateButton"_qs,
+         .object_name = u"updateButton"_qs,
+         .text = u"New version available!"_qs,
+         .hidden = true,
+         .focus = Qt::StrongFocus,
+         .minimum_width = 160},
         label(u"versionLabel"_qs, u"versionLabel"_qs, u"v1.0.26"_qs),
         label(u"snippetTitle"_qs, u"colTitle"_qs, u"Snippets"_qs),
         {u"btnAddSnippet"_qs, u"btnAddSnippet"_qs, {}, {36, 36}, false, {}, {}, Qt::StrongFocus},
-        {u"filterBar"_qs, u"filterBar"_qs, {}, {-1, 40}, false, {}, {}, Qt::ClickFocus, false, 0,
-         u"Filter snippets..."_qs},
+        {.attribute = u"filterBar"_qs,
+         .object_name = u"filterBar"_qs,
+         .fixed = {-1, 40},
+         .focus = Qt::ClickFocus,
+         .placeholder = u"Filter snippets..."_qs},
         {u"snippetList"_qs, u"snippetList"_qs, {}, {-1, -1}, false, {}, {}, Qt::StrongFocus},
         label(u"nameLabel"_qs, u"fieldLabel"_qs, u"Snippet name"_qs),
         {u"nameField"_qs, u"nameField"_qs, {}, {-1, 40}, false, {}, {}, Qt::StrongFocus},
@@ -195,7 +203,11 @@ QList<Expected> plain_rows()
         label(u"commandLabel"_qs, u"fieldLabel"_qs, u"Command"_qs),
         {u"commandFull"_qs, u"snippetCmd"_qs, {}, {-1, -1}, true},
         {u"cmdKey1"_qs, u"cmdKey1"_qs, u"+"_qs, {28, 40}, false, {}, {}, Qt::StrongFocus},
-        {u"cmdKey2"_qs, u"cmdKey2"_qs, {}, {-1, 40}, false, {}, {}, Qt::StrongFocus, false, 0, u"command"_qs},
+        {.attribute = u"cmdKey2"_qs,
+         .object_name = u"cmdKey2"_qs,
+         .fixed = {-1, 40},
+         .focus = Qt::StrongFocus,
+         .placeholder = u"command"_qs},
         label(u"commandHint"_qs, u"commandHint"_qs,
               u"Activate by typing +Command followed by SPACE in any text field"_qs),
         label(u"charCountLabel"_qs, u"charCountLabel"_qs, u"Characters: 0"_qs),
@@ -373,9 +385,12 @@ private slots:
     {
         HostWindow window;
         window._build_ui();
-        const glyphrun::SnippetBody body{glyphrun::encode_run(u"Title"_qs, true) + u"\n\u2022 one\n\u2022 "_qs +
-                                             glyphrun::encode_run(u"two"_qs, false, true, true),
-                                         runs(R"([[0, 5, "Georgia"]])"), runs("[[0, 5, 16]]"), {}, {}};
+        const glyphrun::SnippetBody body{glyphrun::encode_run(u"Title"_qs, true) + u"\n\u2022 one\n\u2022 "_qs
+                                             + glyphrun::encode_run(u"two"_qs, false, true, true),
+                                         runs(R"([[0, 5, "Georgia"]])"),
+                                         runs("[[0, 5, 16]]"),
+                                         {},
+                                         {}};
         window._set_body_field_from_encoded(body);
         QVERIFY(!window.bodyField->document()->isUndoAvailable());
         QCOMPARE(window.bodyField->toPlainText(), u"Title\n\u2022 one\n\u2022 two"_qs);

@@ -1,13 +1,14 @@
 // The main window on a real display (Xvfb at 1920 x 1080) at its initial size, in the light and
 // the dark theme, with a small library and a formatted body: window_light.png and
 // window_dark.png next to the test, for a person to look at.
+#include "private_x_server.h"
+#include "window_fixture.h"
+
+#include <shellview/app_theme.h>
+
 #include <QDir>
 #include <QPainter>
 #include <QTest>
-#include <shellview/app_theme.h>
-
-#include "private_x_server.h"
-#include "window_fixture.h"
 
 namespace {
 
@@ -87,6 +88,9 @@ private slots:
     }
 };
 
-int main(int argc, char **argv) { return exec_on_private_display<TestWindowScreenshots>(argc, argv); }
+int main(int argc, char **argv)
+{
+    return exec_on_private_display<TestWindowScreenshots>(argc, argv);
+}
 
 #include "tst_window_screenshots.moc"

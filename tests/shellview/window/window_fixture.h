@@ -2,13 +2,14 @@
 // A host window for the main-window tests: it records the host operations the window calls,
 // and can be filled with a small library and a formatted body as the start program would.
 
+#include <glyphrun/codec.h>
+#include <shellview/main_ui.h>
+#include <shellview/smart_paste_text_edit.h>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <glyphrun/codec.h>
-#include <shellview/main_ui.h>
-#include <shellview/smart_paste_text_edit.h>
 
 class HostWindow : public shellview::MainUI {
 public:
@@ -27,12 +28,12 @@ inline glyphrun::SnippetBody formatted_body()
     using glyphrun::encode_run;
     const QString title = QStringLiteral("Meeting follow-up");
     const QString url = QStringLiteral("https://example.com/notes");
-    const QString encoded = encode_run(title, true) + u"\nHi "_qs + encode_run(u"Anna"_qs, true) +
-                            u",\nThanks for the call today. Here is what we agreed:\n\u2022 "_qs +
-                            encode_run(u"Kick-off"_qs, true) + u" on Monday at 10:00\n\u2022 Draft proposal by "_qs +
-                            encode_run(u"Friday"_qs, false, true) + u"\n\u2022 Budget review with "_qs +
-                            encode_run(u"finance"_qs, false, false, true) + u"\n\nThe notes are at "_qs + url +
-                            u" \U0001F642\n\nBest regards,\n"_qs + encode_run(u"Maria"_qs, true, true);
+    const QString encoded = encode_run(title, true) + u"\nHi "_qs + encode_run(u"Anna"_qs, true)
+        + u",\nThanks for the call today. Here is what we agreed:\n\u2022 "_qs + encode_run(u"Kick-off"_qs, true)
+        + u" on Monday at 10:00\n\u2022 Draft proposal by "_qs + encode_run(u"Friday"_qs, false, true)
+        + u"\n\u2022 Budget review with "_qs + encode_run(u"finance"_qs, false, false, true)
+        + u"\n\nThe notes are at "_qs + url + u" \U0001F642\n\nBest regards,\n"_qs
+        + encode_run(u"Maria"_qs, true, true);
     const QString plain = glyphrun::decode_runs(encoded).plain;
     const auto link_start = plain.indexOf(url);
     return {encoded,
@@ -63,12 +64,14 @@ inline void fill_sample_library(HostWindow &window)
 // here), and the controls reached by click or shortcut only.
 inline QList<QWidget *> focusable_controls(HostWindow &window)
 {
-    return {window.btnAddGroup,   window.groupList,     window.btnDeleteSelectedGroups, window.updateButton,
-            window.btnAddSnippet, window.btnDeleteSelectedSnippets, window.filterBar,   window.snippetList,
-            window.nameField,     window.comboGroupBtn, window.btnEdit,                 window.btnDelete,
-            window.descriptionField, window.cmdKey1,    window.cmdKey2,                 window._fontBtn,
-            window._sizeBtn,      window.bodyField,     window.btnHelp,                 window.btnIdea,
-            window.btnCommunity,  window.btnSettings,   window._profileBtn};
+    return {window.btnAddGroup,      window.groupList,     window.btnDeleteSelectedGroups,
+            window.updateButton,     window.btnAddSnippet, window.btnDeleteSelectedSnippets,
+            window.filterBar,        window.snippetList,   window.nameField,
+            window.comboGroupBtn,    window.btnEdit,       window.btnDelete,
+            window.descriptionField, window.cmdKey1,       window.cmdKey2,
+            window._fontBtn,         window._sizeBtn,      window.bodyField,
+            window.btnHelp,          window.btnIdea,       window.btnCommunity,
+            window.btnSettings,      window._profileBtn};
 }
 
 // Where the window shows a control's focus, in window coordinates: the control itself, or the

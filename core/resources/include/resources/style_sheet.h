@@ -2,10 +2,10 @@
 // The application's look in a light and a dark theme: the style sheet of the main window, the AI
 // panel and the themed dialogs, and the theme's colours by token name.
 
+#include "resources/resources_export.h"
+
 #include <QHash>
 #include <QString>
-
-#include "resources/resources_export.h"
 
 namespace resources {
 

@@ -2,11 +2,11 @@
 // Event filters that make the main window usable from the keyboard alone. Each eventFilter
 // returns true when it consumed the event and false to let it through unchanged.
 
+#include "shellview/shellview_export.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
-
-#include "shellview/shellview_export.h"
 
 class QListWidget;
 class QWidget;
@@ -25,7 +25,7 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QPointer<QWidget> _plus_btn;
+    QPointer<QWidget> plus_btn_;
 };
 
 // On a plus button: Down moves the focus into the list below it.
@@ -38,7 +38,7 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QPointer<QListWidget> _list;
+    QPointer<QListWidget> list_;
 };
 
 // Mirrors the keyboard focus of the inner widgets onto their frame as the dynamic property
@@ -53,7 +53,7 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *_frame;
+    QWidget *frame_;
 };
 
 } // namespace shellview::detail

@@ -3,11 +3,13 @@
 // rich-text toolbar and the body editor. The start program derives its window from MainUI,
 // provides the host operations, calls _build_ui() once and then wires the widgets below.
 
-#include <QMainWindow>
-#include <glyphrun/types.h>
-#include <memory>
-
 #include "shellview/shellview_export.h"
+
+#include <glyphrun/types.h>
+
+#include <QMainWindow>
+
+#include <memory>
 
 class QFrame;
 class QHBoxLayout;

@@ -2,10 +2,10 @@
 // The plus button of the list columns' title rows: the style's bevel with a plus sign of its
 // own, which turns white while the button is hovered or has the keyboard focus.
 
+#include "shellview/shellview_export.h"
+
 #include <QColor>
 #include <QPushButton>
-
-#include "shellview/shellview_export.h"
 
 namespace shellview::detail {
 
@@ -30,8 +30,8 @@ private:
     // Sets a hover or focus flag and repaints.
     void set_state(bool &flag, bool on);
 
-    bool _hovered = false;
-    bool _focused = false;
+    bool hovered_ = false;
+    bool focused_ = false;
 };
 
 } // namespace shellview::detail

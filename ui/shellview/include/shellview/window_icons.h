@@ -1,10 +1,10 @@
 #pragma once
 // The main window's image files: styles/img/<name>.png under the resource root.
 
+#include "shellview/shellview_export.h"
+
 #include <QIcon>
 #include <QString>
-
-#include "shellview/shellview_export.h"
 
 namespace shellview {
 

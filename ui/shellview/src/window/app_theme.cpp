@@ -1,8 +1,9 @@
 #include "shellview/app_theme.h"
 
+#include <resources/style_sheet.h>
+
 #include <QApplication>
 #include <QPalette>
-#include <resources/style_sheet.h>
 
 namespace shellview {
 

@@ -1,16 +1,16 @@
 // The editor column: name, group, save and delete; description and command; the body editor
 // block; the counter footer.
+#include "arrow_box.h"
+#include "dividers.h"
+#include "shellview/keyboard_filters.h"
+#include "shellview/main_ui.h"
+#include "shellview/window_icons.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include "shellview/keyboard_filters.h"
-#include "shellview/main_ui.h"
-#include "shellview/window_icons.h"
-#include "arrow_box.h"
-#include "dividers.h"
 
 namespace shellview {
 namespace {
@@ -126,8 +126,7 @@ QHBoxLayout *MainUI::_make_editor_toprow()
     groupLabel = field_label(QStringLiteral("Snippet Group"));
     comboGroupBtn = new QPushButton(QStringLiteral("Select group"));
     comboGroupBtn->setObjectName(QStringLiteral("comboGroupBtn"));
-    QWidget *combo =
-        arrow_box(QStringLiteral("comboWrap"), comboGroupBtn, 40, QStringLiteral("comboArrow"), 30);
+    QWidget *combo = arrow_box(QStringLiteral("comboWrap"), comboGroupBtn, 40, QStringLiteral("comboArrow"), 30);
     combo->setAttribute(Qt::WA_Hover);
     _groupFocusFrame = new detail::FocusWithinFilter(combo, {comboGroupBtn});
     row->addLayout(field_block(10, groupLabel, combo), 3);
@@ -181,6 +180,9 @@ QWidget *MainUI::_make_editor_footer()
     return footer;
 }
 
-QFrame *MainUI::_tsep() { return vertical_divider(QStringLiteral("toolbarSep"), 16); }
+QFrame *MainUI::_tsep()
+{
+    return vertical_divider(QStringLiteral("toolbarSep"), 16);
+}
 
 } // namespace shellview

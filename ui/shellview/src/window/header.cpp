@@ -1,19 +1,23 @@
 // The header bar: banner, time saved, the four header buttons and the profile button.
+#include "dividers.h"
+#include "shellview/main_ui.h"
+#include "shellview/window_icons.h"
+
+#include <resources/resource_root.h>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <resources/resource_root.h>
-
-#include "shellview/main_ui.h"
-#include "shellview/window_icons.h"
-#include "dividers.h"
 
 namespace shellview {
 namespace {
 
-QFrame *header_divider() { return vertical_divider(QStringLiteral("headerDivider"), 32); }
+QFrame *header_divider()
+{
+    return vertical_divider(QStringLiteral("headerDivider"), 32);
+}
 
 // The banner image 62 px high; the text title when the image is missing or is no image.
 QLabel *banner_logo()

@@ -6,7 +6,9 @@
 
 namespace shellview::detail {
 
-ListNavFilter::ListNavFilter(QObject *parent, QWidget *plus_btn) : QObject(parent), _plus_btn(plus_btn) {}
+ListNavFilter::ListNavFilter(QObject *parent, QWidget *plus_btn) : QObject(parent), plus_btn_(plus_btn)
+{
+}
 
 bool ListNavFilter::eventFilter(QObject *watched, QEvent *event)
 {
@@ -26,9 +28,9 @@ bool ListNavFilter::eventFilter(QObject *watched, QEvent *event)
     const int cur = list->currentRow();
     // Leaving upwards goes to the plus button when there is one, else takes Qt's usual course.
     const auto to_plus_button = [this] {
-        if (!_plus_btn)
+        if (!plus_btn_)
             return false;
-        _plus_btn->setFocus();
+        plus_btn_->setFocus();
         return true;
     };
 
@@ -55,19 +57,21 @@ bool ListNavFilter::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-PlusBtnFilter::PlusBtnFilter(QObject *parent, QListWidget *list_widget) : QObject(parent), _list(list_widget) {}
+PlusBtnFilter::PlusBtnFilter(QObject *parent, QListWidget *list_widget) : QObject(parent), list_(list_widget)
+{
+}
 
 bool PlusBtnFilter::eventFilter(QObject *, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Down || !_list)
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Down || !list_)
         return false;
-    _list->setFocus();
-    if (_list->count() > 0 && _list->currentRow() < 0)
-        _list->setCurrentRow(0);
+    list_->setFocus();
+    if (list_->count() > 0 && list_->currentRow() < 0)
+        list_->setCurrentRow(0);
     return true;
 }
 
-FocusWithinFilter::FocusWithinFilter(QWidget *frame, const QList<QWidget *> &inner) : QObject(frame), _frame(frame)
+FocusWithinFilter::FocusWithinFilter(QWidget *frame, const QList<QWidget *> &inner) : QObject(frame), frame_(frame)
 {
     for (QWidget *widget : inner)
         widget->installEventFilter(this);
@@ -78,12 +82,12 @@ bool FocusWithinFilter::eventFilter(QObject *, QEvent *event)
     if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
         return false;
     const bool on = event->type() == QEvent::FocusIn;
-    const QVariant current = _frame->property("focusWithin");
+    const QVariant current = frame_->property("focusWithin");
     if (!current.isValid() || current.toBool() != on) {
-        _frame->setProperty("focusWithin", on);
+        frame_->setProperty("focusWithin", on);
         // Style-sheet rules that select on the property apply only after a re-polish.
-        _frame->style()->unpolish(_frame);
-        _frame->style()->polish(_frame);
+        frame_->style()->unpolish(frame_);
+        frame_->style()->polish(frame_);
     }
     return false;
 }

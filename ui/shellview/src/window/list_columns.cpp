@@ -1,15 +1,15 @@
 // The groups and snippets columns: title rows with plus and delete-selected buttons, the lists,
 // the groups footer and the snippet filter field.
+#include "shellview/main_ui.h"
+#include "shellview/plus_button.h"
+#include "shellview/window_icons.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include "shellview/main_ui.h"
-#include "shellview/plus_button.h"
-#include "shellview/window_icons.h"
 
 namespace shellview {
 namespace {
@@ -154,8 +154,8 @@ QWidget *MainUI::_make_snippets_col()
 {
     const auto [column, layout] = list_column(QStringLiteral("snippetsColumn"), 330);
     snippetTitle = column_title(QStringLiteral("Snippets"));
-    btnDeleteSelectedSnippets = delete_selected_button(QStringLiteral("btnDeleteSelectedSnippets"),
-                                                       QStringLiteral("Delete selected snippets"));
+    btnDeleteSelectedSnippets =
+        delete_selected_button(QStringLiteral("btnDeleteSelectedSnippets"), QStringLiteral("Delete selected snippets"));
     btnAddSnippet = plus_button(QStringLiteral("btnAddSnippet"));
     layout->addWidget(title_row(snippetTitle, btnDeleteSelectedSnippets, btnAddSnippet));
 

@@ -1,17 +1,19 @@
 #include "shellview/main_ui.h"
 
+#include "shellview/body_load.h"
+#include "shellview/body_store.h"
+#include "shellview/smart_paste_text_edit.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shellview/body_load.h"
-#include "shellview/body_store.h"
-#include "shellview/smart_paste_text_edit.h"
-
 namespace shellview {
 
-MainUI::MainUI(QWidget *parent) : QMainWindow(parent) {}
+MainUI::MainUI(QWidget *parent) : QMainWindow(parent)
+{
+}
 
 MainUI::~MainUI() = default;
 
@@ -73,6 +75,9 @@ void MainUI::_set_body_field_from_encoded(const glyphrun::SnippetBody &body)
     set_body_field_from_encoded(bodyField, body);
 }
 
-glyphrun::SnippetBody MainUI::_encode_body_field() const { return encode_body_field(bodyField); }
+glyphrun::SnippetBody MainUI::_encode_body_field() const
+{
+    return encode_body_field(bodyField);
+}
 
 } // namespace shellview

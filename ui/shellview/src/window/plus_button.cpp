@@ -10,29 +10,31 @@ constexpr int ARM = 5;
 constexpr double STROKE = 1.8;
 } // namespace
 
-PlusButton::PlusButton(QWidget *parent) : QPushButton(parent) {}
+PlusButton::PlusButton(QWidget *parent) : QPushButton(parent)
+{
+}
 
 void PlusButton::enterEvent(QEnterEvent *event)
 {
-    set_state(_hovered, true);
+    set_state(hovered_, true);
     QPushButton::enterEvent(event);
 }
 
 void PlusButton::leaveEvent(QEvent *event)
 {
-    set_state(_hovered, false);
+    set_state(hovered_, false);
     QPushButton::leaveEvent(event);
 }
 
 void PlusButton::focusInEvent(QFocusEvent *event)
 {
-    set_state(_focused, true);
+    set_state(focused_, true);
     QPushButton::focusInEvent(event);
 }
 
 void PlusButton::focusOutEvent(QFocusEvent *event)
 {
-    set_state(_focused, false);
+    set_state(focused_, false);
     QPushButton::focusOutEvent(event);
 }
 
@@ -52,7 +54,7 @@ void PlusButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
 
-    QPen pen(_hovered || _focused ? active_colour : idle_colour, STROKE);
+    QPen pen(hovered_ || focused_ ? active_colour : idle_colour, STROKE);
     pen.setCapStyle(Qt::RoundCap);
     painter.setPen(pen);
     const int cx = width() / 2;

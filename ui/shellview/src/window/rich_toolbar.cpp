@@ -1,8 +1,5 @@
 // The body editor block: the rich-text toolbar above the body editor.
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
-
+#include "arrow_box.h"
 #include "shellview/constants.h"
 #include "shellview/emoji_images.h"
 #include "shellview/main_ui.h"
@@ -10,7 +7,10 @@
 #include "shellview/point_sizes.h"
 #include "shellview/smart_paste_text_edit.h"
 #include "shellview/window_icons.h"
-#include "arrow_box.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace shellview {
 namespace {

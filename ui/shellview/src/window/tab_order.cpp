@@ -1,12 +1,12 @@
 // The window's Tab ring, the list columns' keyboard filters and the initial focus.
+#include "shellview/keyboard_filters.h"
+#include "shellview/main_ui.h"
+#include "shellview/smart_paste_text_edit.h"
+
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
-
-#include "shellview/keyboard_filters.h"
-#include "shellview/main_ui.h"
-#include "shellview/smart_paste_text_edit.h"
 
 namespace shellview {
 
@@ -25,9 +25,9 @@ void MainUI::_setup_tab_order()
     _snpPlusFilter = new detail::PlusBtnFilter(this, snippetList);
     btnAddSnippet->installEventFilter(_snpPlusFilter);
 
-    const QList<QWidget *> chain{btnAddGroup, groupList,        btnAddSnippet, snippetList,  nameField, comboGroupBtn,
-                                 btnEdit,     btnDelete,        descriptionField, cmdKey1,   cmdKey2,   btnHelp,
-                                 btnIdea,     btnCommunity,     btnSettings,   btnProfile,   updateButton};
+    const QList<QWidget *> chain{btnAddGroup, groupList,    btnAddSnippet,    snippetList, nameField,   comboGroupBtn,
+                                 btnEdit,     btnDelete,    descriptionField, cmdKey1,     cmdKey2,     btnHelp,
+                                 btnIdea,     btnCommunity, btnSettings,      btnProfile,  updateButton};
     for (QWidget *widget : chain)
         widget->setFocusPolicy(Qt::StrongFocus);
     // A ring: Tab from the last goes on to the first. Hidden widgets are skipped by Qt.

@@ -1,7 +1,8 @@
 #include "shellview/window_icons.h"
 
-#include <QPixmap>
 #include <resources/resource_root.h>
+
+#include <QPixmap>
 
 namespace shellview {
 
