@@ -1,9 +1,11 @@
 // Zub Snippets: keeps the snippet library and expands a snippet's command typed anywhere.
 
+#include "logging.h"
 #include "snippet_host.h"
 #include "snippet_library.h"
 
 #include <hotkeys/hotkeys.h>
+#include <resources/resource_root.h>
 
 #include <QGuiApplication>
 #include <QSocketNotifier>
@@ -79,6 +81,8 @@ int main(int argc, char **argv)
     }
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName("Zub Snippets");
+    // Where data/ and styles/ were found, for bug reports (QT_LOGGING_RULES="zub.app.debug=true").
+    qCDebug(app::lc_app).noquote() << "resource root:" << resources::resource_root();
 
     app::SnippetLibrary library(app::SnippetLibrary::default_path());
     if (!library.load()) {

@@ -1,11 +1,11 @@
 #include "snippet_host.h"
 
+#include "logging.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QRegularExpression>
-
-#include <cstdio>
 
 namespace app {
 
@@ -14,7 +14,7 @@ SnippetHost::SnippetHost(SnippetLibrary &library, QObject *parent) : QObject(par
 void SnippetHost::increment_snippet_usage(const QString &trigger)
 {
     if (!library_.record_use(trigger) && !library_.error().isEmpty())
-        std::fprintf(stderr, "%s\n", qPrintable(library_.error()));
+        qCWarning(lc_app).noquote() << library_.error();
 }
 
 bool SnippetHost::set_clipboard_rich(const QString &html, const QString &text)
@@ -28,7 +28,10 @@ bool SnippetHost::set_clipboard_rich(const QString &html, const QString &text)
     if (clipboard->ownsClipboard())
         return true;
     const QMimeData *now = clipboard->mimeData();
-    return now && now->text() == text;
+    if (now && now->text() == text)
+        return true;
+    qCWarning(lc_app) << "the clipboard did not take the snippet: another program may hold it";
+    return false;
 }
 
 QString with_fragment_markers(const QString &html)

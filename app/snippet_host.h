@@ -4,19 +4,18 @@
 
 #include "snippet_library.h"
 
+#include <hotkeys/listener_host.h>
+
 #include <QObject>
 
 namespace app {
 
-class SnippetHost : public QObject {
-    Q_OBJECT
+class SnippetHost final : public QObject, public hotkeys::ListenerHost {
 public:
     explicit SnippetHost(SnippetLibrary &library, QObject *parent = nullptr);
 
-public slots:
-    void increment_snippet_usage(const QString &trigger);
-    // Plain text always, HTML when not empty. True when the clipboard now holds them.
-    bool set_clipboard_rich(const QString &html, const QString &text);
+    void increment_snippet_usage(const QString &trigger) override;
+    bool set_clipboard_rich(const QString &html, const QString &text) override;
 
 private:
     SnippetLibrary &library_;

@@ -32,14 +32,21 @@ endfunction()
 
 # zub_add_library(name SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # A shared library with an export header <name>/<name>_export.h and its include/ folder public.
+# Its src/ folder is the root of its private headers ("paste/html_tables.h"); tests, benchmarks
+# and fuzzers reach them by linking <name>_private, which no product target may link.
 function(zub_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   add_library(${name} SHARED ${ARG_SOURCES})
   generate_export_header(${name} EXPORT_FILE_NAME ${CMAKE_CURRENT_BINARY_DIR}/include/${name}/${name}_export.h)
   target_include_directories(${name} PUBLIC
-    ${CMAKE_CURRENT_SOURCE_DIR}/include ${CMAKE_CURRENT_BINARY_DIR}/include)
+    ${CMAKE_CURRENT_SOURCE_DIR}/include ${CMAKE_CURRENT_BINARY_DIR}/include
+    PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  add_library(${name}_private INTERFACE)
+  target_include_directories(${name}_private INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  target_link_libraries(${name}_private INTERFACE ${name})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
+  install(TARGETS ${name} LIBRARY DESTINATION lib RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
 endfunction()
 
 # zub_add_test(name SOURCES ... LIBS ... [LABELS ...] [ENV ...])

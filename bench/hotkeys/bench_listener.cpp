@@ -1,7 +1,7 @@
 // The listener's hot paths with 10,000 commands: an ordinary key (goal: under 1 us), a Space
 // that looks the buffer up (under 1 us), and a rebuild of the whole table (under 20 ms).
 
-#include <hotkeys/host_window.h>
+#include <hotkeys/host_calls.h>
 #include <hotkeys/listener.h>
 
 #include <benchmark/benchmark.h>
@@ -40,7 +40,7 @@ QList<hotkeys::CommandEntry> library()
 struct Fixture {
     SilentKeyboard keyboard;
     SilentClock clock;
-    hotkeys::HostWindow host;
+    hotkeys::HostCalls host;
     hotkeys::Listener listener{keyboard, clock, host, [](const glyphrun::SnippetBody &) {}};
     Fixture() { listener.rebuild_commands(library()); }
     void type(const char *text)

@@ -1,11 +1,11 @@
 #pragma once
-// Shared doubles for the listener and routing tests: a host window that records its slot calls
-// and runs on a thread of its own, and Office roads that record what they were asked.
+// Shared doubles for the listener and routing tests: a host window that records its calls and
+// runs on a thread of its own, and Office roads that record what they were asked.
 
 #include "office_roads.h"
 
-#include <hotkeys/host_window.h>
-#include <platform/fake.h>
+#include <hotkeys/host_calls.h>
+#include <platform_fakes/fake_platform.h>
 
 #include <QObject>
 #include <QStringList>
@@ -36,21 +36,19 @@ struct FakeDesk {
     platform::FakeKeyboard keyboard{log};
     platform::FakeClock clock{log};
     platform::FakeWindowProbe windows;
-    hotkeys::HostWindow host;
+    hotkeys::HostCalls host;
 };
 
-// The start program's window: both slots log into the shared log.
-class RecordingHost : public QObject {
-    Q_OBJECT
+// The start program's window: both calls log into the shared log.
+class RecordingHost : public QObject, public hotkeys::ListenerHost {
 public:
     explicit RecordingHost(platform::FakeLog &log) : log_(log) {}
     std::atomic<bool> clipboard_succeeds{true};
     QString html;
     QString text;
 
-public slots:
-    void increment_snippet_usage(const QString &trigger) { log_.add("use " + trigger.toStdString()); }
-    bool set_clipboard_rich(const QString &html_flavour, const QString &text_flavour)
+    void increment_snippet_usage(const QString &trigger) override { log_.add("use " + trigger.toStdString()); }
+    bool set_clipboard_rich(const QString &html_flavour, const QString &text_flavour) override
     {
         html = html_flavour;
         text = text_flavour;

@@ -75,7 +75,7 @@ class TestListener : public QObject {
     platform::FakeLog &log = desk.log;
     platform::FakeKeyboard &keyboard = desk.keyboard;
     platform::FakeClock &clock = desk.clock;
-    hotkeys::HostWindow &host = desk.host;
+    hotkeys::HostCalls &host = desk.host;
     std::function<void(const glyphrun::SnippetBody &)> on_insert;
     std::unique_ptr<hotkeys::Listener> listener;
 
@@ -255,6 +255,7 @@ private slots:
     void failing_insertion_does_not_escape()
     {
         on_insert = [](const glyphrun::SnippetBody &) { throw std::runtime_error("insertion failed"); };
+        QTest::ignoreMessage(QtWarningMsg, "expansion stopped: insertion failed");
         type(chars("+sig") << "space");
         QCOMPARE(listener->typed(), "");
         log.clear();
@@ -265,6 +266,7 @@ private slots:
     void failing_erase_stops_the_match()
     {
         keyboard.set_send_fails(true);
+        QTest::ignoreMessage(QtWarningMsg, "expansion stopped: Backspace could not be sent to erase the command");
         type(chars("+sig") << "space");
         keyboard.set_send_fails(false);
         QCOMPARE(lines_of(log), QStringList{"key backspace"});

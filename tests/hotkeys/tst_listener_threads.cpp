@@ -20,7 +20,7 @@ private slots:
         platform::FakeLog log;
         platform::FakeKeyboard keyboard(log);
         platform::FakeClock clock(log);
-        hotkeys::HostWindow host;
+        hotkeys::HostCalls host;
         std::atomic<int> insertions{0};
         hotkeys::Listener listener(keyboard, clock, host,
                                    [&insertions](const glyphrun::SnippetBody &) { ++insertions; });

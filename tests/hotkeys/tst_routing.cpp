@@ -3,6 +3,7 @@
 
 #include "fixtures.h"
 
+#include <hotkeys/hotkeys.h>
 #include <hotkeys/inserter.h>
 
 #include <QTest>
@@ -17,6 +18,23 @@ constexpr platform::WindowHandle BODY = 11;
 
 
 
+// Only a QObject that implements ListenerHost can be registered: a window without the calls, or
+// calls without a thread to run them on, is refused by the compiler.
+template <typename Window>
+concept Registrable = requires(hotkeys::HostCalls &calls, Window *window) { calls.set(window); };
+template <typename Window>
+concept RegistrableMainWindow = requires(Window *window) { hotkeys::register_main_window(window); };
+
+class CallsWithoutThread : public hotkeys::ListenerHost {
+public:
+    void increment_snippet_usage(const QString &) override {}
+    bool set_clipboard_rich(const QString &, const QString &) override { return true; }
+};
+
+static_assert(Registrable<testing::RecordingHost> && RegistrableMainWindow<testing::RecordingHost>);
+static_assert(!Registrable<QObject> && !RegistrableMainWindow<QObject>);
+static_assert(!Registrable<CallsWithoutThread> && !RegistrableMainWindow<CallsWithoutThread>);
+
 const QStringList PASTED_HTML{"clipboard html+text", "wait 100", "key ctrl+v"};
 const QStringList PASTED_TEXT{"clipboard text", "wait 100", "key ctrl+v"};
 
@@ -30,7 +48,7 @@ class TestRouting : public QObject {
     platform::FakeKeyboard &keyboard = desk.keyboard;
     platform::FakeClock &clock = desk.clock;
     platform::FakeWindowProbe &windows = desk.windows;
-    hotkeys::HostWindow &host = desk.host;
+    hotkeys::HostCalls &host = desk.host;
     testing::FakeOfficeRoads office{log};
     std::unique_ptr<testing::HostThread> gui;
     std::unique_ptr<hotkeys::Inserter> inserter;
@@ -270,12 +288,15 @@ private slots:
     {
         show("Notepad", "x", "notepad.exe", QString());
         gui->host.clipboard_succeeds = false;
+        QTest::ignoreMessage(QtWarningMsg, "the host window did not set the clipboard: nothing is pasted");
         inserter->type_text(body_of("Hello"));
         QCOMPARE(lines_of(log), QStringList{"clipboard html+text"});
 
+        // A window that went away while registered sets nothing either.
         log.clear();
-        QObject no_slots;
-        host.set(&no_slots);
+        gui.reset();
+        QVERIFY(!host.registered());
+        QTest::ignoreMessage(QtWarningMsg, "no host window is registered: the snippet cannot go on the clipboard");
         inserter->type_text(body_of("Hello"));
         QCOMPARE(lines_of(log), QStringList{});
     }

@@ -50,6 +50,7 @@ private slots:
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
         const QString sheet = resources::app_style_sheet(dark);
         QVERIFY(sheet.contains(QStringLiteral("QWidget#headerBar")));
+        QVERIFY(sheet.contains(QStringLiteral("QDialog#AppDialog")));
         const QRegularExpressionMatch left = QRegularExpression(QStringLiteral("@[A-Za-z][\\w-]*")).match(sheet);
         QVERIFY2(!left.hasMatch(), qPrintable(left.captured()));
     }
@@ -142,45 +143,58 @@ private slots:
         QVERIFY2(ratio >= minimum, qPrintable(QString::number(ratio, 'f', 2)));
     }
 
-    // Each token is replaced by its whole name ("text-muted" is no "text" followed by "-muted");
-    // an at sign without a name stays.
-    void tokens_are_filled_by_whole_names()
+    // The parts follow each other, each with its tokens replaced by their whole names
+    // ("text-muted" is no "text" followed by "-muted"); an at sign without a name stays.
+    void parts_are_joined_and_filled()
     {
         const TemporaryResourceRoot root(
             {{QStringLiteral("styles/qss/app.qss"), "a { color: @text; background: @text-muted; } /* @ */"},
+             {QStringLiteral("styles/qss/dialogs.qss"), "b { color: @text-muted; }"},
              {QStringLiteral("styles/qss/palette-light.json"), PALETTE}});
         QCOMPARE(resources::app_style_sheet(false),
-                 QStringLiteral("a { color: #111111; background: #222222; } /* @ */"));
+                 QStringLiteral("a { color: #111111; background: #222222; } /* @ */\nb { color: #222222; }\n"));
     }
 
     void unusable_files_give_an_empty_sheet_data()
     {
-        QTest::addColumn<QByteArray>("qss");
+        QTest::addColumn<QByteArray>("app");
+        QTest::addColumn<QByteArray>("dialogs");
         QTest::addColumn<QByteArray>("palette");
         QTest::addColumn<QString>("warning");
-        QTest::newRow("no template") << QByteArray() << PALETTE << QStringLiteral("cannot read .*app\\.qss");
-        QTest::newRow("no palette") << QByteArray("a { color: @text; }") << QByteArray()
+        const QByteArray app("a { color: @text; }");
+        const QByteArray dialogs("b { color: #000000; }");
+        QTest::newRow("no main part") << QByteArray() << dialogs << PALETTE
+                                      << QStringLiteral("cannot read .*app\\.qss");
+        QTest::newRow("no dialogs part") << app << QByteArray() << PALETTE
+                                         << QStringLiteral("cannot read .*dialogs\\.qss");
+        QTest::newRow("no palette") << app << dialogs << QByteArray()
                                     << QStringLiteral("cannot read .*palette-light\\.json");
-        QTest::newRow("palette no JSON") << QByteArray("a { color: @text; }") << QByteArray("{\"text\": ")
+        QTest::newRow("palette no JSON") << app << dialogs << QByteArray("{\"text\": ")
                                          << QStringLiteral("is no JSON object");
         QTest::newRow("palette an array")
-            << QByteArray("a { color: @text; }") << QByteArray("[\"#111111\"]") << QStringLiteral("is no JSON object");
-        QTest::newRow("colour no text") << QByteArray("a { color: @text; }") << QByteArray("{\"text\": 17}")
+            << app << dialogs << QByteArray("[\"#111111\"]") << QStringLiteral("is no JSON object");
+        QTest::newRow("colour no text") << app << dialogs << QByteArray("{\"text\": 17}")
                                         << QStringLiteral("gives no text for \"text\"");
         QTest::newRow("token without colour")
-            << QByteArray("a { color: @link; }") << PALETTE << QStringLiteral("has no colour \"link\"");
+            << QByteArray("a { color: @link; }") << dialogs << PALETTE << QStringLiteral("has no colour \"link\"");
+        QTest::newRow("token without colour in the dialogs part")
+            << app << QByteArray("b { color: @shadow; }") << PALETTE << QStringLiteral("has no colour \"shadow\"");
     }
 
     void unusable_files_give_an_empty_sheet()
     {
-        QFETCH(QByteArray, qss);
+        QFETCH(QByteArray, app);
+        QFETCH(QByteArray, dialogs);
         QFETCH(QByteArray, palette);
         QFETCH(QString, warning);
         QHash<QString, QByteArray> files;
-        if (!qss.isEmpty())
-            files.insert(QStringLiteral("styles/qss/app.qss"), qss);
-        if (!palette.isEmpty())
-            files.insert(QStringLiteral("styles/qss/palette-light.json"), palette);
+        const std::pair<const char *, QByteArray> given[] = {{"styles/qss/app.qss", app},
+                                                             {"styles/qss/dialogs.qss", dialogs},
+                                                             {"styles/qss/palette-light.json", palette}};
+        for (const auto &[path, content] : given) {
+            if (!content.isEmpty())
+                files.insert(QLatin1String(path), content);
+        }
         const TemporaryResourceRoot root(files);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
         QCOMPARE(resources::app_style_sheet(false), QString());

@@ -158,14 +158,6 @@ struct Segment {
 
 bool has_spec(const ParaSpec &spec) { return !spec.isEmpty(); }
 
-// The numbered-line pattern can only match from a decimal digit; the test spares a regex
-// match on every other line.
-bool starts_with_digit(QStringView line)
-{
-    qsizetype i = 0;
-    return !line.isEmpty() && QChar::isDigit(detail::next_code_point(line, i));
-}
-
 // The decimal value of a run of Unicode digits, leading zeros dropped.
 QString digits_value(QStringView digits)
 {
@@ -187,19 +179,16 @@ qsizetype classify(const QString &line, Segment &seg)
         seg.kind = Kind::Rule;
         return 0;
     }
-    if (line.startsWith(u"\u2022 ")) {
+    const ListMarker marker = list_marker(line);
+    if (marker.kind == ListMarker::Kind::Bullet) {
         seg.kind = Kind::Bullets;
         return 2;
     }
-    if (!starts_with_digit(line))
-        return 0;
-    const QRegularExpressionMatch match =
-        NUM_PREFIX_RE.match(line, 0, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
-    if (!match.hasMatch())
+    if (marker.kind != ListMarker::Kind::Number)
         return 0;
     seg.kind = Kind::Numbers;
-    seg.number = digits_value(match.capturedView(1));
-    return detail::code_point_count(match.capturedView(0));
+    seg.number = digits_value(marker.number);
+    return detail::code_point_count(QStringView(line).first(marker.length));
 }
 
 class HtmlBuilder {

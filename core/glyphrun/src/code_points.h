@@ -1,40 +1,16 @@
 #pragma once
-// Walking a UTF-16 string by code points. A lone surrogate counts as one code point of its
-// own, so no input is ever lost or replaced.
+// Code points inside the codec: the walk itself is public (glyphrun/code_points.h); the classes
+// of code points that carry a style or belong to a unit are the codec's own.
+
+#include <glyphrun/code_points.h>
 
 #include <QChar>
-#include <QString>
-#include <QStringView>
 
 namespace glyphrun::detail {
 
-// The code point at i; i moves past it.
-inline char32_t next_code_point(QStringView s, qsizetype &i)
-{
-    const char16_t c = s[i].unicode();
-    ++i;
-    if (QChar::isHighSurrogate(c) && i < s.size() && QChar::isLowSurrogate(s[i].unicode()))
-        return QChar::surrogateToUcs4(c, s[i++].unicode());
-    return c;
-}
-
-inline void append_code_point(QString &out, char32_t c)
-{
-    if (c > 0xFFFF) {
-        out += QChar(QChar::highSurrogate(c));
-        out += QChar(QChar::lowSurrogate(c));
-    } else {
-        out += QChar(char16_t(c));
-    }
-}
-
-inline qsizetype code_point_count(QStringView s)
-{
-    qsizetype n = 0;
-    for (qsizetype i = 0; i < s.size(); ++n)
-        next_code_point(s, i);
-    return n;
-}
+using glyphrun::append_code_point;
+using glyphrun::code_point_count;
+using glyphrun::next_code_point;
 
 // Letters (Lu, Ll, Lt, Lm, Lo) and numeric characters: the code points that can carry a
 // style; everything else is neutral unless underlined.

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace glyphrun::detail {
+namespace glyphrun {
 
 QString g_format(double value)
 {
@@ -12,6 +12,8 @@ QString g_format(double value)
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 6);
     return QString::fromLatin1(buf, res.ptr - buf);
 }
+
+namespace detail {
 
 QString plain_real(double value)
 {
@@ -59,4 +61,6 @@ QString plain_real(double value)
     return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
-} // namespace glyphrun::detail
+} // namespace detail
+
+} // namespace glyphrun

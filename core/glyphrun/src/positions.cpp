@@ -49,16 +49,24 @@ QString pad_formatted_line_ends(const QString &text)
     return lines.join(u'\n');
 }
 
-bool is_list_line(QStringView line)
+ListMarker list_marker(QStringView line)
 {
     if (line.startsWith(BULLET_PREFIX))
-        return true;
-    // A numbered prefix starts with a digit: a line that starts with any other ASCII
-    // character is answered without the regex.
-    if (line.isEmpty() || (line.front().unicode() < 0x80 && !(u'0' <= line.front() && line.front() <= u'9')))
-        return false;
-    return NUM_PREFIX_RE.match(line, 0, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption)
-        .hasMatch();
+        return {ListMarker::Kind::Bullet, BULLET_PREFIX.size(), {}};
+    // A numbered prefix starts with a digit: any other line is answered without the regex.
+    qsizetype i = 0;
+    if (line.isEmpty() || !QChar::isDigit(detail::next_code_point(line, i)))
+        return {};
+    const QRegularExpressionMatch match =
+        NUM_PREFIX_RE.match(line, 0, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+    if (!match.hasMatch())
+        return {};
+    return {ListMarker::Kind::Number, match.capturedLength(), match.capturedView(1)};
+}
+
+bool is_list_line(QStringView line)
+{
+    return list_marker(line).kind != ListMarker::Kind::None;
 }
 
 QList<bool> spaced_lines(const QStringList &lines, const QJsonValue &para_runs)

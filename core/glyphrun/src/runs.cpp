@@ -2,6 +2,7 @@
 #include <glyphrun/separators.h>
 
 #include "code_points.h"
+#include "logging.h"
 #include "loose_values.h"
 #include "numbers.h"
 
@@ -78,7 +79,8 @@ QList<StoredRun> valid_runs(const QJsonValue &runs, qsizetype text_len, ValueKin
     QList<StoredRun> out;
     if (!runs.isArray())
         return out;
-    for (const QJsonValue item : runs.toArray()) {
+    const QJsonArray items = runs.toArray();
+    for (const QJsonValue item : items) {
         if (!item.isArray())
             continue;
         const QJsonArray fields = item.toArray();
@@ -93,6 +95,8 @@ QList<StoredRun> valid_runs(const QJsonValue &runs, qsizetype text_len, ValueKin
             continue;
         out.append({qsizetype(*start), qsizetype(*end), value});
     }
+    if (out.size() < items.size())
+        qCDebug(lc_glyphrun) << items.size() - out.size() << "stored run items dropped: malformed or outside the text";
     return out;
 }
 
@@ -226,6 +230,11 @@ double snap_size(double size)
 bool looks_like_system_font(QStringView family)
 {
     return family.contains(QLatin1StringView("MSFontService")) || family.startsWith(u'@');
+}
+
+bool is_usable_point_size(double size)
+{
+    return size > 0 && size <= 999;
 }
 
 } // namespace glyphrun

@@ -1,6 +1,6 @@
 #include "hotkeys/hotkeys.h"
 
-#include "hotkeys/host_window.h"
+#include "hotkeys/host_calls.h"
 #include "hotkeys/inserter.h"
 #include "hotkeys/listener.h"
 #include "office_roads.h"
@@ -18,7 +18,7 @@ struct Runtime {
     std::unique_ptr<platform::Keyboard> keyboard = platform::make_native_keyboard();
     std::unique_ptr<platform::WindowProbe> windows = platform::make_native_window_probe();
     platform::SystemClock clock;
-    HostWindow host;
+    HostCalls host;
     std::unique_ptr<OfficeRoads> office = make_office_roads();
     Inserter inserter{*windows, *keyboard, clock, host, *office};
     Listener listener{*keyboard, clock, host,
@@ -33,9 +33,9 @@ Runtime &runtime()
 
 } // namespace
 
-void register_main_window(QObject *window)
+void detail::register_host(QObject *thread_owner, ListenerHost *host)
 {
-    runtime().host.set(window);
+    runtime().host.set(thread_owner, host);
 }
 
 void rebuild_commands(const QList<CommandEntry> &entries)

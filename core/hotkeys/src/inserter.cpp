@@ -1,6 +1,7 @@
 #include "hotkeys/inserter.h"
 
-#include "hotkeys/host_window.h"
+#include "hotkeys/host_calls.h"
+#include "logging.h"
 #include "office_roads.h"
 
 #include <glyphrun/line_breaks.h>
@@ -56,7 +57,7 @@ QString process_name_from_image(const QString &image_path)
 }
 
 Inserter::Inserter(platform::WindowProbe &windows, platform::Keyboard &keyboard, platform::Clock &clock,
-                   HostWindow &host, OfficeRoads &office)
+                   HostCalls &host, OfficeRoads &office)
     : windows_(windows), keyboard_(keyboard), clock_(clock), host_(host), office_(office),
       services_(std::make_unique<Services>(*this))
 {
@@ -88,13 +89,16 @@ void Inserter::type_text(const glyphrun::SnippetBody &source)
     }
 
     if (window_class == QLatin1String(WORD_WINDOW_CLASS)) {
+        qCDebug(lc_hotkeys) << "Word is in front: the Word road";
         word_road(source, foreground);
         return;
     }
     if (window_class == QLatin1String(OUTLOOK_WINDOW_CLASS)
         && focused_class(foreground) == QLatin1String(WORD_BODY_CLASS)) {
+        qCDebug(lc_hotkeys) << "an Outlook compose body is in front: the Outlook road";
         if (office_.outlook_keep_source_paste(body, focused_control(foreground), *services_))
             return;
+        qCDebug(lc_hotkeys) << "the Outlook road could not start: the clipboard road";
     }
     const QString process =
         foreground ? process_name_from_image(from_utf8(windows_.process_image(foreground))) : QString();
@@ -108,27 +112,36 @@ void Inserter::word_road(const glyphrun::SnippetBody &source, platform::WindowHa
     const glyphrun::SnippetBody body = glyphrun::protect_line_breaks_ex(source, false);
     const platform::WindowHandle body_hwnd =
         focused && from_utf8(windows_.class_name(focused)) == QLatin1String(WORD_BODY_CLASS) ? focused : 0;
-    if (!office_.word_rich_paste(body, body_hwnd, *services_))
+    if (!office_.word_rich_paste(body, body_hwnd, *services_)) {
+        qCDebug(lc_hotkeys) << "the Word road could not start: the clipboard road";
         clipboard_rich_paste(body, ClipboardOptions{});
+    }
 }
 
 bool Inserter::set_rich_clipboard(const glyphrun::SnippetBody &protected_body, const ClipboardOptions &options)
 {
     const ClipboardFlavours flavours = clipboard_flavours(protected_body, options);
-    if (!host_.call("set_clipboard_rich", {flavours.html, flavours.text}))
+    if (!host_.set_clipboard_rich(flavours.html, flavours.text)) {
+        qCWarning(lc_hotkeys) << "the host window did not set the clipboard: nothing is pasted";
         return false;
+    }
     clock_.sleep(100ms);
     return true;
 }
 
 bool Inserter::clipboard_rich_paste(const glyphrun::SnippetBody &protected_body, const ClipboardOptions &options)
 {
-    if (!host_.registered())
+    if (!host_.registered()) {
+        qCWarning(lc_hotkeys) << "no host window is registered: the snippet cannot go on the clipboard";
         return false;
+    }
     // Without a fresh clipboard, Ctrl+V would paste whatever the user copied last.
     if (!set_rich_clipboard(protected_body, options))
         return false;
-    return keyboard_.send("ctrl+v");
+    if (keyboard_.send("ctrl+v"))
+        return true;
+    qCWarning(lc_hotkeys) << "Ctrl+V could not be sent: the snippet is on the clipboard only";
+    return false;
 }
 
 } // namespace hotkeys

@@ -1,11 +1,13 @@
 #include "hotkeys/listener.h"
 
-#include "hotkeys/host_window.h"
+#include "hotkeys/host_calls.h"
+#include "logging.h"
 
 #include <QString>
 
 #include <array>
 #include <chrono>
+#include <exception>
 #include <stdexcept>
 #include <string_view>
 
@@ -40,9 +42,21 @@ char32_t single_code_point(const std::string &name)
     return 0;
 }
 
+// Says why an expansion stopped; the message never holds what was typed.
+void log_failure(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &error) {
+        qCWarning(lc_hotkeys) << "expansion stopped:" << error.what();
+    } catch (...) {
+        qCWarning(lc_hotkeys) << "expansion stopped by an unknown failure";
+    }
+}
+
 } // namespace
 
-Listener::Listener(platform::Keyboard &keyboard, platform::Clock &clock, HostWindow &host, TypeText type_text)
+Listener::Listener(platform::Keyboard &keyboard, platform::Clock &clock, HostCalls &host, TypeText type_text)
     : keyboard_(keyboard), clock_(clock), host_(host), type_text_(std::move(type_text)),
       commands_(std::make_shared<const CommandTable>())
 {
@@ -81,6 +95,7 @@ void Listener::handle_key(const platform::KeyEvent &event) noexcept
     } catch (...) {
         // A failure never reaches the hook; the buffer starts afresh.
         try {
+            log_failure(std::current_exception());
             std::lock_guard lock(lock_);
             typed_.clear();
         } catch (...) {
@@ -147,10 +162,11 @@ void Listener::match(const std::u32string &typed, const QString &trigger, const 
     // One stroke per code point the user typed (lower-casing can lengthen the trigger), plus the space.
     clear_typed(typed.size() + 1);
     clock_.sleep(200ms);
-    if (host_.registered())
-        host_.call("increment_snippet_usage", {trigger});
+    if (host_.registered() && !host_.increment_snippet_usage(trigger))
+        qCWarning(lc_hotkeys) << "the use of a snippet was not counted: the host window did not answer";
     if (stop_requested())
         return;
+    qCDebug(lc_hotkeys) << "a command matched; inserting its snippet";
     type_text_(body);
 }
 
@@ -158,7 +174,7 @@ void Listener::clear_typed(std::size_t strokes)
 {
     for (std::size_t i = 0; i < strokes; ++i) {
         if (!keyboard_.send("backspace"))
-            throw std::runtime_error("cannot send Backspace");
+            throw std::runtime_error("Backspace could not be sent to erase the command");
         clock_.sleep(10ms);
     }
 }
@@ -184,8 +200,10 @@ bool Listener::start()
         }
         queue_changed_.notify_one();
     });
-    if (!hooked_)
+    if (!hooked_) {
+        qCWarning(lc_hotkeys) << "the keyboard hook could not be installed";
         stop_worker();
+    }
     return hooked_;
 }
 

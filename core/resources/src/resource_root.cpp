@@ -1,5 +1,7 @@
 #include "resources/resource_root.h"
 
+#include "logging.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -35,7 +37,13 @@ QString resource_root()
     const QString installed = beside_program();
     if (!installed.isEmpty())
         return installed;
-    return QDir::currentPath();
+    const QString working = QDir::currentPath();
+    if (!holds_resources(QDir(working)))
+        qCWarning(lc_resources).noquote() << QStringLiteral("no data/ folder beside the program or in the working "
+                                                            "folder %1: set ZUB_RESOURCE_ROOT to the folder that "
+                                                            "holds data/ and styles/")
+                                                 .arg(working);
+    return working;
 }
 
 QString resource_path(const QString &relative_path) { return QDir(resource_root()).filePath(relative_path); }

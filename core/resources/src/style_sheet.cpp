@@ -1,11 +1,11 @@
 #include "resources/style_sheet.h"
 
+#include "logging.h"
 #include "resources/resource_root.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
 #include <QRegularExpression>
 
 #include <optional>
@@ -13,7 +13,9 @@
 namespace resources {
 namespace {
 
-Q_LOGGING_CATEGORY(lcResources, "zub.resources", QtWarningMsg)
+// The parts of the application style sheet in order: the main window's (and the shared rules),
+// then the themed dialogs'. Each may use the colour tokens.
+const char *const SHEET_PARTS[] = {"styles/qss/app.qss", "styles/qss/dialogs.qss"};
 
 QString palette_path(bool dark)
 {
@@ -26,10 +28,32 @@ std::optional<QByteArray> read_file(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcResources) << "cannot read" << path << ":" << file.errorString();
+        qCWarning(lc_resources) << "cannot read" << path << ":" << file.errorString();
         return std::nullopt;
     }
     return file.readAll();
+}
+
+// The text with every token (an at sign and a name) replaced by the colour of that name;
+// nothing, with a warning, when a token has no colour.
+std::optional<QString> fill_tokens(const QString &text, const QHash<QString, QString> &colours, const QString &palette)
+{
+    static const QRegularExpression token(QStringLiteral("@([A-Za-z][A-Za-z0-9-]*)"));
+    QString filled;
+    filled.reserve(text.size());
+    qsizetype done = 0;
+    for (const QRegularExpressionMatch &match : token.globalMatch(text)) {
+        const auto colour = colours.constFind(match.captured(1));
+        if (colour == colours.cend()) {
+            qCWarning(lc_resources) << "palette" << palette << "has no colour" << match.captured(1);
+            return std::nullopt;
+        }
+        filled += QStringView(text).mid(done, match.capturedStart() - done);
+        filled += *colour;
+        done = match.capturedEnd();
+    }
+    filled += QStringView(text).mid(done);
+    return filled;
 }
 
 } // namespace
@@ -43,14 +67,14 @@ QHash<QString, QString> theme_colours(bool dark)
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(*bytes, &error);
     if (!doc.isObject()) {
-        qCWarning(lcResources) << "palette" << path << "is no JSON object:" << error.errorString();
+        qCWarning(lc_resources) << "palette" << path << "is no JSON object:" << error.errorString();
         return {};
     }
     QHash<QString, QString> colours;
     const QJsonObject object = doc.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (!it.value().isString()) {
-            qCWarning(lcResources) << "palette" << path << "gives no text for" << it.key();
+            qCWarning(lc_resources) << "palette" << path << "gives no text for" << it.key();
             return {};
         }
         colours.insert(it.key(), it.value().toString());
@@ -60,29 +84,20 @@ QHash<QString, QString> theme_colours(bool dark)
 
 QString app_style_sheet(bool dark)
 {
-    const auto template_bytes = read_file(resource_path(QStringLiteral("styles/qss/app.qss")));
-    if (!template_bytes)
-        return {};
     const QHash<QString, QString> colours = theme_colours(dark);
     if (colours.isEmpty())
         return {};
-
-    static const QRegularExpression token(QStringLiteral("@([A-Za-z][A-Za-z0-9-]*)"));
-    const QString text = QString::fromUtf8(*template_bytes);
     QString sheet;
-    sheet.reserve(text.size());
-    qsizetype done = 0;
-    for (const QRegularExpressionMatch &match : token.globalMatch(text)) {
-        const auto colour = colours.constFind(match.captured(1));
-        if (colour == colours.cend()) {
-            qCWarning(lcResources) << "palette" << palette_path(dark) << "has no colour" << match.captured(1);
+    for (const char *part : SHEET_PARTS) {
+        const auto bytes = read_file(resource_path(QLatin1String(part)));
+        if (!bytes)
             return {};
-        }
-        sheet += QStringView(text).mid(done, match.capturedStart() - done);
-        sheet += *colour;
-        done = match.capturedEnd();
+        const auto filled = fill_tokens(QString::fromUtf8(*bytes), colours, palette_path(dark));
+        if (!filled)
+            return {};
+        sheet += *filled;
+        sheet += u'\n';
     }
-    sheet += QStringView(text).mid(done);
     return sheet;
 }
 

@@ -1,7 +1,7 @@
 // The plus button's painting, read from its pixels: two strokes of 10 pixels around the centre
 // rounded down, violet when idle and white while hovered or focused. The bevel is black here,
 // so every pixel is either plus or background.
-#include <shellview/plus_button.h>
+#include "window/plus_button.h"
 
 #include <QTest>
 

@@ -2,9 +2,8 @@
 // or one that holds no image; the emoji button drawn for the screen's pixel ratio (this test
 // runs at a scale factor of 2).
 #include "temporary_resource_root.h"
+#include "window/window_icons.h"
 #include "window_fixture.h"
-
-#include <shellview/window_icons.h>
 
 #include <QBuffer>
 #include <QImage>

@@ -1,8 +1,7 @@
 // The window from the keyboard: Return and Enter on the focused button, the Tab ring, the list
 // columns' keyboard filters, the focus-within frames and the initial focus.
+#include "window/keyboard_filters.h"
 #include "window_fixture.h"
-
-#include <shellview/keyboard_filters.h>
 
 #include <QListWidget>
 #include <QProxyStyle>

@@ -2,6 +2,7 @@
 // fallbacks without images (or with files that are no images); the banner; ownership of the
 // buttons built without a parent; and where the layouts put things.
 #include "body_fixture.h"
+#include "editor/smart_paste_text_edit.h"
 #include "temporary_resource_root.h"
 #include "window_fixture.h"
 
@@ -370,6 +371,7 @@ private slots:
     {
         HostWindow window;
         window._build_ui();
+        QVERIFY(qobject_cast<shellview::SmartPasteTextEdit *>(window.bodyField));
         QVERIFY(!window.bodyField->acceptRichText());
         QCOMPARE(window.bodyField->font().family(), u"Segoe UI"_qs);
         QCOMPARE(window.bodyField->font().pointSize(), 12);

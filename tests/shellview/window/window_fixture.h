@@ -4,12 +4,12 @@
 
 #include <glyphrun/codec.h>
 #include <shellview/main_ui.h>
-#include <shellview/smart_paste_text_edit.h>
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTextEdit>
 
 class HostWindow : public shellview::MainUI {
 public:

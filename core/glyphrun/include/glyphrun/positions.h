@@ -31,7 +31,16 @@ GLYPHRUN_EXPORT bool line_has_formatting(QStringView line);
 // never padded.
 GLYPHRUN_EXPORT QString pad_formatted_line_ends(const QString &text);
 
-// True when the line starts with "• " or with NUM_PREFIX_RE, nothing before the marker.
+// The list marker a line starts with, nothing before it: "• " or NUM_PREFIX_RE ("12. ").
+struct ListMarker {
+    enum class Kind { None, Bullet, Number };
+    Kind kind = Kind::None;
+    qsizetype length = 0;  // UTF-16 units of the marker, its space included
+    QStringView number;    // the digits of a numbered marker, inside the line
+};
+GLYPHRUN_EXPORT ListMarker list_marker(QStringView line);
+
+// True when the line starts with a list marker.
 GLYPHRUN_EXPORT bool is_list_line(QStringView line);
 
 // One flag per line of an encoded text (split at "\n"): whether a paragraph run with a spec

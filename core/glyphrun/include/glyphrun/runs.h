@@ -69,4 +69,7 @@ GLYPHRUN_EXPORT double snap_size(double size);
 // (case-sensitive) or a leading "@".
 GLYPHRUN_EXPORT bool looks_like_system_font(QStringView family);
 
+// True for a point size that Word and the body editor take: above 0 and at most 999.
+GLYPHRUN_EXPORT bool is_usable_point_size(double size);
+
 } // namespace glyphrun

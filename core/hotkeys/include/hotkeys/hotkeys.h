@@ -4,17 +4,31 @@
 
 #include <hotkeys/command_table.h>
 #include <hotkeys/hotkeys_export.h>
+#include <hotkeys/listener_host.h>
 
 #include <QList>
+#include <QObject>
 
-class QObject;
+#include <cstddef>
 
 namespace hotkeys {
 
-// Stores the host window whose slots increment_snippet_usage(QString) and
-// set_clipboard_rich(QString, QString) the listener calls on its thread; nullptr unregisters.
-// The caller keeps the window alive while it is registered.
-HOTKEYS_EXPORT void register_main_window(QObject *window);
+namespace detail {
+HOTKEYS_EXPORT void register_host(QObject *thread_owner, ListenerHost *host);
+} // namespace detail
+
+// Stores the host window, a QObject that implements ListenerHost; the listener calls its methods
+// on the window's thread. The caller keeps the window alive while it is registered.
+template <ListenerHostObject Window>
+void register_main_window(Window *window)
+{
+    detail::register_host(window, window);
+}
+// Unregisters the host window.
+inline void register_main_window(std::nullptr_t)
+{
+    detail::register_host(nullptr, nullptr);
+}
 
 // Replaces the command table with one built from entries and empties the typed buffer.
 HOTKEYS_EXPORT void rebuild_commands(const QList<CommandEntry> &entries);

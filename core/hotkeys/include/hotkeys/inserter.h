@@ -15,7 +15,7 @@
 
 namespace hotkeys {
 
-class HostWindow;
+class HostCalls;
 class OfficeRoads;
 
 inline constexpr char WORD_WINDOW_CLASS[] = "OpusApp";
@@ -48,7 +48,7 @@ HOTKEYS_EXPORT ClipboardFlavours clipboard_flavours(const glyphrun::SnippetBody 
 class HOTKEYS_EXPORT Inserter {
 public:
     Inserter(platform::WindowProbe &windows, platform::Keyboard &keyboard, platform::Clock &clock,
-             HostWindow &host, OfficeRoads &office);
+             HostCalls &host, OfficeRoads &office);
     ~Inserter();
 
     // Inserts body (as stored) into the foreground program.
@@ -70,7 +70,7 @@ private:
     platform::WindowProbe &windows_;
     platform::Keyboard &keyboard_;
     platform::Clock &clock_;
-    HostWindow &host_;
+    HostCalls &host_;
     OfficeRoads &office_;
     std::unique_ptr<Services> services_;
 };

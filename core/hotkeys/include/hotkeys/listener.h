@@ -20,7 +20,7 @@
 
 namespace hotkeys {
 
-class HostWindow;
+class HostCalls;
 
 // The typed buffer keeps this many code points at most.
 inline constexpr std::size_t TYPED_LIMIT = 50;
@@ -29,7 +29,7 @@ class HOTKEYS_EXPORT Listener {
 public:
     using TypeText = std::function<void(const glyphrun::SnippetBody &)>;
 
-    Listener(platform::Keyboard &keyboard, platform::Clock &clock, HostWindow &host, TypeText type_text);
+    Listener(platform::Keyboard &keyboard, platform::Clock &clock, HostCalls &host, TypeText type_text);
     ~Listener();
     Listener(const Listener &) = delete;
     Listener &operator=(const Listener &) = delete;
@@ -58,7 +58,7 @@ private:
 
     platform::Keyboard &keyboard_;
     platform::Clock &clock_;
-    HostWindow &host_;
+    HostCalls &host_;
     TypeText type_text_;
 
     // Guards the table pointer and the typed buffer; never held while erasing, waiting or inserting.

@@ -6,12 +6,14 @@
 
 #include "word_text.h"
 
+#include <hotkeys/hotkeys_export.h>
+
 namespace hotkeys {
 
 // doc received plain at start. Each mark's and each run's Word calls are guarded: a failure
 // skips the rest of that item only.
-void stamp_paragraph_marks(const platform::Object &doc, qint64 start, const QString &plain,
-                           const QList<PlainLine> &lines, const QJsonArray &font_runs,
-                           const QJsonArray &size_runs);
+HOTKEYS_EXPORT void stamp_paragraph_marks(const platform::Object &doc, qint64 start, const QString &plain,
+                                          const QList<PlainLine> &lines, const QJsonArray &font_runs,
+                                          const QJsonArray &size_runs);
 
 } // namespace hotkeys

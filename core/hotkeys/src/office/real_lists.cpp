@@ -1,31 +1,23 @@
 #include "real_lists.h"
 
+#include <glyphrun/code_points.h>
 #include <glyphrun/positions.h>
 
 namespace hotkeys {
 
 namespace {
 
-enum class ListKind { None, Bullet, Number };
+using ListKind = glyphrun::ListMarker::Kind;
 
 ListKind kind_of(const QString &line)
 {
-    if (line.startsWith(u"\u2022 "))
-        return ListKind::Bullet;
-    if (glyphrun::NUM_PREFIX_RE.match(line, 0, QRegularExpression::NormalMatch,
-                                      QRegularExpression::AnchorAtOffsetMatchOption).hasMatch())
-        return ListKind::Number;
-    return ListKind::None;
+    return glyphrun::list_marker(line).kind;
 }
 
 // The prefix to delete, in UTF-16 units as Word counts them: a sans-serif bold digit is two.
-qint64 prefix_units(const QString &line, ListKind kind)
+qint64 prefix_units(const QString &line)
 {
-    if (kind == ListKind::Bullet)
-        return 2;
-    return glyphrun::NUM_PREFIX_RE
-        .match(line, 0, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption)
-        .capturedLength();
+    return glyphrun::list_marker(line).length;
 }
 
 struct Group {
@@ -66,11 +58,10 @@ void copy_font_onto_mark(const platform::Object &doc, qint64 p)
     }
 }
 
-void make_list(const platform::Object &doc, qint64 start, const QString &plain,
-               const QList<PlainLine> &lines, const QList<ListKind> &kinds, const Group &group,
-               QList<Strip> &strips)
+void make_list(const platform::Object &doc, qint64 start, const QString &plain, const QList<PlainLine> &lines,
+               const Group &group, QList<Strip> &strips)
 {
-    const qsizetype length = code_point_count(plain);
+    const qsizetype length = glyphrun::code_point_count(plain);
     for (qsizetype li = group.first - 1; li <= group.last; ++li) {
         if (li < 0)
             continue;
@@ -85,7 +76,7 @@ void make_list(const platform::Object &doc, qint64 start, const QString &plain,
 
     qint64 removed = 0;
     for (qsizetype li = group.last; li >= group.first; --li) {
-        const qint64 units = prefix_units(lines[li].text, kinds[li]);
+        const qint64 units = prefix_units(lines[li].text);
         const qint64 s = word_position(start, plain, lines[li].start);
         word_range(doc, s, s + units).put(u"Text", u"");
         removed += units;
@@ -93,8 +84,7 @@ void make_list(const platform::Object &doc, qint64 start, const QString &plain,
     }
 
     const qint64 g_start = word_position(start, plain, lines[group.first].start);
-    const qint64 g_end =
-        word_position(start, plain, lines[group.last].start + lines[group.last].length) - removed;
+    const qint64 g_end = word_position(start, plain, lines[group.last].start + lines[group.last].length) - removed;
     const platform::Object range = word_range(doc, g_start, g_end);
     range.get_object(u"ListFormat")
         .call(group.kind == ListKind::Bullet ? u"ApplyBulletDefault" : u"ApplyNumberDefault");
@@ -116,7 +106,7 @@ QList<Strip> apply_real_lists(const platform::Object &doc, qint64 start, const Q
     QList<Strip> strips;
     for (auto group = groups.crbegin(); group != groups.crend(); ++group) {
         try {
-            make_list(doc, start, plain, lines, kinds, *group, strips);
+            make_list(doc, start, plain, lines, *group, strips);
         } catch (const platform::AutomationError &) {
             // Word refused this group; the strips it made stay, the group before it follows.
         }

@@ -1,10 +1,12 @@
 #include "word_paste.h"
 
 #include "com_access.h"
+#include "logging.h"
 #include "paragraph_marks.h"
 #include "real_lists.h"
 #include "word_text.h"
 
+#include <glyphrun/code_points.h>
 #include <glyphrun/codec.h>
 #include <glyphrun/positions.h>
 #include <glyphrun/runs.h>
@@ -24,8 +26,7 @@ using platform::Text;
 using platform::Value;
 
 // Word's own list detection would turn a typed "1. " or "• " into a list as the text arrives.
-const Text kListAutoFormats[] = {u"AutoFormatAsYouTypeApplyBulletedLists",
-                                 u"AutoFormatAsYouTypeApplyNumberedLists"};
+const Text kListAutoFormats[] = {u"AutoFormatAsYouTypeApplyBulletedLists", u"AutoFormatAsYouTypeApplyNumberedLists"};
 
 // Word's WdLineSpacing values.
 constexpr int kSingle = 0;
@@ -47,7 +48,7 @@ struct Inserted {
     QString plain;
     QList<glyphrun::StyleRun> style_runs;
     QList<PlainLine> lines;
-    qsizetype length = 0;  // of plain, in code points
+    qsizetype length = 0; // of plain, in code points
     QList<Strip> strips;
 
     // Word position of code-point index i, once list prefixes may have gone.
@@ -68,7 +69,7 @@ void apply_style_runs(const Inserted &in)
             if (run.italic)
                 font.put(u"Italic", true);
             if (run.underline)
-                font.put(u"Underline", 1);  // wdUnderlineSingle
+                font.put(u"Underline", 1); // wdUnderlineSingle
         } catch (const AutomationError &) {
             // The rest of this run is skipped; the next run follows.
         }
@@ -108,7 +109,7 @@ void apply_spacing_format(const Inserted &in, const Specs &specs)
         } catch (const AutomationError &) {
             prepared = false;
         }
-        style.call(u"Delete");  // the style never stays in the user's document
+        style.call(u"Delete"); // the style never stays in the user's document
         if (!prepared)
             return;
         const qsizetype count = std::min(in.lines.size(), specs.size());
@@ -183,7 +184,8 @@ void apply_links(const Inserted &in, const glyphrun::SnippetBody &body)
                      [](const glyphrun::LinkRun &a, const glyphrun::LinkRun &b) { return a.start > b.start; });
     for (const glyphrun::LinkRun &link : links) {
         try {
-            in.doc.get_object(u"Hyperlinks").call(u"Add", {in.range(link.start, link.end), link.value.toStdU16String()});
+            in.doc.get_object(u"Hyperlinks")
+                .call(u"Add", {in.range(link.start, link.end), link.value.toStdU16String()});
         } catch (const AutomationError &) {
         }
     }
@@ -209,8 +211,8 @@ void format_inserted(Inserted &in, const glyphrun::SnippetBody &body)
     apply_fonts_and_sizes(in, body);
     stamp_paragraph_marks(in.doc, in.start, in.plain, in.lines, body.font_runs, body.size_runs);
 
-    const Specs specs = body.para_runs.isEmpty() ? Specs(in.lines.size())
-                                                 : glyphrun::line_para_specs(in.plain, body.para_runs);
+    const Specs specs =
+        body.para_runs.isEmpty() ? Specs(in.lines.size()) : glyphrun::line_para_specs(in.plain, body.para_runs);
     if (std::any_of(specs.begin(), specs.end(), [](const auto &spec) { return spec.has_value(); }))
         apply_spacing_format(in, specs);
 
@@ -240,7 +242,7 @@ bool word_com_rich_paste(platform::Automation &automation, const glyphrun::Snipp
             try {
                 window = automation.window_object(body_hwnd);
             } catch (const AutomationError &) {
-                window = {};  // the running Word serves instead
+                window = {}; // the running Word serves instead
             }
         }
         word = window ? window.get_object(u"Application") : automation.attach(u"Word.Application");
@@ -249,7 +251,8 @@ bool word_com_rich_paste(platform::Automation &automation, const glyphrun::Snipp
         in.plain = std::move(decoded.plain);
         in.style_runs = std::move(decoded.style_runs);
         in.start = selection.get(u"Start").as_int();
-    } catch (const AutomationError &) {
+    } catch (const AutomationError &error) {
+        qCWarning(lc_hotkeys) << "Word cannot be reached:" << error.what();
         return false;
     }
 
@@ -274,7 +277,8 @@ bool word_com_rich_paste(platform::Automation &automation, const glyphrun::Snipp
         in.doc = window ? window.get_object(u"Document") : word.get_object(u"ActiveDocument");
         selection.get_object(u"Range").put(u"Text", word_text(in.plain));
         written = true;
-    } catch (const AutomationError &) {
+    } catch (const AutomationError &error) {
+        qCWarning(lc_hotkeys) << "Word refused the text:" << error.what();
     }
 
     for (const auto &[name, value] : saved) {
@@ -287,12 +291,13 @@ bool word_com_rich_paste(platform::Automation &automation, const glyphrun::Snipp
         return false;
 
     in.lines = plain_lines(in.plain);
-    in.length = code_point_count(in.plain);
+    in.length = glyphrun::code_point_count(in.plain);
     try {
         format_inserted(in, body);
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
         // The text is in the document: whatever went wrong with its formatting, it must not be
         // inserted again by the clipboard road.
+        qCWarning(lc_hotkeys) << "Word kept the text but not all its formatting:" << error.what();
     }
     return true;
 }

@@ -1,26 +1,17 @@
 #include "word_text.h"
 
+#include <glyphrun/code_points.h>
 #include <glyphrun/positions.h>
 #include <glyphrun/runs.h>
 
 namespace hotkeys {
-
-qsizetype code_point_count(QStringView text)
-{
-    qsizetype count = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!(text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate()))
-            ++count;
-    }
-    return count;
-}
 
 QList<PlainLine> plain_lines(const QString &plain)
 {
     QList<PlainLine> lines;
     qsizetype start = 0;
     for (const QString &text : plain.split(u'\n')) {
-        const qsizetype length = code_point_count(text);
+        const qsizetype length = glyphrun::code_point_count(text);
         lines.append({text, start, length});
         start += length + 1;
     }
@@ -61,7 +52,7 @@ QList<glyphrun::SizeRun> usable_size_runs(const QJsonArray &size_runs, qsizetype
         // valid_size_runs has already dropped sizes that are not finite, which have no half
         // point: such a run is skipped like any other unusable one.
         run.value = glyphrun::snap_size(run.value);
-        if (run.value > 0 && run.value <= 999)
+        if (glyphrun::is_usable_point_size(run.value))
             usable.append(run);
     }
     return usable;

@@ -5,6 +5,7 @@
 
 #include "platform/keyboard.h"
 
+#include "chord.h"
 #include "win32_text.h"
 
 #include <windows.h>
@@ -12,6 +13,7 @@
 #include <future>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -65,10 +67,12 @@ std::string typed_character(const KBDLLHOOKSTRUCT &key, const Modifiers &mods)
     BYTE state[256] = {};
     if (mods.shift)
         state[VK_SHIFT] = 0x80;
-    if (mods.ctrl)
-        state[VK_CONTROL] = 0x80;
     if (mods.alt)
         state[VK_MENU] = 0x80;
+    // Ctrl with Alt is AltGr and picks the character; Ctrl alone would turn a letter into a
+    // control character, so such a key is named by what it types without Ctrl.
+    if (mods.ctrl && mods.alt)
+        state[VK_CONTROL] = 0x80;
     if (GetKeyState(VK_CAPITAL) & 1)
         state[VK_CAPITAL] = 0x01;
     const HKL layout = GetKeyboardLayout(GetWindowThreadProcessId(GetForegroundWindow(), nullptr));
@@ -87,6 +91,29 @@ std::string key_name(const KBDLLHOOKSTRUCT &key, const Modifiers &mods)
     if (key.vkCode >= VK_F1 && key.vkCode <= VK_F24)
         return "f" + std::to_string(key.vkCode - VK_F1 + 1);
     return typed_character(key, mods);
+}
+
+// A character sent as a packet (SendInput with KEYEVENTF_UNICODE, as on-screen keyboards, emoji
+// panels and input methods send) carries its UTF-16 unit in scanCode, whatever the layout. A
+// character beyond the BMP comes as two packets: the first half waits in pending_high (one for
+// presses, one for releases) and the second names the character.
+std::string packet_name(const KBDLLHOOKSTRUCT &key, wchar_t &pending_high)
+{
+    const auto unit = static_cast<wchar_t>(key.scanCode);
+    if (IS_HIGH_SURROGATE(unit)) {
+        pending_high = unit;
+        return {};
+    }
+    const wchar_t high = std::exchange(pending_high, L'\0');
+    if (IS_LOW_SURROGATE(unit)) {
+        if (!high)
+            return {};
+        const wchar_t pair[] = {high, unit};
+        return win32::utf8(pair, 2);
+    }
+    if (unit < 0x20 || unit == 0x7F)
+        return {};
+    return win32::utf8(&unit, 1);
 }
 
 class Win32Keyboard;
@@ -114,6 +141,7 @@ private:
     KeySink sink_;
     HHOOK hook_ = nullptr;
     DWORD last_event_ = 0;
+    wchar_t pending_high_[2] = {};  // the first half of a character sent as two packets: release, press
 };
 
 bool Win32Keyboard::install(KeySink sink)
@@ -195,7 +223,13 @@ LRESULT CALLBACK Win32Keyboard::hook_procedure(int code, WPARAM message, LPARAM 
         KeyEvent event;
         event.down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
         event.held = {held(VK_CONTROL), held(VK_MENU), held(VK_SHIFT)};
-        event.name = key_name(key, event.held);
+        wchar_t &pending_high = self->pending_high_[event.down ? 1 : 0];
+        if (key.vkCode == VK_PACKET) {
+            event.name = packet_name(key, pending_high);
+        } else {
+            pending_high = L'\0';
+            event.name = key_name(key, event.held);
+        }
         try {
             if (self->sink_)
                 self->sink_(std::move(event));
@@ -209,9 +243,7 @@ LRESULT CALLBACK Win32Keyboard::hook_procedure(int code, WPARAM message, LPARAM 
 // The virtual keys of a chord: "ctrl", "alt", "shift", named keys, or one character.
 bool virtual_keys(std::string_view chord, std::vector<WORD> &keys)
 {
-    for (std::size_t start = 0;;) {
-        const std::size_t plus = chord.find('+', start + 1);
-        const std::string_view part = chord.substr(start, plus == std::string_view::npos ? plus : plus - start);
+    for (std::string_view part : chord_keys(chord)) {
         WORD vk = 0;
         if (part == "ctrl") vk = VK_CONTROL;
         else if (part == "alt") vk = VK_MENU;
@@ -227,10 +259,8 @@ bool virtual_keys(std::string_view chord, std::vector<WORD> &keys)
         if (!vk)
             return false;
         keys.push_back(vk);
-        if (plus == std::string_view::npos)
-            return true;
-        start = plus + 1;
     }
+    return true;
 }
 
 bool Win32Keyboard::send(std::string_view chord)

@@ -3,8 +3,6 @@
 
 #include <X11/Xlib.h>
 
-#include <string>
-
 namespace platform::x11 {
 
 // Opens a connection to $DISPLAY; nullptr when there is none. Protocol errors on it are
@@ -13,8 +11,5 @@ Display *open_display();
 void close_display(Display *display);
 // True once the server behind display has gone; it must then only be closed.
 bool connection_lost(Display *display);
-
-// A code point as UTF-8.
-std::string utf8(char32_t code_point);
 
 } // namespace platform::x11

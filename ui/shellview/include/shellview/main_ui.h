@@ -18,10 +18,9 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QTextEdit;
 
 namespace shellview {
-
-class SmartPasteTextEdit;
 
 namespace detail {
 class FocusWithinFilter;
@@ -118,7 +117,8 @@ public:
     QPushButton *_tbUndo = nullptr;
     QPushButton *_tbRedo = nullptr;
     QPushButton *_tbAI = nullptr;
-    SmartPasteTextEdit *bodyField = nullptr;
+    // The body editor, with the editor's own copy and paste.
+    QTextEdit *bodyField = nullptr;
 
     // Keyboard filters of the list columns, owned by the window.
     detail::ListNavFilter *_grpListFilter = nullptr;

@@ -1,10 +1,10 @@
 // The editor column: name, group, save and delete; description and command; the body editor
 // block; the counter footer.
-#include "arrow_box.h"
-#include "dividers.h"
-#include "shellview/keyboard_filters.h"
 #include "shellview/main_ui.h"
-#include "shellview/window_icons.h"
+#include "window/arrow_box.h"
+#include "window/dividers.h"
+#include "window/keyboard_filters.h"
+#include "window/window_icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The header bar: banner, time saved, the four header buttons and the profile button.
-#include "dividers.h"
 #include "shellview/main_ui.h"
-#include "shellview/window_icons.h"
+#include "window/dividers.h"
+#include "window/window_icons.h"
 
 #include <resources/resource_root.h>
 

@@ -1,4 +1,4 @@
-#include "shellview/keyboard_filters.h"
+#include "window/keyboard_filters.h"
 
 #include <QKeyEvent>
 #include <QListWidget>

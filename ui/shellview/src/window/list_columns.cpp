@@ -1,8 +1,8 @@
 // The groups and snippets columns: title rows with plus and delete-selected buttons, the lists,
 // the groups footer and the snippet filter field.
 #include "shellview/main_ui.h"
-#include "shellview/plus_button.h"
-#include "shellview/window_icons.h"
+#include "window/plus_button.h"
+#include "window/window_icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

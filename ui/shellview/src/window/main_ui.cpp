@@ -2,11 +2,11 @@
 
 #include "shellview/body_load.h"
 #include "shellview/body_store.h"
-#include "shellview/smart_paste_text_edit.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace shellview {

@@ -1,4 +1,4 @@
-#include "shellview/plus_button.h"
+#include "window/plus_button.h"
 
 #include <QPainter>
 #include <QStyleOptionButton>

@@ -1,12 +1,12 @@
 // The body editor block: the rich-text toolbar above the body editor.
-#include "arrow_box.h"
-#include "shellview/constants.h"
-#include "shellview/emoji_images.h"
+#include "common/constants.h"
+#include "document/paragraph_spacing.h"
+#include "document/point_sizes.h"
+#include "editor/smart_paste_text_edit.h"
+#include "emoji/emoji_images.h"
 #include "shellview/main_ui.h"
-#include "shellview/paragraph_spacing.h"
-#include "shellview/point_sizes.h"
-#include "shellview/smart_paste_text_edit.h"
-#include "shellview/window_icons.h"
+#include "window/arrow_box.h"
+#include "window/window_icons.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

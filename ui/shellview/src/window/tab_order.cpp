@@ -1,11 +1,11 @@
 // The window's Tab ring, the list columns' keyboard filters and the initial focus.
-#include "shellview/keyboard_filters.h"
 #include "shellview/main_ui.h"
-#include "shellview/smart_paste_text_edit.h"
+#include "window/keyboard_filters.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTimer>
 
 namespace shellview {

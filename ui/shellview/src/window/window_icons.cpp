@@ -1,4 +1,4 @@
-#include "shellview/window_icons.h"
+#include "window/window_icons.h"
 
 #include <resources/resource_root.h>
 

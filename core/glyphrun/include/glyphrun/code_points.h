@@ -1,0 +1,40 @@
+#pragma once
+// Walking UTF-16 text by code points. A lone surrogate counts as one code point of its own, so
+// no input is ever lost or replaced.
+
+#include <QChar>
+#include <QString>
+#include <QStringView>
+
+namespace glyphrun {
+
+// The code point at i; i moves past it.
+inline char32_t next_code_point(QStringView s, qsizetype &i)
+{
+    const char16_t c = s[i].unicode();
+    ++i;
+    if (QChar::isHighSurrogate(c) && i < s.size() && QChar::isLowSurrogate(s[i].unicode()))
+        return QChar::surrogateToUcs4(c, s[i++].unicode());
+    return c;
+}
+
+inline void append_code_point(QString &out, char32_t c)
+{
+    if (c > 0xFFFF) {
+        out += QChar(QChar::highSurrogate(c));
+        out += QChar(QChar::lowSurrogate(c));
+    } else {
+        out += QChar(char16_t(c));
+    }
+}
+
+// The code points of s, as run offsets count them.
+inline qsizetype code_point_count(QStringView s)
+{
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < s.size(); ++n)
+        next_code_point(s, i);
+    return n;
+}
+
+} // namespace glyphrun

@@ -1,0 +1,13 @@
+#pragma once
+// Numbers written as text the same way wherever the program writes them.
+
+#include <glyphrun/glyphrun_export.h>
+
+#include <QString>
+
+namespace glyphrun {
+
+// "%g" with six significant digits, whatever the C locale: 12.0 gives "12", 1.8 stays "1.8".
+GLYPHRUN_EXPORT QString g_format(double value);
+
+} // namespace glyphrun

@@ -1,0 +1,34 @@
+#pragma once
+// What the start program's main window does for the listener. The listener calls these on the
+// window's own (GUI) thread, through HostCalls, and waits for them to return.
+
+#include <hotkeys/hotkeys_export.h>
+
+#include <QObject>
+#include <QString>
+
+#include <concepts>
+
+namespace hotkeys {
+
+class HOTKEYS_EXPORT ListenerHost {
+public:
+    virtual ~ListenerHost();
+
+    // Counts one use of the snippet whose trigger (lower-cased, "+" included) was expanded.
+    virtual void increment_snippet_usage(const QString &trigger) = 0;
+    // Puts the plain text, and the HTML when it is not empty, on the clipboard. True when the
+    // clipboard now holds them.
+    virtual bool set_clipboard_rich(const QString &html, const QString &text) = 0;
+
+protected:
+    ListenerHost() = default;
+    ListenerHost(const ListenerHost &) = default;
+    ListenerHost &operator=(const ListenerHost &) = default;
+};
+
+// A window the listener can call: a QObject, whose thread runs the calls, and a ListenerHost.
+template <typename Window>
+concept ListenerHostObject = std::derived_from<Window, QObject> && std::derived_from<Window, ListenerHost>;
+
+} // namespace hotkeys

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// "zub.kickoff": debug messages off unless enabled by the logging rules; warnings on.
+Q_DECLARE_LOGGING_CATEGORY(lcKickoff)

@@ -1,0 +1,7 @@
+#include "logging.h"
+
+namespace resources {
+
+Q_LOGGING_CATEGORY(lc_resources, "zub.resources", QtWarningMsg)
+
+} // namespace resources

@@ -1,0 +1,80 @@
+// Reading the user's settings file from the per-user folder.
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "resources/settings.h"
+#include "resources/user_folder.h"
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir data_home_;
+
+    void write_settings(const QByteArray &content)
+    {
+        QVERIFY(resources::ensure_user_folder());
+        QFile file(resources::user_file(QStringLiteral("settings.json")));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+
+private slots:
+    void init()
+    {
+        qputenv("XDG_DATA_HOME", data_home_.path().toUtf8());
+        QDir(resources::user_folder()).removeRecursively();
+    }
+
+    void file_content_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QJsonObject>("expected");
+        const QJsonObject dark{{"theme", "dark"}, {"language", "dk"}};
+        QTest::newRow("object") << QByteArray(R"({"theme": "dark", "language": "dk"})") << dark;
+        QTest::newRow("unknown keys kept") << QByteArray(R"({"zoom": 2})") << QJsonObject{{"zoom", 2}};
+        QTest::newRow("non-ASCII text") << QByteArray("{\"name\": \"Søren\"}") << QJsonObject{{"name", u"Søren"_qs}};
+        QTest::newRow("empty file") << QByteArray() << QJsonObject{};
+        QTest::newRow("broken JSON") << QByteArray(R"({"theme": "dark")") << QJsonObject{};
+        QTest::newRow("array") << QByteArray(R"(["theme", "dark"])") << QJsonObject{};
+        QTest::newRow("string") << QByteArray(R"("dark")") << QJsonObject{};
+        QTest::newRow("not UTF-8") << QByteArray("{\"theme\": \"d\xff\xfe\"}") << QJsonObject{};
+    }
+
+    void file_content()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QJsonObject, expected);
+        write_settings(content);
+        QCOMPARE(resources::load_settings(), expected);
+    }
+
+    void missing_file_gives_an_empty_object()
+    {
+        QCOMPARE(resources::load_settings(), QJsonObject{});
+        QVERIFY(resources::ensure_user_folder());
+        QCOMPARE(resources::load_settings(), QJsonObject{});
+    }
+
+    void unreadable_file_gives_an_empty_object()
+    {
+        // A folder where the file should be cannot be read as a file.
+        QVERIFY(QDir().mkpath(resources::user_file(QStringLiteral("settings.json"))));
+        QCOMPARE(resources::load_settings(), QJsonObject{});
+    }
+
+    void every_call_reads_the_file_again()
+    {
+        write_settings(R"({"theme": "light"})");
+        QCOMPARE(resources::load_settings().value("theme"), QJsonValue("light"));
+        write_settings(R"({"theme": "dark"})");
+        QCOMPARE(resources::load_settings().value("theme"), QJsonValue("dark"));
+        QVERIFY(QFile::remove(resources::user_file(QStringLiteral("settings.json"))));
+        QCOMPARE(resources::load_settings(), QJsonObject{});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"

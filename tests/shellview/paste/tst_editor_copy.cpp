@@ -1,0 +1,193 @@
+// Copy, cut and drag from the body editor: HTML and encoded plain text, and copy then paste
+// back giving the same stored body.
+#include <QTest>
+#include <QTextBlock>
+
+#include "paste_fixture.h"
+#include "shellview/body_load.h"
+#include "document/paragraph_spacing.h"
+#include "document/separators.h"
+
+#include <glyphrun/separators.h>
+
+#include <memory>
+
+using namespace shellview;
+
+namespace {
+
+glyphrun::SnippetBody body_of(const QString &text, const QString &fonts = QStringLiteral("[]"),
+                              const QString &sizes = QStringLiteral("[]"), const QString &links = QStringLiteral("[]"),
+                              const QString &paras = QStringLiteral("[]"))
+{
+    const auto arr = [](const QString &s) { return QJsonDocument::fromJson(s.toUtf8()).array(); };
+    return {text, arr(fonts), arr(sizes), arr(links), arr(paras)};
+}
+
+std::unique_ptr<QMimeData> copy_range(TestEditor &editor, int start, int end)
+{
+    QTextCursor c(editor.document());
+    c.setPosition(start);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    editor.setTextCursor(c);
+    return std::unique_ptr<QMimeData>(editor.createMimeDataFromSelection());
+}
+
+std::unique_ptr<QMimeData> copy_all(TestEditor &editor)
+{
+    return copy_range(editor, 0, editor.document()->characterCount() - 1);
+}
+
+} // namespace
+
+class TestEditorCopy : public QObject {
+    Q_OBJECT
+
+private slots:
+    void withoutSelectionAsQtDoes()
+    {
+        TestEditor editor;
+        editor.setPlainText(QStringLiteral("abc"));
+        const std::unique_ptr<QMimeData> md(editor.createMimeDataFromSelection());
+        QTextEdit plain;
+        plain.setPlainText(QStringLiteral("abc"));
+        struct Peek : QTextEdit {
+            using QTextEdit::createMimeDataFromSelection;
+        };
+        const std::unique_ptr<QMimeData> base(static_cast<Peek &>(plain).createMimeDataFromSelection());
+        QCOMPARE(md->formats(), base->formats());
+        QCOMPARE(md->text(), base->text());
+    }
+
+    void flavours_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("inside one paragraph") << "\U0001D5EE\U0001D5EF and more\nnext" << 0 << 10
+                                              << "\U0001D5EE\U0001D5EF and mor";
+        QTest::newRow("styled line padded, last not") << "\U0001D5EE\U0001D5EF\nplain\n\U0001D5EE" << 0 << 10
+                                                      << "\U0001D5EE\U0001D5EF \nplain\n\U0001D5EE";
+        QTest::newRow("soft break is a line feed") << "a\u2028b" << 0 << 3 << "a\nb";
+    }
+    void flavours()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(QString, plain);
+        TestEditor editor;
+        set_body_field_from_encoded(&editor, body_of(text));
+        const std::unique_ptr<QMimeData> md = copy_range(editor, start, end);
+        QCOMPARE(md->formats(), (QStringList{"text/html", "text/plain"}));
+        QCOMPARE(md->text(), plain);
+    }
+
+    void linkAddresses_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("href");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("its own address") << "https://x.org/" << "https://x.org/" << "see https://x.org/ now";
+        QTest::newRow("address without slash") << "https://x.org" << "https://x.org/" << "see https://x.org now";
+        QTest::newRow("other text") << "docs" << "https://x.org" << "see docs (https://x.org) now";
+    }
+    void linkAddresses()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, href);
+        QFETCH(QString, plain);
+        TestEditor editor;
+        QTextCursor c(editor.document());
+        c.insertText(QStringLiteral("see "));
+        QTextCharFormat link;
+        link.setAnchor(true);
+        link.setAnchorHref(href);
+        c.insertText(shown, link);
+        c.insertText(QStringLiteral(" now"), QTextCharFormat());
+        const std::unique_ptr<QMimeData> md = copy_all(editor);
+        QCOMPARE(md->text(), plain);
+        QVERIFY(md->html().contains(QStringLiteral("<a href=\"") + href + QStringLiteral("\">")));
+    }
+
+    void htmlCarriesDefaultsOnBody()
+    {
+        TestEditor editor;
+        set_body_field_from_encoded(&editor, body_of(QStringLiteral("plain text")));
+        const QString html = copy_all(editor)->html();
+        QVERIFY(html.contains(QStringLiteral("font-family:'Segoe UI';")));
+        QVERIFY(html.contains(QStringLiteral("font-size:12pt;")));
+        QVERIFY(html.contains(QStringLiteral("Word.Document")));
+    }
+
+    void startsOnSeparator()
+    {
+        TestEditor editor;
+        set_body_field_from_encoded(&editor, body_of(QStringLiteral("a\n") + glyphrun::SEPARATOR_LINE + QStringLiteral("\nb")));
+        QVERIFY(is_separator_block(editor.document()->findBlockByNumber(1)));
+        const int rule = editor.document()->findBlockByNumber(1).position();
+        const std::unique_ptr<QMimeData> md = copy_range(editor, rule, editor.document()->characterCount() - 1);
+        QVERIFY(md->text().startsWith(glyphrun::SEPARATOR_LINE));
+        const QString body = md->html().section(QStringLiteral("<body"), 1);
+        QVERIFY2(body.section(u'>', 1).startsWith(QStringLiteral("<hr")), qPrintable(body));
+    }
+
+    void midParagraphKeepsSpacing()
+    {
+        TestEditor editor;
+        set_body_field_from_encoded(&editor, body_of(QStringLiteral("first line\nsecond"), "[]", "[]", "[]",
+                                                     R"([[0,11,{"before":0,"after":9}]])"));
+        const QString html = copy_range(editor, 3, 14)->html();
+        QVERIFY2(html.contains(QStringLiteral("<p style=\"margin:0pt 0 9pt 0;\">")), qPrintable(html));
+    }
+
+    void cutCopyAndDragAgree()
+    {
+        TestEditor editor;
+        set_body_field_from_encoded(&editor, body_of(QStringLiteral("\U0001D5EE b")));
+        const std::unique_ptr<QMimeData> first = copy_all(editor);
+        const std::unique_ptr<QMimeData> second = copy_all(editor);
+        QCOMPARE(first->html(), second->html());
+        QCOMPARE(first->text(), second->text());
+    }
+
+    // Copy then paste back into an empty editor stores the same five items.
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("fonts");
+        QTest::addColumn<QString>("sizes");
+        QTest::addColumn<QString>("links");
+        QTest::addColumn<QString>("paras");
+        QTest::newRow("styles, font, size, link")
+            << "H\u0332i\u0332 \U0001D5EF\U0001D5FC\U0001D5F9\U0001D5F1 \U0001D622\U0001D635 web site"
+            << R"([[8,10,"Georgia"]])" << "[[0,2,18]]" << R"([[11,19,"https://example.com/"]])" << "[]";
+        QTest::newRow("lists and a separator")
+            << QStringLiteral("Intro\n\u2022 one\n\u2022 two\n1. first\n2. second\n") + glyphrun::SEPARATOR_LINE
+                   + QStringLiteral("\nEnd")
+            << "[]" << "[]" << "[]" << "[]";
+        QTest::newRow("numbered from three") << "Steps\n3. three\n4. four" << "[]" << "[]" << "[]" << "[]";
+        QTest::newRow("paragraph spacing")
+            << "Dear team,\nThanks\nBye" << "[]" << "[]" << "[]"
+            << R"([[0,11,{"after":8,"before":0,"line":108}],[11,18,{"after":0,"before":6,"exact":true,"line_pt":15}]])";
+    }
+    void roundTrip()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, fonts);
+        QFETCH(QString, sizes);
+        QFETCH(QString, links);
+        QFETCH(QString, paras);
+        TestEditor source;
+        set_body_field_from_encoded(&source, body_of(text, fonts, sizes, links, paras));
+        const QString original = stored_body(&source);
+        const std::unique_ptr<QMimeData> md = copy_all(source);
+        TestEditor target;
+        target.insertFromMimeData(md.get());
+        QCOMPARE(stored_body(&target), original);
+    }
+};
+
+QTEST_MAIN(TestEditorCopy)
+#include "tst_editor_copy.moc"

@@ -1,0 +1,131 @@
+// Tables flattened to one paragraph per row; Word border divs turned into rules.
+#include <QTest>
+
+#include "paste/html_tables.h"
+
+using namespace shellview;
+
+namespace {
+const QString WORD_TABLE_STYLE = QStringLiteral(
+    "<style>\ntd{font-size:11.0pt;font-weight:400;font-style:normal;text-decoration:none;"
+    "font-family:\"Aptos Narrow\", sans-serif;}\n.xl65{font-weight:700;}\n.xl66{font-style:italic;}\n"
+    ".xl67{font-style:normal}</style>");
+}
+
+class TestHtmlTables : public QObject {
+    Q_OBJECT
+
+private slots:
+    void flatten_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("td rule and class rule")
+            << WORD_TABLE_STYLE + "<table><tr><td class=xl65>Total</td></tr></table>"
+            << WORD_TABLE_STYLE
+                   + "<p><span style=\"font-size:11.0pt; font-weight:700; font-style:normal; text-decoration:none; "
+                     "font-family:'Aptos Narrow', sans-serif\">Total</span></p>";
+        QTest::newRow("cell style wins, height adds nothing")
+            << WORD_TABLE_STYLE + "<table><tr><td class=xl65 style='font-weight:300;height:15pt;width:48pt'>a</td></tr></table>"
+            << WORD_TABLE_STYLE
+                   + "<p><span style=\"font-size:11.0pt; font-weight:300; font-style:normal; text-decoration:none; "
+                     "font-family:'Aptos Narrow', sans-serif\">a</span></p>";
+        QTest::newRow("last class wins")
+            << WORD_TABLE_STYLE + "<table><tr><td class=\"xl66 xl67\">a</td></tr></table>"
+            << WORD_TABLE_STYLE
+                   + "<p><span style=\"font-size:11.0pt; font-weight:400; font-style:normal; text-decoration:none; "
+                     "font-family:'Aptos Narrow', sans-serif\">a</span></p>";
+        QTest::newRow("no declarations: plain cells")
+            << "<table border=1>\n<tr><td>a</td><td> b </td></tr>\n<tr><th>c</th></tr></table>"
+            << "\n<p>a | b</p>\n<p>c</p>";
+        QTest::newRow("empty cells and rows drop out")
+            << "<table><tr><td>a</td><td> </td><td>c</td></tr><tr><td></td><td>\n</td></tr></table>"
+            << "<p>a | c</p>";
+        QTest::newRow("nbsp and nested paragraph count")
+            << "<table><tr><td>&nbsp;</td><td><p>x</p></td></tr></table>" << "<p>&nbsp; | <p>x</p></p>";
+        QTest::newRow("tbody stays")
+            << "<table><tbody><tr><td>a</td></tr></tbody></table>" << "<tbody><p>a</p></tbody>";
+        QTest::newRow("th and td.class rules not collected")
+            << "<style>th{font-weight:700} td.x{font-style:italic}</style><table><tr><th class=x>a</th></tr></table>"
+            << "<style>th{font-weight:700} td.x{font-style:italic}</style><p>a</p>";
+        QTest::newRow("selector list")
+            << "<style>td, .y {font-style:italic}</style><table><tr><td>a</td><td class=Y>b</td></tr></table>"
+            << "<style>td, .y {font-style:italic}</style><p><span style=\"font-style:italic\">a</span> | "
+               "<span style=\"font-style:italic\">b</span></p>";
+        QTest::newRow("rule after css comment not collected")
+            << "<style>/* c */.z{font-weight:700}</style><table><tr><td class=z>a</td></tr></table>"
+            << "<style>/* c */.z{font-weight:700}</style><p>a</p>";
+        QTest::newRow("commented style block is read")
+            << "<style><!--\n.z{font-weight:700}\n--></style><table><tr><td class=z>a</td></tr></table>"
+            << "<style><!--\n.z{font-weight:700}\n--></style><p><span style=\"font-weight:700\">a</span></p>";
+        QTest::newRow("inner table ends the outer")
+            << "<table><tr><td><table><tr><td>a</td></tr></table></td></tr></table>"
+            << "<p><table><tr><td>a</p></td></tr></table>";
+        QTest::newRow("unclosed table stays") << "<table><tr><td>a</td></tr>" << "<table><tr><td>a</td></tr>";
+    }
+    void flatten()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, expected);
+        QCOMPARE(flatten_html_tables(html), expected);
+    }
+
+    void borderDivs_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty paragraph becomes rule")
+            << "<div style='mso-element:para-border-div;border:none;border-bottom:solid windowtext 1.0pt;"
+               "padding:0cm 0cm 1.0pt 0cm'><p class=MsoNormal><o:p>&nbsp;</o:p></p></div><p>after</p>"
+            << "<hr><p>after</p>";
+        QTest::newRow("heading kept before rule")
+            << "<div style='mso-element: para-border-div;border-bottom:double 2.25pt'><h1>Title</h1></div>"
+            << "<h1>Title</h1><hr>";
+        QTest::newRow("no bottom border stays")
+            << "<div style='mso-element:para-border-div;border-bottom:none'><p>x</p></div>"
+            << "<div style='mso-element:para-border-div;border-bottom:none'><p>x</p></div>";
+        QTest::newRow("width before style stays")
+            << "<div style='mso-element:para-border-div;border-bottom:1.0pt solid'><p>x</p></div>"
+            << "<div style='mso-element:para-border-div;border-bottom:1.0pt solid'><p>x</p></div>";
+        QTest::newRow("alternative property only stays")
+            << "<div style='mso-element:para-border-div;mso-border-bottom-alt:solid .75pt'><p>x</p></div>"
+            << "<div style='mso-element:para-border-div;mso-border-bottom-alt:solid .75pt'><p>x</p></div>";
+        QTest::newRow("ordinary div stays") << "<div style='border-bottom:solid'>x</div>" << "<div style='border-bottom:solid'>x</div>";
+    }
+    void borderDivs()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, expected);
+        QCOMPARE(word_border_divs_to_hr(html), expected);
+    }
+
+    void htmlAttr_data()
+    {
+        QTest::addColumn<QString>("attrs");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("double") << " class=\"a b\" id=x" << "a b";
+        QTest::newRow("single") << " class='a'" << "a";
+        QTest::newRow("bare") << " CLASS=xl65>" << "xl65";
+        QTest::newRow("spaces around =") << " class = \"q\"" << "q";
+        QTest::newRow("quoted empty") << " class=\"\"" << "";
+        QTest::newRow("absent") << " id=x" << "";
+        QTest::newRow("first of two") << " class=a class=b" << "a";
+    }
+    void htmlAttr()
+    {
+        QFETCH(QString, attrs);
+        QFETCH(QString, value);
+        QCOMPARE(html_attr(attrs, QStringLiteral("class")), value);
+    }
+
+    void cssDecls()
+    {
+        const CssDecls decls = css_decls(QStringLiteral(" Font-Weight : 700 ; color:red; font-weight:bold !important;"
+                                                         "font-family:\"A B\";broken;font-size:"));
+        QCOMPARE(decls.items(), (QList<QPair<QString, QString>>{{"font-weight", "bold !important"},
+                                                                 {"font-family", "\"A B\""}}));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestHtmlTables)
+#include "tst_html_tables.moc"

@@ -1,0 +1,302 @@
+// The paste pipeline's roads and the pasted block writer: list numbering, separators, kept
+// formats, Word spacing, images and the caret.
+#include <QTest>
+#include <QTextBlock>
+
+#include "paste_fixture.h"
+#include "common/constants.h"
+#include "document/paragraph_spacing.h"
+#include "paste/paste_pipeline.h"
+#include "document/separators.h"
+
+using namespace shellview;
+
+namespace {
+
+// The editor's lines, a separator block written as "---".
+QString lines_of(const QTextEdit &editor)
+{
+    QStringList lines;
+    for (QTextBlock b = editor.document()->begin(); b.isValid(); b = b.next())
+        lines << (is_separator_block(b) ? QStringLiteral("---") + b.text() : b.text());
+    return lines.join(u'|');
+}
+
+QTextCharFormat format_at(const QTextEdit &editor, int position)
+{
+    QTextCursor c(editor.document());
+    c.setPosition(position + 1);
+    return c.charFormat();
+}
+
+const QString WORD_HEAD = QStringLiteral(
+    "<html xmlns:w=\"urn:schemas-microsoft-com:office:word\"><head><style>p.MsoNormal{margin:0cm;margin-bottom:6.0pt}"
+    "</style></head><body>");
+
+} // namespace
+
+class TestPastePipeline : public QObject {
+    Q_OBJECT
+
+private slots:
+    void blocks_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("one-item lists count on") << "<ol><li>a</li></ol><ol><li>b</li></ol><ol><li>c</li></ol>"
+                                                << "1. a|2. b|3. c";
+        QTest::newRow("blank paragraph keeps the count") << "<ol><li>a</li></ol><p></p><ol><li>b</li></ol>"
+                                                        << "1. a|\u00A0|2. b";
+        QTest::newRow("restart continues") << "<ol><li>a</li><li>b</li></ol><ol><li>c</li><li>d</li></ol>"
+                                           << "1. a|2. b|3. c|4. d";
+        QTest::newRow("start kept after a lower item") << "<ol><li>a</li><li>b</li></ol><ol start=\"5\"><li>c</li></ol>"
+                                                       << "1. a|2. b|5. c";
+        QTest::newRow("start in a styled list") << "<ol start='3' style='margin:0'><li>a</li><li>b</li></ol>" << "3. a|4. b";
+        QTest::newRow("start below one") << "<ol start=\"0\"><li>a</li></ol>" << "1. a";
+        QTest::newRow("bullet breaks the count") << "<ol><li>a</li></ol><ul><li>x</li></ul><ol><li>b</li></ol>"
+                                                 << "1. a|\u2022 x|1. b";
+        QTest::newRow("text breaks the count") << "<ol><li>a</li></ol><p>t</p><ol><li>b</li></ol>" << "1. a|t|1. b";
+        QTest::newRow("nested numbered") << "<ol><li>o1<ol><li>i1</li><li>i2</li></ol></li><li>o2</li></ol>"
+                                         << "1. o1|2. i1|3. i2|4. o2";
+        QTest::newRow("roman in decimal") << "<ol style=\"list-style-type:lower-roman\"><li>a</li><li>b</li><li>c</li></ol>"
+                                          << "1. a|2. b|3. c";
+        QTest::newRow("squares are bullets") << "<ul style=\"list-style-type:square\"><li>a</li></ul>" << "\u2022 a";
+        QTest::newRow("empty item has no marker") << "<ul><li>a</li><li><img src=\"x.png\"></li><li>b</li></ul>" << "\u2022 a||\u2022 b";
+        QTest::newRow("hr between paragraphs") << "<p>a</p><hr><p>b</p>" << "a|---|b";
+        QTest::newRow("typed and drawn rules") << "<p>-----</p><p>=====</p><p>\u2500\u2500\u2500</p><p>x</p>"
+                                               << "---|---|---|x";
+        QTest::newRow("rule text in a list stays text") << "<ul><li>-----</li></ul>" << "\u2022 -----";
+        QTest::newRow("rule last keeps its line") << "<p>a</p><p>----</p>" << "a|---|";
+        QTest::newRow("paragraph separator in text") << "<p>a\u2029b</p>" << "a|b";
+        QTest::newRow("dropped picture, marker on text") << "<ul><li><img src=\"x.png\"><b>t</b></li></ul>" << "\u2022 t";
+    }
+    void blocks()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, lines);
+        TestEditor editor;
+        paste_html(editor, html);
+        QCOMPARE(lines_of(editor), lines);
+    }
+
+    void keptFormats()
+    {
+        TestEditor editor;
+        paste_html(editor, QStringLiteral(
+            "<p><span style=\"font-weight:600\">a</span><span style=\"font-weight:700\">b</span>"
+            "<span style=\"font-weight:900\">c</span><span style=\"font-family:serif\">d</span>"
+            "<span style=\"font-family:'Fira Sans'; color:red; background:yellow\">e</span>"
+            "<a href=\"\">f</a><a name=\"n\">g</a><a href=\"https://x.org\">h</a></p>"));
+        QCOMPARE(editor.toPlainText(), QStringLiteral("abcdefgh"));
+        QCOMPARE(format_at(editor, 0).fontWeight(), int(QFont::Normal));
+        QCOMPARE(format_at(editor, 1).fontWeight(), int(QFont::Bold));
+        QCOMPARE(format_at(editor, 2).fontWeight(), int(QFont::Bold));
+        QVERIFY(!format_at(editor, 3).hasProperty(QTextFormat::FontFamilies));
+        QVERIFY(!format_at(editor, 3).hasProperty(EXPLICIT_FONT_PROP));
+        const QTextCharFormat e = format_at(editor, 4);
+        QCOMPARE(e.fontFamilies().toStringList(), QStringList{QStringLiteral("Fira Sans")});
+        QVERIFY(e.property(EXPLICIT_FONT_PROP).toBool());
+        QVERIFY(!e.hasProperty(QTextFormat::ForegroundBrush));
+        QVERIFY(!e.hasProperty(QTextFormat::BackgroundBrush));
+        QVERIFY(!format_at(editor, 5).isAnchor());
+        QVERIFY(!format_at(editor, 6).isAnchor());
+        QCOMPARE(format_at(editor, 7).anchorHref(), QStringLiteral("https://x.org"));
+    }
+
+    void wordSpacingIntoEmptyLine()
+    {
+        TestEditor editor;
+        paste_html(editor, WORD_HEAD + QStringLiteral("<p class=MsoNormal>a</p><p class=MsoNormal>b</p></body></html>"));
+        QCOMPARE(json({block_para_spec(editor.document()->begin()).value_or(QJsonObject())}),
+                 QStringLiteral("[{\"after\":6,\"before\":0}]"));
+        QCOMPARE(editor.document()->begin().blockFormat().bottomMargin(), 6 * PT_TO_PX);
+        QVERIFY(block_para_spec(editor.document()->findBlockByNumber(1)).has_value());
+    }
+
+    void wordSpacingIntoLineWithText()
+    {
+        TestEditor editor;
+        editor.setPlainText(QStringLiteral("xy"));
+        QTextCursor c = editor.textCursor();
+        c.setPosition(1);
+        editor.setTextCursor(c);
+        paste_html(editor, WORD_HEAD + QStringLiteral("<p class=MsoNormal>a</p><p class=MsoNormal>b</p></body></html>"));
+        QCOMPARE(lines_of(editor), QStringLiteral("xa|by"));
+        QVERIFY(!block_para_spec(editor.document()->begin()).has_value());
+        QVERIFY(block_para_spec(editor.document()->findBlockByNumber(1)).has_value());
+        // The caret stands where the writing ended.
+        QCOMPARE(editor.textCursor().position(), 4);
+    }
+
+    // The mark sits on a table the clean-up flattens away; the HTML as received decides.
+    void wordRecognisedBeforeCleanUp()
+    {
+        TestEditor editor;
+        paste_html(editor, QStringLiteral("<style>p{margin-bottom:6pt}</style>"
+                                          "<table xmlns:w=\"urn:schemas-microsoft-com:office:word\"><tr><td>a</td></tr></table>"));
+        QVERIFY(!normalized_paste_html(QStringLiteral("<table xmlns:w=\"urn:schemas-microsoft-com:office:word\"><tr><td>a</td></tr></table>"))
+                     .contains(QStringLiteral("office:word")));
+        QCOMPARE(block_para_spec(editor.document()->begin()).value_or(QJsonObject()).value(u"after").toDouble(), 6.0);
+    }
+
+    void otherHtmlSetsNoSpec()
+    {
+        TestEditor editor;
+        paste_html(editor, QStringLiteral("<p style=\"margin-bottom:12pt\">a</p><p>b</p>"));
+        QVERIFY(!block_para_spec(editor.document()->begin()).has_value());
+        QVERIFY(!block_para_spec(editor.document()->findBlockByNumber(1)).has_value());
+    }
+
+    void ruleFirstAfterText()
+    {
+        TestEditor editor;
+        editor.setPlainText(QStringLiteral("ab"));
+        editor.moveCursor(QTextCursor::End);
+        paste_html(editor, QStringLiteral("<hr><p>c</p>"));
+        QCOMPARE(lines_of(editor), QStringLiteral("ab|---|c"));
+    }
+
+    void caretOnSeparatorMovesOff()
+    {
+        TestEditor editor;
+        editor.setPlainText(QStringLiteral("a\n\u2500\u2500\u2500\nb"));
+        convert_separator_lines(editor.document());
+        QTextCursor c(editor.document()->findBlockByNumber(1));
+        editor.setTextCursor(c);
+        paste_text(editor, QStringLiteral("x"));
+        QCOMPARE(lines_of(editor), QStringLiteral("a|---|x|b"));
+    }
+
+    void caretAfterPaste_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("selStart");
+        QTest::addColumn<int>("selEnd");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("blank body") << " \u00A0" << 2 << 2 << 0;
+        QTest::newRow("whole body selected") << "abc" << 0 << 3 << 0;
+        QTest::newRow("part selected") << "abc" << 1 << 3 << 3;
+        QTest::newRow("not from the start") << "abc" << 1 << 2 << 3;
+    }
+    void caretAfterPaste()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, selStart);
+        QFETCH(int, selEnd);
+        QFETCH(int, caret);
+        for (bool html : {true, false}) {
+            TestEditor editor;
+            editor.setPlainText(before);
+            QTextCursor c = editor.textCursor();
+            c.setPosition(selStart);
+            c.setPosition(selEnd, QTextCursor::KeepAnchor);
+            editor.setTextCursor(c);
+            if (html)
+                paste_html(editor, QStringLiteral("<p>xy</p>"));
+            else
+                paste_text(editor, QStringLiteral("xy"));
+            QCOMPARE(editor.textCursor().position(), caret);
+        }
+    }
+
+    void plainText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<int>("boldAt");  // a position that must be bold, -1: none
+        QTest::addColumn<int>("plainAt"); // a position that must not be bold
+        QTest::newRow("encoded text") << "a \U0001D5EF\U0001D5F0 c" << "a bc c" << 2 << 5;
+        // Line ends that are not line feeds must not shift the styles after them.
+        QTest::newRow("crlf") << "x\r\ny\r\n\U0001D5EF" << "x|y|b" << 4 << 2;
+        QTest::newRow("lone cr") << "x\ry\r\U0001D5EF" << "x|y|b" << 4 << 2;
+        QTest::newRow("paragraph separator") << "x\u2029\U0001D5EF" << "x|b" << 2 << 0;
+        QTest::newRow("orphan markers merged") << "\u2022\nitem\n2)\nnext" << "\u2022 item|2. next" << -1 << 0;
+        QTest::newRow("typed rule") << "a\n---\nb\n\u2500\u2500\u2500" << "a|---|b|---" << -1 << 0;
+    }
+    void plainText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, lines);
+        QFETCH(int, boldAt);
+        QFETCH(int, plainAt);
+        TestEditor editor;
+        paste_text(editor, text);
+        QCOMPARE(lines_of(editor), lines);
+        if (boldAt >= 0)
+            QCOMPARE(format_at(editor, boldAt).fontWeight(), int(QFont::Bold));
+        QCOMPARE(format_at(editor, plainAt).fontWeight(), int(QFont::Normal));
+    }
+
+    void plainTextOverSelection()
+    {
+        TestEditor editor;
+        editor.setPlainText(QStringLiteral("keep REPLACE keep"));
+        QTextCursor c = editor.textCursor();
+        c.setPosition(5);
+        c.setPosition(12, QTextCursor::KeepAnchor);
+        editor.setTextCursor(c);
+        paste_text(editor, QStringLiteral("\U0001D5EF\U0001D5F0"));
+        QCOMPARE(editor.toPlainText(), QStringLiteral("keep bc keep"));
+        QCOMPARE(format_at(editor, 5).fontWeight(), int(QFont::Bold));
+        QCOMPARE(format_at(editor, 7).fontWeight(), int(QFont::Normal));
+    }
+
+    void htmlRoadWinsOverText()
+    {
+        TestEditor editor;
+        paste_html(editor, QStringLiteral("<b>html</b>"), QStringLiteral("text"));
+        QCOMPARE(editor.toPlainText(), QStringLiteral("html"));
+    }
+
+    void pictureTextFromAlternative()
+    {
+        TestEditor editor;
+        paste_html(editor, QStringLiteral("<p>Hi <img src=\"a.png\"> there</p>"), QStringLiteral("Hi \U0001F44B there\r\n"));
+        QCOMPARE(editor.toPlainText(), QStringLiteral("Hi \U0001F44B there"));
+    }
+
+    void imageTexts_data()
+    {
+        QTest::addColumn<QString>("doc");
+        QTest::addColumn<QString>("src");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("two share five") << "x\uFFFC\uFFFCy" << "xabcdey" << QStringList{"abc", "de"};
+        QTest::newRow("three share two") << "x\uFFFC\uFFFC\uFFFCy" << "xaby" << QStringList{"a", "b", ""};
+        QTest::newRow("aligned with nothing") << "ab\uFFFCcd" << "abcd" << QStringList{""};
+        QTest::newRow("replace with other characters") << "a\uFFFCb" << "xyz" << QStringList{""};
+        QTest::newRow("above U+FFFF stays whole") << "a \uFFFC b" << "a \U0001F600 b" << QStringList{"\U0001F600"};
+    }
+    void imageTexts()
+    {
+        QFETCH(QString, doc);
+        QFETCH(QString, src);
+        QFETCH(QStringList, texts);
+        QCOMPARE(image_replacement_texts(doc, src), texts);
+    }
+
+    void oneUndoStep()
+    {
+        TestEditor editor;
+        editor.setPlainText(QStringLiteral("before"));
+        editor.moveCursor(QTextCursor::End);
+        paste_html(editor, WORD_HEAD + QStringLiteral("<p class=MsoNormal>a</p><ul><li>b</li></ul><hr><p>c</p></body></html>"));
+        QVERIFY(editor.toPlainText() != QStringLiteral("before"));
+        editor.undo();
+        QCOMPARE(editor.toPlainText(), QStringLiteral("before"));
+    }
+
+    void acceptsHtmlAndTextOnly()
+    {
+        TestEditor editor;
+        QMimeData html, text, image;
+        html.setHtml(QStringLiteral("<b>x</b>"));
+        text.setText(QStringLiteral("x"));
+        image.setData(QStringLiteral("image/png"), QByteArray("\x89PNG"));
+        QVERIFY(editor.canInsertFromMimeData(&html));
+        QVERIFY(editor.canInsertFromMimeData(&text));
+        QVERIFY(!editor.canInsertFromMimeData(&image));
+    }
+};
+
+QTEST_MAIN(TestPastePipeline)
+#include "tst_paste_pipeline.moc"

@@ -1,0 +1,94 @@
+// The loading card on a real X display (Xvfb, 1920 x 1080): centred, its texts readable on the
+// card, with the banner and with the product name in its place. Saves loading_screen.png and
+// loading_screen_fallback.png next to the test for a person to look at.
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "contrast.h"
+#include "private_x_server.h"
+#include "scoped_env.h"
+#include "splashboard/loading_screen.h"
+
+using splashboard::LoadingScreen;
+
+namespace {
+
+// The card as it appears over a dark desktop: its rounded corners show what lies behind.
+QImage shot(LoadingScreen &screen)
+{
+    const QImage grabbed = screen.grab().toImage();
+    QImage composed(grabbed.size() + QSize(40, 40), QImage::Format_RGB32);
+    composed.fill(QColor(0x2B, 0x30, 0x3B));
+    QPainter painter(&composed);
+    painter.drawImage(20, 20, grabbed);
+    return composed;
+}
+
+// Moves the dots on and lets the card lay out and paint the new texts.
+void tick(LoadingScreen &screen, int times)
+{
+    for (int i = 0; i < times; ++i)
+        QMetaObject::invokeMethod(screen.findChild<QTimer *>(), "timeout");
+    QCoreApplication::processEvents();
+}
+
+void check_texts_readable(LoadingScreen &screen)
+{
+    const QImage image = screen.grab().toImage();
+    for (QLabel *label : screen.findChildren<QLabel *>()) {
+        if (label->text().isEmpty())
+            continue;
+        const QRect area(label->mapTo(&screen, QPoint(0, 0)), label->size());
+        const double ratio = text_contrast(label->palette().color(label->foregroundRole()), image.copy(area));
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(label->text()).arg(ratio)));
+        QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+    }
+}
+
+void save(const QImage &image, const QString &name)
+{
+    const QString path = QDir::current().filePath(name);
+    QVERIFY(image.save(path));
+    qInfo("screenshot: %s", qPrintable(path));
+}
+
+} // namespace
+
+class TestLoadingScreenDisplay : public QObject {
+    Q_OBJECT
+
+private slots:
+    void with_banner()
+    {
+        LoadingScreen screen;
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QCOMPARE(screen.pos(), QPoint(710, 395));
+        screen.set_progress(90);
+        tick(screen, 2);
+        save(shot(screen), QStringLiteral("loading_screen.png"));
+        check_texts_readable(screen);
+    }
+
+    void with_product_name()
+    {
+        QTemporaryDir empty_root;
+        ScopedEnv root("ZUB_RESOURCE_ROOT", empty_root.path());
+        LoadingScreen screen;
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        screen.set_progress(5);
+        tick(screen, 3);
+        save(shot(screen), QStringLiteral("loading_screen_fallback.png"));
+        check_texts_readable(screen);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    return exec_on_private_display<TestLoadingScreenDisplay>(argc, argv);
+}
+
+#include "tst_loading_screen_display.moc"

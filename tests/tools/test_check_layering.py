@@ -1,0 +1,98 @@
+"""The layering check on a small tree: each case adds one include or one link to a clean tree and
+names the breach the check must report (or none)."""
+
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
+import check_layering  # noqa: E402
+
+QT_HEADERS = {"QtCore": ["QString"], "QtGui": ["QColor"], "QtWidgets": ["QTextEdit"], "QtTest": ["QTest"]}
+
+# name: (folder, direct links, interface links, a source file's includes)
+CLEAN_TREE = {
+    "platform": ("core/platform", ["Threads::Threads"], [], ["platform/keyboard.h", "X11/Xlib.h"]),
+    "glyphrun": ("core/glyphrun", ["Qt6::Core"], ["Qt6::Core"], ["glyphrun/codec.h", "QString"]),
+    "hotkeys": ("core/hotkeys", ["glyphrun", "platform", "Qt6::Core"], ["glyphrun", "platform", "Qt6::Core"],
+                ["hotkeys/hotkeys.h", "glyphrun/codec.h", "platform/keyboard.h", "office/word_paste.h"]),
+    "shellview": ("ui/shellview", ["Qt6::Widgets", "glyphrun"], ["Qt6::Widgets", "glyphrun"],
+                  ["shellview/body_load.h", "QTextEdit", "QtGui/QColor", "glyphrun/codec.h"]),
+    "zub-snippets": ("app", ["hotkeys", "Qt6::Gui"], [], ["hotkeys/hotkeys.h", "QColor", "glyphrun/codec.h"]),
+    "glyphrun_private": ("core/glyphrun", [], ["glyphrun"], []),
+    "platform_fakes": ("tests/support/platform_fakes", ["platform"], ["platform"], ["platform_fakes/fake_platform.h"]),
+    "a_test": ("tests/glyphrun", ["glyphrun_private", "platform_fakes", "Qt6::Test"], [], ["QTest"]),
+}
+QT_TARGETS = {"Qt6::Core": ["Qt6::Platform"], "Qt6::Platform": [], "Qt6::Gui": ["Qt6::Core"], "Qt6::Widgets": ["Qt6::Gui"], "Qt6::Test": ["Qt6::Core"],
+              "Threads::Threads": []}
+INCLUDE_DIRS = {"platform": "platform", "glyphrun": "glyphrun", "hotkeys": "hotkeys", "shellview": "shellview",
+                "platform_fakes": "platform_fakes"}
+
+# name, target changed, includes added, links added, the breach expected (None: a clean check)
+CASES = [
+    ("clean tree", None, [], [], None),
+    ("platform includes Qt", "platform", ["QString"], [], "includes <QString> without linking Qt Core"),
+    ("platform links Qt", "platform", [], ["Qt6::Core"], "platform: links Qt Core, which its layer may not reach"),
+    ("glyphrun includes a widget header", "glyphrun", ["QTextEdit"], [], "without linking Qt Widgets"),
+    ("glyphrun links widgets", "glyphrun", ["QtWidgets/QTextEdit"], ["Qt6::Widgets"],
+     "glyphrun: links Qt Widgets, which its layer may not reach"),
+    ("glyphrun includes a higher library", "glyphrun", ["hotkeys/hotkeys.h"], [], "without linking hotkeys"),
+    ("hotkeys links the window module", "hotkeys", ["shellview/body_load.h"], ["shellview"],
+     "hotkeys: links shellview, which its layer may not reach"),
+    ("program links the fakes", "zub-snippets", [], ["platform_fakes"], "links test support platform_fakes"),
+    ("program includes a fake", "zub-snippets", ["platform_fakes/fake_platform.h"], [], "test support"),
+    ("library links private headers", "shellview", [], ["glyphrun_private"], "links test support glyphrun_private"),
+    ("library includes Qt Test", "shellview", ["QTest"], [], "includes <QTest>: test support"),
+    ("library links Qt Test", "shellview", [], ["Qt6::Test"], "links test support Qt6::Test"),
+    ("a new library with widgets", "newlib", ["QTextEdit", "shellview/body_load.h"], ["Qt6::Widgets", "shellview"],
+     None),
+]
+
+
+class LayeringTest(unittest.TestCase):
+    def run_case(self, changed, includes, links):
+        with tempfile.TemporaryDirectory() as root:
+            qt_dir = os.path.join(root, "qt")
+            for module, headers in QT_HEADERS.items():
+                os.makedirs(os.path.join(qt_dir, module))
+                for header in headers:
+                    open(os.path.join(qt_dir, module, header), "w").close()
+            tree = {name: (folder, list(direct), list(interface), list(incs))
+                    for name, (folder, direct, interface, incs) in CLEAN_TREE.items()}
+            if changed == "newlib":
+                tree["newlib"] = ("ui/newlib", [], [], [])
+            if changed:
+                tree[changed][1].extend(links)
+                tree[changed][3].extend(includes)
+            lines = []
+            for name, (folder, direct, interface, incs) in tree.items():
+                path = os.path.join(root, "src", folder)
+                if name in INCLUDE_DIRS:
+                    os.makedirs(os.path.join(path, "include", INCLUDE_DIRS[name]), exist_ok=True)
+                os.makedirs(os.path.join(path, "src"), exist_ok=True)
+                kind = "INTERFACE_LIBRARY" if name.endswith("_private") else "SHARED_LIBRARY"
+                if incs:
+                    with open(os.path.join(path, "src", name + ".cpp"), "w") as f:
+                        f.writelines(f"#include <{inc}>\n" for inc in incs)
+                lines.append("\t".join([name, kind, "0", path, ";".join(direct), ";".join(interface)]))
+            for name, interface in QT_TARGETS.items():
+                lines.append("\t".join([name, "SHARED_LIBRARY", "1", "", "", ";".join(interface)]))
+            list_file = os.path.join(root, "targets.tsv")
+            with open(list_file, "w") as f:
+                f.write("\n".join(lines) + "\n")
+            targets = check_layering.read_targets(list_file)
+            return check_layering.Checker(targets, os.path.join(root, "src"), qt_dir).check()
+
+    def test_cases(self):
+        for name, changed, includes, links, expected in CASES:
+            with self.subTest(name):
+                breaches = self.run_case(changed, includes, links)
+                if expected is None:
+                    self.assertEqual(breaches, [])
+                else:
+                    self.assertTrue(any(expected in b for b in breaches), breaches)
+
+
+if __name__ == "__main__":
+    unittest.main()

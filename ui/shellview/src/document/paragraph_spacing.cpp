@@ -1,0 +1,152 @@
+#include "document/paragraph_spacing.h"
+
+#include "common/constants.h"
+#include "document/spacing_rules.h"
+
+#include <glyphrun/positions.h>
+#include <glyphrun/runs.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+
+namespace shellview {
+namespace {
+
+constexpr double TOLERANCE = 0.01; // pixels, or percent for a proportional height
+
+bool is_list_block(const QTextBlock &block)
+{
+    return block.isValid() && glyphrun::is_list_line(block.text());
+}
+
+std::optional<glyphrun::ParaSpec> spec_of_property(const QVariant &raw)
+{
+    if (raw.typeId() != QMetaType::QString || raw.toString().isEmpty())
+        return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument parsed = QJsonDocument::fromJson(raw.toString().toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !parsed.isObject())
+        return std::nullopt;
+    return glyphrun::clean_para_spec(QJsonValue(parsed.object()));
+}
+
+// A block's neighbourhood, each answer read from the document only when asked.
+class BlockNeighbourhood {
+public:
+    explicit BlockNeighbourhood(const QTextBlock &block) : block_(block) {}
+    bool is_list() const { return is_list_block(block_); }
+    bool has_previous() const { return block_.previous().isValid(); }
+    bool previous_is_list() const { return is_list_block(block_.previous()); }
+    bool next_is_list() const { return is_list_block(block_.next()); }
+
+private:
+    QTextBlock block_;
+};
+
+WantedSpacing wanted_spacing_for(const QTextBlock &block, const std::optional<glyphrun::ParaSpec> &spec)
+{
+    return detail::wanted_spacing_of(BlockNeighbourhood(block), spec);
+}
+
+} // namespace
+
+int bottom_spacing(const QTextBlock &block)
+{
+    return int(wanted_spacing_for(block, std::nullopt).bottom);
+}
+
+std::optional<glyphrun::ParaSpec> block_para_spec(const QTextBlock &block)
+{
+    return spec_of_property(block.blockFormat().property(PARA_SPACING_PROP));
+}
+
+std::optional<glyphrun::ParaSpec> BlockSpecReader::operator()(const QTextBlock &block)
+{
+    const QVariant raw = block.blockFormat().property(PARA_SPACING_PROP);
+    if (!read_ || raw != raw_) {
+        raw_ = raw;
+        spec_ = spec_of_property(raw);
+        read_ = true;
+    }
+    return spec_;
+}
+
+QString para_spec_text(const QJsonValue &spec)
+{
+    const auto cleaned = glyphrun::clean_para_spec(spec);
+    // QJsonObject writes its keys sorted.
+    return cleaned ? QString::fromUtf8(QJsonDocument(*cleaned).toJson(QJsonDocument::Compact)) : QString();
+}
+
+bool store_para_spec(QTextBlockFormat &fmt, const QString &text)
+{
+    if (!text.isEmpty()) {
+        if (fmt.property(PARA_SPACING_PROP) == QVariant(text))
+            return false;
+        fmt.setProperty(PARA_SPACING_PROP, text);
+    } else if (fmt.hasProperty(PARA_SPACING_PROP)) {
+        fmt.clearProperty(PARA_SPACING_PROP);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void set_para_spec(QTextCursor &cursor, const QJsonValue &spec)
+{
+    QTextBlockFormat fmt = cursor.blockFormat();
+    // An unchanged block format would still add an undo step.
+    if (store_para_spec(fmt, para_spec_text(spec)))
+        cursor.setBlockFormat(fmt);
+}
+
+QList<bool> spaced_block_flags(const QTextDocument *document)
+{
+    QList<bool> flags;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        flags.append(block_para_spec(block).has_value());
+    return flags;
+}
+
+WantedSpacing wanted_spacing(const QTextBlock &block)
+{
+    return wanted_spacing_for(block, block_para_spec(block));
+}
+
+void apply_paragraph_spacing(QTextDocument *document, int start, std::optional<int> end)
+{
+    const int last_pos = std::max(document->characterCount() - 1, 0);
+    const int last = end ? std::min(*end, last_pos) : last_pos;
+    const int stop = document->findBlock(last).blockNumber() + 1;
+    std::optional<QTextCursor> cursor;
+    BlockSpecReader spec_of;
+    std::optional<std::pair<WantedSpacing, QTextBlockFormat>> made; // neighbours mostly want the same
+    for (QTextBlock block = document->findBlock(std::min(start, last_pos));
+         block.isValid() && block.blockNumber() <= stop; block = block.next()) {
+        const WantedSpacing wanted = wanted_spacing_for(block, spec_of(block));
+        const QTextBlockFormat current = block.blockFormat();
+        const bool differs = std::abs(current.topMargin() - wanted.top) > TOLERANCE
+            || std::abs(current.bottomMargin() - wanted.bottom) > TOLERANCE
+            || current.lineHeightType() != wanted.line_type
+            || (wanted.line_type != detail::LINE_SINGLE && std::abs(current.lineHeight() - wanted.line) > TOLERANCE);
+        if (!differs)
+            continue;
+        if (!cursor) {
+            cursor.emplace(document);
+            cursor->beginEditBlock();
+        }
+        if (!made || made->first != wanted) {
+            QTextBlockFormat fmt;
+            detail::set_spacing(fmt, wanted);
+            made.emplace(wanted, fmt);
+        }
+        cursor->setPosition(block.position());
+        cursor->mergeBlockFormat(made->second);
+    }
+    if (cursor)
+        cursor->endEditBlock();
+}
+
+} // namespace shellview

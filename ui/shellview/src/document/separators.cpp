@@ -1,0 +1,51 @@
+#include "document/separators.h"
+
+#include <QTextBlockFormat>
+#include <QTextLength>
+#include <glyphrun/separators.h>
+
+#include "common/constants.h"
+
+namespace shellview {
+
+bool is_separator_block(const QTextBlock &block) { return block.blockFormat().hasProperty(detail::HR_PROP); }
+
+void set_separator(QTextCursor &cursor, bool on)
+{
+    QTextBlockFormat fmt = cursor.blockFormat();
+    if (on)
+        fmt.setProperty(detail::HR_PROP, QTextLength(QTextLength::PercentageLength, 100));
+    else
+        fmt.clearProperty(detail::HR_PROP);
+    cursor.setBlockFormat(fmt);
+}
+
+void step_off_separator(QTextCursor &cursor)
+{
+    const QTextBlock below = cursor.block().next();
+    if (below.isValid() && below.text().isEmpty() && !is_separator_block(below)) {
+        cursor.setPosition(below.position());
+        return;
+    }
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.insertBlock();  // takes the separator's block format, rule included
+    set_separator(cursor, false);
+}
+
+void convert_separator_lines(QTextDocument *doc, int first, std::optional<int> last, bool typed)
+{
+    for (QTextBlock block = doc->findBlockByNumber(first); block.isValid() && (!last || block.blockNumber() <= *last);
+         block = block.next()) {
+        if (is_separator_block(block))
+            continue;
+        const QString text = block.text();
+        if (!glyphrun::is_separator_line(text) && !(typed && glyphrun::looks_like_typed_separator(text)))
+            continue;
+        QTextCursor cursor(block);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        set_separator(cursor, true);
+    }
+}
+
+} // namespace shellview

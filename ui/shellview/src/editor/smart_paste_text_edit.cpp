@@ -1,0 +1,61 @@
+#include "editor/smart_paste_text_edit.h"
+
+#include "common/constants.h"
+#include "paste/editor_copy.h"
+#include "paste/paste_pipeline.h"
+#include "paste/paste_with_formatting.h"
+#include "paste/rtf_conversion.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
+
+#include <memory>
+
+namespace shellview {
+
+SmartPasteTextEdit::SmartPasteTextEdit(QWidget *parent) : QTextEdit(parent)
+{
+    setAcceptRichText(false);
+    const QFont body_font(DEFAULT_BODY_FONT, DEFAULT_BODY_SIZE);
+    setFont(body_font);
+    // The widget font becomes the document's default font, in which unmarked text shows.
+    document()->setDefaultFont(body_font);
+}
+
+QMimeData *SmartPasteTextEdit::createMimeDataFromSelection() const
+{
+    QMimeData *md = selection_mime_data(textCursor());
+    if (!md)
+        return QTextEdit::createMimeDataFromSelection();
+    last_clipboard_mime_ = md;
+    return md;
+}
+
+bool SmartPasteTextEdit::canInsertFromMimeData(const QMimeData *source) const
+{
+    return can_insert_pasted(source, [this](const QMimeData *md) { return QTextEdit::canInsertFromMimeData(md); });
+}
+
+void SmartPasteTextEdit::insertFromMimeData(const QMimeData *source)
+{
+    insert_pasted_mime(this, source, [this](const QMimeData *md) { QTextEdit::insertFromMimeData(md); });
+}
+
+void SmartPasteTextEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    QAction *action = add_paste_with_formatting_action(
+        menu.get(), paste_with_formatting_available(isEnabled(), QGuiApplication::clipboard()->mimeData()));
+    connect(action, &QAction::triggered, this, &SmartPasteTextEdit::paste_with_formatting);
+    menu->exec(event->globalPos());
+}
+
+void SmartPasteTextEdit::paste_with_formatting()
+{
+    shellview::paste_with_formatting(rtf_converter_ ? *rtf_converter_ : word_rtf_converter(),
+                                     {[this](const QMimeData *md) { insertFromMimeData(md); }, [this] { paste(); }});
+}
+
+} // namespace shellview

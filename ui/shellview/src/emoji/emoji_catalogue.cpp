@@ -1,0 +1,182 @@
+#include "emoji/emoji_catalogue.h"
+
+#include "common/constants.h"
+#include "common/logging.h"
+
+#include <glyphrun/code_points.h>
+#include <nlohmann/json.hpp>
+#include <resources/resource_root.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+#include <algorithm>
+#include <optional>
+
+namespace shellview {
+namespace {
+
+// The raw file's groups and subgroups are read in file order, which QJsonObject would sort.
+using OrderedJson = nlohmann::ordered_json;
+
+std::optional<QByteArray> read_file(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+QString string_member(const OrderedJson &entry, const char *key)
+{
+    const auto found = entry.find(key);
+    if (found == entry.end() || !found->is_string())
+        return {};
+    return QString::fromStdString(found->get<std::string>());
+}
+
+// Categories of the raw file; stops silently at the first malformed part and keeps what was
+// completed before it. Component (skin tones, hair) and Flags are never offered.
+EmojiCategories read_raw(const QString &path)
+{
+    EmojiCategories categories;
+    const auto bytes = read_file(path);
+    if (!bytes)
+        return categories;
+    const OrderedJson top = OrderedJson::parse(bytes->cbegin(), bytes->cend(), nullptr, false);
+    if (!top.is_object())
+        return categories;
+    const auto groups = top.find("emojis");
+    if (groups == top.end() || !groups->is_object())
+        return categories;
+    for (const auto &[group_name, group] : groups->items()) {
+        const QString name = QString::fromStdString(group_name);
+        if (name == QLatin1String("Component") || name == QLatin1String("Flags"))
+            continue;
+        if (!group.is_object())
+            return categories;
+        QList<EmojiEntry> entries;
+        for (const auto &[subgroup_name, subgroup] : group.items()) {
+            if (!subgroup.is_array())
+                return categories;
+            for (const auto &entry : subgroup) {
+                if (!entry.is_object())
+                    return categories;
+                const QString emoji = string_member(entry, "emoji");
+                if (!emoji.isEmpty())
+                    entries.append({emoji, string_member(entry, "name")});
+            }
+        }
+        if (entries.isEmpty())
+            continue;
+        const QString icon = detail::EMOJI_CAT_ICONS.value(name, entries.first().c);
+        categories.append({name, icon, entries});
+    }
+    return categories;
+}
+
+// The fallback file holds the catalogue as it is kept in memory and is taken as it stands;
+// only items that are not objects cannot be represented and are left out.
+EmojiCategories read_fallback(const QString &path)
+{
+    EmojiCategories categories;
+    const auto bytes = read_file(path);
+    if (!bytes)
+        return categories;
+    const QJsonValue list = QJsonDocument::fromJson(*bytes).object().value(QLatin1String("categories"));
+    for (const QJsonValue &item : list.toArray()) {
+        if (!item.isObject())
+            continue;
+        const QJsonObject category = item.toObject();
+        EmojiCategory read{
+            category.value(QLatin1String("name")).toString(), category.value(QLatin1String("icon")).toString(), {}};
+        for (const QJsonValue &entry : category.value(QLatin1String("emojis")).toArray()) {
+            if (entry.isObject())
+                read.emojis.append({entry[QLatin1String("c")].toString(), entry[QLatin1String("k")].toString()});
+        }
+        categories.append(read);
+    }
+    return categories;
+}
+
+} // namespace
+
+namespace detail {
+
+EmojiCategories read_emoji_categories(const QString &raw_path, const QString &fallback_path)
+{
+    EmojiCategories categories = read_raw(raw_path);
+    if (!categories.isEmpty())
+        return categories;
+    qCDebug(lc_shellview).noquote()
+        << QStringLiteral("no emoji category in %1; reading %2").arg(raw_path, fallback_path);
+    categories = read_fallback(fallback_path);
+    if (categories.isEmpty())
+        qCWarning(lc_shellview).noquote()
+            << QStringLiteral("no emoji could be read from %1 or %2: the editor shows no emoji pictures")
+                   .arg(raw_path, fallback_path);
+    return categories;
+}
+
+QStringList emoji_chars_of(const EmojiCategories &categories)
+{
+    QStringList chars;
+    QSet<QString> seen;
+    for (const EmojiCategory &category : categories) {
+        for (const EmojiEntry &entry : category.emojis) {
+            if (entry.c.isEmpty() || EMOJI_AUTOCONVERT_EXCLUDE.contains(entry.c) || seen.contains(entry.c))
+                continue;
+            seen.insert(entry.c);
+            chars.append(entry.c);
+        }
+    }
+    std::stable_sort(chars.begin(), chars.end(), [](const QString &a, const QString &b) {
+        return glyphrun::code_point_count(a) > glyphrun::code_point_count(b);
+    });
+    return chars;
+}
+
+QRegularExpression emoji_regex_of(const QStringList &chars)
+{
+    if (chars.isEmpty())
+        return {};
+    // Every code point written as \x{...}: a literal whatever the character.
+    QStringList alternatives;
+    alternatives.reserve(chars.size());
+    for (const QString &emoji : chars) {
+        QString literal;
+        for (const char32_t cp : emoji.toUcs4())
+            literal += QStringLiteral("\\x{%1}").arg(uint(cp), 0, 16);
+        alternatives.append(literal);
+    }
+    QRegularExpression regex(alternatives.join(QLatin1Char('|')));
+    regex.optimize();
+    return regex;
+}
+
+} // namespace detail
+
+const EmojiCategories &load_emoji_categories()
+{
+    static const EmojiCategories categories =
+        detail::read_emoji_categories(resources::resource_path(QStringLiteral("data/emojis_raw.json")),
+                                      resources::resource_path(QStringLiteral("data/emojis.json")));
+    return categories;
+}
+
+const QStringList &known_emoji_chars()
+{
+    static const QStringList chars = detail::emoji_chars_of(load_emoji_categories());
+    return chars;
+}
+
+const QRegularExpression *known_emoji_regex()
+{
+    static const QRegularExpression regex = detail::emoji_regex_of(known_emoji_chars());
+    return regex.pattern().isEmpty() ? nullptr : &regex;
+}
+
+} // namespace shellview

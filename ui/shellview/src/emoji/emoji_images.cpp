@@ -1,0 +1,278 @@
+#include "emoji/emoji_images.h"
+
+#include "common/constants.h"
+#include "common/decimal_text.h"
+#include "common/text_units.h"
+#include "document/point_sizes.h"
+#include "emoji/emoji_catalogue.h"
+
+#include <glyphrun/code_points.h>
+
+#include <QHash>
+#include <QPainter>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
+
+#include <algorithm>
+#include <bitset>
+#include <cmath>
+#include <functional>
+
+namespace shellview {
+namespace {
+
+constexpr int MAX_CANVAS_PX = 2048;
+
+// Halves go to the even neighbour: 11 / 0.88 is exactly 12.5 and gives 12.
+int round_even(double value)
+{
+    return int(std::nearbyint(value));
+}
+
+// The device pixel ratio correctly rounded to two decimals, in hundredths: ratios that agree
+// to two decimals share a cache entry.
+qint64 dpr_key(double dpr)
+{
+    return detail::fixed_decimals(dpr, 2).remove(u'.').toLongLong();
+}
+
+struct PictureKey {
+    QString emoji;
+    int box;
+    int glyph_px;
+    qint64 dpr;
+    friend bool operator==(const PictureKey &, const PictureKey &) = default;
+};
+
+size_t qHash(const PictureKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.emoji, key.box, key.glyph_px, key.dpr);
+}
+
+// Both caches live until the program ends; GUI thread only.
+QHash<PictureKey, QIcon> &icon_cache()
+{
+    static QHash<PictureKey, QIcon> cache;
+    return cache;
+}
+
+QHash<PictureKey, QPixmap> &inline_pixmap_cache()
+{
+    static QHash<PictureKey, QPixmap> cache;
+    return cache;
+}
+
+// The known emoji by their first code point, each with the lengths of the known emoji that
+// begin with it, longest first: the longest known emoji at a place of a text is found by a few
+// lookups there, the way a longest-first alternation of all of them would find it.
+class EmojiFinder {
+public:
+    explicit EmojiFinder(const QStringList &listed)
+    {
+        for (const QString &each : listed) {
+            // Lone surrogates read as U+FFFD, as they do in the text searched.
+            const QString emoji = detail::valid_utf16(each);
+            if (emoji.isEmpty())
+                continue;
+            first_units_.set(emoji[0].unicode());
+            QList<qsizetype> &lengths = lengths_[code_point_at(emoji, 0)];
+            const auto at = std::lower_bound(lengths.begin(), lengths.end(), emoji.size(), std::greater<>());
+            if (at == lengths.end() || *at != emoji.size())
+                lengths.insert(at, emoji.size());
+            emojis_.insert(emoji);
+        }
+    }
+
+    bool empty() const { return emojis_.isEmpty(); }
+
+    // The length in units of the longest known emoji that starts at i, or 0. The text must be
+    // valid UTF-16.
+    qsizetype match_at(const QString &text, qsizetype i) const
+    {
+        // Most characters begin no emoji at all: one bit says so.
+        if (!first_units_.test(text[i].unicode()))
+            return 0;
+        const auto lengths = lengths_.constFind(code_point_at(text, i));
+        if (lengths == lengths_.cend())
+            return 0;
+        for (const qsizetype length : *lengths) {
+            if (length <= text.size() - i && emojis_.contains(QString::fromRawData(text.constData() + i, length)))
+                return length;
+        }
+        return 0;
+    }
+
+private:
+    static char32_t code_point_at(QStringView text, qsizetype i) { return glyphrun::next_code_point(text, i); }
+
+    std::bitset<0x10000> first_units_;
+    QHash<char32_t, QList<qsizetype>> lengths_;
+    QSet<QString> emojis_;
+};
+
+const EmojiFinder &known_emoji_finder()
+{
+    static const EmojiFinder finder(known_emoji_chars());
+    return finder;
+}
+
+} // namespace
+
+QString picture_emoji(const QTextCharFormat &fmt)
+{
+    return fmt.isImageFormat() ? fmt.stringProperty(EMOJI_CHAR_PROP) : QString();
+}
+
+EmojiGeometry emoji_geometry(double point_size)
+{
+    const int glyph_px = std::max(round_even(point_size * PT_TO_PX), detail::EMOJI_INLINE_GLYPH_FLOOR);
+    return {glyph_px, round_even(glyph_px / detail::EMOJI_INLINE_FILL_RATIO)};
+}
+
+QPixmap draw_emoji_pixmap(const QString &emoji, int box, int glyph_px, double dpr)
+{
+    // The emoji font draws cleanly only at its bitmap strike sizes: paint large, scale down.
+    // Large pictures need no oversampling; the canvas stays within MAX_CANVAS_PX so that a
+    // body with huge sizes cannot claim hundreds of megabytes per picture.
+    const int scale = std::clamp(MAX_CANVAS_PX / std::max(box, 1), 1, detail::EMOJI_RENDER_SCALE);
+    const int big = box * scale;
+    QPixmap canvas(big, big);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter painter(&canvas);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        QFont font(QStringLiteral("Segoe UI Emoji"));
+        font.setPixelSize(glyph_px * scale);
+        painter.setFont(font);
+        painter.drawText(QRectF(0, 0, big, big), Qt::AlignCenter, emoji);
+    }
+    const int final_px = round_even(box * dpr);
+    QPixmap picture = canvas.scaled(final_px, final_px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    picture.setDevicePixelRatio(dpr);
+    return picture;
+}
+
+QIcon render_emoji_icon(const QString &emoji, int box, int glyph_px, double dpr)
+{
+    const PictureKey key{emoji, box, glyph_px, dpr_key(dpr)};
+    auto found = icon_cache().constFind(key);
+    if (found == icon_cache().cend())
+        found = icon_cache().insert(key, QIcon(draw_emoji_pixmap(emoji, box, glyph_px, dpr)));
+    return *found;
+}
+
+QPixmap emoji_inline_pixmap(const QString &emoji, double point_size, double dpr)
+{
+    const EmojiGeometry geometry = emoji_geometry(point_size);
+    const PictureKey key{emoji, geometry.box, geometry.glyph_px, dpr_key(dpr)};
+    auto found = inline_pixmap_cache().constFind(key);
+    if (found == inline_pixmap_cache().cend())
+        found = inline_pixmap_cache().insert(key, draw_emoji_pixmap(emoji, geometry.box, geometry.glyph_px, dpr));
+    return *found;
+}
+
+QTextCharFormat text_format(const QTextCharFormat &fmt)
+{
+    QTextCharFormat copy = fmt;
+    for (const int property : {int(QTextFormat::ObjectType), int(QTextFormat::ImageName), int(QTextFormat::ImageWidth),
+                               int(QTextFormat::ImageHeight), EMOJI_CHAR_PROP, EMOJI_SIZE_PROP})
+        copy.clearProperty(property);
+    return copy;
+}
+
+void insert_emoji_image(QTextCursor &cursor, const QString &emoji, double point_size, double dpr)
+{
+    const QPixmap pm = emoji_inline_pixmap(emoji, point_size, dpr);
+    const int box = round_even(pm.width() / pm.devicePixelRatio());
+    QStringList code_points;
+    for (const char32_t cp : emoji.toUcs4())
+        code_points << QString::number(uint(cp), 16);
+    const QUrl url(QStringLiteral("emojiimg://") + code_points.join(u'-') + u'-' + QString::number(box));
+    cursor.document()->addResource(QTextDocument::ImageResource, url, pm);
+
+    QTextCharFormat text_fmt = text_format(cursor.charFormat());
+    text_fmt.setFontUnderline(false);
+    text_fmt.setAnchor(false);
+    text_fmt.clearProperty(QTextFormat::AnchorHref);
+    QTextImageFormat fmt;
+    fmt.merge(text_fmt);
+    fmt.setName(url.toString());
+    fmt.setWidth(box);
+    fmt.setHeight(box);
+    fmt.setProperty(EMOJI_CHAR_PROP, emoji);
+    fmt.setProperty(EMOJI_SIZE_PROP, double(point_size));
+    cursor.insertImage(fmt);
+}
+
+void replace_emojis_with_images(QTextEdit *text_edit)
+{
+    const EmojiFinder &finder = known_emoji_finder();
+    if (finder.empty())
+        return;
+    QTextDocument *doc = text_edit->document();
+    // One unit per document position; pictures already there are U+FFFC and never match. A
+    // lone surrogate reads as U+FFFD, so that it cannot hide the emoji around it.
+    const QString text = detail::valid_utf16(doc->toPlainText());
+    // Left to right, each match taken whole, as a global match would find them.
+    struct Match {
+        qsizetype start, length;
+    };
+    QList<Match> matches;
+    for (qsizetype i = 0; i < text.size();) {
+        if (const qsizetype length = finder.match_at(text, i)) {
+            matches.append({i, length});
+            i += length;
+        } else {
+            ++i;
+        }
+    }
+    if (matches.isEmpty())
+        return;
+    const double widget_dpr = text_edit->devicePixelRatioF();
+    const double dpr = widget_dpr != 0 ? widget_dpr : 1.0;
+    // Last to first, so the positions of earlier matches stay valid. Match offsets are UTF-16
+    // positions already.
+    for (auto match = matches.crbegin(); match != matches.crend(); ++match) {
+        QTextCursor cursor(doc);
+        cursor.setPosition(int(match->start));
+        cursor.setPosition(int(match->start + match->length), QTextCursor::KeepAnchor);
+        const double point_size = fragment_point_size(cursor.charFormat(), doc);
+        insert_emoji_image(cursor, text.mid(match->start, match->length), point_size, dpr);
+    }
+}
+
+void resize_emoji_images_in_selection(const QTextCursor &cursor, double point_size, double dpr)
+{
+    if (!cursor.hasSelection())
+        return;
+    QTextDocument *doc = cursor.document();
+    const int sel_start = cursor.selectionStart();
+    const int sel_end = cursor.selectionEnd();
+    QList<std::pair<int, QString>> hits;
+    for (QTextBlock block = doc->findBlock(sel_start); block.isValid() && block.position() < sel_end;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QString emoji = fragment.isValid() ? picture_emoji(fragment.charFormat()) : QString();
+            if (emoji.isEmpty())
+                continue;
+            // Identical neighbouring pictures share one fragment: every position is a picture.
+            const int from = std::max(fragment.position(), sel_start);
+            const int to = std::min(fragment.position() + fragment.length(), sel_end);
+            for (int position = from; position < to; ++position)
+                hits.append({position, emoji});
+        }
+    }
+    // Each picture is replaced by one picture, so the positions stay valid in forward order.
+    for (const auto &[position, emoji] : hits) {
+        QTextCursor picture(doc);
+        picture.setPosition(position);
+        picture.setPosition(position + 1, QTextCursor::KeepAnchor);
+        insert_emoji_image(picture, emoji, point_size, dpr);
+    }
+}
+
+} // namespace shellview

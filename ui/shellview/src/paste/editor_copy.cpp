@@ -1,0 +1,67 @@
+#include "paste/editor_copy.h"
+
+#include "common/constants.h"
+#include "document/document_encoding.h"
+#include "document/paragraph_spacing.h"
+#include "document/separators.h"
+
+#include <glyphrun/clipboard_html.h>
+#include <glyphrun/codec.h>
+#include <glyphrun/links.h>
+#include <glyphrun/positions.h>
+
+#include <QJsonArray>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+namespace shellview {
+
+namespace {
+
+template <typename Value>
+QJsonArray stored(const QList<glyphrun::Run<Value>> &runs)
+{
+    QJsonArray out;
+    for (const auto &run : runs)
+        out.append(QJsonArray{run.start, run.end, QJsonValue(run.value)});
+    return out;
+}
+
+} // namespace
+
+QMimeData *selection_mime_data(const QTextCursor &cursor)
+{
+    if (!cursor.hasSelection())
+        return nullptr;
+    QTextDocument scratch;
+    QTextCursor(&scratch).insertFragment(cursor.selection());
+
+    // The fragment starts inside the first block: its separator mark and spacing come along
+    // only when set here.
+    const QTextBlock first = cursor.document()->findBlock(cursor.selectionStart());
+    QTextCursor start(&scratch);
+    if (is_separator_block(first))
+        set_separator(start, true);
+    const std::optional<glyphrun::ParaSpec> spec = block_para_spec(first);
+    set_para_spec(start, spec ? QJsonValue(*spec) : QJsonValue());
+
+    const EncodedDocument encoded = encode_document_full(&scratch);
+    const glyphrun::Decoded decoded = glyphrun::decode_runs(encoded.text);
+    const QJsonArray link_runs = stored(encoded.link_runs);
+
+    glyphrun::HtmlOptions options;
+    options.default_font = DEFAULT_BODY_FONT;
+    options.default_size = DEFAULT_BODY_SIZE;
+    options.para_runs = stored(encoded.para_runs);
+    auto *md = new QMimeData;
+    md->setHtml(glyphrun::build_html_for_clipboard(decoded.plain, decoded.style_runs, stored(encoded.font_runs),
+                                                   stored(encoded.size_runs), link_runs, options));
+
+    QString text = link_runs.isEmpty() ? encoded.text : glyphrun::inline_link_urls(encoded.text, link_runs);
+    text.replace(QChar::LineSeparator, u'\n');
+    md->setText(glyphrun::pad_formatted_line_ends(text));
+    return md;
+}
+
+} // namespace shellview

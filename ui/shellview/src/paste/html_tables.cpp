@@ -1,0 +1,220 @@
+#include "paste/html_tables.h"
+
+#include "common/html_scan.h"
+#include "paste/style_rules.h"
+#include "common/constants.h"
+#include "common/patterns.h"
+
+namespace shellview {
+
+using namespace detail;
+
+void CssDecls::set(const QString &prop, const QString &value)
+{
+    for (auto &item : items_) {
+        if (item.first == prop) {
+            item.second = value;
+            return;
+        }
+    }
+    items_.append({prop, value});
+}
+
+void CssDecls::merge(const CssDecls &other)
+{
+    for (const auto &item : other.items_)
+        set(item.first, item.second);
+}
+
+QString CssDecls::value(const QString &prop) const
+{
+    for (const auto &item : items_)
+        if (item.first == prop)
+            return item.second;
+    return QString();
+}
+
+bool CssDecls::contains(const QString &prop) const
+{
+    for (const auto &item : items_)
+        if (item.first == prop)
+            return true;
+    return false;
+}
+
+CssDecls css_decls(const QString &css)
+{
+    CssDecls decls;
+    for (const QString &part : css.split(u';')) {
+        const qsizetype colon = part.indexOf(u':');
+        const QString prop = trimmed_ws(QStringView(part).first(colon < 0 ? part.size() : colon)).toLower();
+        const QString value = colon < 0 ? QString() : trimmed_ws(QStringView(part).sliced(colon + 1));
+        if (CELL_TEXT_PROPS.contains(prop) && !value.isEmpty())
+            decls.set(prop, value);
+    }
+    return decls;
+}
+
+namespace {
+
+QRegularExpression attr_pattern(const QString &name)
+{
+    QString pattern = ATTR_RE_TMPL;
+    pattern.replace(QStringLiteral("{}"), name);
+    return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption
+                                           | QRegularExpression::UseUnicodePropertiesOption);
+}
+
+} // namespace
+
+QString html_attr(QStringView attrs, const QString &name)
+{
+    // The two names the rewrites ask for are compiled once.
+    static const QRegularExpression class_re = attr_pattern(QStringLiteral("class"));
+    static const QRegularExpression style_re = attr_pattern(QStringLiteral("style"));
+    const QRegularExpression re = name == u"class" ? class_re
+                                  : name == u"style" ? style_re
+                                                     : attr_pattern(name);
+    const QRegularExpressionMatch m = re.match(attrs);
+    if (!m.hasMatch())
+        return QString();
+    for (int group = 1; group <= 3; ++group)
+        if (m.capturedStart(group) >= 0)
+            return m.captured(group);
+    return QString();
+}
+
+namespace detail {
+
+QHash<QString, CssDecls> collect_style_rules(const QString &html, const StyleRuleReader &reader)
+{
+    QHash<QString, CssDecls> rules;
+    for_each_style_block(html, [&](QStringView content) {
+        QString css = content.toString();
+        css.remove(QStringLiteral("<!--"));
+        css.remove(QStringLiteral("-->"));
+        if (reader.drop_css_comments)
+            css = without_css_comments(css);
+        for_each_css_rule(css, [&](QStringView selectors, QStringView body) {
+            const CssDecls decls = reader.decls(body.toString());
+            if (decls.isEmpty())
+                return;
+            for (QStringView sel : selectors.split(u',')) {
+                const QString key = trimmed_ws(sel).toLower();
+                if (reader.accept(key))
+                    rules[key].merge(decls);
+            }
+        });
+    });
+    return rules;
+}
+
+} // namespace detail
+
+QHash<QString, CssDecls> cell_css_rules(const QString &html)
+{
+    static const QRegularExpression class_selector(
+        QRegularExpression::anchoredPattern(QStringLiteral(R"(\.[\w-]+)")),
+        QRegularExpression::UseUnicodePropertiesOption);
+    return collect_style_rules(html, {css_decls, [](const QString &sel) {
+                                          return sel == u"td" || class_selector.match(sel).hasMatch();
+                                      }});
+}
+
+QString word_border_divs_to_hr(const QString &html)
+{
+    static const QRegularExpression border_div_mark(QStringLiteral(R"(mso-element:\s*para-border-div)"),
+                                                    QRegularExpression::CaseInsensitiveOption
+                                                        | QRegularExpression::UseUnicodePropertiesOption);
+    TagScanner divs(html, names_in({"div"}), false);
+    LiteralFinder div_end(html, QStringLiteral("</div>"));
+    QString out;
+    qsizetype pos = 0;
+    qsizetype from = 0;
+    while (const std::optional<Tag> tag = divs.next(from)) {
+        from = tag->begin + 1;
+        if (!border_div_mark.match(tag->attrs).hasMatch())
+            continue;
+        const qsizetype end = div_end.from(tag->end);
+        if (end < 0)
+            break;
+        from = end + div_end.size();
+        const QStringView start_tag = QStringView(html).sliced(tag->begin, tag->end - tag->begin);
+        if (!BORDER_BOTTOM_RE.match(start_tag).hasMatch())
+            continue;  // the whole div stays as it is
+        const QString content = html.sliced(tag->end, end - tag->end);
+        QString visible = strip_tags(content);
+        visible.remove(QStringLiteral("&nbsp;"));
+        out += QStringView(html).sliced(pos, tag->begin - pos);
+        if (!trimmed_ws(visible).isEmpty())
+            out += content;
+        out += QStringLiteral("<hr>");
+        pos = from;
+    }
+    if (pos == 0)
+        return html;
+    out += QStringView(html).sliced(pos);
+    return out;
+}
+
+namespace {
+
+// The cell's text formatting: the document's td rule, its class rules in attribute order,
+// then its own style attribute.
+QString render_cell(const QHash<QString, CssDecls> &rules, QStringView attrs, const QString &inner)
+{
+    CssDecls decls = rules.value(QStringLiteral("td"));
+    for (const QString &cls : split_ws(html_attr(attrs, QStringLiteral("class")))) {
+        const auto it = rules.constFind(u'.' + cls.toLower());
+        if (it != rules.constEnd())
+            decls.merge(*it);
+    }
+    decls.merge(css_decls(html_attr(attrs, QStringLiteral("style"))));
+    if (decls.isEmpty())
+        return inner;
+    QStringList parts;
+    for (const auto &[prop, value] : decls.items())
+        parts << prop + u':' + value;
+    // A quoted family must not end the attribute.
+    const QString css = parts.join(QStringLiteral("; ")).replace(u'"', u'\'');
+    return QStringLiteral("<span style=\"") + css + QStringLiteral("\">") + inner + QStringLiteral("</span>");
+}
+
+QString render_row(const QHash<QString, CssDecls> &rules, const QString &row)
+{
+    TagScanner cells(row, names_in({"td", "th"}), false);
+    LiteralFinder td_end(row, QStringLiteral("</td>"));
+    LiteralFinder th_end(row, QStringLiteral("</th>"));
+    QStringList rendered;
+    qsizetype from = 0;
+    while (const std::optional<Tag> tag = cells.next(from)) {
+        const qsizetype td = td_end.from(tag->end);
+        const qsizetype th = th_end.from(tag->end);
+        const qsizetype end = td < 0 ? th : th < 0 ? td : std::min(td, th);
+        if (end < 0)
+            break;
+        from = end + 5;
+        const QString inner = trimmed_ws(QStringView(row).sliced(tag->end, end - tag->end));
+        if (!inner.isEmpty())
+            rendered << render_cell(rules, tag->attrs, inner);
+    }
+    return rendered.isEmpty() ? QString()
+                              : QStringLiteral("<p>") + rendered.join(QStringLiteral(" | ")) + QStringLiteral("</p>");
+}
+
+} // namespace
+
+QString flatten_html_tables(const QString &html)
+{
+    const QHash<QString, CssDecls> rules = cell_css_rules(html);
+    TagScanner tables(html, names_in({"table"}), false);
+    return replace_elements(html, tables, QStringLiteral("</table>"), [&](const Tag &, QStringView content) {
+        const QString inner = content.toString();
+        TagScanner rows(inner, names_in({"tr"}), false);
+        return replace_elements(inner, rows, QStringLiteral("</tr>"), [&](const Tag &, QStringView row) {
+            return render_row(rules, row.toString());
+        });
+    });
+}
+
+} // namespace shellview

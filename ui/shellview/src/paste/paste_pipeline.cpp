@@ -1,0 +1,184 @@
+#include "paste/paste_pipeline.h"
+
+#include "common/html_scan.h"
+#include "paste/block_matcher.h"
+#include "common/constants.h"
+#include "paste/html_tables.h"
+#include "paste/list_marker_merge.h"
+#include "document/paragraph_spacing.h"
+#include "paste/pasted_block_writer.h"
+#include "common/patterns.h"
+#include "document/separators.h"
+#include "paste/word_html_cleanup.h"
+#include "paste/word_spacing.h"
+
+#include <glyphrun/codec.h>
+#include <glyphrun/positions.h>
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace shellview {
+
+using namespace detail;
+
+namespace {
+
+constexpr char32_t OBJECT_REPLACEMENT = 0xFFFC;
+
+std::vector<char32_t> code_points(const QString &text)
+{
+    const QList<uint> ucs4 = text.toUcs4();
+    return std::vector<char32_t>(ucs4.begin(), ucs4.end());
+}
+
+QString from_code_points(const std::vector<char32_t> &seq, qsizetype begin, qsizetype end)
+{
+    return QString::fromUcs4(seq.data() + begin, end - begin);
+}
+
+// CR LF, lone CR and U+2029 become LF, so that code points and document positions agree.
+QString with_line_feeds(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
+// The editor's own default family and size when the body style of the HTML names them, as the
+// editor's copy writes it. Qt's import stamps the body font on every fragment, and the copy fills
+// every stretch with it too: in that font, text is in the editor's default, not a choice.
+void editor_defaults_on_body(const QString &html, PastedDocument &pasted)
+{
+    TagScanner bodies(html, names_in({"body"}), false);
+    const std::optional<Tag> body = bodies.next(0);
+    if (!body)
+        return;
+    const QRegularExpressionMatch style = STYLE_ATTR_RE.match(body->attrs);
+    if (!style.hasMatch())
+        return;
+    const CssDecls decls = css_decls(style.captured(style.capturedStart(1) >= 0 ? 1 : 2));
+    QString family = decls.value(QStringLiteral("font-family"));
+    family.remove(u'\'').remove(u'"');
+    if (trimmed_ws(family).compare(DEFAULT_BODY_FONT, Qt::CaseInsensitive) == 0)
+        pasted.implicit_family = DEFAULT_BODY_FONT;
+    const QString size = decls.value(QStringLiteral("font-size")).toLower();
+    if (size.endsWith(u"pt") && css_length_pt(size) == double(DEFAULT_BODY_SIZE))
+        pasted.implicit_size = DEFAULT_BODY_SIZE;
+}
+
+void paste_html(QTextEdit *editor, const QMimeData *source)
+{
+    const QString src_html = source->html();
+    QTextDocument tmp;
+    tmp.setHtml(normalized_paste_html(src_html));
+    PastedDocument pasted;
+    pasted.doc = &tmp;
+    // Word's HTML is told from the HTML as received: the clean-ups may remove the mark.
+    pasted.word_spacing = WORD_HTML_RE.match(src_html).hasMatch();
+    pasted.default_size = tmp.defaultFont().pointSizeF();
+    editor_defaults_on_body(src_html, pasted);
+    const QString doc_text = tmp.toPlainText();
+    if (doc_text.contains(QChar(OBJECT_REPLACEMENT)) && source->hasText())
+        pasted.image_texts = image_replacement_texts(doc_text, with_line_feeds(source->text()));
+    write_pasted_blocks(editor, pasted);
+}
+
+void paste_plain_text(QTextEdit *editor, const QMimeData *source)
+{
+    // Line ends are unified first: a CR LF would count two code points but make one block end,
+    // and every style after it would shift.
+    const glyphrun::Decoded decoded =
+        glyphrun::decode_runs(merge_orphan_list_markers(with_line_feeds(source->text())));
+    QTextCursor cursor = cursor_off_separator(editor);
+    const int start_pos = cursor.hasSelection() ? cursor.selectionStart() : cursor.position();
+    cursor.insertText(decoded.plain, QTextCharFormat());
+    for (const glyphrun::StyleRun &run : decoded.style_runs) {
+        QTextCursor run_cursor = editor->textCursor();
+        run_cursor.setPosition(start_pos + int(glyphrun::qt_offset(decoded.plain, run.start)));
+        run_cursor.setPosition(start_pos + int(glyphrun::qt_offset(decoded.plain, run.end)), QTextCursor::KeepAnchor);
+        QTextCharFormat fmt;
+        fmt.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
+        fmt.setFontItalic(run.italic);
+        fmt.setFontUnderline(run.underline);
+        run_cursor.mergeCharFormat(fmt);
+    }
+    QTextDocument *doc = editor->document();
+    convert_separator_lines(doc, doc->findBlock(start_pos).blockNumber(), cursor.blockNumber(), true);
+}
+
+} // namespace
+
+bool can_insert_pasted(const QMimeData *source, const std::function<bool(const QMimeData *)> &qt_can_insert)
+{
+    return source && (source->hasHtml() || source->hasText() || qt_can_insert(source));
+}
+
+QString normalized_paste_html(const QString &src_html)
+{
+    QString html = keep_empty_paragraphs(src_html);
+    html = fix_word_style_comments(html);
+    html = word_border_divs_to_hr(html);
+    html = flatten_html_tables(html);
+    html = carry_list_starts(html);
+    if (WORD_HTML_RE.match(src_html).hasMatch())
+        html = word_spacing_for_qt(html);
+    return html;
+}
+
+QStringList image_replacement_texts(const QString &doc_text, const QString &src_text)
+{
+    const std::vector<char32_t> a = code_points(doc_text);
+    const std::vector<char32_t> b = code_points(src_text);
+    QStringList out;
+    for (const Opcode &op : matching_opcodes(a, b)) {
+        const qsizetype n = std::count(a.begin() + op.i1, a.begin() + op.i2, OBJECT_REPLACEMENT);
+        if (n == 0)
+            continue;
+        if (op.tag == OpTag::Replace && n == op.i2 - op.i1) {
+            const qsizetype size = (op.j2 - op.j1) / n;
+            const qsizetype extra = (op.j2 - op.j1) % n;
+            qsizetype at = op.j1;
+            for (qsizetype k = 0; k < n; ++k) {
+                const qsizetype len = size + (k < extra ? 1 : 0);
+                out << from_code_points(b, at, at + len);
+                at += len;
+            }
+        } else {
+            for (qsizetype k = 0; k < n; ++k)
+                out << QString();
+        }
+    }
+    return out;
+}
+
+void insert_pasted_mime(QTextEdit *editor, const QMimeData *source,
+                        const std::function<void(const QMimeData *)> &qt_insert)
+{
+    QTextDocument *doc = editor->document();
+    const QTextCursor before = editor->textCursor();
+    const bool from_scratch = trimmed_ws(editor->toPlainText()).isEmpty()
+        || (before.hasSelection() && before.selectionStart() == 0 && before.selectionEnd() >= doc->characterCount() - 1);
+
+    // One undo step for the paste and the respacing it causes; the layout also follows once
+    // instead of after every fragment.
+    QTextCursor edit(doc);
+    edit.beginEditBlock();
+    if (source->hasHtml())
+        paste_html(editor, source);
+    else if (source->hasText())
+        paste_plain_text(editor, source);
+    else
+        qt_insert(source);
+    apply_paragraph_spacing(doc);
+    edit.endEditBlock();
+    if (from_scratch) {
+        QTextCursor start = editor->textCursor();
+        start.movePosition(QTextCursor::Start);
+        editor->setTextCursor(start);
+        editor->ensureCursorVisible();
+    }
+}
+
+} // namespace shellview

@@ -1,0 +1,229 @@
+#include "paste/pasted_block_writer.h"
+
+#include "common/html_scan.h"
+#include "common/constants.h"
+#include "paste/html_tables.h"
+#include "document/paragraph_spacing.h"
+#include "document/point_sizes.h"
+#include "document/separators.h"
+#include "paste/word_html_cleanup.h"
+#include "paste/word_spacing.h"
+
+#include <glyphrun/separators.h>
+
+#include <QTextBlock>
+#include <QTextFragment>
+#include <QTextList>
+
+namespace shellview {
+
+using namespace detail;
+
+namespace {
+
+constexpr QChar OBJECT_REPLACEMENT(0xFFFC);
+
+bool is_numbered(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListDecimal:
+    case QTextListFormat::ListLowerAlpha:
+    case QTextListFormat::ListUpperAlpha:
+    case QTextListFormat::ListLowerRoman:
+    case QTextListFormat::ListUpperRoman:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The number prefix that stands for a list's start number in the scratch document.
+const QString LIST_START_PREFIX = QStringLiteral("zub-list-start:");
+
+int list_start(const QTextList *list)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    return list->format().start();
+#else
+    const QString prefix = list->format().numberPrefix();
+    bool ok = false;
+    const int start = prefix.startsWith(LIST_START_PREFIX) ? prefix.sliced(LIST_START_PREFIX.size()).toInt(&ok) : 1;
+    return ok ? start : 1;
+#endif
+}
+
+// The formatting of a fragment the editor keeps; nothing else of the source format.
+QTextCharFormat kept_format(const QTextCharFormat &src, const PastedDocument &pasted)
+{
+    QTextCharFormat fmt;
+    fmt.setFontWeight(src.fontWeight() >= QFont::Bold ? QFont::Bold : QFont::Normal);
+    fmt.setFontItalic(src.fontItalic());
+    fmt.setFontUnderline(src.fontUnderline());
+    // Only a family the source really set counts (font().family() would report a default).
+    const QStringList families = src.fontFamilies().toStringList();
+    const QString family = families.isEmpty() ? QString() : families.front();
+    if (!family.isEmpty() && !is_generic_css_font(family)
+        && family.compare(pasted.implicit_family, Qt::CaseInsensitive) != 0) {
+        fmt.setFontFamilies({family});
+        fmt.setProperty(EXPLICIT_FONT_PROP, true);
+    }
+    if (const std::optional<double> size = pasted_point_size(src, pasted.default_size);
+        size && *size != 0 && size != pasted.implicit_size) {
+        fmt.setFontPointSize(*size);
+        fmt.setProperty(EXPLICIT_SIZE_PROP, true);
+    }
+    if (src.isAnchor() && !src.anchorHref().isEmpty()) {
+        fmt.setAnchor(true);
+        fmt.setAnchorHref(src.anchorHref());
+    }
+    return fmt;
+}
+
+bool is_pasted_rule(const QTextBlock &block)
+{
+    if (block.textList())
+        return false;  // a list item never becomes a separator
+    const QString text = block.text();
+    return (is_separator_block(block) && trimmed_ws(text).isEmpty()) || glyphrun::is_separator_line(text)
+        || glyphrun::looks_like_typed_separator(text);
+}
+
+// Numbering across one paste: items of consecutive lists continue the count, so sources that
+// write every item as a list of its own still number 1, 2, 3.
+struct Numbering {
+    int counter = 0;
+    bool run = false;
+
+    QString marker(const QTextBlock &block)
+    {
+        const QTextList *list = block.textList();
+        if (!list) {
+            if (!trimmed_ws(block.text()).isEmpty())
+                run = false;
+            return QString();
+        }
+        if (!is_numbered(list->format().style())) {
+            run = false;
+            return QStringLiteral("\u2022 ");
+        }
+        int number = std::max(list_start(list), 1) + list->itemNumber(block);
+        if (run && number <= counter)
+            number = counter + 1;
+        counter = number;
+        run = true;
+        return QString::number(number) + QStringLiteral(". ");
+    }
+};
+
+} // namespace
+
+QString carry_list_starts(const QString &html)
+{
+    TagScanner lists(html, names_in({"ol"}), false);
+    QString out;
+    qsizetype pos = 0;
+    bool any = false;
+    while (const std::optional<Tag> tag = lists.next(pos)) {
+        bool ok = false;
+        const int start = trimmed_ws(html_attr(tag->attrs, QStringLiteral("start"))).toInt(&ok);
+        out += QStringView(html).sliced(pos, tag->end - pos);
+        pos = tag->end;
+        if (!ok)
+            continue;
+        const StyleAttr style = find_style_attr(tag->attrs);
+        const QChar quote = style.start >= 0 && style.quote == u'\'' ? u'"' : u'\'';
+        out.chop(tag->end - tag->begin);
+        out += u'<' + tag->name.toString()
+            + with_style(tag->attrs, QStringLiteral("-qt-list-number-prefix:") + quote + LIST_START_PREFIX
+                                         + QString::number(start) + quote,
+                         style)
+            + u'>';
+        any = true;
+    }
+    if (!any)
+        return html;
+    out += QStringView(html).sliced(pos);
+    return out;
+}
+
+QTextCursor cursor_off_separator(QTextEdit *editor)
+{
+    QTextCursor cursor = editor->textCursor();
+    if (is_separator_block(cursor.block())) {
+        step_off_separator(cursor);
+        editor->setTextCursor(cursor);
+    }
+    return cursor;
+}
+
+void write_pasted_blocks(QTextEdit *editor, const PastedDocument &pasted)
+{
+    QTextCursor cursor = cursor_off_separator(editor);
+    const QTextBlock target_line = editor->document()->findBlock(cursor.selectionStart());
+    const bool takes_first_spacing = target_line.text().isEmpty()
+        || (cursor.selectionStart() == target_line.position()
+            && cursor.selectionEnd() >= target_line.position() + target_line.length() - 1);
+
+    qsizetype next_image = 0;
+    const auto take_image_text = [&]() {
+        return next_image < pasted.image_texts.size() ? pasted.image_texts[next_image++] : QString();
+    };
+
+    bool first_block = true;
+    Numbering numbering;
+    for (QTextBlock block = pasted.doc->begin(); block.isValid(); block = block.next()) {
+        // The clean-up ends every pasted HTML with an empty paragraph so that Qt adds no trailing
+        // space to the real last one; writing it would push the text after the caret onto a
+        // line of its own. Below a rule it is written, so that the caret does not stand on it.
+        if (!first_block && !block.next().isValid() && block.text().isEmpty() && !block.textList()
+            && !is_separator_block(block) && !is_separator_block(cursor.block()))
+            break;
+        if (!first_block) {
+            cursor.insertBlock();
+            if (is_separator_block(cursor.block()))
+                set_separator(cursor, false);
+        }
+        if (pasted.word_spacing && (!first_block || takes_first_spacing)) {
+            // A missing spec clears the one the new block inherited from its neighbour.
+            const std::optional<QJsonObject> spec = measured_para_spec(block.blockFormat());
+            set_para_spec(cursor, spec ? QJsonValue(*spec) : QJsonValue());
+        }
+        if (is_pasted_rule(block)) {
+            if (!cursor.block().text().isEmpty())
+                cursor.insertBlock();
+            set_separator(cursor, true);
+            first_block = false;
+            numbering.run = false;
+            continue;
+        }
+        QString prefix = numbering.marker(block);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            const QTextCharFormat fmt = kept_format(fragment.charFormat(), pasted);
+            const QStringList pieces = fragment.text().split(QChar::ParagraphSeparator);
+            for (qsizetype idx = 0; idx < pieces.size(); ++idx) {
+                if (idx > 0)
+                    cursor.insertBlock();
+                QString piece = pieces[idx];
+                for (qsizetype at = piece.indexOf(OBJECT_REPLACEMENT); at >= 0;
+                     at = piece.indexOf(OBJECT_REPLACEMENT, at)) {
+                    const QString replacement = take_image_text();
+                    piece.replace(at, 1, replacement);
+                    at += replacement.size();
+                }
+                if (piece.isEmpty())
+                    continue;
+                // The marker takes the format of the first text written on its line.
+                cursor.insertText(prefix + piece, fmt);
+                prefix.clear();
+            }
+        }
+        first_block = false;
+    }
+
+    editor->setTextCursor(cursor);
+}
+
+} // namespace shellview
