@@ -47,11 +47,12 @@ QString SnippetLibrary::default_path()
     return resources::user_file(QStringLiteral("library.json"));
 }
 
-SnippetLibrary::SnippetLibrary(QString path) : path_(std::move(path)) {}
+SnippetLibrary::SnippetLibrary(QString path, QObject *parent) : QObject(parent), path_(std::move(path)) {}
 
 bool SnippetLibrary::load()
 {
     snippets_.clear();
+    groups_.clear();
     writable_ = false;
     QFile file(path_);
     if (!file.exists()) {
@@ -75,6 +76,13 @@ bool SnippetLibrary::load()
     if (!document.isObject() || !list.isArray()) {
         error_ = QString("The snippet library %1 has no \"snippets\" list; it was left unchanged.").arg(path_);
         return false;
+    }
+    other_keys_ = document.object();
+    other_keys_.remove("snippets");
+    other_keys_.remove("groups");
+    for (const QJsonValue &group : document.object().value("groups").toArray()) {
+        if (group.isString())
+            groups_.append(group.toString());
     }
     for (const QJsonValue &item : list.toArray()) {
         if (!item.isObject()) {
@@ -119,6 +127,17 @@ bool SnippetLibrary::record_use(const QString &trigger)
     return found && save();
 }
 
+bool SnippetLibrary::store(const QStringList &groups, const QList<QJsonObject> &records)
+{
+    const QStringList old_groups = std::exchange(groups_, groups);
+    const QList<QJsonObject> old_records = std::exchange(snippets_, records);
+    if (save())
+        return true;
+    groups_ = old_groups;
+    snippets_ = old_records;
+    return false;
+}
+
 bool SnippetLibrary::save()
 {
     if (!writable_)
@@ -130,9 +149,13 @@ bool SnippetLibrary::save()
     QJsonArray list;
     for (const QJsonObject &record : snippets_)
         list.append(record);
+    QJsonObject document = other_keys_;
+    document["snippets"] = list;
+    if (!groups_.isEmpty())
+        document["groups"] = QJsonArray::fromStringList(groups_);
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly)
-        || file.write(QJsonDocument(QJsonObject{{"snippets", list}}).toJson()) < 0 || !file.commit()) {
+        || file.write(QJsonDocument(document).toJson()) < 0 || !file.commit()) {
         error_ = QString("Cannot write the snippet library %1: %2").arg(path_, file.errorString());
         return false;
     }

@@ -1,5 +1,6 @@
 // The program's start-up with its library file: examples written when there is none, a damaged
-// file reported and left as it was. No X server here, so the program stops before listening.
+// file reported and left as it was. No X server here: the window opens offscreen, the listener
+// cannot start and says so, and the test ends the program as a user would.
 
 #include <QFile>
 #include <QJsonArray>
@@ -16,8 +17,9 @@ class TestProgram : public QObject {
 
     QString library_path() const { return data_home.filePath("ZubDesk/library.json"); }
 
-    // Runs the program to its end; returns its exit code and fills its error output.
-    int run(QByteArray &errors)
+    // Runs the program until its error output holds awaited, then ends it (SIGTERM); returns
+    // whether it said so, and fills its error output.
+    bool run_until(const QByteArray &awaited, QByteArray &errors)
     {
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -25,11 +27,15 @@ class TestProgram : public QObject {
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("DISPLAY", "");
         program.setProcessEnvironment(env);
+        program.setReadChannel(QProcess::StandardError);
         program.start(qEnvironmentVariable("ZUB_SNIPPETS_PROGRAM"), {});
-        if (!program.waitForFinished(30000))
-            return -1;
-        errors = program.readAllStandardError();
-        return program.exitCode();
+        errors.clear();
+        while (!errors.contains(awaited) && program.waitForReadyRead(30000))
+            errors += program.readAllStandardError();
+        program.terminate();
+        program.waitForFinished(30000);
+        errors += program.readAllStandardError();
+        return errors.contains(awaited);
     }
 
     void write_library(const QByteArray &content)
@@ -50,8 +56,7 @@ private slots:
     void examples_written_when_missing()
     {
         QByteArray errors;
-        QCOMPARE(run(errors), 1);  // no keyboard to listen to
-        QVERIFY(errors.contains("cannot listen"));
+        QVERIFY2(run_until("cannot listen", errors), errors.constData());  // no keyboard here
         QFile file(library_path());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QJsonArray snippets = QJsonDocument::fromJson(file.readAll())["snippets"].toArray();
@@ -76,8 +81,8 @@ private slots:
         QFETCH(QByteArray, message);
         write_library(content);
         QByteArray errors;
-        QCOMPARE(run(errors), 1);
-        QVERIFY2(errors.contains(message), errors.constData());
+        QVERIFY2(run_until(message, errors), errors.constData());
+        QVERIFY(!errors.contains("cannot listen"));  // no window, no listener
         QFile file(library_path());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), content);
