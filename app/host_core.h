@@ -1,8 +1,9 @@
 #pragma once
-// What the loader builds on its thread while the loading screen shows: the snippet library read
-// from its file and the theme the user chose. No widget: the window is made on the GUI thread.
+// What the loader builds on its thread while the loading screen shows: the snippet library file
+// opened and read (or made with the examples) and the theme the user chose. No widget and no
+// watcher: the window and the live library are made on the GUI thread from it.
 
-#include "snippet_library.h"
+#include "library_disk.h"
 
 #include <kickoff/loaded_core.h>
 
@@ -17,16 +18,18 @@ public:
     explicit HostCore(const QString &library_path);
 
     // True when the library was read (or made with the examples).
-    bool is_valid() const override { return load_error_.isEmpty(); }
+    bool is_valid() const override { return read_.error.isEmpty(); }
     // Why the library cannot be used; it is then left as it is.
-    QString load_error() const { return load_error_; }
+    QString load_error() const { return read_.error; }
 
-    SnippetLibrary &library() { return *library_; }
+    // The opened file, for SnippetLibrary::load; taken once.
+    LibraryDisk take_disk() { return std::move(disk_); }
+    const ReadLibrary &read() const { return read_; }
     bool dark_theme() const { return dark_; }
 
 private:
-    SnippetLibrary *library_;  // a child, so it moves to the GUI thread with the core
-    QString load_error_;
+    LibraryDisk disk_;
+    ReadLibrary read_;
     bool dark_ = false;
 };
 

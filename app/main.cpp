@@ -4,12 +4,15 @@
 #include "host_core.h"
 #include "host_window.h"
 #include "logging.h"
+#include "single_instance.h"
+#include "snippet_library.h"
 #include "theme_choice.h"
 #include "window_summons.h"
 
 #include <dialogs/app_alert.h>
 #include <hotkeys/hotkeys.h>
 #include <kickoff/app_loader.h>
+#include <platform/desktop.h>
 #include <resources/resource_root.h>
 #include <shellview/app_theme.h>
 #include <shellview/hidden_word.h>
@@ -68,12 +71,24 @@ void quit_on_signals(QCoreApplication &)
 }
 #endif
 
+// Said before Qt tries the display itself, which would end the program with an abort.
 bool display_available()
 {
 #ifdef Q_OS_LINUX
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if ((platform.isEmpty() || platform.startsWith("xcb")) && qEnvironmentVariableIsEmpty("DISPLAY"))
+    if (!platform.isEmpty() && !platform.startsWith("xcb"))
+        return true;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "Zub Snippets needs an X display: set DISPLAY, or start it with scripts/run, "
+                             "which uses xvfb-run when there is none.\n");
         return false;
+    }
+    if (!platform::desktop_reachable()) {
+        std::fprintf(stderr, "Zub Snippets cannot reach the X server named by DISPLAY (%s): is it running, and may "
+                             "this user connect to it?\n",
+                     qgetenv("DISPLAY").constData());
+        return false;
+    }
 #endif
     return true;
 }
@@ -108,6 +123,8 @@ public:
         hotkeys::stop_listener();
         hotkeys::register_main_window(nullptr);
         shellview::shutdown_word_com_instance();
+        // The last uses reach the file before the program ends.
+        library_->close();
     }
 
 private:
@@ -119,9 +136,16 @@ private:
             report_unreadable_library();
             return;
         }
-        window_ = std::make_unique<app::HostWindow>(core_->library(), core_->dark_theme());
+        library_ = std::make_unique<app::SnippetLibrary>(app::SnippetLibrary::default_path());
+        if (!library_->load(core_->take_disk(), core_->read())) {
+            *failure_ = library_->error();
+            splash_.close();
+            report_unreadable_library();
+            return;
+        }
+        window_ = std::make_unique<app::HostWindow>(*library_, core_->dark_theme());
         hotkeys::register_main_window(window_.get());
-        hotkeys::rebuild_commands(core_->library().command_entries());
+        hotkeys::rebuild_commands(library_->command_entries());
         connect(&summons_, &app::WindowSummons::summoned, window_.get(), &app::HostWindow::bring_to_front);
         summons_.listen();
         window_->show();
@@ -139,7 +163,7 @@ private:
             alert->open();
         }
         else
-            std::printf("Zub Snippets is listening. Library: %s\n", qPrintable(core_->library().path()));
+            std::printf("Zub Snippets is listening. Library: %s\n", qPrintable(library_->path()));
         std::fflush(stdout);
     }
 
@@ -165,6 +189,7 @@ private:
     splashboard::LoadingScreen splash_;
     std::unique_ptr<kickoff::AppLoader> loader_;
     std::unique_ptr<app::HostCore> core_;
+    std::unique_ptr<app::SnippetLibrary> library_;
     std::unique_ptr<app::HostWindow> window_;
     app::WindowSummons summons_;
 };
@@ -173,17 +198,18 @@ private:
 
 int main(int argc, char **argv)
 {
-    if (!display_available()) {
-        std::fprintf(stderr, "Zub Snippets needs an X display: set DISPLAY, or start it with scripts/run, "
-                             "which uses xvfb-run when there is none.\n");
+    if (!display_available())
         return 1;
-    }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Zub Snippets");
     // Where data/ and styles/ were found, for bug reports (QT_LOGGING_RULES="zub.app.debug=true").
     qCDebug(app::lc_app).noquote() << "resource root:" << resources::resource_root();
-    if (app::summon_running_window()) {
-        std::fprintf(stderr, "Zub Snippets is already running; its window was brought to the front.\n");
+
+    const app::InstanceClaim claim = app::claim_single_instance();
+    if (!claim.granted) {
+        const bool shown = app::summon_running_window();
+        std::fprintf(stderr, "%s%s\n", qPrintable(claim.message),
+                     shown ? " Its window was brought to the front." : "");
         return 1;
     }
     quit_on_signals(app);

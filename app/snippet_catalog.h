@@ -3,6 +3,8 @@
 // records, so every rule (unique commands, group names, what a deletion takes along) is one
 // place, tested without a window. Records keep every key this program does not know.
 
+#include "library_records.h"
+
 #include <glyphrun/types.h>
 
 #include <QJsonObject>
@@ -13,8 +15,6 @@
 #include <optional>
 
 namespace app {
-
-using SnippetRecords = QList<QJsonObject>;
 
 // The group a snippet stands in; a snippet stored without one stands in "General".
 QString group_of(const QJsonObject &record);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTextEdit>
 
 Q_DECLARE_METATYPE(app::UnsavedChoice)
@@ -334,24 +335,53 @@ private slots:
         QVERIFY(!app::dark_theme_chosen());
     }
 
+    // Someone else writes the file while the window is open (by hand, a sync tool).
+    void write_outside(const QJsonObject &snippet_added, qsizetype removed)
+    {
+        QJsonObject content = f.read_file();
+        QJsonArray snippets = content["snippets"].toArray();
+        snippets.removeAt(removed);
+        snippets.append(snippet_added);
+        content["snippets"] = snippets;
+        QSaveFile file(f.library_path());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(content).toJson());
+        QVERIFY(file.commit());
+    }
+
     void an_outside_change_shows_and_keeps_unsaved_edits()
     {
         f.pick(w().snippetList, "Thanks");
         w().descriptionField->setText("typed but not saved");
-        QJsonObject content = f.read_file();
-        QJsonArray snippets = content["snippets"].toArray();
-        snippets.removeAt(0);
-        snippets.append(snippet_record("Hello", "Mail", "+hi", "Hello!"));
-        content["snippets"] = snippets;
-        f.write_file(QJsonDocument(content).toJson());
-        QVERIFY(f.library->load());
-        emit f.library->snippets_changed();
-        QCOMPARE(f.rows(w().snippetList), QStringList({"Thanks", "Hello"}));
+        write_outside(snippet_record("Hello", "Mail", "+hi", "Hello!"), 0);
+        QTRY_COMPARE(f.rows(w().snippetList), QStringList({"Thanks", "Hello"}));
         QCOMPARE(w().current_snippet(), 0);
         QCOMPARE(w().descriptionField->text(), "typed but not saved");
         w().save_snippet();
+        QCOMPARE(f.prompts->problems, QStringList());
         QCOMPARE(f.stored_snippets().size(), 3);
         QCOMPARE(f.stored_snippets()[0].toObject()["description"].toString(), "typed but not saved");
+        QCOMPARE(f.stored_snippets()[2].toObject()["name"].toString(), "Hello");
+    }
+
+    // A save that meets an outside change not read yet writes nothing over it: the change is
+    // read, the user told, and the form keeps the edit for another save.
+    void a_save_never_overwrites_an_outside_change()
+    {
+        f.pick(w().snippetList, "Thanks");
+        w().descriptionField->setText("typed but not saved");
+        write_outside(snippet_record("Hello", "Mail", "+hi", "Hello!"), 2);
+        w().save_snippet();
+        QCOMPARE(f.prompts->problems.size(), 1);
+        QVERIFY(f.prompts->problems.first().contains("changed outside Zub Snippets"));
+        QCOMPARE(f.stored_snippets()[2].toObject()["name"].toString(), "Hello");
+        QCOMPARE(f.stored_snippets()[1].toObject()["description"].toString(), "");
+        QCOMPARE(f.rows(w().snippetList), QStringList({"Signature", "Thanks", "Hello"}));
+        QCOMPARE(w().descriptionField->text(), "typed but not saved");
+        w().save_snippet();
+        QCOMPARE(f.prompts->problems.size(), 1);
+        QCOMPARE(f.stored_snippets()[1].toObject()["description"].toString(), "typed but not saved");
+        QCOMPARE(f.stored_snippets()[2].toObject()["name"].toString(), "Hello");
     }
 };
 

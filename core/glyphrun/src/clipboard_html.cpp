@@ -468,4 +468,39 @@ QString build_html_for_clipboard(const QString &plain, const QList<StyleRun> &st
     return HtmlBuilder(plain, style_runs, font_runs, size_runs, link_runs, options).document();
 }
 
+QString with_fragment_markers(const QString &html)
+{
+    static const QString start_marker = QStringLiteral("<!--StartFragment-->");
+    static const QString end_marker = QStringLiteral("<!--EndFragment-->");
+    if (html.contains(QLatin1String("<!--StartFragment")))
+        return html;
+    // The body's opening tag: "<body" followed by its end or its attributes.
+    qsizetype content = -1;
+    for (qsizetype at = html.indexOf(u"<body", 0, Qt::CaseInsensitive); at >= 0;
+         at = html.indexOf(u"<body", at + 1, Qt::CaseInsensitive)) {
+        const qsizetype after = at + 5;
+        if (after < html.size() && (html[after] == u'>' || html[after] == u'/' || html[after].isSpace())) {
+            const qsizetype close = html.indexOf(u'>', after);
+            content = close < 0 ? -1 : close + 1;
+            break;
+        }
+    }
+    const qsizetype end = html.lastIndexOf(u"</body>", -1, Qt::CaseInsensitive);
+    QString marked;
+    marked.reserve(html.size() + start_marker.size() + end_marker.size());
+    if (content < 0 || end < content) {
+        marked += start_marker;
+        marked += html;
+        marked += end_marker;
+        return marked;
+    }
+    const QStringView text(html);
+    marked += text.first(content);
+    marked += start_marker;
+    marked += text.sliced(content, end - content);
+    marked += end_marker;
+    marked += text.sliced(end);
+    return marked;
+}
+
 } // namespace glyphrun
