@@ -7,7 +7,7 @@ ReadLibrary LibraryDisk::open()
     if (!stamp_of(path_).exists) {
         ReadLibrary made;
         made.records = example_snippets();
-        made.stamp = write_library(path_, made.records, made.error);
+        made.stamp = write_library(path_, made.records, made.header, made.error);
         if (made.error.isEmpty()) {
             records_ = made.records;
             known_ = made.stamp;
@@ -19,6 +19,7 @@ ReadLibrary LibraryDisk::open()
     readable_ = read.error.isEmpty();
     if (readable_) {
         records_ = read.records;
+        header_ = read.header;
         known_ = read.stamp;
     }
     return read;
@@ -34,6 +35,7 @@ bool LibraryDisk::read(QString &error)
         return false;
     }
     records_ = std::move(read.records);
+    header_ = std::move(read.header);
     return true;
 }
 
@@ -43,8 +45,10 @@ LibraryDisk::Reload LibraryDisk::reload()
     if (readable_ && stamp_of(path_) == known_)
         return reload;
     reload.changed = true;
-    if (read(reload.error))
+    if (read(reload.error)) {
         reload.records = records_;
+        reload.header = header_;
+    }
     return reload;
 }
 
@@ -77,10 +81,11 @@ LibraryDisk::Write LibraryDisk::write_uses(const UseCounts &uses)
         }
     }
     write.records = records_;
+    write.header = header_;
     if (!counted)
         return write;  // nothing new for the file
     QString error;
-    const FileStamp stamp = write_library(path_, records_, error);
+    const FileStamp stamp = write_library(path_, records_, header_, error);
     if (!error.isEmpty()) {
         write.problems << error;
         write.retry = true;
@@ -92,6 +97,29 @@ LibraryDisk::Write LibraryDisk::write_uses(const UseCounts &uses)
     known_ = stamp;
     write.written = true;
     return write;
+}
+
+LibraryDisk::Replace LibraryDisk::replace(const SnippetRecords &records, const LibraryHeader &header)
+{
+    Replace replace;
+    if (!readable_ || stamp_of(path_) != known_) {
+        replace.reload = reload();
+        if (replace.reload.error.isEmpty())
+            return replace;
+        replace.error = replace.reload.error;
+        return replace;
+    }
+    QString error;
+    const FileStamp stamp = write_library(path_, records, header, error);
+    if (!error.isEmpty()) {
+        replace.error = error;
+        return replace;
+    }
+    records_ = records;
+    header_ = header;
+    known_ = stamp;
+    replace.written = true;
+    return replace;
 }
 
 } // namespace app

@@ -42,17 +42,19 @@ ReadLibrary read_library(const QString &path)
         return read;
     }
     read.records = std::move(parsed.records);
+    read.header = std::move(parsed.header);
     return read;
 }
 
-FileStamp write_library(const QString &path, const SnippetRecords &records, QString &error)
+FileStamp write_library(const QString &path, const SnippetRecords &records, const LibraryHeader &header,
+                        QString &error)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         error = QString("Cannot create the folder of %1").arg(path);
         return {};
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(library_json(records)) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(library_json(records, header)) < 0 || !file.commit()) {
         error = QString("Cannot write the snippet library %1: %2").arg(path, file.errorString());
         return {};
     }

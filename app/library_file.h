@@ -22,6 +22,7 @@ FileStamp stamp_of(const QString &path);
 
 struct ReadLibrary {
     SnippetRecords records;
+    LibraryHeader header;
     FileStamp stamp;
     QString error;  // empty when read; the file is then never written over
 };
@@ -31,6 +32,7 @@ ReadLibrary read_library(const QString &path);
 
 // Writes records atomically (the old file stays whole until the new one is complete). Returns the
 // new file's stamp; on failure an empty stamp and error set.
-FileStamp write_library(const QString &path, const SnippetRecords &records, QString &error);
+FileStamp write_library(const QString &path, const SnippetRecords &records, const LibraryHeader &header,
+                        QString &error);
 
 } // namespace app

@@ -90,6 +90,8 @@ ParsedLibrary parse_library(const QByteArray &json)
         parsed.error = QStringLiteral("has no \"snippets\" list");
         return parsed;
     }
+    parsed.header = document.object();
+    parsed.header.remove(QStringLiteral("snippets"));
     const QJsonArray items = list.toArray();
     parsed.records.reserve(items.size());
     for (const QJsonValue &item : items) {
@@ -103,12 +105,14 @@ ParsedLibrary parse_library(const QByteArray &json)
     return parsed;
 }
 
-QByteArray library_json(const SnippetRecords &records)
+QByteArray library_json(const SnippetRecords &records, const LibraryHeader &header)
 {
     QJsonArray list;
     for (const QJsonObject &record : records)
         list.append(record);
-    return QJsonDocument(QJsonObject{{"snippets", list}}).toJson();
+    QJsonObject document = header;
+    document.insert(QStringLiteral("snippets"), list);
+    return QJsonDocument(document).toJson();
 }
 
 QList<hotkeys::CommandEntry> command_entries(const SnippetRecords &records)

@@ -13,16 +13,20 @@ namespace app {
 
 // One record per snippet, as stored: keys this program does not know are kept.
 using SnippetRecords = QList<QJsonObject>;
+// What the file holds besides the snippets: the group list ("groups") and any key this program
+// does not know, kept as it is.
+using LibraryHeader = QJsonObject;
 
 struct ParsedLibrary {
     SnippetRecords records;
+    LibraryHeader header;
     QString error;  // empty when the text is a library; then records holds it
 };
 
 // The records of a library file's text, or why it is not a library.
 ParsedLibrary parse_library(const QByteArray &json);
 // The file's text for records.
-QByteArray library_json(const SnippetRecords &records);
+QByteArray library_json(const SnippetRecords &records, const LibraryHeader &header = {});
 
 QList<hotkeys::CommandEntry> command_entries(const SnippetRecords &records);
 

@@ -52,12 +52,17 @@ SnippetLibrary::~SnippetLibrary()
 
 bool SnippetLibrary::load()
 {
-    const ReadLibrary read = disk_.open();
+    return start(disk_.open());
+}
+
+bool SnippetLibrary::start(const ReadLibrary &read)
+{
     if (!read.error.isEmpty()) {
         error_ = read.error;
         return false;
     }
     records_ = read.records;
+    header_ = read.header;
     disk_context_.moveToThread(&disk_thread_);
     disk_thread_.start();
     watch();
@@ -115,7 +120,7 @@ void SnippetLibrary::write_done(const LibraryDisk::Write &write)
         return;
     }
     if (write.reloaded)
-        take_records(write.records);
+        take_records(write.records, write.header);
     if (!unwritten_.isEmpty() && !closing_)
         write_timer_.start();
 }
@@ -142,15 +147,17 @@ void SnippetLibrary::reload_done(const LibraryDisk::Reload &reload)
         return;
     }
     qCDebug(lc_app) << "the library file was changed by someone else; it was read again";
-    take_records(reload.records);
+    take_records(reload.records, reload.header);
     if (!unwritten_.isEmpty())
         write_timer_.start();
 }
 
 // The file's version, with the uses counted here that it does not hold yet.
-void SnippetLibrary::take_records(SnippetRecords records)
+void SnippetLibrary::take_records(SnippetRecords records, LibraryHeader header)
 {
     records_ = std::move(records);
+    header_ = std::move(header);
+    ++version_;
     for (const UseCounts &uses : {in_flight_, unwritten_}) {
         for (auto use = uses.cbegin(); use != uses.cend(); ++use)
             record_uses(records_, use.key(), use.value());

@@ -39,10 +39,20 @@ public:
     // False with error() set when the file cannot be read or is not a library; such a file is
     // never written over.
     bool load();
+    // The same for a file the disk has opened already (on another thread, while the loading
+    // screen shows); the disk moves into the library.
+    bool load(LibraryDisk opened, const ReadLibrary &read);
     QString error() const { return error_; }
     QString path() const { return disk_.path(); }
 
     const SnippetRecords &records() const { return records_; }
+    // The groups in the order the user gave them (the file's "groups"); groups that only the
+    // snippets name may be missing.
+    QStringList groups() const;
+    // Writes an edited library (made from records(), so with every use counted) in place of the
+    // file. False, with error() set, when it could not be written, or when someone else changed
+    // the file since: that version is read again (snippets_changed) and nothing is written.
+    bool store(const QStringList &groups, const SnippetRecords &records);
     QList<hotkeys::CommandEntry> command_entries() const { return app::command_entries(records_); }
 
     // Counts one use of the snippet that trigger expands (the one the command table chose).
@@ -61,12 +71,17 @@ private:
     void write_done(const LibraryDisk::Write &write);
     void start_reload();
     void reload_done(const LibraryDisk::Reload &reload);
-    void take_records(SnippetRecords records);
+    bool start(const ReadLibrary &read);
+    void take_records(SnippetRecords records, LibraryHeader header);
+    // Waits until the writer has answered the job it may be running.
+    void settle_writer();
     void watch();
     void stop_disk_thread();
 
     QString error_;
     SnippetRecords records_;  // with every use counted, written or not
+    LibraryHeader header_;
+    int version_ = 0;         // counts the versions read from someone else's writing
     UseCounts unwritten_;     // uses not yet handed to the writer
     UseCounts in_flight_;     // uses the writer is writing now
     bool writing_ = false;

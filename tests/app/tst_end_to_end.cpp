@@ -96,9 +96,12 @@ class TestEndToEnd : public QObject {
         xdotool({"type", "--delay", QString::number(delay_ms), text});
     }
 
-    // Brings a window to the front by clicking into it, as a user would.
+    // Brings a window to the front by clicking into it, as a user would; it is raised first,
+    // since the program's main window may cover it (there is no window manager here).
     void click_into(QTextEdit &editor)
     {
+        editor.window()->raise();
+        QTest::qWait(100);
         const QPoint centre = editor.mapToGlobal(editor.rect().center());
         xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
         QTRY_VERIFY(editor.hasFocus() && editor.window()->isActiveWindow());
