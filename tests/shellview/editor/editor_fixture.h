@@ -57,21 +57,31 @@ inline void set_body(HostWindow &window, const QString &description, int filler 
             shellview::set_separator(cursor, true);
             continue;
         }
+        // Plain text goes in a stretch at a time.
+        QString pending;
+        const auto flush = [&] {
+            cursor.insertText(pending);
+            pending.clear();
+        };
         for (qsizetype k = 0; k < line.size(); ++k) {
             if (line[k] == u'|') {
+                flush();
                 caret = cursor.position();
             } else if (line[k] == u'{') {
+                flush();
                 anchor = cursor.position();
             } else if (line[k] == u'[') {
+                flush();
                 const qsizetype close = line.indexOf(u']', k);
                 shellview::insert_emoji_image(cursor, line.sliced(k + 1, close - k - 1), 12, 1.0);
                 k = close;
             } else if (QStringView(line).sliced(k).startsWith(SOFT_BREAK_MARK)) {
-                cursor.insertText(QString(QChar::LineSeparator));
+                pending += QChar::LineSeparator;
             } else {
-                cursor.insertText(line.sliced(k, 1));
+                pending += line[k];
             }
         }
+        flush();
     }
     shellview::apply_paragraph_spacing(doc);
     doc->setUndoRedoEnabled(true);
