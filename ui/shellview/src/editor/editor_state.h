@@ -1,10 +1,8 @@
 #pragma once
 // What the body editor's behaviour remembers between events: the stretch of the document that
-// changed since the last link pass, the typing that one undo step still takes in, whether an
-// undo or redo is running, and the window's own shortcut keys.
+// changed since the last link pass, the typing that one undo step still takes in, and whether
+// an undo or redo is running.
 
-#include <QKeySequence>
-#include <QList>
 #include <QObject>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -38,9 +36,6 @@ public:
     enum class TypingKind { Insert, Backspace, Delete };
     bool continues_typing(TypingKind kind) const;
     void typed(TypingKind kind);
-
-    // The window's shortcuts, which the editor must not claim for itself.
-    QList<QKeySequence> window_shortcuts;
 
 private:
     void record_change(int position, int removed, int added);

@@ -1,5 +1,5 @@
 // The body editor's event filter: toolbar refresh after releases, Ctrl+click on links, undo and
-// redo, the window's shortcuts, and one undo step for every key edit.
+// redo, and one undo step for every key edit.
 #include "document/point_sizes.h"
 #include "document/separators.h"
 #include "editor/editor_state.h"
@@ -86,12 +86,6 @@ bool MainUI::eventFilter(QObject *obj, QEvent *event)
         if (mouse->modifiers() & Qt::ControlModifier)
             return open_link_at(bodyField, mouse->position().toPoint());
         return false;
-    }
-    case QEvent::ShortcutOverride: {
-        // Left unaccepted, the key goes to the window's shortcut (the editor claims Ctrl+K
-        // for itself where the desktop binds it to deleting the rest of the line).
-        const auto *key = static_cast<QKeyEvent *>(event);
-        return obj == bodyField && editor_state_->window_shortcuts.contains(QKeySequence(key->keyCombination()));
     }
     case QEvent::KeyPress:
         if (obj == bodyField)

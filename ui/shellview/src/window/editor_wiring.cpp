@@ -41,11 +41,11 @@ void MainUI::_connect_editor_extras()
     bodyField->installEventFilter(this);
     bodyField->viewport()->installEventFilter(this);
 
+    // Window shortcuts: they work whichever of the window's widgets has the focus.
     auto *find = new QShortcut(QKeySequence(QStringLiteral("Ctrl+K")), this);
     connect(find, &QShortcut::activated, filterBar, [this] { filterBar->setFocus(); });
     auto *save = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), this);
     connect(save, &QShortcut::activated, this, [this] { save_snippet(); });
-    editor_state_->window_shortcuts = {find->key(), save->key()};
 }
 
 } // namespace shellview
