@@ -3,7 +3,9 @@
 // web and mail links only, and undo takes back typing and links together.
 #include "editor/editor_fixture.h"
 
+#include <QAction>
 #include <QDesktopServices>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QUrl>
 
@@ -243,9 +245,19 @@ private slots:
     }
 
     // History can hold an address that no pass has linked yet (written while the editor's
-    // signals were blocked). Undoing back to it leaves it bare and keeps the redo step.
+    // signals were blocked). Undoing back to it leaves it bare and keeps the redo step, however
+    // the undo is asked for: the key, the toolbar or the editor's own context menu.
+    void undo_never_relinks_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("keys") << "keys";
+        QTest::newRow("toolbar") << "toolbar";
+        QTest::newRow("context menu") << "context menu";
+    }
+
     void undo_never_relinks()
     {
+        QFETCH(QString, road);
         set_body(window_, QStringLiteral("|"));
         QTextDocument *doc = window_.bodyField->document();
         {
@@ -257,13 +269,21 @@ private slots:
         window_.bodyField->setTextCursor(end);
         press(window_.bodyField, QStringLiteral("x"));
         QCOMPARE(links(window_), QStringList{QStringLiteral("0-9 https://www.a.org")});
-        press(window_.bodyField, QStringLiteral("<Ctrl+Z>"));
+
+        replay(road, false);
         QCOMPARE(doc->toPlainText(), QStringLiteral("www.a.org "));
         QCOMPARE(links(window_), QStringList{});
         QVERIFY(doc->isRedoAvailable());
-        window_._tbRedo->click();
+        replay(road, true);
         QCOMPARE(doc->toPlainText(), QStringLiteral("www.a.org x"));
         QCOMPARE(links(window_), QStringList{QStringLiteral("0-9 https://www.a.org")});
+
+        // Typing after an undo starts a step of its own, never joining an older one.
+        replay(road, false);
+        press(window_.bodyField, QStringLiteral("y"));
+        QCOMPARE(doc->toPlainText(), QStringLiteral("www.a.org y"));
+        replay(road, false);
+        QCOMPARE(doc->toPlainText(), QStringLiteral("www.a.org "));
     }
 
     void ctrl_click_data()
@@ -327,6 +347,21 @@ private slots:
     }
 
 private:
+    // Undo or redo asked for by the keys, the toolbar button or the editor's context menu.
+    void replay(const QString &road, bool redo)
+    {
+        if (road == u"keys") {
+            press(window_.bodyField, redo ? QStringLiteral("<Ctrl+Shift+Z>") : QStringLiteral("<Ctrl+Z>"));
+        } else if (road == u"toolbar") {
+            (redo ? window_._tbRedo : window_._tbUndo)->click();
+        } else {
+            const std::unique_ptr<QMenu> menu(window_.bodyField->createStandardContextMenu());
+            auto *action = menu->findChild<QAction *>(redo ? QStringLiteral("edit-redo") : QStringLiteral("edit-undo"));
+            QVERIFY(action);
+            action->trigger();
+        }
+    }
+
     HostWindow window_;
     OpenedLinks opened_;
 };

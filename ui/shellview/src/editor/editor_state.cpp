@@ -74,11 +74,17 @@ void EditorState::undo_redo(bool redo)
         editor_->undo();
 }
 
+bool EditorState::replaying_history() const
+{
+    return undo_redo_running_ || editor_->document()->isRedoAvailable();
+}
+
 bool EditorState::continues_typing(TypingKind kind) const
 {
+    // After an undo the step before is an older one, which typing must never join.
     const QTextCursor caret = editor_->textCursor();
     return typing_ && typing_->kind == kind && !caret.hasSelection() && caret.position() == typing_->caret
-        && editor_->document()->revision() == typing_->revision;
+        && editor_->document()->revision() == typing_->revision && !editor_->document()->isRedoAvailable();
 }
 
 void EditorState::typed(TypingKind kind)

@@ -29,7 +29,10 @@ public:
     // Undo and redo of the editor with the link pass held off, so that it never makes a change
     // of its own (which would clear the redo steps) while history is replayed.
     void undo_redo(bool redo);
-    bool undo_redo_running() const { return undo_redo_running_; }
+    // True while an undo or redo runs, and also after one for as long as a redo step is left:
+    // the editor's context menu and the host undo without going through undo_redo, and any
+    // change made then would drop the redo steps. An edit of the user's drops them first.
+    bool replaying_history() const;
 
     // Keys typed one after another in the same place make one undo step, as the editor's own
     // typing does: the kind of key, and where the caret stood after it.

@@ -165,7 +165,7 @@ void MainUI::_linkify_urls()
 {
     // Replayed history is left as it was: a change made now would drop the redo steps. The
     // blocks it changed stay on the list for the next pass.
-    if (_linkifying || editor_state_->undo_redo_running())
+    if (_linkifying || editor_state_->replaying_history())
         return;
     _linkifying = true;
     const auto done = qScopeGuard([this] { _linkifying = false; });
