@@ -41,50 +41,21 @@ public:
     using QProxyStyle::polish;
 };
 
-QWidget *widget_named(HostWindow &w, const QString &name)
-{
-    const QHash<QString, QWidget *> all{
-        {u"btnAddGroup"_qs, w.btnAddGroup},
-        {u"groupList"_qs, w.groupList},
-        {u"btnAddSnippet"_qs, w.btnAddSnippet},
-        {u"snippetList"_qs, w.snippetList},
-        {u"nameField"_qs, w.nameField},
-        {u"comboGroupBtn"_qs, w.comboGroupBtn},
-        {u"btnEdit"_qs, w.btnEdit},
-        {u"btnDelete"_qs, w.btnDelete},
-        {u"descriptionField"_qs, w.descriptionField},
-        {u"cmdKey1"_qs, w.cmdKey1},
-        {u"cmdKey2"_qs, w.cmdKey2},
-        {u"btnHelp"_qs, w.btnHelp},
-        {u"btnIdea"_qs, w.btnIdea},
-        {u"btnCommunity"_qs, w.btnCommunity},
-        {u"btnSettings"_qs, w.btnSettings},
-        {u"btnProfile"_qs, w._profileBtn},
-        {u"updateButton"_qs, w.updateButton},
-        {u"filterBar"_qs, w.filterBar},
-        {u"bodyField"_qs, w.bodyField},
-    };
-    return all.value(name);
-}
-
-QString name_of(HostWindow &w, const QWidget *widget)
-{
-    for (const QString &name :
-         {u"btnAddGroup"_qs, u"groupList"_qs, u"btnAddSnippet"_qs, u"snippetList"_qs, u"nameField"_qs,
-          u"comboGroupBtn"_qs, u"btnEdit"_qs, u"btnDelete"_qs, u"descriptionField"_qs, u"cmdKey1"_qs, u"cmdKey2"_qs,
-          u"btnHelp"_qs, u"btnIdea"_qs, u"btnCommunity"_qs, u"btnSettings"_qs, u"btnProfile"_qs, u"updateButton"_qs,
-          u"filterBar"_qs, u"bodyField"_qs}) {
-        if (widget_named(w, name) == widget)
-            return name;
-    }
-    return widget ? widget->objectName() : u"(none)"_qs;
-}
-
 // The visible Tab ring with the update notice hidden, from the first plus button on.
 const QStringList RING{u"btnAddGroup"_qs,      u"groupList"_qs,     u"btnAddSnippet"_qs, u"snippetList"_qs,
                        u"nameField"_qs,        u"comboGroupBtn"_qs, u"btnEdit"_qs,       u"btnDelete"_qs,
                        u"descriptionField"_qs, u"cmdKey1"_qs,       u"cmdKey2"_qs,       u"btnHelp"_qs,
                        u"btnIdea"_qs,          u"btnCommunity"_qs,  u"btnSettings"_qs,   u"btnProfile"_qs};
+
+// The attribute name of a widget that can hold the focus, for readable failures.
+QString name_of(HostWindow &w, const QWidget *widget)
+{
+    for (const QString &name : RING + QStringList{u"updateButton"_qs, u"filterBar"_qs, u"bodyField"_qs}) {
+        if (attribute(w, name) == widget)
+            return name;
+    }
+    return widget ? widget->objectName() : u"(none)"_qs;
+}
 
 struct KeyStroke {
     Qt::Key key;
@@ -148,7 +119,7 @@ private slots:
         QFETCH(KeyStroke, stroke);
         QFETCH(int, clicks);
         HostWindow &w = *window_;
-        QWidget *target = widget_named(w, focus);
+        QWidget *target = attribute(w, focus);
         target->setFocus();
         QCOMPARE(w.focusWidget(), target);
         // Qt moves the focus off a widget as it is disabled; the attribute alone makes the state
@@ -216,7 +187,7 @@ private slots:
         QFETCH(QString, to);
         HostWindow &w = *window_;
         w.updateButton->setVisible(update_shown);
-        QWidget *start = widget_named(w, from);
+        QWidget *start = attribute(w, from);
         start->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), start);
         QTest::keyClick(start, stroke.key, stroke.modifiers);
@@ -394,7 +365,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QTRY_COMPARE(QApplication::focusWidget(), &window);
         for (const QString &name : RING + QStringList{u"updateButton"_qs, u"bodyField"_qs, u"filterBar"_qs})
-            QVERIFY2(!widget_named(window, name)->hasFocus(), qPrintable(name));
+            QVERIFY2(!attribute(window, name)->hasFocus(), qPrintable(name));
     }
 
 private:

@@ -60,6 +60,64 @@ inline void fill_sample_library(HostWindow &window)
     window._set_body_field_from_encoded(formatted_body());
 }
 
+// A widget of the window by its attribute's name; none for an unknown name.
+inline QWidget *attribute(HostWindow &w, const QString &name)
+{
+    const QHash<QString, QWidget *> all{
+        {u"bannerImage"_qs, w.bannerImage.get()},
+        {u"btnHelp"_qs, w.btnHelp},
+        {u"btnIdea"_qs, w.btnIdea},
+        {u"btnCommunity"_qs, w.btnCommunity},
+        {u"btnSettings"_qs, w.btnSettings},
+        {u"_profileBtn"_qs, w._profileBtn},
+        {u"btnProfile"_qs, w.btnProfile},
+        {u"btnTheme"_qs, w.btnTheme.get()},
+        {u"timeSavedLabel"_qs, w.timeSavedLabel},
+        {u"groupTitle"_qs, w.groupTitle},
+        {u"btnAddGroup"_qs, w.btnAddGroup},
+        {u"btnDeleteSelectedGroups"_qs, w.btnDeleteSelectedGroups},
+        {u"groupList"_qs, w.groupList},
+        {u"_giftIcon"_qs, w._giftIcon},
+        {u"updateButton"_qs, w.updateButton},
+        {u"versionLabel"_qs, w.versionLabel},
+        {u"snippetTitle"_qs, w.snippetTitle},
+        {u"btnAddSnippet"_qs, w.btnAddSnippet},
+        {u"btnDeleteSelectedSnippets"_qs, w.btnDeleteSelectedSnippets},
+        {u"filterBar"_qs, w.filterBar},
+        {u"snippetList"_qs, w.snippetList},
+        {u"nameLabel"_qs, w.nameLabel},
+        {u"nameField"_qs, w.nameField},
+        {u"groupLabel"_qs, w.groupLabel},
+        {u"comboGroupBtn"_qs, w.comboGroupBtn},
+        {u"btnEdit"_qs, w.btnEdit},
+        {u"btnDelete"_qs, w.btnDelete},
+        {u"descriptionLabel"_qs, w.descriptionLabel},
+        {u"descriptionField"_qs, w.descriptionField},
+        {u"commandLabel"_qs, w.commandLabel},
+        {u"commandFull"_qs, w.commandFull},
+        {u"cmdKey1"_qs, w.cmdKey1},
+        {u"cmdKey2"_qs, w.cmdKey2},
+        {u"commandHint"_qs, w.commandHint},
+        {u"charCountLabel"_qs, w.charCountLabel},
+        {u"wordCountLabel"_qs, w.wordCountLabel},
+        {u"_fontBtn"_qs, w._fontBtn},
+        {u"_sizeBtn"_qs, w._sizeBtn},
+        {u"_tbSizeMinus"_qs, w._tbSizeMinus},
+        {u"_tbSizePlus"_qs, w._tbSizePlus},
+        {u"_tbBold"_qs, w._tbBold},
+        {u"_tbItalic"_qs, w._tbItalic},
+        {u"_tbUnder"_qs, w._tbUnder},
+        {u"_tbBullet"_qs, w._tbBullet},
+        {u"_tbNum"_qs, w._tbNum},
+        {u"_tbEmoji"_qs, w._tbEmoji},
+        {u"_tbUndo"_qs, w._tbUndo},
+        {u"_tbRedo"_qs, w._tbRedo},
+        {u"_tbAI"_qs, w._tbAI},
+        {u"bodyField"_qs, w.bodyField},
+    };
+    return all.value(name);
+}
+
 // Every control that can take the keyboard focus: the Tab ring, the buttons built hidden (shown
 // here), and the controls reached by click or shortcut only.
 inline QList<QWidget *> focusable_controls(HostWindow &window)
