@@ -26,6 +26,9 @@ using musedeck::Bubble;
 namespace {
 
 constexpr int ANSWER_WAIT_MS = 20000;
+// Between the pieces of an answer that a test watches arrive one by one, or acts in the middle
+// of: long enough for a busy machine to show each piece before the next one comes.
+constexpr auto PIECE_PAUSE = 1500ms;
 const QString ASTRAL = QStringLiteral("\U0001F600"); // one character, two UTF-16 units
 
 QByteArray model_path(const QString &model)
@@ -99,7 +102,7 @@ private slots:
     void tokens_stream_into_one_bubble()
     {
         Conversation c;
-        c.answer_every_model(streamed({"Happy ", "to help", " with that."}, 600ms));
+        c.answer_every_model(streamed({"Happy ", "to help", " with that."}, PIECE_PAUSE));
         c.type_and_send(QStringLiteral("  Any tips?\n"));
         QCOMPARE(c.input()->toPlainText(), QString());
         QVERIFY(!c.send_button()->isEnabled());
@@ -163,7 +166,7 @@ private slots:
         const QByteArray broken =
             stream_chunks::sse_event({"Half "}) + stream_chunks::sse_event({"an answer"}) + "data: {not json\r\n\r\n";
         c.server.set_reply(model_path(musecore::MODELS[0]), Reply::event_stream({{broken}}));
-        c.server.set_reply(model_path(musecore::MODELS[1]), streamed({"The whole", " answer"}, 600ms));
+        c.server.set_reply(model_path(musecore::MODELS[1]), streamed({"The whole", " answer"}, PIECE_PAUSE));
         c.type_and_send(QStringLiteral("Ideas?"));
         Bubble *answer = c.bubbles().value(1);
         QTRY_COMPARE_WITH_TIMEOUT(answer->text(), QStringLiteral("Half an answerThe whole"), ANSWER_WAIT_MS);
@@ -195,7 +198,7 @@ private slots:
     void one_request_at_a_time()
     {
         Conversation c;
-        c.answer_every_model(streamed({"Working", " on it"}, 800ms));
+        c.answer_every_model(streamed({"Working", " on it"}, PIECE_PAUSE));
         c.type_and_send(QStringLiteral("First"));
         QVERIFY(c.server.wait_for_requests(1));
 
@@ -260,7 +263,7 @@ private slots:
     void clear_during_a_request()
     {
         Conversation c;
-        c.answer_every_model(streamed({"ACTION: replace\nNew ", "body ", "text"}, 700ms));
+        c.answer_every_model(streamed({"ACTION: replace\nNew ", "body ", "text"}, PIECE_PAUSE));
         c.type_and_send(QStringLiteral("Rewrite it"));
         Bubble *answer = c.bubbles().value(1);
         QTRY_COMPARE_WITH_TIMEOUT(answer->text(), QStringLiteral("ACTION: replace\nNew "), ANSWER_WAIT_MS);
@@ -282,7 +285,7 @@ private slots:
     void closing_during_a_request()
     {
         Conversation c;
-        c.answer_every_model(streamed({"ACTION: replace\nClosed ", "but applied"}, 700ms));
+        c.answer_every_model(streamed({"ACTION: replace\nClosed ", "but applied"}, PIECE_PAUSE));
         c.type_and_send(QStringLiteral("Rewrite it"));
         QTRY_COMPARE_WITH_TIMEOUT(c.bubbles().value(1)->text(), QStringLiteral("ACTION: replace\nClosed "),
                                   ANSWER_WAIT_MS);
@@ -297,7 +300,7 @@ private slots:
     void another_snippet_keeps_its_body()
     {
         Conversation c;
-        c.answer_every_model(streamed({"ACTION: replace\nBody for ", "the first snippet"}, 700ms));
+        c.answer_every_model(streamed({"ACTION: replace\nBody for ", "the first snippet"}, PIECE_PAUSE));
         c.type_and_send(QStringLiteral("Rewrite it"));
         QTRY_COMPARE_WITH_TIMEOUT(c.bubbles().value(1)->text(), QStringLiteral("ACTION: replace\nBody for "),
                                   ANSWER_WAIT_MS);
@@ -322,7 +325,7 @@ private slots:
     void destroyed_window_receives_nothing()
     {
         Conversation c;
-        c.answer_every_model(streamed({"ACTION: replace\nToo ", "late"}, 500ms));
+        c.answer_every_model(streamed({"ACTION: replace\nToo ", "late"}, PIECE_PAUSE));
         c.type_and_send(QStringLiteral("Rewrite it"));
         QVERIFY(c.server.wait_for_requests(1));
         c.panel.reset();
@@ -388,7 +391,7 @@ private slots:
     {
         QFETCH(QString, how);
         Conversation c;
-        c.answer_every_model(streamed({"<editor>Late", " answer</editor>"}, 700ms));
+        c.answer_every_model(streamed({"<editor>Late", " answer</editor>"}, PIECE_PAUSE));
         tab_button(c.panel.get(), 3)->click();
         QTest::mouseClick(c.rows()[0], Qt::LeftButton);
         QVERIFY(c.server.wait_for_requests(1));

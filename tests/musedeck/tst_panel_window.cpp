@@ -4,6 +4,8 @@
 #include "panel_fixture.h"
 #include "window/dotted_wave.h"
 
+#include <musedeck/open_ai_panel.h>
+
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -264,6 +266,35 @@ private slots:
         panel->show();
         QCOMPARE(card_of(panel.get())->active_tab(), QStringLiteral("general"));
         QCOMPARE(panel->findChildren<musedeck::WelcomeCard *>().size(), 1);
+    }
+
+    // The start program's AI button: one panel per main window, shown again after a close in the
+    // window's current theme, and gone with the window.
+    void the_host_opens_its_one_panel()
+    {
+        PanelEnvironment env;
+        QPointer<AIPanelWindow> alive;
+        {
+            QWidget host;
+            QString body = QStringLiteral("Body being edited");
+            QStringList applied;
+            QVERIFY(!musedeck::find_ai_panel(&host));
+            AIPanelWindow *panel = musedeck::open_ai_panel(
+                &host, [&body] { return body; }, [&applied](const QString &text) { applied << text; }, true);
+            alive = panel;
+            QCOMPARE(musedeck::find_ai_panel(&host), panel);
+            QVERIFY(panel->isWindow());
+            QVERIFY(panel->isVisible());
+            QVERIFY(!host.isVisible());
+            QVERIFY(header_html(*panel).contains(QStringLiteral("color:#FFFFFF;\">AI Assistant")));
+
+            QVERIFY(panel->close());
+            QCOMPARE(musedeck::open_ai_panel(&host, {}, {}, false), panel);
+            QVERIFY(panel->isVisible());
+            QVERIFY(header_html(*panel).contains(QStringLiteral("color:#17173A;\">AI Assistant")));
+            QCOMPARE(host.findChildren<AIPanelWindow *>().size(), 1);
+        }
+        QVERIFY(!alive);
     }
 };
 
