@@ -1,5 +1,5 @@
-// The AI panel on a real X display (Xvfb) in both themes, styled by styles/qss/musedeck.qss as
-// the program styles it: the General tab with the translation picker open, the Librarian tab with
+// The AI panel on a real X display (Xvfb) in both themes, styled by the application style sheet
+// as the program styles it: the General tab with the translation picker open, the Librarian tab with
 // a suggestion, and the chat while an answer streams in and once it is done. Checks what a person
 // would see (texts at a contrast of at least 4.5:1, a visible focus ring on whatever takes the
 // focus, nothing cut off) and saves panel_<view>_<theme>.png next to the test.
@@ -9,6 +9,7 @@
 #include "panel_fixture.h"
 #include "private_x_server.h"
 #include "resources/resource_root.h"
+#include "resources/style_sheet.h"
 #include "stream_chunks.h"
 #include "window/panel_palette.h"
 
@@ -64,15 +65,15 @@ class TestPanelScreenshots : public QObject {
         // The program's own style sheet and badge picture, beside a language-free resource root.
         server_.reset();
         env_.reset();
-        QFile sheet(resources::resource_path(QStringLiteral("styles/qss/musedeck.qss")));
-        QVERIFY(sheet.open(QIODevice::ReadOnly));
+        const QString sheet = resources::app_style_sheet(theme == QStringLiteral("dark"));
+        QVERIFY(!sheet.isEmpty());
         const QString badge = resources::resource_path(QStringLiteral("styles/img/AI.png"));
         env_ = std::make_unique<PanelEnvironment>();
         QDir(env_->root()).mkpath(QStringLiteral("styles/img"));
         QVERIFY(QFile::copy(badge, env_->root() + QStringLiteral("/styles/img/AI.png")));
         server_ = std::make_unique<loopback::LoopbackHttpServer>();
         env_->point_ai_at(server_->origin());
-        qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+        qApp->setStyleSheet(sheet);
         editor_.body =
             QStringLiteral("Hi Anna,\n\nthanks for your order. It leaves our warehouse tomorrow.\n\nBest,\nTom");
         panel_ = editor_.open_panel(theme == QStringLiteral("dark"));

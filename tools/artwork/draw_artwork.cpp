@@ -1,6 +1,5 @@
 // Draws banner.png (the product mark and name on white, which the loading card makes
-// see-through), logo.ico (the mark alone on a transparent square) and AI.png (the AI panel's
-// badge: two sparkles on a transparent square) into the given folder.
+// see-through) and logo.ico (the mark alone on a transparent square) into the given folder.
 #include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
@@ -96,35 +95,6 @@ QImage draw_logo()
     return image;
 }
 
-// A four-pointed sparkle: its sides curve inward toward the centre.
-QPainterPath sparkle(const QPointF &centre, qreal radius)
-{
-    const qreal pinch = radius * 0.18;
-    QPainterPath path(centre + QPointF(0, -radius));
-    path.quadTo(centre + QPointF(pinch, -pinch), centre + QPointF(radius, 0));
-    path.quadTo(centre + QPointF(pinch, pinch), centre + QPointF(0, radius));
-    path.quadTo(centre + QPointF(-pinch, pinch), centre + QPointF(-radius, 0));
-    path.quadTo(centre + QPointF(-pinch, -pinch), centre + QPointF(0, -radius));
-    return path;
-}
-
-// Drawn at 96 px; the panel shows it at 24 px on a soft purple badge in either theme.
-QImage draw_ai_badge()
-{
-    QImage image(96, 96, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient fill(QPointF(0, 0), QPointF(96, 96));
-    fill.setColorAt(0, LIGHT_PURPLE.darker(105));
-    fill.setColorAt(1, QColor(0x5B, 0x4F, 0xD6));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawPath(sparkle(QPointF(40, 56), 36));
-    painter.drawPath(sparkle(QPointF(76, 20), 16));
-    return image;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -136,8 +106,7 @@ int main(int argc, char **argv)
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     const bool written = draw_banner().save(folder.filePath(QStringLiteral("banner.png")), "PNG")
-        && draw_logo().save(folder.filePath(QStringLiteral("logo.ico")), "ICO")
-        && draw_ai_badge().save(folder.filePath(QStringLiteral("AI.png")), "PNG");
+                         && draw_logo().save(folder.filePath(QStringLiteral("logo.ico")), "ICO");
     if (!written) {
         std::fputs("draw_artwork: could not write the pictures\n", stderr);
         return 1;
