@@ -88,7 +88,14 @@ class TestPanelScreenshots : public QObject {
         // The conversation's own delayed scroll, and the layout of what was just added to it.
         QTest::qWait(120);
         QWidget *area = named(panel_.get(), "AIMsgArea");
-        QTest::qWaitFor([area] { return area->height() >= area->heightForWidth(area->width()); });
+        QTest::qWaitFor([this, area] {
+            if (area->height() < area->heightForWidth(area->width()))
+                return false;
+            for (QLabel *label : panel_->findChildren<QLabel *>())
+                if (label->isVisible() && label->wordWrap() && label->height() < label->heightForWidth(label->width()))
+                    return false;
+            return true;
+        });
         const QImage image = panel_->grab().toImage();
         const QString path = QDir::current().filePath(QStringLiteral("panel_%1_%2.png").arg(view, theme));
         image.save(path);

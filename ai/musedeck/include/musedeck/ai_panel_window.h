@@ -16,6 +16,7 @@
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QTimer;
 class QVBoxLayout;
 
 namespace musecore {
@@ -82,6 +83,7 @@ private:
     void _start_send();
     void _end_send();
     void _on_token(const QString &token);
+    void _show_streamed_text();
     void _on_done(const QString &full, quint64 snippet_session);
     void _on_error(const QString &error);
     void _clear();
@@ -95,6 +97,8 @@ private:
     bool busy_ = false;
     QPointer<Bubble> streaming_bubble_;
     QString streaming_full_;
+    // Shows the pieces received so far once the pieces that arrived together are all in.
+    QTimer *stream_refresh_ = nullptr;
     QList<Bubble *> history_bubbles_;
     std::unique_ptr<Labels> labels_;
     bool online_ = false;

@@ -83,6 +83,10 @@ AIPanelWindow::AIPanelWindow(std::function<QString()> get_editor_text, TextCallb
     setAttribute(Qt::WA_StyledBackground, true);
     setMinimumSize(420, 600);
     resize(480, 740);
+    stream_refresh_ = new QTimer(this);
+    stream_refresh_->setSingleShot(true);
+    stream_refresh_->setInterval(0);
+    connect(stream_refresh_, &QTimer::timeout, this, &AIPanelWindow::_show_streamed_text);
     _setup_ui();
     _setup_engine();
     _welcome();

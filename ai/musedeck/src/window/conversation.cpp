@@ -105,17 +105,26 @@ void AIPanelWindow::_dispatch(const QString &display_text, const QString &prompt
         [this](const QString &error) { _on_error(error); });
 }
 
+// Pieces that arrive together are shown together: laying out a long answer again for every one of
+// them would keep the window from answering while a fast stream catches up.
 void AIPanelWindow::_on_token(const QString &token)
 {
     streaming_full_ += token;
+    if (!stream_refresh_->isActive())
+        stream_refresh_->start();
+}
+
+void AIPanelWindow::_show_streamed_text()
+{
     if (streaming_bubble_)
         streaming_bubble_->set_text(streaming_full_);
-    QTimer::singleShot(0ms, this, &AIPanelWindow::_scroll_bottom);
+    _scroll_bottom();
 }
 
 void AIPanelWindow::_on_done(const QString &full, quint64 snippet_session)
 {
     _end_send();
+    stream_refresh_->stop();
     const prompts::ParsedResponse answer = prompts::parse_response(full);
     if (answer.action == QStringLiteral("replace") && snippet_session == snippet_session_) {
         if (apply_)
@@ -137,6 +146,7 @@ void AIPanelWindow::_on_done(const QString &full, quint64 snippet_session)
 void AIPanelWindow::_on_error(const QString &error)
 {
     _end_send();
+    stream_refresh_->stop();
     if (streaming_bubble_) {
         streaming_bubble_->set_text(text::failure(error));
         streaming_bubble_->mark_error();
