@@ -1,10 +1,12 @@
 // Zub Snippets: keeps the snippet library and expands a snippet's command typed anywhere.
 
 #include "logging.h"
+#include "single_instance.h"
 #include "snippet_host.h"
 #include "snippet_library.h"
 
 #include <hotkeys/hotkeys.h>
+#include <platform/desktop.h>
 #include <resources/resource_root.h>
 
 #include <QGuiApplication>
@@ -60,12 +62,24 @@ void quit_on_signals(QCoreApplication &)
 }
 #endif
 
+// Said before Qt tries the display itself, which would end the program with an abort.
 bool display_available()
 {
 #ifdef Q_OS_LINUX
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if ((platform.isEmpty() || platform.startsWith("xcb")) && qEnvironmentVariableIsEmpty("DISPLAY"))
+    if (!platform.isEmpty() && !platform.startsWith("xcb"))
+        return true;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "Zub Snippets needs an X display: set DISPLAY, or start it with scripts/run, "
+                             "which uses xvfb-run when there is none.\n");
         return false;
+    }
+    if (!platform::desktop_reachable()) {
+        std::fprintf(stderr, "Zub Snippets cannot reach the X server named by DISPLAY (%s): is it running, and may "
+                             "this user connect to it?\n",
+                     qgetenv("DISPLAY").constData());
+        return false;
+    }
 #endif
     return true;
 }
@@ -74,16 +88,18 @@ bool display_available()
 
 int main(int argc, char **argv)
 {
-    if (!display_available()) {
-        std::fprintf(stderr, "Zub Snippets needs an X display: set DISPLAY, or start it with scripts/run, "
-                             "which uses xvfb-run when there is none.\n");
+    if (!display_available())
         return 1;
-    }
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName("Zub Snippets");
     // Where data/ and styles/ were found, for bug reports (QT_LOGGING_RULES="zub.app.debug=true").
     qCDebug(app::lc_app).noquote() << "resource root:" << resources::resource_root();
 
+    const app::InstanceClaim claim = app::claim_single_instance();
+    if (!claim.granted) {
+        std::fprintf(stderr, "%s\n", qPrintable(claim.message));
+        return 1;
+    }
     app::SnippetLibrary library(app::SnippetLibrary::default_path());
     if (!library.load()) {
         std::fprintf(stderr, "%s\n", qPrintable(library.error()));
@@ -92,6 +108,8 @@ int main(int argc, char **argv)
     app::SnippetHost host(library);
     hotkeys::register_main_window(&host);
     hotkeys::rebuild_commands(library.command_entries());
+    QObject::connect(&library, &app::SnippetLibrary::snippets_changed, &library,
+                     [&library] { hotkeys::rebuild_commands(library.command_entries()); });
     if (!hotkeys::start_command_listener()) {
         std::fprintf(stderr, "Zub Snippets cannot listen to the keyboard: the X server offers no RECORD "
                              "extension or cannot be reached.\n");
@@ -105,5 +123,7 @@ int main(int argc, char **argv)
     const int result = app.exec();
     hotkeys::stop_listener();
     hotkeys::register_main_window(nullptr);
+    // The last uses reach the file before the program ends.
+    library.close();
     return result;
 }

@@ -16,14 +16,17 @@ class TestProgram : public QObject {
 
     QString library_path() const { return data_home.filePath("ZubDesk/library.json"); }
 
-    // Runs the program to its end; returns its exit code and fills its error output.
-    int run(QByteArray &errors)
+    // Runs the program to its end with the given display and Qt platform (empty: none set);
+    // returns its exit code and fills its error output.
+    int run(QByteArray &errors, const QString &display = {}, const QString &platform = "offscreen")
     {
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_DATA_HOME", data_home.path());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("DISPLAY", "");
+        env.remove("QT_QPA_PLATFORM");
+        if (!platform.isEmpty())
+            env.insert("QT_QPA_PLATFORM", platform);
+        env.insert("DISPLAY", display);
         program.setProcessEnvironment(env);
         program.start(qEnvironmentVariable("ZUB_SNIPPETS_PROGRAM"), {});
         if (!program.waitForFinished(30000))
@@ -81,6 +84,23 @@ private slots:
         QFile file(library_path());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), content);
+    }
+    // Without a reachable X server the program says why and ends, instead of Qt's abort.
+    void no_display_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("DISPLAY not set") << "" << QByteArray("needs an X display");
+        QTest::newRow("DISPLAY names no server") << ":987" << QByteArray("cannot reach the X server named by DISPLAY (:987)");
+    }
+    void no_display()
+    {
+        QFETCH(QString, display);
+        QFETCH(QByteArray, message);
+        QByteArray errors;
+        QCOMPARE(run(errors, display, {}), 1);
+        QVERIFY2(errors.contains(message), errors.constData());
+        QVERIFY2(!errors.contains("reinstalling"), errors.constData());
     }
 };
 
