@@ -150,46 +150,55 @@ private slots:
         const TemporaryResourceRoot root(
             {{QStringLiteral("styles/qss/app.qss"), "a { color: @text; background: @text-muted; } /* @ */"},
              {QStringLiteral("styles/qss/dialogs.qss"), "b { color: @text-muted; }"},
+             {QStringLiteral("styles/qss/musedeck.qss"), "c { color: @text; }"},
              {QStringLiteral("styles/qss/palette-light.json"), PALETTE}});
         QCOMPARE(resources::app_style_sheet(false),
-                 QStringLiteral("a { color: #111111; background: #222222; } /* @ */\nb { color: #222222; }\n"));
+                 QStringLiteral("a { color: #111111; background: #222222; } /* @ */\nb { color: #222222; }\n"
+                                "c { color: #111111; }\n"));
     }
 
     void unusable_files_give_an_empty_sheet_data()
     {
         QTest::addColumn<QByteArray>("app");
         QTest::addColumn<QByteArray>("dialogs");
+        QTest::addColumn<QByteArray>("panel");
         QTest::addColumn<QByteArray>("palette");
         QTest::addColumn<QString>("warning");
         const QByteArray app("a { color: @text; }");
         const QByteArray dialogs("b { color: #000000; }");
-        QTest::newRow("no main part") << QByteArray() << dialogs << PALETTE
+        const QByteArray panel("c { color: #000000; }");
+        QTest::newRow("no main part") << QByteArray() << dialogs << panel << PALETTE
                                       << QStringLiteral("cannot read .*app\\.qss");
-        QTest::newRow("no dialogs part") << app << QByteArray() << PALETTE
+        QTest::newRow("no dialogs part") << app << QByteArray() << panel << PALETTE
                                          << QStringLiteral("cannot read .*dialogs\\.qss");
-        QTest::newRow("no palette") << app << dialogs << QByteArray()
+        QTest::newRow("no palette") << app << dialogs << panel << QByteArray()
                                     << QStringLiteral("cannot read .*palette-light\\.json");
-        QTest::newRow("palette no JSON") << app << dialogs << QByteArray("{\"text\": ")
+        QTest::newRow("palette no JSON") << app << dialogs << panel << QByteArray("{\"text\": ")
                                          << QStringLiteral("is no JSON object");
         QTest::newRow("palette an array")
-            << app << dialogs << QByteArray("[\"#111111\"]") << QStringLiteral("is no JSON object");
-        QTest::newRow("colour no text") << app << dialogs << QByteArray("{\"text\": 17}")
+            << app << dialogs << panel << QByteArray("[\"#111111\"]") << QStringLiteral("is no JSON object");
+        QTest::newRow("colour no text") << app << dialogs << panel << QByteArray("{\"text\": 17}")
                                         << QStringLiteral("gives no text for \"text\"");
-        QTest::newRow("token without colour")
-            << QByteArray("a { color: @link; }") << dialogs << PALETTE << QStringLiteral("has no colour \"link\"");
+        QTest::newRow("token without colour") << QByteArray("a { color: @link; }") << dialogs << panel << PALETTE
+                                              << QStringLiteral("has no colour \"link\"");
         QTest::newRow("token without colour in the dialogs part")
-            << app << QByteArray("b { color: @shadow; }") << PALETTE << QStringLiteral("has no colour \"shadow\"");
+            << app << QByteArray("b { color: @shadow; }") << panel << PALETTE
+            << QStringLiteral("has no colour \"shadow\"");
+        QTest::newRow("no panel part") << app << dialogs << QByteArray() << PALETTE
+                                       << QStringLiteral("cannot read .*musedeck\\.qss");
     }
 
     void unusable_files_give_an_empty_sheet()
     {
         QFETCH(QByteArray, app);
         QFETCH(QByteArray, dialogs);
+        QFETCH(QByteArray, panel);
         QFETCH(QByteArray, palette);
         QFETCH(QString, warning);
         QHash<QString, QByteArray> files;
         const std::pair<const char *, QByteArray> given[] = {{"styles/qss/app.qss", app},
                                                              {"styles/qss/dialogs.qss", dialogs},
+                                                             {"styles/qss/musedeck.qss", panel},
                                                              {"styles/qss/palette-light.json", palette}};
         for (const auto &[path, content] : given) {
             if (!content.isEmpty())

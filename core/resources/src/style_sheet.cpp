@@ -14,8 +14,8 @@ namespace resources {
 namespace {
 
 // The parts of the application style sheet in order: the main window's (and the shared rules),
-// then the themed dialogs'. Each may use the colour tokens.
-const char *const SHEET_PARTS[] = {"styles/qss/app.qss", "styles/qss/dialogs.qss"};
+// then the themed dialogs' and the AI panel's. Each may use the colour tokens.
+const char *const SHEET_PARTS[] = {"styles/qss/app.qss", "styles/qss/dialogs.qss", "styles/qss/musedeck.qss"};
 
 QString palette_path(bool dark)
 {

@@ -1,5 +1,6 @@
 #include "commonwidgets/modern_dropdown.h"
 
+#include "commonwidgets/style_hooks.h"
 #include "dropdown_popup.h"
 
 #include <QPainter>
@@ -9,16 +10,6 @@
 #include <QStylePainter>
 
 namespace commonwidgets {
-namespace {
-
-void repolish(QWidget *widget)
-{
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
-    widget->update();
-}
-
-} // namespace
 
 ModernDropdown::ModernDropdown(bool searchable, const QString &search_placeholder, const DropdownPalette &palette,
                                QWidget *parent)
@@ -40,12 +31,8 @@ void ModernDropdown::showPopup()
         setCurrentIndex(row);
         emit activated(row);
     });
-    connect(popup_, &DropdownPopup::closed, this, [this] {
-        setProperty("open", false);
-        repolish(this);
-    });
-    setProperty("open", true);
-    repolish(this);
+    connect(popup_, &DropdownPopup::closed, this, [this] { set_style_hook(this, "open", false); });
+    set_style_hook(this, "open", true);
     popup_->open();
 }
 

@@ -14,7 +14,7 @@ namespace resources {
 // when the file is missing, unreadable or not an object of texts.
 RESOURCES_EXPORT QHash<QString, QString> theme_colours(bool dark);
 
-// styles/qss/app.qss followed by styles/qss/dialogs.qss, every token (an at sign and a name)
+// styles/qss/app.qss followed by styles/qss/dialogs.qss and styles/qss/musedeck.qss, every token (an at sign and a name)
 // replaced by the theme's colour of that name. Empty, with a warning, when a file cannot be read
 // or a token has no colour.
 RESOURCES_EXPORT QString app_style_sheet(bool dark);

@@ -1,0 +1,65 @@
+#include "chat/bubble.h"
+
+#include <commonwidgets/style_hooks.h>
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace musedeck {
+namespace {
+
+QLabel *plain_label(const QString &text, const char *object_name)
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(QLatin1String(object_name));
+    // An answer is the model's text, never markup to render.
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+Bubble::Bubble(const QString &text, bool is_user, const QString &timestamp, const QString &applied_label)
+    : applied_label_(applied_label)
+{
+    setObjectName(is_user ? QStringLiteral("BubbleUser") : QStringLiteral("BubbleAI"));
+    vbox_ = new QVBoxLayout(this);
+    vbox_->setContentsMargins(11, 8, 11, 8);
+    vbox_->setSpacing(4);
+
+    lbl_ = plain_label(text, "BubbleText");
+    lbl_->setWordWrap(true);
+    lbl_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    vbox_->addWidget(lbl_);
+
+    if (is_user && !timestamp.isEmpty()) {
+        QLabel *time = plain_label(timestamp + QStringLiteral("  \u2713"), "BubbleTimestamp");
+        time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        vbox_->addWidget(time);
+    }
+}
+
+QString Bubble::text() const
+{
+    return lbl_->text();
+}
+
+void Bubble::set_text(const QString &text)
+{
+    lbl_->setText(text);
+}
+
+void Bubble::mark_applied()
+{
+    const QString label = applied_label_.isEmpty() ? QStringLiteral("Applied to editor") : applied_label_;
+    QLabel *badge = plain_label(QStringLiteral("\u2705  ") + label, "BubbleApplied");
+    badge->setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    vbox_->addWidget(badge);
+}
+
+void Bubble::mark_error()
+{
+    commonwidgets::set_style_hook(lbl_, "error", QStringLiteral("true"));
+}
+
+} // namespace musedeck

@@ -1,0 +1,18 @@
+#pragma once
+// Lengths as the user counts characters: code points, so an emoji outside the Basic Multilingual
+// Plane counts once.
+
+#include <QString>
+#include <QStringView>
+
+namespace musedeck {
+
+qsizetype code_point_length(QStringView text);
+
+// The first count code points of text, followed by "…" when text is longer.
+QString elided_after(const QString &text, qsizetype count);
+
+// n in decimal with a comma between each group of three digits, whatever the locale: "1,234".
+QString grouped_number(qsizetype n);
+
+} // namespace musedeck

@@ -1,0 +1,7 @@
+#include "logging.h"
+
+namespace musedeck {
+
+Q_LOGGING_CATEGORY(lc_musedeck, "zub.musedeck", QtWarningMsg)
+
+} // namespace musedeck

@@ -1,0 +1,24 @@
+#include "musedeck/open_ai_panel.h"
+
+namespace musedeck {
+
+AIPanelWindow *find_ai_panel(QWidget *host)
+{
+    return host ? host->findChild<AIPanelWindow *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+AIPanelWindow *open_ai_panel(QWidget *host, std::function<QString()> get_editor_text,
+                             AIPanelWindow::TextCallback apply_to_editor, bool is_dark, const QString &api_key)
+{
+    AIPanelWindow *panel = find_ai_panel(host);
+    if (panel)
+        panel->set_theme(is_dark);
+    else
+        panel = new AIPanelWindow(std::move(get_editor_text), std::move(apply_to_editor), is_dark, host, api_key);
+    panel->show();
+    panel->raise();
+    panel->activateWindow();
+    return panel;
+}
+
+} // namespace musedeck

@@ -1,0 +1,418 @@
+// The AI window end to end against a loopback AI service: answers streaming into one bubble, a new
+// body applied with its preview, failures, one request at a time, Clear, close, a change of
+// snippet and a destroyed window while a request runs, quick actions and translations, and the
+// Librarian's review. The engine's worker threads run, so this also runs under ThreadSanitizer.
+#include "card/action_row.h"
+#include "loopback_http_server.h"
+#include "panel_fixture.h"
+#include "stream_chunks.h"
+
+#include <musecore/gemini_engine.h>
+#include <prompts/prompts.h>
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextEdit>
+
+using namespace std::chrono_literals;
+using loopback::LoopbackHttpServer;
+using loopback::Reply;
+using musedeck::AIPanelWindow;
+using musedeck::Bubble;
+
+namespace {
+
+constexpr int ANSWER_WAIT_MS = 20000;
+// Between the pieces of an answer that a test watches arrive one by one, or acts in the middle
+// of: long enough for a busy machine to show each piece before the next one comes.
+constexpr auto PIECE_PAUSE = 1500ms;
+const QString ASTRAL = QStringLiteral("\U0001F600"); // one character, two UTF-16 units
+
+QByteArray model_path(const QString &model)
+{
+    return "/v1beta/models/" + model.toUtf8() + ":streamGenerateContent";
+}
+
+// An answer written in pieces, each after a pause.
+Reply streamed(const QStringList &pieces, std::chrono::milliseconds pause = 0ms)
+{
+    QList<loopback::Piece> written;
+    for (const QString &piece : pieces)
+        written.append({stream_chunks::sse_event({piece}), written.isEmpty() ? 0ms : pause});
+    return Reply::event_stream(written);
+}
+
+// The prompt a request carried: the editor context, two line feeds, then the request text.
+QString prompt_of(const loopback::Request &request)
+{
+    return QJsonDocument::fromJson(request.body).object()["contents"][0]["parts"][0]["text"].toString();
+}
+
+struct Conversation {
+    PanelEnvironment env;
+    LoopbackHttpServer server;
+    EditorStandIn editor;
+    std::unique_ptr<AIPanelWindow> panel;
+
+    Conversation()
+    {
+        env.point_ai_at(server.origin());
+        panel = editor.open_panel();
+        panel->show();
+    }
+
+    void answer_every_model(const Reply &reply)
+    {
+        for (const QString &model : musecore::MODELS)
+            server.set_reply(model_path(model), reply);
+    }
+
+    QPushButton *send_button() const { return named<QPushButton>(panel.get(), "AISendBtn"); }
+    musedeck::ChatInput *input() const { return named<musedeck::ChatInput>(panel.get(), "AIInput"); }
+    musedeck::WelcomeCard *card() const { return card_of(panel.get()); }
+    QList<Bubble *> bubbles() const { return bubbles_of(panel.get()); }
+
+    void type_and_send(const QString &text) const
+    {
+        input()->setPlainText(text);
+        QTest::keyClick(input(), Qt::Key_Return, Qt::ControlModifier);
+    }
+
+    bool wait_until_idle() const
+    {
+        return QTest::qWaitFor([this] { return send_button()->isEnabled(); }, ANSWER_WAIT_MS);
+    }
+
+    QList<musedeck::ActionRow *> rows() const
+    {
+        flush_deletions();
+        return card()->findChildren<musedeck::ActionRow *>();
+    }
+};
+
+} // namespace
+
+class TestConversation : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tokens_stream_into_one_bubble()
+    {
+        Conversation c;
+        c.answer_every_model(streamed({"Happy ", "to help", " with that."}, PIECE_PAUSE));
+        c.type_and_send(QStringLiteral("  Any tips?\n"));
+        QCOMPARE(c.input()->toPlainText(), QString());
+        QVERIFY(!c.send_button()->isEnabled());
+
+        QList<Bubble *> bubbles = c.bubbles();
+        QCOMPARE(bubbles.size(), 2);
+        QCOMPARE(bubbles[0]->objectName(), QStringLiteral("BubbleUser"));
+        QCOMPARE(bubbles[0]->text(), QStringLiteral("Any tips?"));
+        const QString stamp = named<QLabel>(bubbles[0], "BubbleTimestamp")->text();
+        QVERIFY2(QRegularExpression(QStringLiteral("^([01]\\d|2[0-3]):[0-5]\\d  \u2713$")).match(stamp).hasMatch(),
+                 qPrintable(stamp));
+        QCOMPARE(bubbles[1]->objectName(), QStringLiteral("BubbleAI"));
+        QCOMPARE(bubbles[1]->text(), QStringLiteral("Thinking\u2026"));
+
+        QTRY_COMPARE_WITH_TIMEOUT(bubbles[1]->text(), QStringLiteral("Happy "), ANSWER_WAIT_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(bubbles[1]->text(), QStringLiteral("Happy to help"), ANSWER_WAIT_MS);
+        QVERIFY(c.wait_until_idle());
+        QCOMPARE(bubbles[1]->text(), QStringLiteral("Happy to help with that."));
+        QCOMPARE(c.bubbles().size(), 2);
+        QVERIFY(c.editor.applied.isEmpty());
+        QVERIFY(!named<QLabel>(bubbles[1], "BubbleApplied"));
+
+        // The model got the snippet body as context and the trimmed request.
+        QCOMPARE(prompt_of(c.server.requests().value(0)),
+                 prompts::build_context(c.editor.body) + QStringLiteral("\n\nAny tips?"));
+        // The user's bubble sits at the right, the answer at the left, neither wider than 320 px.
+        QVERIFY(bubbles[0]->x() > bubbles[1]->x());
+        QVERIFY(bubbles[0]->width() <= 320 && bubbles[1]->width() <= 320);
+    }
+
+    void replace_answers_are_applied_whole_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("shown");
+        const QString body140 = ASTRAL + QString(139, u'b');
+        const QString body141 = ASTRAL.repeated(2) + QString(139, u'c');
+        QTest::newRow("140 characters shown whole") << body140 << body140;
+        QTest::newRow("141 characters shown as 140 and an ellipsis")
+            << body141 << ASTRAL.repeated(2) + QString(138, u'c') + QStringLiteral("\u2026");
+        QTest::newRow("astral characters count once")
+            << ASTRAL.repeated(141) << ASTRAL.repeated(140) + QStringLiteral("\u2026");
+    }
+
+    void replace_answers_are_applied_whole()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, shown);
+        Conversation c;
+        c.answer_every_model(streamed({"ACTION: replace\n", body.left(60), body.mid(60)}));
+        c.type_and_send(QStringLiteral("Rewrite it"));
+        QVERIFY(c.wait_until_idle());
+        QCOMPARE(c.editor.applied, QStringList{body});
+        Bubble *answer = c.bubbles().value(1);
+        QCOMPARE(answer->text(), shown);
+        QCOMPARE(named<QLabel>(answer, "BubbleApplied")->text(), QStringLiteral("\u2705  Applied to editor"));
+    }
+
+    void failed_model_pieces_give_way_to_the_next_answer()
+    {
+        Conversation c;
+        const QByteArray broken =
+            stream_chunks::sse_event({"Half "}) + stream_chunks::sse_event({"an answer"}) + "data: {not json\r\n\r\n";
+        c.server.set_reply(model_path(musecore::MODELS[0]), Reply::event_stream({{broken}}));
+        c.server.set_reply(model_path(musecore::MODELS[1]), streamed({"The whole", " answer"}, PIECE_PAUSE));
+        c.type_and_send(QStringLiteral("Ideas?"));
+        Bubble *answer = c.bubbles().value(1);
+        QTRY_COMPARE_WITH_TIMEOUT(answer->text(), QStringLiteral("Half an answerThe whole"), ANSWER_WAIT_MS);
+        QVERIFY(c.wait_until_idle());
+        QCOMPARE(answer->text(), QStringLiteral("The whole answer"));
+    }
+
+    void every_model_failing_shows_an_error_bubble()
+    {
+        Conversation c;
+        for (int i = 0; i < musecore::MODELS.size(); ++i)
+            c.server.set_reply(model_path(musecore::MODELS[i]),
+                               Reply::text(500, "text/plain", "<b>broken</b> " + QByteArray::number(i)));
+        c.type_and_send(QStringLiteral("Hello?"));
+        QVERIFY(c.wait_until_idle());
+        Bubble *answer = c.bubbles().value(1);
+        QCOMPARE(answer->text(), QStringLiteral("\u274C  500: <b>broken</b> 3"));
+        auto *text = named<QLabel>(answer, "BubbleText");
+        QCOMPARE(text->property("error").toString(), QStringLiteral("true"));
+        QCOMPARE(text->textFormat(), Qt::PlainText);
+
+        // Idle again: the next message goes out.
+        c.answer_every_model(streamed({"Fine"}));
+        c.type_and_send(QStringLiteral("Again"));
+        QVERIFY(c.wait_until_idle());
+        QCOMPARE(c.bubbles().value(3)->text(), QStringLiteral("Fine"));
+    }
+
+    void one_request_at_a_time()
+    {
+        Conversation c;
+        c.answer_every_model(streamed({"Working", " on it"}, PIECE_PAUSE));
+        c.type_and_send(QStringLiteral("First"));
+        QVERIFY(c.server.wait_for_requests(1));
+
+        c.type_and_send(QStringLiteral("Second"));
+        QCOMPARE(c.input()->toPlainText(), QStringLiteral("Second"));
+        QTest::mouseClick(c.rows()[0], Qt::LeftButton); // a quick action
+        QCOMPARE(c.bubbles().size(), 2);
+
+        // On the Librarian tab typed text goes to the card, which hears that nothing can start.
+        tab_button(c.panel.get(), 3)->click();
+        c.type_and_send(QStringLiteral("Tidy it"));
+        QCOMPARE(c.card()->librarian_preview()->state(), QStringLiteral("error"));
+        QCOMPARE(named<QTextEdit>(c.card(), "LibrarianPreviewBody")->toPlainText(),
+                 QStringLiteral("\u274C  The AI assistant isn't available right now."));
+        QCOMPARE(c.input()->toPlainText(), QStringLiteral("Tidy it"));
+        tab_button(c.panel.get(), 0)->click();
+
+        QVERIFY(c.wait_until_idle());
+        QCOMPARE(c.server.requests().size(), 1);
+        QCOMPARE(c.bubbles().value(1)->text(), QStringLiteral("Working on it"));
+    }
+
+    void blank_messages_send_nothing()
+    {
+        Conversation c;
+        c.type_and_send(QStringLiteral(" \n \t\n"));
+        QCOMPARE(c.input()->toPlainText(), QStringLiteral(" \n \t\n"));
+        QVERIFY(c.bubbles().isEmpty());
+        QVERIFY(c.send_button()->isEnabled());
+    }
+
+    void quick_actions_and_translations()
+    {
+        Conversation c;
+        c.answer_every_model(streamed({"Done"}));
+        const prompts::QuickAction first = prompts::QUICK_ACTIONS.value("general").value(0);
+        QTest::mouseClick(c.rows()[0], Qt::LeftButton);
+        QVERIFY(c.wait_until_idle());
+        QCOMPARE(c.bubbles().value(0)->text(), first.emoji + QLatin1Char(' ') + first.title);
+        QCOMPARE(prompt_of(c.server.requests().value(0)),
+                 prompts::build_context(c.editor.body) + QStringLiteral("\n\n") + first.prompt);
+
+        const auto general = prompts::QUICK_ACTIONS.value("general");
+        const qsizetype translation =
+            std::find_if(general.cbegin(), general.cend(),
+                         [](const prompts::QuickAction &a) { return a.needs_input == QStringLiteral("translate"); })
+            - general.cbegin();
+        QTest::mouseClick(c.rows()[translation], Qt::LeftButton);
+        QPushButton *danish = nullptr;
+        for (QPushButton *button : c.card()->findChildren<QPushButton *>(QStringLiteral("AILangBtn")))
+            if (button->text().endsWith(QStringLiteral("Danish")))
+                danish = button;
+        QVERIFY(danish);
+        danish->click();
+        QVERIFY(c.wait_until_idle());
+        QCOMPARE(c.bubbles().value(2)->text(), QStringLiteral("\U0001F30D Translate to Danish"));
+        const QString sent = prompt_of(c.server.requests().value(1));
+        QVERIFY(sent.endsWith(QString(general[translation].prompt).replace(QStringLiteral("{language}"), "Danish")));
+        QVERIFY(!sent.contains(QStringLiteral("{language}")));
+    }
+
+    void clear_during_a_request()
+    {
+        Conversation c;
+        c.answer_every_model(streamed({"ACTION: replace\nNew ", "body ", "text"}, PIECE_PAUSE));
+        c.type_and_send(QStringLiteral("Rewrite it"));
+        Bubble *answer = c.bubbles().value(1);
+        QTRY_COMPARE_WITH_TIMEOUT(answer->text(), QStringLiteral("ACTION: replace\nNew "), ANSWER_WAIT_MS);
+        const int generation = c.card()->librarian_generation();
+        named<QPushButton>(c.panel.get(), "AIClearBtn")->click();
+
+        // A fresh card alone; Send stays disabled until the request ends.
+        QVERIFY(c.bubbles().isEmpty());
+        QCOMPARE(c.panel->findChildren<musedeck::WelcomeCard *>().size(), 1);
+        QCOMPARE(c.card()->librarian_generation(), 1);
+        QVERIFY(generation >= 1);
+        QVERIFY(!c.send_button()->isEnabled());
+        QVERIFY(c.wait_until_idle());
+        QVERIFY(c.bubbles().isEmpty());
+        // The new body still reaches the snippet it was asked about.
+        QCOMPARE(c.editor.applied, QStringList{"New body text"});
+    }
+
+    void closing_during_a_request()
+    {
+        Conversation c;
+        c.answer_every_model(streamed({"ACTION: replace\nClosed ", "but applied"}, PIECE_PAUSE));
+        c.type_and_send(QStringLiteral("Rewrite it"));
+        QTRY_COMPARE_WITH_TIMEOUT(c.bubbles().value(1)->text(), QStringLiteral("ACTION: replace\nClosed "),
+                                  ANSWER_WAIT_MS);
+        QVERIFY(c.panel->close());
+        QVERIFY(!c.panel->isVisible());
+        QVERIFY(c.wait_until_idle());
+        QCOMPARE(c.editor.applied, QStringList{"Closed but applied"});
+        c.panel->show();
+        QVERIFY(c.bubbles().isEmpty());
+    }
+
+    void another_snippet_keeps_its_body()
+    {
+        Conversation c;
+        c.answer_every_model(streamed({"ACTION: replace\nBody for ", "the first snippet"}, PIECE_PAUSE));
+        c.type_and_send(QStringLiteral("Rewrite it"));
+        QTRY_COMPARE_WITH_TIMEOUT(c.bubbles().value(1)->text(), QStringLiteral("ACTION: replace\nBody for "),
+                                  ANSWER_WAIT_MS);
+        c.editor.body = QStringLiteral("The second snippet");
+        c.panel->reset_librarian_session();
+        QVERIFY(c.wait_until_idle());
+        QVERIFY(c.editor.applied.isEmpty());
+        QCOMPARE(c.editor.body, QStringLiteral("The second snippet"));
+        // The answer stays readable in the chat, without the applied badge.
+        Bubble *answer = c.bubbles().value(1);
+        QCOMPARE(c.bubbles().size(), 2);
+        QCOMPARE(answer->text(), QStringLiteral("Body for the first snippet"));
+        QVERIFY(!named<QLabel>(answer, "BubbleApplied"));
+
+        // Asked after the change, a new body applies again.
+        c.answer_every_model(streamed({"ACTION: replace\nBody for the second"}));
+        c.type_and_send(QStringLiteral("Rewrite this one"));
+        QVERIFY(c.wait_until_idle());
+        QCOMPARE(c.editor.applied, QStringList{"Body for the second"});
+    }
+
+    void destroyed_window_receives_nothing()
+    {
+        Conversation c;
+        c.answer_every_model(streamed({"ACTION: replace\nToo ", "late"}, PIECE_PAUSE));
+        c.type_and_send(QStringLiteral("Rewrite it"));
+        QVERIFY(c.server.wait_for_requests(1));
+        c.panel.reset();
+        // A second window asks the same after it: once its answer is in, the first one's has ended.
+        EditorStandIn witness_editor;
+        auto witness = witness_editor.open_panel();
+        named<musedeck::ChatInput>(witness.get(), "AIInput")->setPlainText(QStringLiteral("Rewrite it"));
+        named<QPushButton>(witness.get(), "AISendBtn")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(witness_editor.applied, QStringList{"Too late"}, ANSWER_WAIT_MS);
+        QVERIFY(c.editor.applied.isEmpty());
+    }
+
+    void librarian_review()
+    {
+        Conversation c;
+        c.answer_every_model(streamed({"\n<editor>Tidy ", "body</editor>\n"}, 300ms));
+        tab_button(c.panel.get(), 3)->click();
+        musedeck::LibrarianPreview *panel = c.card()->librarian_preview();
+        QTest::mouseClick(c.rows()[0], Qt::LeftButton);
+        QCOMPARE(panel->state(), QStringLiteral("loading"));
+        QVERIFY(!c.send_button()->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(panel->state(), QStringLiteral("result"), ANSWER_WAIT_MS);
+        QCOMPARE(panel->content(), QStringLiteral("Tidy body"));
+        QVERIFY(c.send_button()->isEnabled());
+        QVERIFY(c.bubbles().isEmpty()); // never in the chat
+        QCOMPARE(prompt_of(c.server.requests().value(0)),
+                 prompts::build_context(c.editor.body) + QStringLiteral("\n\n")
+                     + prompts::QUICK_ACTIONS.value("librarian").value(0).prompt);
+        QCOMPARE(c.input()->placeholderText(), QStringLiteral("Refine this suggestion\u2026 (Ctrl+Enter to send)"));
+
+        // The preview's top is brought just below the top of the chat view.
+        fire(named<QTimer>(c.card(), "librarianScrollTimer"));
+        auto *scroll = named<QScrollArea>(c.panel.get(), "AIScroll");
+        const int top = panel->mapTo(scroll->widget(), QPoint()).y();
+        QCOMPARE(scroll->verticalScrollBar()->value(),
+                 std::min(std::max(top - 8, 0), scroll->verticalScrollBar()->maximum()));
+
+        // A refinement typed into the input.
+        c.answer_every_model(streamed({"<editor>Tidier body</editor>"}));
+        c.type_and_send(QStringLiteral("Tidier"));
+        QCOMPARE(c.input()->toPlainText(), QStringLiteral("Tidier"));
+        QTRY_COMPARE_WITH_TIMEOUT(panel->content(), QStringLiteral("Tidier body"), ANSWER_WAIT_MS);
+        QVERIFY(prompt_of(c.server.requests().value(1))
+                    .endsWith(prompts::build_librarian_refine_prompt(QStringLiteral("Tidy body"), "Tidier")));
+
+        named<QPushButton>(panel, "LibrarianReplaceBtn")->click();
+        QCOMPARE(c.editor.applied, QStringList{"Tidier body"});
+        QCOMPARE(panel->state(), QStringLiteral("success"));
+        QCOMPARE(c.input()->toPlainText(), QString());
+        fire(named<QTimer>(c.card(), "librarianAutoHideTimer"));
+        QCOMPARE(panel->state(), QStringLiteral("idle"));
+    }
+
+    void stale_librarian_answers_are_dropped_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel") << "cancel";
+        QTest::newRow("another snippet") << "reset";
+        QTest::newRow("Clear") << "clear";
+    }
+
+    void stale_librarian_answers_are_dropped()
+    {
+        QFETCH(QString, how);
+        Conversation c;
+        c.answer_every_model(streamed({"<editor>Late", " answer</editor>"}, PIECE_PAUSE));
+        tab_button(c.panel.get(), 3)->click();
+        QTest::mouseClick(c.rows()[0], Qt::LeftButton);
+        QVERIFY(c.server.wait_for_requests(1));
+        musedeck::LibrarianPreview *panel = c.card()->librarian_preview();
+        if (how == "cancel")
+            named<QPushButton>(panel, "LibrarianCancelBtn")->click();
+        else if (how == "reset")
+            c.panel->reset_librarian_session();
+        else
+            named<QPushButton>(c.panel.get(), "AIClearBtn")->click();
+        QVERIFY(!c.send_button()->isEnabled());
+        QVERIFY(c.wait_until_idle());
+        if (how == "clear") {
+            QCOMPARE(c.card()->active_tab(), QStringLiteral("general"));
+        } else {
+            QCOMPARE(panel->state(), QStringLiteral("idle"));
+            QVERIFY(c.rows().value(0)->isEnabled());
+        }
+        QVERIFY(c.editor.applied.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestConversation)
+#include "tst_conversation_threads.moc"

@@ -1,0 +1,302 @@
+// The AI window without an AI service: its texts and their lookup, the header and its status, the
+// theme, the painted wave, the error bubble of an engine that cannot start, Return on a focused
+// button, and closing.
+#include "panel_fixture.h"
+#include "window/dotted_wave.h"
+
+#include <musedeck/open_ai_panel.h>
+
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QSignalSpy>
+
+using musedeck::AIPanelWindow;
+
+namespace {
+
+QString header_html(AIPanelWindow &panel)
+{
+    return named<QLabel>(&panel, "AIHeaderLabel")->text();
+}
+
+} // namespace
+
+class TestPanelWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void window_set_up()
+    {
+        PanelEnvironment env;
+        QWidget parent;
+        EditorStandIn editor;
+        auto panel = editor.open_panel(true, &parent);
+        QCOMPARE(panel->objectName(), QStringLiteral("AIPanelRoot"));
+        QVERIFY(panel->isWindow());
+        QVERIFY(!panel->isVisible());
+        QVERIFY(!panel->testAttribute(Qt::WA_DeleteOnClose));
+        QVERIFY(panel->testAttribute(Qt::WA_StyledBackground));
+        QCOMPARE(panel->minimumSize(), QSize(420, 600));
+        QCOMPARE(panel->size(), QSize(480, 740));
+        QCOMPARE(panel->property("theme").toString(), QStringLiteral("dark"));
+        for (const char *name : {"AIHeader", "AIBadge", "AIHeaderLabel", "AIClearBtn", "AIScroll", "AIMsgArea",
+                                 "AIInputBar", "AIInput", "AISendBtn"})
+            QVERIFY2(named(panel.get(), name), name);
+        QCOMPARE(named<QLabel>(panel.get(), "AIHeaderLabel")->textFormat(), Qt::RichText);
+        for (const char *name : {"AIClearBtn", "AISendBtn", "AIInput"})
+            QCOMPARE(named(panel.get(), name)->focusPolicy(), Qt::ClickFocus);
+        QCOMPARE(named(panel.get(), "AISendBtn")->size(), QSize(86, 40));
+    }
+
+    void english_without_language_data()
+    {
+        PanelEnvironment env;
+        EditorStandIn editor;
+        auto panel = editor.open_panel();
+        QCOMPARE(panel->windowTitle(), QStringLiteral("AI Assistant"));
+        QCOMPARE(named<QPushButton>(panel.get(), "AIClearBtn")->text(), QStringLiteral("Clear"));
+        QCOMPARE(named<QPushButton>(panel.get(), "AISendBtn")->text(), QStringLiteral("\u276F  Send"));
+        QCOMPARE(named<musedeck::ChatInput>(panel.get(), "AIInput")->placeholderText(),
+                 QStringLiteral("Ask me anything\u2026 (Ctrl+Enter to send)"));
+        QVERIFY(header_html(*panel).contains(QStringLiteral(">\u25CF Offline</span>")));
+    }
+
+    void texts_from_the_language_file()
+    {
+        PanelEnvironment env;
+        env.write_labels({{"musedeck_title", "KI-Assistent"},
+                          {"ai_clear_btn", ""},
+                          {"ai_send_btn", "Senden"},
+                          {"ai_input_placeholder", "Frag mich\u2026"},
+                          {"ai_status_offline", "<b>Aus</b> & weg"},
+                          {"ai_tab_general", "Allgemein"}});
+        EditorStandIn editor;
+        auto panel = editor.open_panel();
+        QCOMPARE(panel->windowTitle(), QStringLiteral("KI-Assistent"));
+        QCOMPARE(named<QPushButton>(panel.get(), "AIClearBtn")->text(), QString());
+        QCOMPARE(named<QPushButton>(panel.get(), "AISendBtn")->text(), QStringLiteral("\u276F  Senden"));
+        QCOMPARE(named<musedeck::ChatInput>(panel.get(), "AIInput")->placeholderText(),
+                 QStringLiteral("Frag mich\u2026"));
+        QCOMPARE(tab_button(panel.get(), 0)->text(), QStringLiteral("\U0001F9ED  Allgemein"));
+        // A label is text, never markup, in the header too.
+        QVERIFY2(header_html(*panel).contains(QStringLiteral(">\u25CF &lt;b&gt;Aus&lt;/b&gt; &amp; weg</span>")),
+                 qPrintable(header_html(*panel)));
+        // The header's title stays English; only the window title is translated.
+        QVERIFY(header_html(*panel).contains(QStringLiteral(">AI Assistant</span>")));
+    }
+
+    void offline_header_and_error_bubble_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("title_colour");
+        QTest::addColumn<QString>("status_colour");
+        QTest::newRow("dark") << true << "#FFFFFF"
+                              << "#E05050";
+        QTest::newRow("light") << false << "#17173A"
+                               << "#C0392B";
+    }
+
+    void offline_header_and_error_bubble()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, title_colour);
+        QFETCH(QString, status_colour);
+        PanelEnvironment env;
+        EditorStandIn editor;
+        auto panel = editor.open_panel(dark);
+        QCOMPARE(header_html(*panel),
+                 QStringLiteral("<span style=\"font-size:14px; font-weight:700; color:%1;\">AI Assistant</span>"
+                                "&nbsp;&nbsp;<span style=\"font-size:11px; font-weight:600; color:%2;\">\u25CF "
+                                "Offline</span>")
+                     .arg(title_colour, status_colour));
+
+        // The engine's failure comes first in the conversation, above the welcome card.
+        auto *area = named(panel.get(), "AIMsgArea");
+        const QList<musedeck::Bubble *> bubbles = bubbles_of(panel.get());
+        QCOMPARE(bubbles.size(), 1);
+        const QString expected = QStringLiteral("\u274C Could not initialise AI engine: No service configuration: %1 "
+                                                "does not exist.")
+                                     .arg(env.services_file());
+        QCOMPARE(bubbles[0]->text(), expected);
+        QCOMPARE(bubbles[0]->objectName(), QStringLiteral("BubbleAI"));
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        QVERIFY(bubbles[0]->mapTo(area, QPoint()).y() < card_of(panel.get())->mapTo(area, QPoint()).y());
+        QVERIFY(!bubbles[0]->isHidden());
+
+        // Each send attempt tries again and shows its failure once more; the typed text stays.
+        auto *input = named<musedeck::ChatInput>(panel.get(), "AIInput");
+        input->setPlainText(QStringLiteral("Shorter please"));
+        named<QPushButton>(panel.get(), "AISendBtn")->click();
+        QCOMPARE(bubbles_of(panel.get()).size(), 2);
+        QCOMPARE(input->toPlainText(), QStringLiteral("Shorter please"));
+        QVERIFY(named<QPushButton>(panel.get(), "AISendBtn")->isEnabled());
+    }
+
+    void bubbles_hide_on_the_librarian_tab()
+    {
+        PanelEnvironment env;
+        EditorStandIn editor;
+        auto panel = editor.open_panel();
+        tab_button(panel.get(), 3)->click();
+        musedeck::Bubble *first = bubbles_of(panel.get()).value(0);
+        QVERIFY(first->isHidden());
+
+        // A Librarian request that cannot start: its engine failure goes to the hidden chat, the
+        // preview says the assistant is unavailable.
+        auto *card = card_of(panel.get());
+        QVERIFY(card->handle_librarian_free_text(QStringLiteral("Tidy it")));
+        QCOMPARE(card->librarian_preview()->state(), QStringLiteral("error"));
+        const QList<musedeck::Bubble *> bubbles = bubbles_of(panel.get());
+        QCOMPARE(bubbles.size(), 2);
+        QVERIFY(bubbles[1]->isHidden());
+
+        tab_button(panel.get(), 1)->click();
+        QVERIFY(!bubbles[0]->isHidden());
+        QVERIFY(!bubbles[1]->isHidden());
+        QVERIFY(!card->isHidden());
+    }
+
+    void theme_switch()
+    {
+        PanelEnvironment env;
+        EditorStandIn editor;
+        auto panel = editor.open_panel(true);
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        const QString dark_header = header_html(*panel);
+        panel->set_theme(true);
+        QCOMPARE(header_html(*panel), dark_header);
+        QCOMPARE(panel->property("theme").toString(), QStringLiteral("dark"));
+
+        panel->set_theme(false);
+        QCOMPARE(panel->property("theme").toString(), QStringLiteral("light"));
+        QVERIFY(header_html(*panel).contains(QStringLiteral("color:#17173A;\">AI Assistant")));
+        QVERIFY(header_html(*panel).contains(QStringLiteral("color:#C0392B;")));
+        panel->set_theme(true);
+        QCOMPARE(header_html(*panel), dark_header);
+    }
+
+    void wave_dots_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("no height") << QRect(0, 64, 480, 0) << 0;
+        QTest::newRow("lower than 8 px: one row at depth 0") << QRect(0, 64, 480, 7) << 1;
+        QTest::newRow("conversation area") << QRect(0, 64, 480, 500) << 14; // zone 65 px, every 5 px
+    }
+
+    void wave_dots()
+    {
+        QFETCH(QRect, area);
+        QFETCH(int, rows);
+        const QList<musedeck::WaveDot> dots = musedeck::wave_dots(area);
+        const int per_row = (area.right() - (area.left() + 3) + 4) / 5;
+        QCOMPARE(dots.size(), rows * per_row);
+        if (dots.isEmpty())
+            return;
+        // Faint at the top (alpha 8 to 20), strong at the bottom (46 to 105), rising to the right.
+        for (const musedeck::WaveDot &dot : dots.mid(0, per_row))
+            QVERIFY2(dot.alpha >= 8 && dot.alpha <= 20, qPrintable(QString::number(dot.alpha)));
+        if (rows > 1)
+            for (const musedeck::WaveDot &dot : dots.mid(dots.size() - per_row))
+                QVERIFY2(dot.alpha >= 46 && dot.alpha <= 105, qPrintable(QString::number(dot.alpha)));
+        QCOMPARE(dots.first().centre.x(), area.left() + 3.0);
+        QVERIFY(dots[per_row - 1].centre.y() < dots.first().centre.y());
+    }
+
+    void wave_is_painted_behind_the_conversation()
+    {
+        PanelEnvironment env;
+        EditorStandIn editor;
+        auto panel = editor.open_panel(false);
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        const QImage image = panel->grab().toImage();
+        auto *scroll = named(panel.get(), "AIScroll");
+        const QRect band(scroll->geometry().left(), scroll->geometry().bottom() - 80, scroll->width(), 70);
+        int purple = 0;
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = band.left(); x <= band.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                purple += c.blue() > c.green() + 20;
+            }
+        QVERIFY2(purple > 100, qPrintable(QString::number(purple)));
+    }
+
+    void return_clicks_the_focused_button()
+    {
+        PanelEnvironment env;
+        EditorStandIn editor;
+        auto panel = editor.open_panel();
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowActive(panel.get()));
+        auto *clear = named<QPushButton>(panel.get(), "AIClearBtn");
+        auto *send = named<QPushButton>(panel.get(), "AISendBtn");
+        QSignalSpy cleared(clear, &QPushButton::clicked);
+        QSignalSpy sent(send, &QPushButton::clicked);
+
+        clear->setFocus();
+        QTest::keyClick(clear, Qt::Key_Return);
+        QTest::keyClick(clear, Qt::Key_Enter, Qt::KeypadModifier | Qt::ShiftModifier);
+        QCOMPARE(cleared.size(), 2);
+        QCOMPARE(bubbles_of(panel.get()).size(), 0); // Clear removed the error bubble
+
+        send->setEnabled(false);
+        send->setFocus();
+        QTest::keyClick(send, Qt::Key_Return);
+        QCOMPARE(sent.size(), 0);
+    }
+
+    void closing_hides_and_clears()
+    {
+        PanelEnvironment env;
+        EditorStandIn editor;
+        auto panel = editor.open_panel();
+        QPointer<AIPanelWindow> alive(panel.get());
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        tab_button(panel.get(), 2)->click();
+        QVERIFY(panel->close());
+        flush_deletions();
+        QVERIFY(alive);
+        QVERIFY(!panel->isVisible());
+        QVERIFY(bubbles_of(panel.get()).isEmpty());
+        panel->show();
+        QCOMPARE(card_of(panel.get())->active_tab(), QStringLiteral("general"));
+        QCOMPARE(panel->findChildren<musedeck::WelcomeCard *>().size(), 1);
+    }
+
+    // The start program's AI button: one panel per main window, shown again after a close in the
+    // window's current theme, and gone with the window.
+    void the_host_opens_its_one_panel()
+    {
+        PanelEnvironment env;
+        QPointer<AIPanelWindow> alive;
+        {
+            QWidget host;
+            QString body = QStringLiteral("Body being edited");
+            QStringList applied;
+            QVERIFY(!musedeck::find_ai_panel(&host));
+            AIPanelWindow *panel = musedeck::open_ai_panel(
+                &host, [&body] { return body; }, [&applied](const QString &text) { applied << text; }, true);
+            alive = panel;
+            QCOMPARE(musedeck::find_ai_panel(&host), panel);
+            QVERIFY(panel->isWindow());
+            QVERIFY(panel->isVisible());
+            QVERIFY(!host.isVisible());
+            QVERIFY(header_html(*panel).contains(QStringLiteral("color:#FFFFFF;\">AI Assistant")));
+
+            QVERIFY(panel->close());
+            QCOMPARE(musedeck::open_ai_panel(&host, {}, {}, false), panel);
+            QVERIFY(panel->isVisible());
+            QVERIFY(header_html(*panel).contains(QStringLiteral("color:#17173A;\">AI Assistant")));
+            QCOMPARE(host.findChildren<AIPanelWindow *>().size(), 1);
+        }
+        QVERIFY(!alive);
+    }
+};
+
+QTEST_MAIN(TestPanelWindow)
+#include "tst_panel_window.moc"
