@@ -1,0 +1,25 @@
+#include "gatehouse/sign_in_gate.h"
+
+#include "gatehouse/session.h"
+#include "logging.h"
+
+#include <services/service_config.h>
+
+#include <QFile>
+
+namespace gatehouse {
+
+bool needs_sign_in()
+{
+    const auto config = services::ServiceConfig::load();
+    if (!config) {
+        if (QFile::exists(services::ServiceConfig::file_path()))
+            qCWarning(lc_gatehouse).noquote() << config.error().text();
+        return false;
+    }
+    if (!config->account())
+        return false;
+    return !read_session();
+}
+
+} // namespace gatehouse
