@@ -99,6 +99,18 @@ int run_without_executable(int argc, char **argv)
     return write_report(qEnvironmentVariable(NO_EXECUTABLE_REPORT_ENV), report) ? 0 : 1;
 }
 
+// The sign-in windows' files and an account service that accepts every sign-in.
+struct AcceptingService {
+    AcceptingService()
+    {
+        server.set_reply("/api/validate_login_v2", Reply::json(200, R"({"success": true})"));
+        env.configure(server);
+    }
+
+    SignInEnvironment env;
+    LoopbackHttpServer server;
+};
+
 QJsonObject read_report(const QString &path)
 {
     QFile file(path);
@@ -113,10 +125,7 @@ class TestRestart : public QObject {
 private slots:
     void signing_in_hands_over_to_a_new_run()
     {
-        SignInEnvironment env;
-        LoopbackHttpServer server;
-        server.set_reply("/api/validate_login_v2", Reply::json(200, R"({"success": true})"));
-        env.configure(server);
+        const AcceptingService service;
         QTemporaryDir scratch;
         const QString report_path = scratch.filePath(QStringLiteral("new_run.json"));
         const ScopedEnv report_env(REPORT_ENV, report_path);
@@ -152,8 +161,8 @@ private slots:
         QCOMPARE(boxes.boxes[0].icon, QMessageBox::Information);
         QCOMPARE(boxes.boxes[0].title, QStringLiteral("Signed in"));
         QVERIFY(!shown_sign_in_window());
-        QCOMPARE(server.requests().size(), 1);
-        QCOMPARE(server.requests()[0].body, QByteArray(R"({"UserEmail":"ana@example.test","Password":"s3cret pw"})"));
+        QCOMPARE(service.server.requests().size(), 1);
+        QCOMPARE(service.server.requests()[0].body, QByteArray(R"({"UserEmail":"ana@example.test","Password":"s3cret pw"})"));
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(report_path), 30000);
         const QJsonObject report = read_report(report_path);
@@ -167,10 +176,7 @@ private slots:
 
     void a_new_run_that_cannot_start_is_reported()
     {
-        SignInEnvironment env;
-        LoopbackHttpServer server;
-        server.set_reply("/api/validate_login_v2", Reply::json(200, R"({"success": true})"));
-        env.configure(server);
+        const AcceptingService service;
         QTemporaryDir scratch;
         const QString copy = scratch.filePath(QStringLiteral("zub-snippets"));
         QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
