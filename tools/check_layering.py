@@ -12,7 +12,7 @@ its folder:
 - a project library's headers or a Qt module's headers are included only where that library or
   module is linked (directly, or through what a linked library passes on);
 - the lowest libraries keep to the table LAYERS: `platform` reaches no Qt and no other library,
-  `glyphrun` and `resources` reach Qt Core only, `hotkeys` no widgets.
+  `glyphrun`, `resources` and `relaunch` reach Qt Core only, `hotkeys` no widgets.
 
 Prints one line per breach and exits 1 when there is any.
 """
@@ -30,6 +30,7 @@ PRODUCT_FOLDERS = ("core", "ui", "ai", "auth", "account", "app")
 LAYERS = {
     "platform": {"qt": set(), "libs": set()},
     "resources": {"qt": {"Core"}, "libs": set()},
+    "relaunch": {"qt": {"Core"}, "libs": set()},
     "glyphrun": {"qt": {"Core"}, "libs": set()},
     "hotkeys": {"qt": {"Core"}, "libs": {"glyphrun", "platform"}},
 }

@@ -9,6 +9,8 @@ class TestUnicodeSpace : public QObject {
 private slots:
     void spaces_data();
     void spaces();
+    void trimmed_data();
+    void trimmed();
 };
 
 void TestUnicodeSpace::spaces_data()
@@ -33,6 +35,26 @@ void TestUnicodeSpace::spaces()
     QFETCH(bool, space);
     QCOMPARE(is_unicode_space(code_point), space);
     static_assert(is_unicode_space(U'\u3000') && !is_unicode_space(U'a'), "usable in constant expressions");
+}
+
+void TestUnicodeSpace::trimmed_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("trimmed");
+    QTest::newRow("nothing to trim") << "a b" << "a b";
+    QTest::newRow("blanks and tabs") << " \ta b\n " << "a b";
+    QTest::newRow("separators Qt misses") << QStringLiteral("\u001c\u001fa\u001e") << "a";
+    QTest::newRow("no-break and ideographic space") << QStringLiteral("\u00a0a\u3000") << "a";
+    QTest::newRow("zero-width space stays") << QStringLiteral("\u200ba\u200b") << QStringLiteral("\u200ba\u200b");
+    QTest::newRow("only white space") << QStringLiteral(" \u2028 ") << "";
+    QTest::newRow("emoji at the ends") << QStringLiteral(" \U0001F511 ") << QStringLiteral("\U0001F511");
+}
+
+void TestUnicodeSpace::trimmed()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, trimmed);
+    QCOMPARE(trimmed_unicode(text), trimmed);
 }
 
 QTEST_APPLESS_MAIN(TestUnicodeSpace)

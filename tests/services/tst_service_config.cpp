@@ -94,6 +94,11 @@ private slots:
             r.insert("contact_page", "http://example.test/c");
             return r;
         }()) << "contact_page must use https";
+        QTest::newRow("registration page over http")
+            << text(with(valid_root(), "account_service", "register_page", "http://accounts.example.test/new"))
+            << "account_service.register_page must use https";
+        QTest::newRow("registration page not a text")
+            << text(with(valid_root(), "account_service", "register_page", 3)) << "needs \"register_page\"";
         QTest::newRow("authorities file missing") << text([] {
             QJsonObject r = valid_root();
             r.insert("ca_file", "missing.pem");
@@ -128,6 +133,12 @@ private slots:
                  "https://accounts.example.test/api/validate_login_v2?code=" + access_code(0));
         QCOMPARE(config->account()->url(services::AccountEndpoint::UpdateProfile).path(),
                  QStringLiteral("/api/update_profile_v2"));
+        QVERIFY(!config->account()->register_page);
+        const auto with_page = services::ServiceConfig::parse(
+            QJsonDocument(with(valid_root(), "account_service", "register_page", "https://accounts.example.test/join?l=en"))
+                .toJson(),
+            "services.json");
+        QCOMPARE(with_page->account()->register_page.value(), QUrl("https://accounts.example.test/join?l=en"));
         const QString scrubbed = config->scrubber().clean(key + " " + access_code(3));
         QCOMPARE(scrubbed, QStringLiteral("[hidden] [hidden]"));
     }

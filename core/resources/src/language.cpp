@@ -46,9 +46,14 @@ std::optional<QJsonObject> load_language(const QString &path)
     return document.object();
 }
 
+QString language_settings_file()
+{
+    return resource_path(QStringLiteral("data/settings.json"));
+}
+
 QString current_language_code()
 {
-    QFile file(resource_path(QStringLiteral("data/settings.json")));
+    QFile file(language_settings_file());
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("en");
     const QJsonValue code = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("language"));

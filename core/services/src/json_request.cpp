@@ -16,7 +16,8 @@ namespace services {
 
 QByteArray encode(const OrderedJson &value)
 {
-    return QByteArray::fromStdString(value.dump());
+    // Texts made from QString are valid UTF-8; anything else is replaced rather than thrown on.
+    return QByteArray::fromStdString(value.dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
 }
 
 QNetworkRequest json_request(const QUrl &url, const QSslConfiguration &tls)

@@ -112,7 +112,8 @@ public:
         if (!value.isObject())
             return fail(QStringLiteral("\"%1\" must be an object").arg(account_member));
         const QJsonObject object = value.toObject();
-        if (auto e = members(object, {QStringLiteral("base"), QStringLiteral("codes")}, account_member))
+        if (auto e = members(object, {QStringLiteral("base"), QStringLiteral("codes"), QStringLiteral("register_page")},
+                             account_member))
             return e;
         QString base;
         if (auto e = text(object, QStringLiteral("base"), account_member, base))
@@ -141,6 +142,15 @@ public:
             if (seen.contains(out.codes[i]))
                 return fail(QStringLiteral("%1.%2 is the same as another access code").arg(codes_where, name));
             seen.insert(out.codes[i]);
+        }
+        if (object.contains(QStringLiteral("register_page"))) {
+            QString page;
+            QUrl url;
+            if (auto e = text(object, QStringLiteral("register_page"), account_member, page))
+                return e;
+            if (auto e = address(page, account_member + QStringLiteral(".register_page"), false, url))
+                return e;
+            out.register_page = url;
         }
         return std::nullopt;
     }

@@ -19,8 +19,12 @@ RESOURCES_EXPORT QString language_file(const QString &code);
 // language file <path>: <reason>" goes to standard output first.
 RESOURCES_EXPORT std::optional<QJsonObject> load_language(const QString &path);
 
-// The code the user chose at sign-in: "language" of the sign-in settings file data/settings.json
-// under the resource root, "en" when the file or the key is missing or unreadable.
+// The sign-in settings file, data/settings.json under the resource root: its "language" is the
+// code the user chose at sign-in. The sign-in windows write it.
+RESOURCES_EXPORT QString language_settings_file();
+
+// The code the user chose at sign-in: "language" of the sign-in settings file, "en" when the file
+// or the key is missing or unreadable.
 RESOURCES_EXPORT QString current_language_code();
 
 // The dictionary of the current language, or an empty object when its file cannot be loaded.

@@ -7,12 +7,14 @@
 // {
 //   "ai_service": { "origin": "https://host", "key": "..." },
 //   "account_service": { "base": "https://host", "codes": { "validate_login": "...",
-//       "reset_password": "...", "change_password": "...", "update_profile": "..." } },
+//       "reset_password": "...", "change_password": "...", "update_profile": "..." },
+//       "register_page": "https://host/register" },
 //   "contact_page": "https://host/contact",
 //   "ca_file": "extra-ca.pem"
 // }
 //
-// Every member is optional; what is present must be valid. Addresses are https, or http on a
+// Every member is optional (within "account_service", "base" and "codes" are required); what is
+// present must be valid. Addresses are https, or http on a
 // loopback address; an origin or base is scheme, host and port only. "ca_file" (relative to the
 // configuration file) adds trusted certificate authorities to the system's, for a private server.
 
@@ -41,6 +43,7 @@ enum class AccountEndpoint { ValidateLogin, ResetPassword, ChangePassword, Updat
 struct SERVICES_EXPORT AccountService {
     QUrl base;                    // scheme, host and port
     std::array<QString, 4> codes; // by AccountEndpoint
+    std::optional<QUrl> register_page; // where a new user creates an account, when there is one
 
     // The endpoint's address: the base, its path, then "?code=" and its access code unchanged.
     QUrl url(AccountEndpoint endpoint) const;

@@ -26,13 +26,7 @@ QStringList split_ws(QStringView text)
 
 QString trimmed_ws(QStringView text)
 {
-    const auto isSpaceAt = [&](qsizetype i) { return glyphrun::is_unicode_space(text.at(i).unicode()); };
-    qsizetype b = 0, e = text.size();
-    while (b < e && isSpaceAt(b))
-        ++b;
-    while (e > b && isSpaceAt(e - 1))
-        --e;
-    return text.sliced(b, e - b).toString();
+    return glyphrun::trimmed_unicode(text);
 }
 
 bool is_word_char(char32_t c)

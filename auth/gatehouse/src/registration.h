@@ -1,0 +1,14 @@
+#pragma once
+// What the sign-in window's registration button does: new accounts are made on the account
+// service's own registration page, opened in the browser when the service configuration names
+// one; otherwise a message says that registration is not offered here.
+
+class QWidget;
+
+namespace gatehouse {
+
+class LanguageTexts;
+
+void open_registration(QWidget *parent, const LanguageTexts &lang);
+
+} // namespace gatehouse

@@ -1,0 +1,105 @@
+#include "gatehouse/session.h"
+
+#include "logging.h"
+
+#include <platform/data_protection.h>
+#include <resources/user_folder.h>
+#include <services/json_request.h>
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace gatehouse {
+namespace {
+
+std::filesystem::path key_file()
+{
+    return QFile::encodeName(resources::user_file(QStringLiteral("session.key"))).toStdString();
+}
+
+platform::Bytes bytes_of(const QByteArray &data)
+{
+    return platform::Bytes(data.begin(), data.end());
+}
+
+QByteArray array_of(const platform::Bytes &data)
+{
+    return QByteArray(reinterpret_cast<const char *>(data.data()), qsizetype(data.size()));
+}
+
+std::optional<QString> text_member(const services::OrderedJson &object, const char *name)
+{
+    const auto member = object.find(name);
+    if (member == object.end() || !member->is_string())
+        return std::nullopt;
+    return QString::fromStdString(member->get<std::string>());
+}
+
+} // namespace
+
+QString session_file()
+{
+    return resources::user_file(QStringLiteral("session.json"));
+}
+
+bool write_session(const QString &email, const QString &password, QString *error)
+{
+    const auto fail = [&](const QString &reason) {
+        if (error)
+            *error = QStringLiteral("The session file %1 cannot be written: %2").arg(session_file(), reason);
+        return false;
+    };
+    if (!resources::ensure_user_folder())
+        return fail(QStringLiteral("the folder %1 cannot be made.").arg(resources::user_folder()));
+    QByteArray sealed;
+    try {
+        sealed = array_of(platform::protect_for_user(bytes_of(password.toUtf8()), key_file()));
+    } catch (const platform::ProtectionError &protection) {
+        return fail(QString::fromUtf8(protection.what()));
+    }
+    services::OrderedJson session = services::OrderedJson::object();
+    session["email"] = email.toStdString();
+    session["password"] = sealed.toBase64().toStdString();
+    const QByteArray text = services::encode(session);
+
+    QSaveFile file(session_file());
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(text) != text.size() || !file.commit())
+        return fail(file.errorString());
+    return true;
+}
+
+std::optional<Session> read_session()
+{
+    QFile file(session_file());
+    if (!file.exists())
+        return std::nullopt;
+    const auto unusable = [&](const QString &reason) {
+        qCWarning(lc_gatehouse).noquote() << QStringLiteral("the session file %1 is not used: %2").arg(file.fileName(), reason);
+        return std::nullopt;
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return unusable(file.errorString());
+    const QByteArray text = file.readAll();
+    const auto stored = services::OrderedJson::parse(text.begin(), text.end(), nullptr, false);
+    const std::optional<QString> email = stored.is_object() ? text_member(stored, "email") : std::nullopt;
+    const std::optional<QString> password = stored.is_object() ? text_member(stored, "password") : std::nullopt;
+    if (!email || !password)
+        return unusable(QStringLiteral("it does not hold an e-mail address and a password"));
+    const auto decoded = QByteArray::fromBase64Encoding(password->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return unusable(QStringLiteral("its password is not Base64"));
+    try {
+        return Session{*email, QString::fromUtf8(array_of(platform::unprotect_for_user(bytes_of(*decoded), key_file())))};
+    } catch (const platform::ProtectionError &protection) {
+        return unusable(QString::fromUtf8(protection.what()));
+    }
+}
+
+bool remove_session()
+{
+    QFile file(session_file());
+    return !file.exists() || file.remove();
+}
+
+} // namespace gatehouse

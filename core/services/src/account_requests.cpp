@@ -1,0 +1,107 @@
+#include "services/account_requests.h"
+
+#include <glyphrun/unicode_space.h>
+
+namespace services {
+namespace {
+
+std::string trimmed(const QString &text)
+{
+    return glyphrun::trimmed_unicode(text).toStdString();
+}
+
+// The VAT number as the service stores it: trimmed, upper-cased, without spaces; hyphens stay.
+std::string vat_sent_form(const QString &vat)
+{
+    return glyphrun::trimmed_unicode(vat).toUpper().remove(QLatin1Char(' ')).toStdString();
+}
+
+} // namespace
+
+AccountRequest sign_in_request(const QString &email, const QString &password)
+{
+    OrderedJson body = OrderedJson::object();
+    body["UserEmail"] = trimmed(email);
+    body["Password"] = trimmed(password);
+    return {AccountEndpoint::ValidateLogin, std::move(body), SIGN_IN_TIMEOUT};
+}
+
+AccountRequest reset_code_request(const QString &email)
+{
+    OrderedJson body = OrderedJson::object();
+    body["UserEmail"] = trimmed(email);
+    return {AccountEndpoint::ResetPassword, std::move(body), PASSWORD_RESET_TIMEOUT};
+}
+
+AccountRequest password_change_request(const QString &email, const QString &code, const QString &new_password)
+{
+    OrderedJson body = OrderedJson::object();
+    body["UserEmail"] = email.toStdString();
+    body["Code"] = trimmed(code);
+    body["NewPassword"] = trimmed(new_password);
+    return {AccountEndpoint::ChangePassword, std::move(body), PASSWORD_RESET_TIMEOUT};
+}
+
+AccountRequest profile_update_request(const ProfileUpdate &profile)
+{
+    OrderedJson body = OrderedJson::object();
+    body["UserEmail"] = profile.email.toStdString();
+    body["DispName"] = profile.display_name.toStdString();
+    body["Adr1"] = profile.adr1.toStdString();
+    body["Adr2"] = profile.adr2.toStdString();
+    body["Phone"] = profile.phone.toStdString();
+    body["Zip"] = profile.zip.toStdString();
+    body["State"] = profile.state.toStdString();
+    body["City"] = profile.city.toStdString();
+    body["Company"] = profile.company.toStdString();
+    body["VatNo"] = vat_sent_form(profile.vat);
+    body["Country"] = profile.country ? OrderedJson(profile.country->toStdString()) : OrderedJson(nullptr);
+    return {AccountEndpoint::UpdateProfile, std::move(body), PROFILE_UPDATE_TIMEOUT};
+}
+
+Result<QJsonObject> send_account_request(const ServiceConfig &config, const AccountRequest &request)
+{
+    const Result<AccountService> account = config.account();
+    if (!account)
+        return account.error();
+    return post_json(config, account->url(request.endpoint), request.body, request.timeout);
+}
+
+Result<QJsonObject> send_account_request(const AccountRequest &request)
+{
+    const Result<ServiceConfig> config = ServiceConfig::load();
+    if (!config)
+        return config.error();
+    return send_account_request(*config, request);
+}
+
+bool succeeded(const QJsonObject &reply)
+{
+    return is_truthy(reply.value(QStringLiteral("success")));
+}
+
+SignInOutcome sign_in_outcome(const QJsonObject &reply)
+{
+    if (succeeded(reply))
+        return SignInOutcome::SignedIn;
+    // Told apart by numeric value only: the text "2102" is no code.
+    const QJsonValue code = reply.value(QStringLiteral("error_code"));
+    if (code.type() != QJsonValue::Double)
+        return SignInOutcome::LoginError;
+    const double number = code.toDouble();
+    if (number == 2101)
+        return SignInOutcome::MissingFields;
+    if (number == 2102 || number == 2103)
+        return SignInOutcome::InvalidCredentials;
+    return SignInOutcome::LoginError;
+}
+
+std::optional<QString> refusal_message(const QJsonObject &reply)
+{
+    const QJsonValue message = reply.value(QStringLiteral("message"));
+    if (message.type() != QJsonValue::String)
+        return std::nullopt;
+    return message.toString();
+}
+
+} // namespace services
