@@ -7,8 +7,10 @@
 
 #include <glyphrun/types.h>
 
+#include <QJsonObject>
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class QFrame;
@@ -43,6 +45,17 @@ public:
     void _set_body_field_from_encoded(const glyphrun::SnippetBody &body);
     // The body being edited, in stored form.
     glyphrun::SnippetBody _encode_body_field() const;
+
+    // Emoji. _fmt_emoji opens a new emoji picker under _tbEmoji (its click calls it); a picked
+    // emoji goes into bodyField at the caret through _pick_emoji, as a picture the size of the
+    // text there. _warm_emoji_cache renders the picker's icons in the background, a few per turn
+    // of the event loop; the start program calls it when the window is first shown, and a
+    // second call only finds them ready.
+    void _fmt_emoji();
+    void _pick_emoji(const QString &emoji);
+    void _warm_emoji_cache();
+    // The settings the picker takes its theme from: the user's settings file while empty.
+    std::function<QJsonObject()> settings_source;
 
     // Host operations. Ctrl+S saves the snippet, the AI toolbar button opens the AI panel, and
     // a size step with nothing selected hands over the new point size (1 to 999).
@@ -147,7 +160,8 @@ protected:
     // The thin vertical divider of the footer and the toolbar.
     static QFrame *_tsep();
 
-    // Settles btnProfile on the profile push button before the Tab ring reads it.
+    // Settles btnProfile on the profile push button before the Tab ring reads it, and wires the
+    // emoji button to the picker.
     void _connect_editor_extras();
     // Focus policies, the list columns' keyboard filters, the Tab ring and the initial focus.
     void _setup_tab_order();

@@ -51,10 +51,12 @@ QWidget *MainUI::_make_body()
     return body;
 }
 
-// The profile push button, not its wrapper, is what the host wires and the Tab ring takes.
+// The profile push button, not its wrapper, is what the host wires and the Tab ring takes. The
+// emoji button opens the picker.
 void MainUI::_connect_editor_extras()
 {
     btnProfile = _profileBtn;
+    connect(_tbEmoji, &QPushButton::clicked, this, &MainUI::_fmt_emoji);
 }
 
 void MainUI::keyPressEvent(QKeyEvent *event)
