@@ -32,7 +32,7 @@ void MainUI::_fmt_emoji()
     if (!picker)
         return;
     connect(picker, &EmojiPicker::emoji_picked, this, &MainUI::_pick_emoji);
-    connect(picker, &QDialog::finished, bodyField, [this] { bodyField->setFocus(); });
+    connect(picker, &QDialog::finished, bodyField, [body = bodyField] { body->setFocus(); });
 }
 
 // The picture takes the size of the text before the caret (or of the picture there); the picker
