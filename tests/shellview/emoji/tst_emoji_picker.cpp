@@ -1,7 +1,8 @@
 // The emoji picker on a small catalogue: the page shown at opening, category pages built on first
 // use, search (case, white space, pasted emoji, no match), the results page replaced at each
-// change, Return in the search field, row snapping of a released scroll bar, and what a closed
-// picker leaves behind.
+// change, Return in the search field, row snapping of a released scroll bar, a category without
+// icon or emoji, and what a closed picker leaves behind.
+#include "emoji/emoji_images.h"
 #include "picker_fixture.h"
 
 #include <QButtonGroup>
@@ -222,6 +223,23 @@ private slots:
         // Only a release snaps.
         bar->setValue(57);
         QCOMPARE(bar->value(), 57);
+    }
+
+    // A category read without icon, name or emoji still shows: a dot, no tooltip, an empty page.
+    void a_bare_category_shows_a_dot_and_an_empty_page()
+    {
+        QWidget window;
+        EmojiCategories categories = fixture_categories();
+        categories.prepend({});
+        QPointer<EmojiPicker> picker = EmojiPicker::open(&window, categories, true, &window);
+        next_turn();
+        const QPushButton *bare = picker->category_buttons().first();
+        QCOMPARE(bare->icon().cacheKey(),
+                 render_emoji_icon(u"\u2022"_qs, 30, 19, window.devicePixelRatioF()).cacheKey());
+        QVERIFY(bare->toolTip().isEmpty());
+        QVERIFY(shown_page(*picker));
+        QVERIFY(shown_buttons(*picker).isEmpty());
+        delete picker;
     }
 
     void no_categories_open_nothing()

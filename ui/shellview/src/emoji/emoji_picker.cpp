@@ -31,6 +31,9 @@ constexpr int PAGE_HEIGHT = EmojiPicker::ROWS * EmojiPicker::PITCH + 2;
 // Shown when a search matches nothing: an entry that cannot be picked.
 const EmojiEntry NO_RESULTS{QStringLiteral("\U0001F50D"), QStringLiteral("no results")};
 
+// A category without an icon of its own still gets a visible button.
+const QString NO_CATEGORY_ICON = QStringLiteral("\u2022");
+
 // A category or emoji button: an icon in a square, reached by Tab and by click. None is
 // auto-default, as a QDialog's push buttons are otherwise: Return typed in the search field
 // would click one.
@@ -130,8 +133,9 @@ QHBoxLayout *EmojiPicker::make_category_row()
         const EmojiCategory &category = categories_[i];
         if (i > 0)
             row->addStretch(1);
-        QPushButton *button = picker_button(QStringLiteral("emojiCat"), render_emoji_icon(category.icon, 30, 19, dpr_),
-                                            30, category.name);
+        const QString icon = category.icon.isEmpty() ? NO_CATEGORY_ICON : category.icon;
+        QPushButton *button =
+            picker_button(QStringLiteral("emojiCat"), render_emoji_icon(icon, 30, 19, dpr_), 30, category.name);
         button->setCheckable(true);
         category_group_->addButton(button, int(i));
         category_buttons_.append(button);
