@@ -11,11 +11,13 @@ if(ZUB_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# die_after_fork=0: tests start helper programs (QProcess forks, the child only execs) while Qt
+# Test's watchdog thread runs, and keep starting threads afterwards.
 set(ZUB_SANITIZER_ENV
   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_odr_violation=0"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-  "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
+  "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
 
 # Adds every direct child folder of each given folder that has a CMakeLists.txt.
 function(zub_add_subdirectories)

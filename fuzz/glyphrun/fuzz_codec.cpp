@@ -1,7 +1,8 @@
 // Feeds the codec core arbitrary encoded texts and stored run lists. Nothing may crash, and:
 // decoded runs ascend inside the plain text, encoded_offsets and qt_offset agree with it,
 // an NFC plain text with its runs survives encode then decode unchanged, validated runs lie
-// inside the text, cleaned paragraph specs are in range, and shifted runs keep their count.
+// inside the text, cleaned paragraph specs are in range, and shifted runs keep their count
+// (shifting refuses only a list that holds an item which is not a run).
 //
 // Input: one byte of switches, then either the text as UTF-8, a zero byte and any JSON (a run
 // list, a paragraph spec, ...), or, when switch 0x01 is set, only the text as raw UTF-16 so
@@ -15,6 +16,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -58,6 +61,17 @@ void check_codec(const QString &text)
             || decoded.plain.normalized(QString::NormalizationForm_C) != decoded.plain);
 }
 
+// An array (start, end, value) whose positions are whole numbers that fit in 64 bits.
+bool is_run_item(const QJsonValue &item)
+{
+    const QJsonArray fields = item.toArray();
+    const auto position = [](const QJsonValue &v) {
+        const double d = v.toDouble();
+        return v.isDouble() && std::isfinite(d) && d == std::trunc(d) && std::abs(d) < 0x1p63;
+    };
+    return item.isArray() && fields.size() == 3 && position(fields[0]) && position(fields[1]);
+}
+
 void check_runs(const QString &plain, const QJsonValue &value)
 {
     const qsizetype n = plain.toUcs4().size();
@@ -95,8 +109,12 @@ void check_runs(const QString &plain, const QJsonValue &value)
             splices.append({index, index + 1, 2});
         ++index;
     }
-    const QList<QJsonArray> moved = shift_runs(plain, splices, {items, {}});
-    require(moved.size() == 2 && moved[0].size() == items.size() && moved[1].isEmpty());
+    const std::optional<QList<QJsonArray>> moved = shift_runs(plain, splices, {items, {}});
+    if (!moved) {
+        require(std::any_of(items.begin(), items.end(), [](const QJsonValue &item) { return !is_run_item(item); }));
+        return;
+    }
+    require(moved->size() == 2 && (*moved)[0].size() == items.size() && (*moved)[1].isEmpty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Feeds the codec's outputs arbitrary bodies and run lists: line-break protection, the
 // clipboard HTML and link inlining must never crash, and every run that lay inside the
-// body before protection must lie inside the protected body.
+// body before protection must lie inside the protected body. Protection may refuse a body
+// only for a run item it cannot move, and must accept the body without such items.
 //
 // Input: one byte of switches, the text (UTF-8, or raw UTF-16 when switch 0x10 is set so
 // that lone surrogates occur), a zero byte, then a JSON array
@@ -83,7 +84,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QJsonValue &flag : lists[5].toArray())
         spaced.append(flag.toBool());
 
-    const SnippetBody out = protect_line_breaks_ex(body, switches & 0x01, spaced);
+    const std::optional<SnippetBody> protected_body = protect_line_breaks_ex(body, switches & 0x01, spaced);
+    if (!protected_body) {
+        // Refused only for an item that is not a run; without those items it must succeed.
+        const SnippetBody well_formed = with_well_formed_runs(body);
+        require(well_formed != body);
+        require(protect_line_breaks_ex(well_formed, switches & 0x01, spaced).has_value());
+    }
+    const SnippetBody out = protected_body.value_or(body);
     const qsizetype old_len = plain_length(text), new_len = plain_length(out.encoded_text);
     check_moved(body.font_runs, out.font_runs, old_len, new_len);
     check_moved(body.size_runs, out.size_runs, old_len, new_len);

@@ -2,6 +2,8 @@
 #include <glyphrun/separators.h>
 
 #include <QJsonDocument>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QtTest>
 
 using namespace glyphrun;
@@ -109,6 +111,15 @@ void TestClipboardHtml::body_data()
     QTest::newRow("link, italic, underline, bold nest a u i b")
         << "x" << "[[0,1,true,true,true]]" << none << none << R"([[0,1,"h"]])" << none << false
         << para("<a href=\"h\"><u><i><b>x</b></i></u></a>");
+    // Values compare as they are: an empty family or href is not the same as none.
+    QTest::newRow("empty family against none") << "ab" << "[[0,2,true,false,false]]" << R"([[0,1,""]])" << none
+                                               << none << none << false << para("<b>a</b><b>b</b>");
+    QTest::newRow("empty href against none") << "ab" << "[[0,2,true,false,false]]" << none << none
+                                             << R"([[0,1,""]])" << none << false << para("<b>a</b><b>b</b>");
+    QTest::newRow("families that differ only in a quote") << "ab" << none << R"([[0,1,"O'N"],[1,2,"ON"]])"
+                                                          << none << none << none << false
+                                                          << para("<span style=\"font-family:'O\\&#x27;N'\">a</span>"
+                                                                  "<span style=\"font-family:'ON'\">b</span>");
     QTest::newRow("escaping") << "a<b&\"c'd>" << none << none << none << none << none << false
                               << para("a&lt;b&amp;&quot;c&#x27;d&gt;");
     QTest::newRow("soft break inside bold") << "a\u2028b" << "[[0,3,true,false,false]]" << none << none << none
@@ -261,31 +272,58 @@ void TestClipboardHtml::sizeText()
 
 void TestClipboardHtml::hostileValues_data()
 {
+    // A family is written as given, as the text of a CSS string inside an attribute: nothing in
+    // it can end the attribute, the string or the declaration, and nothing is dropped.
     QTest::addColumn<QString>("family");
     QTest::addColumn<QString>("written");
-    QTest::newRow("ordinary") << "Segoe UI" << "Segoe UI";
-    QTest::newRow("markup") << "X'\"><img src=x onerror=alert(1)>" << "Ximg src=x onerror=alert(1)";
-    QTest::newRow("css") << "X';color:red;background:url(\\'j\\')" << "Xcolor:redbackground:url(j)";
-    QTest::newRow("control characters") << "Ari\nal\x01" << "Arial";
-    QTest::newRow("ampersand") << "A&B" << "A&amp;B";
-    QTest::newRow("nothing left") << "'\"<>;\\" << "";
+    QTest::addColumn<bool>("qtReadsIt");  // Qt's own HTML import gives back the same name
+    QTest::newRow("ordinary") << "Segoe UI" << "Segoe UI" << true;
+    QTest::newRow("apostrophe") << "O'Neil Sans" << "O\\&#x27;Neil Sans" << true;
+    QTest::newRow("semicolon") << "A;B" << "A;B" << true;
+    QTest::newRow("double quote") << "A\"B" << "A&quot;B" << true;
+    QTest::newRow("ampersand") << "A&B" << "A&amp;B" << true;
+    QTest::newRow("markup") << "X'\"><img src=x onerror=alert(1)>"
+                            << "X\\&#x27;&quot;&gt;&lt;img src=x onerror=alert(1)&gt;" << true;
+    QTest::newRow("css") << "X';color:red;background:url(\\'j\\')"
+                         << "X\\&#x27;;color:red;background:url(\\\\\\&#x27;j\\\\\\&#x27;)" << false;
+    QTest::newRow("control characters") << "Ari\nal\x01" << "Ari\\a al\\1 " << false;
+    QTest::newRow("only quotes and separators") << "'\"<>;\\" << "\\&#x27;&quot;&lt;&gt;;\\\\" << false;
+    QTest::newRow("empty") << "" << "" << true;
 }
 
 void TestClipboardHtml::hostileValues()
 {
     QFETCH(QString, family);
     QFETCH(QString, written);
+    QFETCH(bool, qtReadsIt);
     const QString span = written.isEmpty() ? QString() : u"<span style=\"font-family:'"_s + written + u"'\">"_s;
     const QString end = written.isEmpty() ? QString() : QStringLiteral("</span>");
     QJsonArray runs;
     runs.append(QJsonArray{0, 1, family});
-    QCOMPARE(build_html_for_clipboard("a", {}, runs), document(para(span + "a" + end)));
+    const QString html = build_html_for_clipboard("a", {}, runs);
+    QCOMPARE(html, document(para(span + "a" + end)));
 
     HtmlOptions options;
     options.default_font = family;
     const QString body_style = written.isEmpty() ? QStringLiteral("white-space:pre-wrap;")
                                                  : u"white-space:pre-wrap; font-family:'"_s + written + u"';"_s;
-    QCOMPARE(build_html_for_clipboard("a", {}, {}, {}, {}, options), document(para(span + "a" + end), body_style));
+    const QString with_default = build_html_for_clipboard("a", {}, {}, {}, {}, options);
+    QCOMPARE(with_default, document(para(span + "a" + end), body_style));
+
+    // Read by a real HTML and CSS parser: the text stays "a", no other declaration takes
+    // effect, and the family comes back whole.
+    for (const QString &document : {html, with_default}) {
+        QTextDocument read;
+        read.setHtml(document);
+        QCOMPARE(read.toPlainText(), u"a"_s);
+        QTextCursor cursor(&read);
+        cursor.movePosition(QTextCursor::NextCharacter);
+        const QTextCharFormat format = cursor.charFormat();
+        QVERIFY(!format.hasProperty(QTextFormat::ForegroundBrush));
+        QVERIFY(!format.hasProperty(QTextFormat::BackgroundBrush));
+        if (qtReadsIt)
+            QCOMPARE(format.fontFamilies().toStringList(), family.isEmpty() ? QStringList() : QStringList{family});
+    }
 }
 
 void TestClipboardHtml::paraSpacingCss_data()
@@ -316,5 +354,5 @@ void TestClipboardHtml::paraSpacingCss()
     QCOMPARE(para_spacing_css(QJsonDocument::fromJson(spec.toUtf8()).object(), wordHtml), css);
 }
 
-QTEST_GUILESS_MAIN(TestClipboardHtml)
+QTEST_MAIN(TestClipboardHtml)
 #include "tst_clipboard_html.moc"

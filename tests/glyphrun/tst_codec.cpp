@@ -80,8 +80,23 @@ void TestCodec::decodeRuns_data()
                                           << "(0,4,BU)";
     QTest::newRow("underlined space is not neutral") << u32(U"a\u0332 \u0332b\u0332") << u32(U"a b") << "(0,3,U)";
     QTest::newRow("unit of two code points") << u32(U"q\u0301\U0001D5EF") << u32(U"q\u0301b") << "(2,3,B)";
+    // A mark standing after its underlined letter cannot be bold itself; it sits on the letter.
     QTest::newRow("decomposed input letter") << encode_run(u"e\u0301", true, false, true) << u32(U"e\u0301")
-                                             << "(0,1,BU) (1,2,U)";
+                                             << "(0,2,BU)";
+    QTest::newRow("lone mark at the end keeps the letter's bold")
+        << u32(U"\U0001D5FE\u0332\u0301\u0332\u0308\u0332") << u32(U"q\u0301\u0308") << "(0,3,BU)";
+    QTest::newRow("lone mark at the start") << u32(U"\u0301\u0332\U0001D5EE") << u32(U"\u0301a") << "(0,1,U) (1,2,B)";
+    // Underlined spaces and punctuation take the bold and italic that both neighbours share.
+    QTest::newRow("underlined space between bold underlined letters")
+        << u32(U"\U0001D5EE\u0332 \u0332\U0001D5EF\u0332") << u32(U"a b") << "(0,3,BU)";
+    QTest::newRow("underlined space between bold letters, one underlined")
+        << u32(U"\U0001D5EE\u0332 \u0332\U0001D5EF") << u32(U"a b") << "(0,2,BU) (2,3,B)";
+    QTest::newRow("underlined punctuation between bold and italic")
+        << u32(U"\U0001D5EE\u0332,\u0332 \u0332\U0001D623\u0332") << u32(U"a, b") << "(0,1,BU) (1,3,U) (3,4,IU)";
+    QTest::newRow("underlined and plain space between bold underlined letters")
+        << u32(U"\U0001D5EE\u0332 \u0332 \U0001D5EF\u0332") << u32(U"a  b") << "(0,4,BU)";
+    QTest::newRow("underlined space before a plain one between bold words")
+        << u32(U"\U0001D5EE\u0332,\u0332 \U0001D5EF") << u32(U"a, b") << "(0,2,BU) (3,4,B)";
     QTest::newRow("stray mark at start") << u32(U"\u0332a") << u32(U"a") << "";
     QTest::newRow("second mark is stray") << u32(U"a\u0332\u0332b") << u32(U"ab") << "(0,1,U)";
     QTest::newRow("neutral at the start stays plain") << u32(U"!\U0001D5EE") << u32(U"!a") << "(1,2,B)";
@@ -129,31 +144,52 @@ void TestCodec::encodeRuns_data()
     QTest::addColumn<QString>("plain");
     QTest::addColumn<QList<StyleRun>>("runs");
     QTest::addColumn<QString>("encoded");
+    // What decode_runs reads back: the plain text and the runs the format could hold.
+    QTest::addColumn<QString>("plainBack");
+    QTest::addColumn<QString>("runsBack");
     QTest::newRow("later run overrides") << u32(U"abcdef")
                                          << QList<StyleRun>{{0, 4, true, false, false}, {2, 6, false, true, true}}
                                          << u32(U"\U0001D5EE\U0001D5EF\U0001D624\u0332\U0001D625\u0332"
-                                                U"\U0001D626\u0332\U0001D627\u0332");
+                                                U"\U0001D626\u0332\U0001D627\u0332")
+                                         << u32(U"abcdef") << "(0,2,B) (2,6,IU)";
     QTest::newRow("start before the text") << u32(U"abcd") << QList<StyleRun>{{-3, 2, true, false, false}}
-                                           << u32(U"\U0001D5EE\U0001D5EFcd");
+                                           << u32(U"\U0001D5EE\U0001D5EFcd") << u32(U"abcd") << "(0,2,B)";
     QTest::newRow("end past the text") << u32(U"abcdefg") << QList<StyleRun>{{5, 99, true, false, false}}
-                                       << u32(U"abcde\U0001D5F3\U0001D5F4");
+                                       << u32(U"abcde\U0001D5F3\U0001D5F4") << u32(U"abcdefg") << "(5,7,B)";
     QTest::newRow("empty and reversed runs") << u32(U"ab")
                                              << QList<StyleRun>{{1, 1, true, false, false}, {2, 0, true, true, true}}
-                                             << u32(U"ab");
-    QTest::newRow("no runs") << u32(U"\u00E9") << QList<StyleRun>{} << u32(U"e\u0301");
-    // Marks share their letter's unit and its one underline mark, unless an underlined letter
-    // ends the unit before a mark styled apart.
-    QTest::newRow("mark styled as its letter") << u32(U"q\u0301x") << QList<StyleRun>{{0, 2, true, false, true}}
-                                               << u32(U"\U0001D5FE\u0301\u0332x");
-    QTest::newRow("plain mark after an underlined letter")
-        << u32(U"q\u0301x") << QList<StyleRun>{{0, 1, true, false, true}} << u32(U"\U0001D5FE\u0332\u0301x");
-    QTest::newRow("underlined mark on a plain letter") << u32(U"q\u0301") << QList<StyleRun>{{1, 2, false, false, true}}
-                                                       << u32(U"q\u0301");
-    // Bold cannot sit on a space; left unmarked, reading fills it from its equal neighbours.
-    QTest::newRow("bold underlined words with a space") << u32(U"a, b") << QList<StyleRun>{{0, 4, true, false, true}}
-                                                        << u32(U"\U0001D5EE\u0332, \U0001D5EF\u0332");
+                                             << u32(U"ab") << u32(U"ab") << "";
+    QTest::newRow("no runs") << u32(U"\u00E9") << QList<StyleRun>{} << u32(U"e\u0301") << u32(U"\u00E9") << "";
+    // Every code point is written as encode_run writes it, so every underlined unit gets its
+    // mark: spaces, punctuation and combining marks that stand as code points of their own.
+    QTest::newRow("bold underlined space") << u32(U"a b") << QList<StyleRun>{{0, 3, true, false, true}}
+                                           << u32(U"\U0001D5EE\u0332 \u0332\U0001D5EF\u0332") << u32(U"a b")
+                                           << "(0,3,BU)";
+    QTest::newRow("bold underlined punctuation and space")
+        << u32(U"a, b") << QList<StyleRun>{{0, 4, true, false, true}}
+        << u32(U"\U0001D5EE\u0332,\u0332 \u0332\U0001D5EF\u0332") << u32(U"a, b") << "(0,4,BU)";
+    QTest::newRow("italic underlined punctuation and space")
+        << u32(U"a, b") << QList<StyleRun>{{0, 4, false, true, true}}
+        << u32(U"\U0001D622\u0332,\u0332 \u0332\U0001D623\u0332") << u32(U"a, b") << "(0,4,IU)";
     QTest::newRow("bold underlined space at the end") << u32(U"a ") << QList<StyleRun>{{0, 2, true, false, true}}
-                                                      << u32(U"\U0001D5EE\u0332 \u0332");
+                                                      << u32(U"\U0001D5EE\u0332 \u0332") << u32(U"a ")
+                                                      << "(0,1,BU) (1,2,U)";
+    QTest::newRow("underlined mark after its underlined letter")
+        << u32(U"e\u0301") << QList<StyleRun>{{0, 2, false, false, true}} << u32(U"e\u0332\u0301\u0332")
+        << u32(U"e\u0301") << "(0,2,U)";
+    QTest::newRow("bold underlined mark after its letter")
+        << u32(U"q\u0301x") << QList<StyleRun>{{0, 2, true, false, true}} << u32(U"\U0001D5FE\u0332\u0301\u0332x")
+        << u32(U"q\u0301x") << "(0,2,BU)";
+    QTest::newRow("plain mark after an underlined letter")
+        << u32(U"q\u0301x") << QList<StyleRun>{{0, 1, true, false, true}} << u32(U"\U0001D5FE\u0332\u0301x")
+        << u32(U"q\u0301x") << "(0,1,BU)";
+    // A mark after a letter that is not underlined shares the letter's unit, and its mark.
+    QTest::newRow("underlined mark on a plain letter")
+        << u32(U"q\u0301") << QList<StyleRun>{{1, 2, false, false, true}} << u32(U"q\u0301\u0332") << u32(U"q\u0301")
+        << "(0,2,U)";
+    QTest::newRow("bold underlined mark on a plain letter")
+        << u32(U"t\u0308") << QList<StyleRun>{{1, 2, true, false, true}} << u32(U"t\u0308\u0332") << u32(U"\u1E97")
+        << "(0,1,U)";
 }
 
 void TestCodec::encodeRuns()
@@ -161,7 +197,12 @@ void TestCodec::encodeRuns()
     QFETCH(QString, plain);
     QFETCH(QList<StyleRun>, runs);
     QFETCH(QString, encoded);
+    QFETCH(QString, plainBack);
+    QFETCH(QString, runsBack);
     QCOMPARE(points(encode_runs(plain, runs)), points(encoded));
+    const Decoded back = decode_runs(encoded);
+    QCOMPARE(points(back.plain), points(plainBack));
+    QCOMPARE(describe(back.style_runs), runsBack);
 }
 
 QTEST_APPLESS_MAIN(TestCodec)

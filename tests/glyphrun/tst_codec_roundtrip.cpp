@@ -35,6 +35,12 @@ bool is_mark(char32_t c)
     return c != UL && QChar::combiningClass(c) != 0;
 }
 
+// A space, punctuation mark or symbol: a code point that can carry no bold or italic.
+bool is_gap(char32_t c)
+{
+    return c != UL && !is_mark(c) && !QChar::isLetterOrNumber(c);
+}
+
 bool has_ascii_base(char32_t c)
 {
     return (c < 0x80 && QChar::isLetterOrNumber(c)) || decompose_letter(c).has_value();
@@ -104,28 +110,55 @@ void TestCodecRoundTrip::roundTrip()
         if (plain.contains(QChar(char16_t(UL))))
             continue;
 
-        // Letters keep their style, digits their bold, every unit its underline; marks right
-        // after a letter share its style when they are styled alike or it is not underlined.
+        // Every underlined code point comes back underlined; letters keep their bold and italic
+        // (digits their bold). A letter that is not underlined shares its unit, and so its
+        // style, with the marks after it up to the first underlined one; marks after an
+        // underlined letter that are styled as it come back in its style.
         const QList<State> wanted = states_of(runs, n);
         const QList<State> got = states_of(decoded.style_runs, n);
-        bool joined = false;  // every mark since the base is styled as the base
-        for (qsizetype k = 0, base = 0; k < n; ++k) {
-            const char32_t c = cps[k];
-            if (k > 0 && is_mark(c)) {
-                joined = joined && (wanted[k] == wanted[base] || !wanted[base].underline);
-                if (joined)
-                    QVERIFY2(got[k] == got[base], qPrintable(context));
-                continue;
-            }
-            base = k;
-            joined = c != UL;
+        for (qsizetype k = 0; k < n; ++k) {
             QVERIFY2(!wanted[k].underline || got[k].underline, qPrintable(context));
-            const bool digit = c < 0x80 && QChar::isDigit(c);
+            const char32_t c = cps[k];
+            if (is_mark(c))
+                continue;
+            bool unit_open = !wanted[k].underline;  // no underline mark has ended the letter's unit
+            bool unit_underlined = wanted[k].underline;
+            bool shares = true;
+            for (qsizetype j = k + 1; j < n && is_mark(cps[j]); ++j) {
+                shares = shares && (unit_open || (wanted[k].underline && wanted[j] == wanted[k]));
+                if (shares)
+                    QVERIFY2(got[j] == got[k], qPrintable(context));
+                if (unit_open)
+                    unit_underlined = wanted[j].underline;
+                unit_open = unit_open && !wanted[j].underline;
+            }
             if (has_ascii_base(c)) {
-                QVERIFY2(got[k].underline == wanted[k].underline, qPrintable(context));
+                const bool digit = c < 0x80 && QChar::isDigit(c);
+                QVERIFY2(got[k].underline == unit_underlined, qPrintable(context));
                 QVERIFY2(got[k].bold == wanted[k].bold, qPrintable(context));
                 QVERIFY2(got[k].italic == (wanted[k].italic && !digit), qPrintable(context));
             }
+        }
+
+        // Spaces and punctuation between two letters that came back in the style they all had
+        // come back in that style too, underlined or not.
+        for (qsizetype k = 1; k < n;) {
+            if (!is_gap(cps[k])) {
+                ++k;
+                continue;
+            }
+            qsizetype end = k;
+            while (end < n && is_gap(cps[end]))
+                ++end;
+            const bool between_letters =
+                end < n && QChar::isLetterOrNumber(cps[k - 1]) && QChar::isLetterOrNumber(cps[end]);
+            if (between_letters && got[k - 1] == wanted[k - 1] && got[end] == wanted[end]
+                && std::all_of(wanted.begin() + k - 1, wanted.begin() + end + 1,
+                               [&](const State &s) { return s == wanted[k - 1]; })) {
+                for (qsizetype j = k; j < end; ++j)
+                    QVERIFY2(got[j] == wanted[j], qPrintable(context));
+            }
+            k = end;
         }
     }
 }

@@ -34,8 +34,8 @@ private slots:
     void protect_data();
     void protect();
     void paraRunsMoveAndSpace();
-    void malformedItemsPassThrough();
     void withoutParaRuns();
+    void wellFormedRunsKept();
 };
 
 void TestLineBreaks::protect_data()
@@ -45,7 +45,7 @@ void TestLineBreaks::protect_data()
     QTest::addColumn<QString>("runs");
     QTest::addColumn<QString>("spaced");
     QTest::addColumn<bool>("soft");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("expected");  // null: the call fails, with no result
     QTest::addColumn<QString>("movedRuns");
 
     QTest::newRow("one blank line") << "A\n\nB" << R"([[3,4,"r"]])" << "" << false << "A" + PAIR + PAIR + "B"
@@ -104,6 +104,15 @@ void TestLineBreaks::protect_data()
     QTest::newRow("styled text moves in decoded positions")
         << "\U0001D5D4\u0332\n\nB" << R"([[0,1,"a"],[3,4,"b"]])" << "" << false
         << "\U0001D5D4\u0332" + PAIR + PAIR + "B" << R"([[0,1,"a"],[5,6,"b"]])";
+    // Items that are not runs cannot move with the text; where nothing moves they come back.
+    const QString fails;
+    QTest::newRow("item of two elements") << "A\n\nB" << R"([[3,4,"r"],[3,4]])" << "" << false << fails << "";
+    QTest::newRow("real position") << "A\n\nB" << R"([[0,2.5,"r"]])" << "" << true << fails << "";
+    QTest::newRow("item that is no array") << "A\n\nB" << R"(["r",[3,4,"r"]])" << "" << true << fails << "";
+    QTest::newRow("malformed item and a cut no-break space") << "A\u00a0\nB" << R"([[3,4]])" << "" << false << fails
+                                                             << "";
+    QTest::newRow("malformed item where nothing moves") << "A\nB" << R"([[2,3],[0,1.5,"r"]])" << "" << true
+                                                        << "A" + LS + "B" << R"([[2,3],[0,1.5,"r"]])";
 }
 
 void TestLineBreaks::protect()
@@ -116,7 +125,12 @@ void TestLineBreaks::protect()
     QFETCH(QString, movedRuns);
 
     const QJsonArray given = json(runs);
-    const SnippetBody out = protect_line_breaks_ex({text, given, given, given, {}}, soft, flags(spaced));
+    const std::optional<SnippetBody> result =
+        protect_line_breaks_ex({text, given, given, given, {}}, soft, flags(spaced));
+    QCOMPARE(result.has_value(), !expected.isNull());
+    if (!result)
+        return;
+    const SnippetBody &out = *result;
     QCOMPARE(out.encoded_text, expected);
     QCOMPARE(compact(out.font_runs), compact(json(movedRuns)));
     QCOMPARE(out.size_runs, out.font_runs);
@@ -127,41 +141,48 @@ void TestLineBreaks::protect()
 void TestLineBreaks::paraRunsMoveAndSpace()
 {
     // C carries spacing: the blank line before it keeps its break, the one before B does not.
-    const SnippetBody out = protect_line_breaks_ex({"A\n\nB\n\nC", {}, {}, {}, json(R"([[6,7,{"before":6}]])")});
+    const SnippetBody out =
+        protect_line_breaks_ex({"A\n\nB\n\nC", {}, {}, {}, json(R"([[6,7,{"before":6}]])")}).value();
     QCOMPARE(out.encoded_text, "A" + PAIR + PAIR + "B" + PAIR + NB + "\nC");
     QCOMPARE(compact(out.para_runs), QStringLiteral(R"([[10,11,{"before":6}]])"));
 
     // A blank line with spacing is left alone, and so are its runs.
     const QJsonArray spaced = json(R"([[2,3,{"after":12}]])");
-    const SnippetBody kept = protect_line_breaks_ex({"A\n\nB", {}, {}, {}, spaced});
+    const SnippetBody kept = protect_line_breaks_ex({"A\n\nB", {}, {}, {}, spaced}).value();
     QCOMPARE(kept.encoded_text, QStringLiteral("A\n\nB"));
     QCOMPARE(kept.para_runs, spaced);
 
     // Flags of the right length stand in for the paragraph runs; the runs still move.
-    const SnippetBody flagged = protect_line_breaks_ex({"A\n\nB", {}, {}, {}, spaced}, true, {false, false, false});
+    const SnippetBody flagged =
+        protect_line_breaks_ex({"A\n\nB", {}, {}, {}, spaced}, true, {false, false, false}).value();
     QCOMPARE(flagged.encoded_text, "A" + PAIR + PAIR + "B");
     QCOMPARE(compact(flagged.para_runs), QStringLiteral(R"([[1,5,{"after":12}]])"));
-}
 
-void TestLineBreaks::malformedItemsPassThrough()
-{
-    const QJsonArray runs = json(R"([[3,4,"b"],"bad",[true,3,"x"],[1.5,2,"y"],[0],{"a":1},null])");
-    const SnippetBody out = protect_line_breaks_ex({"A\n\nB", runs, runs, runs, runs}, false);
-    QCOMPARE(out.encoded_text, "A" + PAIR + PAIR + "B");
-    QJsonArray expected = runs;
-    expected[0] = QJsonArray{5, 6, "b"};
-    QCOMPARE(out.font_runs, expected);
-    QCOMPARE(out.para_runs, expected);
+    // A paragraph run that cannot move fails the call like any other.
+    QVERIFY(!protect_line_breaks_ex({"A\n\nB", {}, {}, {}, json(R"([[3,4,{"before":6}],[3,4]])")}, true,
+                                    {false, false, false}));
 }
 
 void TestLineBreaks::withoutParaRuns()
 {
-    const SnippetBody out = protect_line_breaks("A\n\nB", json(R"([[3,4,"f"]])"), {}, json(R"([[0,1,"h"]])"));
+    const SnippetBody out = protect_line_breaks("A\n\nB", json(R"([[3,4,"f"]])"), {}, json(R"([[0,1,"h"]])")).value();
     QCOMPARE(out.encoded_text, "A" + PAIR + PAIR + "B");
     QCOMPARE(compact(out.font_runs), QStringLiteral(R"([[5,6,"f"]])"));
     QVERIFY(out.size_runs.isEmpty());
     QCOMPARE(compact(out.link_runs), QStringLiteral(R"([[0,1,"h"]])"));
     QVERIFY(out.para_runs.isEmpty());
+    QVERIFY(!protect_line_breaks("A\n\nB", json(R"([[3,4,"f"]])"), json(R"([[0,1]])")));
+}
+
+void TestLineBreaks::wellFormedRunsKept()
+{
+    // What remains can always be protected, and holds every item that can move.
+    const QJsonArray runs = json(R"([[3,4,"b"],"bad",[true,3,"x"],[1.5,2,"y"],[0],{"a":1},null,[-2,99,{}]])");
+    const SnippetBody kept = with_well_formed_runs({"A\n\nB", runs, {}, runs, runs});
+    const QJsonArray expected = json(R"([[3,4,"b"],[-2,99,{}]])");
+    QCOMPARE(kept, (SnippetBody{"A\n\nB", expected, {}, expected, expected}));
+    QCOMPARE(compact(protect_line_breaks_ex(kept, false).value().font_runs),
+             QStringLiteral(R"([[5,6,"b"],[-2,101,{}]])"));
 }
 
 QTEST_GUILESS_MAIN(TestLineBreaks)

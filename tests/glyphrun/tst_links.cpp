@@ -20,7 +20,6 @@ class TestLinks : public QObject {
 private slots:
     void inlineUrls_data();
     void inlineUrls();
-    void overlappingBareLinkIsNotCorrupted();
     void plainLineBreaks_data();
     void plainLineBreaks();
     void stripInvisible_data();
@@ -67,6 +66,20 @@ void TestLinks::inlineUrls_data()
     QTest::newRow("nested links ending together") << "abcdef" << R"([[0,6,"h1"],[2,6,"h2"]])" << false
                                                   << "abcdef (h2) (h1)";
     QTest::newRow("after an emoji") << "\U0001F600 go" << R"([[2,4,"h"]])" << false << "\U0001F600 go (h)";
+    // A bare link written first (it ends last) leaves the text the links inside it still need.
+    QTest::newRow("link ending with a bare link inside it")
+        << "x.com" << R"([[0,5,"https://x.com"],[2,5,"https://y.org"]])" << true << "x.com (https://y.org)";
+    QTest::newRow("link reaching into a bare link") << "go x.com now"
+                                                    << R"([[3,8,"https://x.com"],[0,5,"https://go.test"]])" << true
+                                                    << "go x. (https://go.test)com now";
+    QTest::newRow("link reaching into a bare bold link")
+        << bold(u"ab x.test"_s) << R"([[3,9,"http://x.test"],[0,5,"http://y.test"]])" << true
+        << bold(u"ab "_s) + "x. (http://y.test)test";
+    QTest::newRow("bare link inside a bare link")
+        << bold(u"see x.test/a"_s) << R"([[4,12,"x.test/a"],[4,10,"x.test"]])" << true << bold(u"see "_s) + "x.test/a";
+    QTest::newRow("bare link written after a link ending with it")
+        << bold(u"ab x.test"_s) << R"([[3,9,"http://x.test"],[0,9,"http://y.test"]])" << true
+        << bold(u"ab "_s) + "x.test (http://y.test)";
 }
 
 void TestLinks::inlineUrls()
@@ -76,15 +89,6 @@ void TestLinks::inlineUrls()
     QFETCH(bool, bare);
     QFETCH(QString, expected);
     QCOMPARE(inline_link_urls(text, json(links), bare), expected);
-}
-
-void TestLinks::overlappingBareLinkIsNotCorrupted()
-{
-    // The bare link is written first (it ends last) and shortens the text; the link that ends
-    // inside it would land in the middle of a styled letter's surrogate pair.
-    const QString text = bold(u"ab x.test"_s);
-    const QString out = inline_link_urls(text, json(R"([[3,9,"http://x.test"],[0,5,"http://y.test"]])"), true);
-    QCOMPARE(out, bold(u"ab "_s) + "x.test");
 }
 
 void TestLinks::plainLineBreaks_data()

@@ -126,7 +126,7 @@ void TestPositions::shiftRuns_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QList<Splice>>("splices");
     QTest::addColumn<QByteArray>("runs");
-    QTest::addColumn<QString>("moved");
+    QTest::addColumn<QString>("moved");  // null: the call fails, with no result
     const QString blank = u32(U"A\n\nB");
     const QList<Splice> gap{{1, 3, 4}};
     QTest::newRow("after the splice") << blank << gap << QByteArray(R"([[3,4,"f"]])") << R"([[5,6,"f"]])";
@@ -146,9 +146,15 @@ void TestPositions::shiftRuns_data()
         << R"([[3,4,"f"],[9,10,"g"]])";
     QTest::newRow("cut inside a unit") << u32(U"q\u0301\u0323x") << QList<Splice>{{2, 4, 1}}
                                        << QByteArray(R"([[3,4,"f"]])") << R"([[2,3,"f"]])";
-    QTest::newRow("malformed items pass through")
-        << blank << gap << QByteArray(R"([[3,4],"x",[true,4,"f"],[3,"4","f"],null,[3,4,"f"]])")
-        << R"([[3,4],"x",[true,4,"f"],[3,"4","f"],null,[5,6,"f"]])";
+    // An item that is not a run cannot be moved: passed on, it would cover other text.
+    const QString fails;
+    QTest::newRow("item of two elements") << blank << gap << QByteArray(R"([[3,4,"f"],[3,4]])") << fails;
+    QTest::newRow("real position") << blank << gap << QByteArray(R"([[3,4,"f"],[0,2.5,"f"]])") << fails;
+    QTest::newRow("boolean position") << blank << gap << QByteArray(R"([[true,4,"f"]])") << fails;
+    QTest::newRow("position as text") << blank << gap << QByteArray(R"([[3,"4","f"]])") << fails;
+    QTest::newRow("item that is no array") << blank << gap << QByteArray(R"([null,[3,4,"f"]])") << fails;
+    QTest::newRow("item of four elements") << blank << gap << QByteArray(R"([[3,4,"f","g"]])") << fails;
+    QTest::newRow("malformed item without splices") << blank << QList<Splice>{} << QByteArray(R"([[3,4]])") << fails;
     QTest::newRow("value passed on as stored") << blank << gap << QByteArray(R"([[3,4,{"before":6}]])")
                                                << R"([[5,6,{"before":6}]])";
     QTest::newRow("no splices") << blank << QList<Splice>{} << QByteArray(R"([[9,99,"f"]])") << R"([[9,99,"f"]])";
@@ -160,21 +166,24 @@ void TestPositions::shiftRuns()
     QFETCH(QList<Splice>, splices);
     QFETCH(QByteArray, runs);
     QFETCH(QString, moved);
-    const QList<QJsonArray> result = shift_runs(source, splices, {QJsonArray(), json(runs).toArray()});
-    QCOMPARE(result.size(), 2);
-    QVERIFY(result[0].isEmpty());
-    QCOMPARE(compact(result[1]), moved);
+    const std::optional<QList<QJsonArray>> result = shift_runs(source, splices, {QJsonArray(), json(runs).toArray()});
+    QCOMPARE(result.has_value(), !moved.isNull());
+    if (!result)
+        return;
+    QCOMPARE(result->size(), 2);
+    QVERIFY(result->at(0).isEmpty());
+    QCOMPARE(compact(result->at(1)), moved);
 }
 
 void TestPositions::shiftRunsLeavesEmptyListsAlone()
 {
     const QList<QJsonArray> none{{}, {}, {}, {}};
-    QCOMPARE(shift_runs(u32(U"A\n\nB"), {{1, 3, 4}}, none), none);
+    QCOMPARE(shift_runs(u32(U"A\n\nB"), {{1, 3, 4}}, none).value(), none);
 
     // Positions so large that moving them would overflow are passed on unchanged.
     const qint64 huge = std::numeric_limits<qint64>::max();
     const QJsonArray runs{QJsonArray{0, huge, 1}};
-    QCOMPARE(shift_runs(u32(U"A\n\nB"), {{1, 3, 4}}, {runs}), QList<QJsonArray>{runs});
+    QCOMPARE(shift_runs(u32(U"A\n\nB"), {{1, 3, 4}}, {runs}).value(), QList<QJsonArray>{runs});
 }
 
 QTEST_APPLESS_MAIN(TestPositions)

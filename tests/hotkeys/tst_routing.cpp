@@ -301,6 +301,29 @@ private slots:
         QCOMPARE(lines_of(log), QStringList{});
     }
 
+    // A library edited by hand may hold run items that are not runs; they cannot move with
+    // the text, and every road skips them, so the body goes in without them.
+    void malformed_run_items_left_out()
+    {
+        glyphrun::SnippetBody body = body_of("A\n\nB");
+        body.font_runs = QJsonArray{QJsonArray{3, 4, "Arial"}, QJsonArray{0, 1.5, "Verdana"}, QJsonArray{0, 1}};
+        const char *warning = "A snippet's run lists hold items that are not runs; it is inserted without them.";
+        show("OpusApp", "Doc1", "winword.exe", "_WwG");
+        office.word_succeeds = true;
+        QTest::ignoreMessage(QtWarningMsg, warning);
+        inserter->type_text(body);
+        QCOMPARE(lines_of(log), QStringList{"word 11"});
+        QCOMPARE(office.last_body.font_runs, (QJsonArray{QJsonArray{5, 6, "Arial"}}));
+
+        log.clear();
+        show("Notepad", "x", "notepad.exe", QString());
+        QTest::ignoreMessage(QtWarningMsg, warning);
+        inserter->type_text(body);
+        QCOMPARE(lines_of(log), PASTED_HTML);
+        QVERIFY(gui->host.html.contains("font-family:'Arial'"));
+        QVERIFY(!gui->host.html.contains("Verdana"));
+    }
+
     void clipboard_receives_both_flavours()
     {
         show("Notepad", "x", "notepad.exe", QString());

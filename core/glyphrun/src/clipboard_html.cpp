@@ -68,19 +68,26 @@ QString escaped(QStringView text)
     return out;
 }
 
-// A family goes inside a quoted CSS string inside a quoted attribute: characters that could
-// end either, start a new declaration or escape are dropped, the rest is escaped.
-QString safe_family(const QString &family)
+// A family as it stands in font-family:'...' inside a double-quoted style attribute: first
+// the text of a CSS string (a backslash, the quote and control characters as CSS escapes, so
+// nothing ends the string or the declaration), then escaped for the attribute. Nothing is
+// dropped, so the font still matches by its name.
+QString quoted_family(const QString &family)
 {
-    QString kept;
-    kept.reserve(family.size());
-    for (QChar c : family) {
-        if (c == u'\'' || c == u'"' || c == u'<' || c == u'>' || c == u';' || c == u'\\'
-            || c.category() == QChar::Other_Control)
-            continue;
-        kept += c;
+    QString css;
+    css.reserve(family.size() + 2);
+    for (qsizetype i = 0; i < family.size();) {
+        const char32_t c = detail::next_code_point(family, i);
+        if (c == u'\\' || c == u'\'') {
+            css += u'\\';
+            css += QChar(char16_t(c));
+        } else if (c < 0x20 || c == 0x7F) {
+            css += u'\\' + QString::number(uint(c), 16) + u' ';
+        } else {
+            detail::append_code_point(css, c);
+        }
     }
-    return escaped(kept);
+    return escaped(css);
 }
 
 // A point size: its value, and its text as written (an integer without a decimal point).
@@ -107,34 +114,27 @@ std::optional<PointSize> point_size(const QVariant &size)
     }
 }
 
-// Families and hrefs vary per character: each distinct stored value is written once, and
-// values written alike share an index; -1 is "none" (nothing left to write).
+// Families and hrefs vary per character: each distinct stored value is written once and
+// known by its index; -1 is none. An empty value is a value of its own that writes nothing.
 class Interned {
 public:
     template <typename Write>
     int add(const QString &stored, Write write)
     {
-        const auto known = by_stored_.constFind(stored);
-        if (known != by_stored_.constEnd())
+        const auto known = index_.constFind(stored);
+        if (known != index_.constEnd())
             return *known;
-        const QString written = write(stored);
-        int index = -1;
-        if (!written.isEmpty()) {
-            index = by_written_.value(written, int(written_.size()));
-            if (index == int(written_.size())) {
-                written_.push_back(written);
-                by_written_.insert(written, index);
-            }
-        }
-        by_stored_.insert(stored, index);
+        written_.push_back(write(stored));
+        const int index = int(written_.size() - 1);
+        index_.insert(stored, index);
         return index;
     }
     const QString &operator[](int index) const { return written_[size_t(index)]; }
+    bool writes(int index) const { return index >= 0 && !written_[size_t(index)].isEmpty(); }
 
 private:
     std::vector<QString> written_;
-    QHash<QString, int> by_stored_;
-    QHash<QString, int> by_written_;
+    QHash<QString, int> index_;
 };
 
 // The six attributes of one code point.
@@ -199,7 +199,8 @@ public:
     {
         const qsizetype n = utf16_at_.size() - 1;
         CharKey fill;
-        fill.font = fonts_.add(options.default_font, safe_family);
+        if (!options.default_font.isEmpty())
+            fill.font = fonts_.add(options.default_font, quoted_family);
         if (const auto size = point_size(options.default_size))
             fill.size = add_size(*size);
         keys_.assign(size_t(n), fill);
@@ -213,7 +214,7 @@ public:
             }
         }
         for (const FontRun &run : valid_font_runs(font_runs, n))
-            fill_range(run.start, run.end, &CharKey::font, fonts_.add(run.value, safe_family));
+            fill_range(run.start, run.end, &CharKey::font, fonts_.add(run.value, quoted_family));
         for (const SizeRun &run : valid_size_runs(size_runs, n)) {
             const double snapped = snap_size(run.value);
             if (std::isfinite(snapped))  // a huge size overflows while snapping
@@ -253,9 +254,8 @@ public:
         QString html = options_.word_html ? WORD_HEAD : PLAIN_HEAD;
         html.reserve(html.size() + 8 * plain.size() + 64 * lines.size());
         html += u"white-space:pre-wrap;";
-        const QString default_family = safe_family(options_.default_font);
-        if (!default_family.isEmpty())
-            html += u" font-family:'"_s + default_family + u"';"_s;
+        if (!options_.default_font.isEmpty())
+            html += u" font-family:'"_s + quoted_family(options_.default_font) + u"';"_s;
         if (const auto size = point_size(options_.default_size); size && size->value != 0)
             html += u" font-size:"_s + size->text + u"pt;"_s;
         html += u"\">";
@@ -311,9 +311,10 @@ private:
     // Nested from outside in: a, u, i, b, span, text.
     void append_stretch(QString &out, qsizetype from, qsizetype to, const CharKey &key) const
     {
-        const bool has_font = key.font >= 0;
+        const bool has_font = fonts_.writes(key.font);
         const bool has_size = key.size >= 0 && sizes_[size_t(key.size)].value != 0;
-        if (key.href >= 0) {
+        const bool has_href = hrefs_.writes(key.href);
+        if (has_href) {
             out += u"<a href=\"";
             out += hrefs_[key.href];
             out += u"\">";
@@ -350,7 +351,7 @@ private:
             out += u"</i>";
         if (key.underline)
             out += u"</u>";
-        if (key.href >= 0)
+        if (has_href)
             out += u"</a>";
     }
 

@@ -16,8 +16,12 @@ namespace {
 using detail::append_code_point;
 using detail::is_alnum;
 
-// A style state packed in bits; NEUTRAL marks a position that takes its neighbours' style.
-enum : std::uint8_t { BOLD = 1, ITALIC = 2, UNDERLINE = 4, NEUTRAL = 8 };
+// A style state packed in bits. A space, punctuation mark or lone combining mark cannot carry
+// bold or italic: NEUTRAL marks one without an underline mark, which takes its neighbours'
+// whole style, OPEN one with an underline mark, which takes their bold and italic.
+enum : std::uint8_t { BOLD = 1, ITALIC = 2, UNDERLINE = 4, NEUTRAL = 8, OPEN = 16 };
+
+bool is_open(std::uint8_t state) { return state & (NEUTRAL | OPEN); }
 
 std::uint8_t pack(bool bold, bool italic, bool underline)
 {
@@ -39,23 +43,42 @@ void write_base(QString &out, char32_t c, bool bold, bool italic)
     }
 }
 
-// The style that reading gives a base written with the requested bold and italic.
-std::uint8_t written_state(char32_t c, std::uint8_t state)
+// Settles every open position from the styled positions around its stretch. Underlined ones
+// take the bold and italic that both sides share (none at either end of the text); the others
+// take the whole style of their nearest neighbours when those two are equal, else none. So
+// styled words rejoin across the spaces and punctuation between them, underlined or not.
+void fill_open_stretches(std::vector<std::uint8_t> &states)
 {
-    if (!is_alnum(c))
-        return (state & UNDERLINE) ? UNDERLINE : NEUTRAL;
-    const auto letter = decompose_letter(c);
-    const CharState read = char_state(apply(letter ? letter->base : c, state & BOLD, state & ITALIC));
-    return pack(read.bold, read.italic, state & UNDERLINE);
-}
-
-QList<char32_t> code_points(QStringView s)
-{
-    QList<char32_t> points;
-    points.reserve(s.size());
-    for (qsizetype i = 0; i < s.size();)
-        points.append(detail::next_code_point(s, i));
-    return points;
+    const size_t n = states.size();
+    for (size_t k = 0; k < n;) {
+        if (!is_open(states[k])) {
+            ++k;
+            continue;
+        }
+        size_t end = k;
+        while (end < n && is_open(states[end]))
+            ++end;
+        const bool enclosed = k > 0 && end < n;
+        const std::uint8_t shared = (enclosed && ((states[k - 1] ^ states[end]) & (BOLD | ITALIC)) == 0)
+            ? std::uint8_t(states[k - 1] & (BOLD | ITALIC))
+            : 0;
+        for (size_t j = k; j < end; ++j)
+            if (states[j] == OPEN)
+                states[j] = shared | UNDERLINE;
+        for (size_t j = k; j < end;) {
+            if (states[j] != NEUTRAL) {
+                ++j;
+                continue;
+            }
+            size_t stop = j;
+            while (stop < end && states[stop] == NEUTRAL)
+                ++stop;
+            const std::uint8_t fill = (j > 0 && stop < n && states[j - 1] == states[stop]) ? states[stop] : 0;
+            std::fill(states.begin() + qsizetype(j), states.begin() + qsizetype(stop), fill);
+            j = stop;
+        }
+        k = end;
+    }
 }
 
 } // namespace
@@ -81,26 +104,19 @@ Decoded decode_runs(QStringView text)
     detail::for_each_unit(text, [&](const detail::Unit &unit) {
         const CharState read = char_state(unit.base);
         std::uint8_t state = pack(read.bold, read.italic, unit.underline);
-        if (state == 0 && !is_alnum(unit.base))
+        if (state == UNDERLINE && !is_alnum(unit.base)) {
+            // A mark standing after its underlined letter belongs to that letter; other
+            // underlined spaces and punctuation take bold and italic from their neighbours.
+            const bool on_letter = detail::is_unit_mark(unit.base) && !states.empty() && !is_open(states.back());
+            state = on_letter ? std::uint8_t((states.back() & (BOLD | ITALIC)) | UNDERLINE) : std::uint8_t(OPEN);
+        } else if (state == 0 && !is_alnum(unit.base)) {
             state = NEUTRAL;
+        }
         states.insert(states.end(), size_t(detail::append_decoded(result.plain, unit)), state);
     });
+    fill_open_stretches(states);
 
-    // Spaces and punctuation take the style of their neighbours when both sides agree.
     const size_t n = states.size();
-    for (size_t k = 0; k < n;) {
-        if (states[k] != NEUTRAL) {
-            ++k;
-            continue;
-        }
-        size_t end = k;
-        while (end < n && states[end] == NEUTRAL)
-            ++end;
-        const std::uint8_t fill = (k > 0 && end < n && states[k - 1] == states[end]) ? states[end] : 0;
-        std::fill(states.begin() + qsizetype(k), states.begin() + qsizetype(end), fill);
-        k = end;
-    }
-
     for (size_t start = 0; start < n;) {
         size_t end = start + 1;
         while (end < n && states[end] == states[start])
@@ -115,8 +131,7 @@ Decoded decode_runs(QStringView text)
 
 QString encode_runs(QStringView plain, const QList<StyleRun> &runs)
 {
-    const QList<char32_t> points = code_points(plain);
-    const qsizetype n = points.size();
+    const qsizetype n = detail::code_point_count(plain);
     std::vector<std::uint8_t> states(size_t(n), 0);
     for (const StyleRun &run : runs) {
         const qsizetype from = std::max<qsizetype>(run.start, 0), to = std::min(run.end, n);
@@ -124,52 +139,14 @@ QString encode_runs(QStringView plain, const QList<StyleRun> &runs)
             std::fill(states.begin() + from, states.begin() + to, pack(run.bold, run.italic, run.underline));
     }
 
-    // A base and its combining marks are one unit. Only an underline mark can end a unit
-    // before its marks, so a mark styled apart from a letter that is not underlined takes the
-    // letter's style; after an underlined letter it starts a unit of its own.
-    struct WrittenUnit {
-        qsizetype from, to;  // code points of plain
-        std::uint8_t state, written;
-        bool underline_mark;
-    };
-    std::vector<WrittenUnit> units;
-    units.reserve(size_t(n));
-    for (qsizetype k = 0; k < n;) {
-        const std::uint8_t state = states[size_t(k)];
-        qsizetype end = k + 1;
-        if (points[k] != UL)
-            while (end < n && detail::is_unit_mark(points[end]) && (!(state & UNDERLINE) || states[size_t(end)] == state))
-                ++end;
-        units.push_back({k, end, state, written_state(points[k], state), bool(state & UNDERLINE)});
-        k = end;
-    }
-
-    // A space or punctuation mark between two units that are bold or italic and underlined
-    // cannot carry the bold or italic itself: left without its underline mark, reading fills
-    // it from its equal neighbours, which gives back the whole state.
-    for (size_t u = 1; u + 1 < units.size();) {
-        const std::uint8_t s = units[u].state;
-        const bool fillable = (s & UNDERLINE) && (s & (BOLD | ITALIC)) && !is_alnum(points[units[u].from]);
-        if (!fillable || units[u - 1].written != s) {
-            ++u;
-            continue;
-        }
-        size_t end = u;
-        while (end < units.size() && units[end].state == s && !is_alnum(points[units[end].from]))
-            ++end;
-        if (end < units.size() && units[end].written == s)
-            for (size_t k = u; k < end; ++k)
-                units[k].underline_mark = false;
-        u = end;
-    }
-
+    // Each code point is written as encode_run writes it in its own style.
     QString out;
     out.reserve(plain.size() * 3);
-    for (const WrittenUnit &unit : units) {
-        write_base(out, points[unit.from], unit.state & BOLD, unit.state & ITALIC);
-        for (qsizetype k = unit.from + 1; k < unit.to; ++k)
-            append_code_point(out, points[k]);
-        if (unit.underline_mark)
+    size_t k = 0;
+    for (qsizetype i = 0; i < plain.size(); ++k) {
+        const std::uint8_t state = states[k];
+        write_base(out, detail::next_code_point(plain, i), state & BOLD, state & ITALIC);
+        if (state & UNDERLINE)
             out += QChar(char16_t(UL));
     }
     return out;

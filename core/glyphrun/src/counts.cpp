@@ -20,7 +20,8 @@ bool breaks_word(char32_t c)
 WordCounts real_word_char_counts(const QString &text, const QList<bool> &spaced_lines)
 {
     // Count what is pasted: blank lines become counted filler, Enter stays a paragraph break.
-    const QString pasted = protect_line_breaks_ex({text, {}, {}, {}, {}}, false, spaced_lines).encoded_text;
+    // Without run lists there is nothing that could make protection fail.
+    const QString pasted = protect_line_breaks_ex({text, {}, {}, {}, {}}, false, spaced_lines).value().encoded_text;
     WordCounts counts;
     for (const QString &line : pasted.split(u'\n')) {
         if (is_separator_line(line))

@@ -6,6 +6,7 @@
 #include <glyphrun/unicode_space.h>
 
 #include "code_points.h"
+#include "loose_values.h"
 #include "spaced_lines.h"
 #include "splice_map.h"
 #include "units.h"
@@ -107,7 +108,8 @@ QString enter_as_soft_break(const QString &text, const QList<bool> &spaced)
 
 } // namespace
 
-SnippetBody protect_line_breaks_ex(const SnippetBody &body, bool enter_as_soft, const QList<bool> &spaced_flags)
+std::optional<SnippetBody> protect_line_breaks_ex(const SnippetBody &body, bool enter_as_soft,
+                                                  const QList<bool> &spaced_flags)
 {
     const QString &text = body.encoded_text;
     const QList<QStringView> lines = QStringView(text).split(u'\n');
@@ -186,8 +188,10 @@ SnippetBody protect_line_breaks_ex(const SnippetBody &body, bool enter_as_soft, 
             rounds.append(detail::SpliceMap(text, splices));
         if (!strips.isEmpty())
             rounds.append(detail::SpliceMap(out, strips));
-        const QList<QJsonArray> moved = detail::move_run_lists(lists, rounds);
-        result = {cut, moved[0], moved[1], moved[2], moved[3]};
+        const std::optional<QList<QJsonArray>> moved = detail::move_run_lists(lists, rounds);
+        if (!moved)
+            return std::nullopt;
+        result = {cut, (*moved)[0], (*moved)[1], (*moved)[2], (*moved)[3]};
     }
 
     if (enter_as_soft)
@@ -195,10 +199,24 @@ SnippetBody protect_line_breaks_ex(const SnippetBody &body, bool enter_as_soft, 
     return result;
 }
 
-SnippetBody protect_line_breaks(const QString &text, const QJsonArray &font_runs, const QJsonArray &size_runs,
-                                const QJsonArray &link_runs, bool enter_as_soft)
+std::optional<SnippetBody> protect_line_breaks(const QString &text, const QJsonArray &font_runs,
+                                               const QJsonArray &size_runs, const QJsonArray &link_runs,
+                                               bool enter_as_soft)
 {
     return protect_line_breaks_ex({text, font_runs, size_runs, link_runs, {}}, enter_as_soft);
+}
+
+SnippetBody with_well_formed_runs(const SnippetBody &body)
+{
+    const auto well_formed = [](const QJsonArray &runs) {
+        QJsonArray kept;
+        for (const QJsonValue item : runs)
+            if (detail::run_positions(item))
+                kept.append(item);
+        return kept;
+    };
+    return {body.encoded_text, well_formed(body.font_runs), well_formed(body.size_runs),
+            well_formed(body.link_runs), well_formed(body.para_runs)};
 }
 
 } // namespace glyphrun

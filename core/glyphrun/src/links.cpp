@@ -84,22 +84,28 @@ QString inline_link_urls(const QString &encoded_text, const QJsonArray &link_run
         return plain.mid(plain_at[start], plain_at[end] - plain_at[start]);
     };
 
-    // From the last link backwards, so that earlier offsets stay valid. Links that end
-    // together keep their order, so the address of the later-starting one stands nearer.
+    // From the last link backwards: a link changes the text only from its own start on, and
+    // every link still to come ends at or before it. Links that end together keep their order,
+    // so the address of the later-starting one stands nearer to the text.
     std::stable_sort(links.begin(), links.end(),
                      [](const LinkRun &a, const LinkRun &b) { return a.end > b.end; });
     QString out = encoded_text;
-    qsizetype rewritten_from = out.size();  // text from here on was replaced by a bare link
+    // From this plain position on, out holds the decoded text a bare link was written as, so
+    // positions there are found in plain; before it, out is still the encoded text.
+    qsizetype decoded_from = plain_at.size();
+    const auto out_at = [&](qsizetype plain_pos) {
+        if (plain_pos < decoded_from)
+            return encoded_at(plain_pos);
+        return encoded_at(decoded_from) + plain_at[plain_pos] - plain_at[decoded_from];
+    };
     for (const LinkRun &link : std::as_const(links)) {
-        const qsizetype from = encoded_at(link.start);
-        const qsizetype to = encoded_at(link.end);
-        if (to > rewritten_from)
-            continue;  // overlaps a link already written out: its offsets no longer hold
+        const qsizetype to = out_at(link.end);
         const QString whole = plain_slice(link.start, link.end);
         const QStringView shown = trimmed(whole);
         if (bare_urls && bare_url(shown) == bare_url(link.value)) {
+            const qsizetype from = out_at(link.start);
             out.replace(from, to - from, whole);
-            rewritten_from = from;
+            decoded_from = std::min(decoded_from, link.start);
         } else if (shown != link.value && shown != without_trailing_slashes(link.value)) {
             out.insert(to, u" ("_s + link.value + u')');
         }

@@ -3,6 +3,7 @@
 // an integer only when QJsonValue holds a whole value that fits in 64 bits. QJsonValue keeps
 // whole numbers as integers (a stored 3.0 reads as 3), so that is the one accepted blur.
 
+#include <QJsonArray>
 #include <QJsonValue>
 
 #include <cmath>
@@ -22,6 +23,27 @@ inline std::optional<qint64> integer_of(const QJsonValue &v)
     if (a != b)
         return std::nullopt;
     return a;
+}
+
+// The positions of a run item: an array of three elements (start, end, value) whose start
+// and end are integers. Nothing for any other item.
+struct RunPositions {
+    qint64 start = 0;
+    qint64 end = 0;
+};
+
+inline std::optional<RunPositions> run_positions(const QJsonValue &item)
+{
+    if (!item.isArray())
+        return std::nullopt;
+    const QJsonArray fields = item.toArray();
+    if (fields.size() != 3)
+        return std::nullopt;
+    const std::optional<qint64> start = integer_of(fields[0]);
+    const std::optional<qint64> end = integer_of(fields[1]);
+    if (!start || !end)
+        return std::nullopt;
+    return RunPositions{*start, *end};
 }
 
 inline bool is_finite_number(const QJsonValue &v)

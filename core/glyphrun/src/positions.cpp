@@ -115,7 +115,8 @@ QList<bool> spaced_line_flags(const QList<QStringView> &lines, const QJsonValue 
 
 } // namespace detail
 
-QList<QJsonArray> shift_runs(const QString &source, const QList<Splice> &splices, const QList<QJsonArray> &run_lists)
+std::optional<QList<QJsonArray>> shift_runs(const QString &source, const QList<Splice> &splices,
+                                            const QList<QJsonArray> &run_lists)
 {
     if (std::all_of(run_lists.cbegin(), run_lists.cend(), [](const QJsonArray &list) { return list.isEmpty(); }))
         return run_lists;

@@ -81,19 +81,13 @@ QList<StoredRun> valid_runs(const QJsonValue &runs, qsizetype text_len, ValueKin
         return out;
     const QJsonArray items = runs.toArray();
     for (const QJsonValue item : items) {
-        if (!item.isArray())
+        const std::optional<detail::RunPositions> at = detail::run_positions(item);
+        if (!at || at->start < 0 || at->end <= at->start || at->end > text_len)
             continue;
-        const QJsonArray fields = item.toArray();
-        if (fields.size() != 3)
-            continue;
-        const std::optional<qint64> start = detail::integer_of(fields[0]);
-        const std::optional<qint64> end = detail::integer_of(fields[1]);
-        if (!start || !end || *start < 0 || *end <= *start || *end > text_len)
-            continue;
-        const QJsonValue value = fields[2];
+        const QJsonValue value = item.toArray().at(2);
         if (!has_kind(value, kinds))
             continue;
-        out.append({qsizetype(*start), qsizetype(*end), value});
+        out.append({qsizetype(at->start), qsizetype(at->end), value});
     }
     if (out.size() < items.size())
         qCDebug(lc_glyphrun) << items.size() - out.size() << "stored run items dropped: malformed or outside the text";

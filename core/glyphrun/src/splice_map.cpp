@@ -108,7 +108,8 @@ std::optional<qint64> SpliceMap::operator()(qint64 p) const
     return moved;
 }
 
-QList<QJsonArray> move_run_lists(const QList<QJsonArray> &run_lists, const QList<SpliceMap> &rounds)
+std::optional<QList<QJsonArray>> move_run_lists(const QList<QJsonArray> &run_lists,
+                                                const QList<SpliceMap> &rounds)
 {
     QList<QJsonArray> out;
     out.reserve(run_lists.size());
@@ -119,15 +120,10 @@ QList<QJsonArray> move_run_lists(const QList<QJsonArray> &run_lists, const QList
         }
         QJsonArray moved;
         for (const QJsonValue item : list) {
-            const QJsonArray fields = item.toArray();
-            const std::optional<qint64> start = item.isArray() && fields.size() == 3 ? integer_of(fields[0])
-                                                                                     : std::nullopt;
-            const std::optional<qint64> end = start ? integer_of(fields[1]) : std::nullopt;
-            if (!end) {
-                moved.append(item);  // not a run: passed on as it came
-                continue;
-            }
-            qint64 from = *start, to = *end;
+            const std::optional<RunPositions> at = run_positions(item);
+            if (!at)
+                return std::nullopt;
+            qint64 from = at->start, to = at->end;
             bool touched = false;
             for (const SpliceMap &round : rounds) {
                 const std::optional<qint64> new_from = round(from);
@@ -138,7 +134,7 @@ QList<QJsonArray> move_run_lists(const QList<QJsonArray> &run_lists, const QList
                     touched = true;
                 }
             }
-            moved.append(touched ? with_positions(fields, from, to) : item);
+            moved.append(touched ? with_positions(item.toArray(), from, to) : item);
         }
         out.append(moved);
     }

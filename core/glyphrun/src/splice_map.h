@@ -30,7 +30,8 @@ private:
 
 // Each run list moved through the rounds in order; an empty list comes back as it is. A run
 // moves through each round whose map can move both its positions and is kept as it is in a
-// round that cannot; items that are not (integer, integer, value) pass through unchanged.
-QList<QJsonArray> move_run_lists(const QList<QJsonArray> &run_lists, const QList<SpliceMap> &rounds);
+// round that cannot. Nothing when an item is not (integer, integer, value).
+std::optional<QList<QJsonArray>> move_run_lists(const QList<QJsonArray> &run_lists,
+                                                const QList<SpliceMap> &rounds);
 
 } // namespace glyphrun::detail

@@ -7,6 +7,7 @@
 #include <glyphrun/line_breaks.h>
 
 #include <chrono>
+#include <optional>
 
 namespace hotkeys {
 
@@ -17,6 +18,17 @@ namespace {
 QString from_utf8(const std::string &text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The body with its line breaks protected for pasting. Run items that are not runs (a library
+// edited by hand) cannot move with the text; every road skips them anyway, so the body goes in
+// without them rather than not at all.
+glyphrun::SnippetBody protected_body(const glyphrun::SnippetBody &source, bool enter_as_soft)
+{
+    if (std::optional<glyphrun::SnippetBody> body = glyphrun::protect_line_breaks_ex(source, enter_as_soft))
+        return *std::move(body);
+    qCWarning(lc_hotkeys) << "A snippet's run lists hold items that are not runs; it is inserted without them.";
+    return glyphrun::protect_line_breaks_ex(glyphrun::with_well_formed_runs(source), enter_as_soft).value();
 }
 
 } // namespace
@@ -78,8 +90,6 @@ QString Inserter::focused_class(platform::WindowHandle window)
 
 void Inserter::type_text(const glyphrun::SnippetBody &source)
 {
-    const glyphrun::SnippetBody body = glyphrun::protect_line_breaks_ex(source, true);
-
     const platform::WindowHandle foreground = windows_.foreground();
     QString window_class;
     QString title;
@@ -93,6 +103,8 @@ void Inserter::type_text(const glyphrun::SnippetBody &source)
         word_road(source, foreground);
         return;
     }
+    // The other roads get the line breaks between ordinary lines as soft breaks.
+    const glyphrun::SnippetBody body = protected_body(source, true);
     if (window_class == QLatin1String(OUTLOOK_WINDOW_CLASS)
         && focused_class(foreground) == QLatin1String(WORD_BODY_CLASS)) {
         qCDebug(lc_hotkeys) << "an Outlook compose body is in front: the Outlook road";
@@ -109,7 +121,7 @@ void Inserter::word_road(const glyphrun::SnippetBody &source, platform::WindowHa
 {
     const platform::WindowHandle focused = focused_control(foreground);
     // Word gets the snippet's lines as real paragraphs.
-    const glyphrun::SnippetBody body = glyphrun::protect_line_breaks_ex(source, false);
+    const glyphrun::SnippetBody body = protected_body(source, false);
     const platform::WindowHandle body_hwnd =
         focused && from_utf8(windows_.class_name(focused)) == QLatin1String(WORD_BODY_CLASS) ? focused : 0;
     if (!office_.word_rich_paste(body, body_hwnd, *services_)) {

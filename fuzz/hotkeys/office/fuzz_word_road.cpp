@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const glyphrun::SnippetBody stored{QString::fromUtf8(bytes, qsizetype(text_len)), item(lists, 0), item(lists, 1),
                                        item(lists, 2), item(lists, 3)};
-    const glyphrun::SnippetBody body = glyphrun::protect_line_breaks_ex(stored, false);
+    // Run items that protection cannot move reach the road unprotected: it must cope with any body.
+    const glyphrun::SnippetBody body = glyphrun::protect_line_breaks_ex(stored, false).value_or(stored);
 
     auto recorder = std::make_shared<Recorder>();
     if (member < std::size(kMembers))

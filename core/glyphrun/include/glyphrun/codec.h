@@ -28,13 +28,19 @@ struct Decoded {
 };
 
 // The plain text and its style runs (ascending, not overlapping, offsets in code points).
-// Spaces and punctuation carry no style of their own and take the style of equal neighbours.
+// Spaces, punctuation and lone combining marks cannot carry bold or italic: they take them
+// from their neighbours when both sides agree, and those without an underline mark take the
+// neighbours' whole style that way. A combining mark standing after its underlined letter
+// takes the letter's bold and italic.
 GLYPHRUN_EXPORT Decoded decode_runs(QStringView text);
 
 // The encoded text of plain styled by runs (offsets in code points; later runs override
-// earlier ones; offsets outside the text are clamped). decode_runs gives back plain and the
-// runs the format can hold: a combining mark on a letter that is not underlined takes the
-// letter's style, and bold or italic on a space survives only between equal neighbours.
+// earlier ones; offsets outside the text are clamped): each code point as encode_run writes
+// it in its own style, so every underlined unit gets its mark. decode_runs gives back plain
+// and the runs the format can hold: bold or italic on a space or punctuation mark survives
+// only between neighbours that share it, a combining mark after a letter that is not
+// underlined shares the letter's unit and style, and one after an underlined letter shares
+// its bold and italic.
 GLYPHRUN_EXPORT QString encode_runs(QStringView plain, const QList<StyleRun> &runs);
 
 // For each code point of decode_runs(text).plain, the code-point index in text of the unit it

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
+
 namespace glyphrun {
 
 // A numbered line's prefix, matched at the start of a line: digits (any Unicode decimal
@@ -59,8 +61,9 @@ struct Splice {
 // The run lists moved along with splices made in source (ordered, not overlapping), one
 // result per list in order. A position at a splice's start stays before the replacement,
 // one at its end moves with the text after it, one inside lands on its start. Empty lists
-// come back as they are; items that are not (integer, integer, value) pass through unchanged.
-GLYPHRUN_EXPORT QList<QJsonArray> shift_runs(const QString &source, const QList<Splice> &splices,
-                                             const QList<QJsonArray> &run_lists);
+// come back as they are. Nothing when an item of a list is not (integer, integer, value):
+// such a run cannot be moved, and passing it on would leave it over other text.
+GLYPHRUN_EXPORT std::optional<QList<QJsonArray>> shift_runs(const QString &source, const QList<Splice> &splices,
+                                                            const QList<QJsonArray> &run_lists);
 
 } // namespace glyphrun

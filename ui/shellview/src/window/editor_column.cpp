@@ -4,7 +4,7 @@
 #include "window/arrow_box.h"
 #include "window/dividers.h"
 #include "window/keyboard_filters.h"
-#include "window/window_icons.h"
+#include "window/window_images.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,9 +1,7 @@
 // The header bar: banner, time saved, the four header buttons and the profile button.
 #include "shellview/main_ui.h"
 #include "window/dividers.h"
-#include "window/window_icons.h"
-
-#include <resources/resource_root.h>
+#include "window/window_images.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,7 +22,7 @@ QLabel *banner_logo()
 {
     auto *logo = new QLabel;
     logo->setObjectName(QStringLiteral("bannerLogo"));
-    const QPixmap banner(resources::resource_path(QStringLiteral("styles/img/banner2.png")));
+    const QPixmap banner = window_image(QStringLiteral("banner2"));
     if (!banner.isNull()) {
         logo->setPixmap(banner.scaledToHeight(62, Qt::SmoothTransformation));
     } else {

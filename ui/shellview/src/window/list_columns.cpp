@@ -2,7 +2,7 @@
 // the groups footer and the snippet filter field.
 #include "shellview/main_ui.h"
 #include "window/plus_button.h"
-#include "window/window_icons.h"
+#include "window/window_images.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // or one that holds no image; the emoji button drawn for the screen's pixel ratio (this test
 // runs at a scale factor of 2).
 #include "temporary_resource_root.h"
-#include "window/window_icons.h"
+#include "window/window_images.h"
 #include "window_fixture.h"
 
 #include <QBuffer>
@@ -25,7 +25,7 @@ QByteArray png_of_size(int width, int height)
 
 } // namespace
 
-class TestWindowIcons : public QObject {
+class TestWindowImages : public QObject {
     Q_OBJECT
 
 private slots:
@@ -73,8 +73,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_SCALE_FACTOR", "2");
     QApplication app(argc, argv);
-    TestWindowIcons test;
+    TestWindowImages test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_window_icons.moc"
+#include "tst_window_images.moc"

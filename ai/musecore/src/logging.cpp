@@ -1,0 +1,5 @@
+#include "logging.h"
+
+namespace musecore {
+Q_LOGGING_CATEGORY(lcMusecore, "zub.musecore", QtWarningMsg)
+}

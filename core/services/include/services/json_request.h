@@ -1,0 +1,51 @@
+#pragma once
+// JSON over HTTP for the service layer: ordered request bodies, the request every service call
+// starts from, the failure text of a reply, and the blocking JSON post of the account windows.
+
+#include "services/result.h"
+#include "services/scrubber.h"
+#include "services/services_export.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QJsonObject>
+#include <QNetworkRequest>
+#include <QUrl>
+
+#include <chrono>
+
+class QNetworkReply;
+class QSslConfiguration;
+
+namespace services {
+
+class ServiceConfig;
+
+// A JSON value whose objects keep their members in insertion order, as the services expect them.
+// Build texts from QString with toStdString() (UTF-8).
+using OrderedJson = nlohmann::ordered_json;
+
+// The compact UTF-8 text of a value.
+SERVICES_EXPORT QByteArray encode(const OrderedJson &value);
+
+// A request for url that sends a JSON body and trusts what tls trusts; no other header is set and
+// redirects are not followed.
+SERVICES_EXPORT QNetworkRequest json_request(const QUrl &url, const QSslConfiguration &tls);
+
+// True when the reply failed below HTTP (no connection, TLS, a broken transfer, an abort) rather
+// than with an HTTP error status, whose body is still the server's answer.
+SERVICES_EXPORT bool failed_in_transport(const QNetworkReply &reply);
+
+// Posts body to url and waits, on the calling thread, for the reply as a JSON object. User input
+// is held back meanwhile, so the calling window cannot start a second request. The HTTP status is
+// not looked at: any reply whose body is a JSON object is the answer. Fails with a scrubbed text
+// when the service cannot be reached, the connection breaks, timeout passes without a complete
+// reply, or the body is not a JSON object. Uses the configuration's TLS trust and scrubber.
+SERVICES_EXPORT Result<QJsonObject> post_json(const ServiceConfig &config, const QUrl &url, const OrderedJson &body,
+                                              std::chrono::milliseconds timeout);
+
+// Whether a reply member counts as true: true, a non-zero number, or a non-empty text, array or
+// object. False, null, zero, empty values and an absent member do not.
+SERVICES_EXPORT bool is_truthy(const QJsonValue &value);
+
+} // namespace services

@@ -1,0 +1,99 @@
+#include "services/json_request.h"
+
+#include "logging.h"
+#include "services/service_config.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSslConfiguration>
+#include <QTimer>
+
+namespace services {
+
+QByteArray encode(const OrderedJson &value)
+{
+    return QByteArray::fromStdString(value.dump());
+}
+
+QNetworkRequest json_request(const QUrl &url, const QSslConfiguration &tls)
+{
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setSslConfiguration(tls);
+    // A redirect would carry the request's secrets (a key header, a password body) to another host.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    return request;
+}
+
+bool failed_in_transport(const QNetworkReply &reply)
+{
+    // The errors Qt gives an HTTP error status: content and server errors, and the two it files
+    // elsewhere (400 and 418 as invalid operations, 407 as a proxy failure). A broken transfer can
+    // end in ProtocolFailure even after a status arrived, so that one counts as transport.
+    const int code = reply.error();
+    const bool from_status = (code >= QNetworkReply::ContentAccessDenied && code <= QNetworkReply::UnknownContentError)
+        || (code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError)
+        || code == QNetworkReply::ProtocolInvalidOperationError
+        || code == QNetworkReply::ProxyAuthenticationRequiredError;
+    return code != QNetworkReply::NoError
+        && !(from_status && reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid());
+}
+
+Result<QJsonObject> post_json(const ServiceConfig &config, const QUrl &url, const OrderedJson &body,
+                              std::chrono::milliseconds timeout)
+{
+    const Scrubber scrubber = config.scrubber();
+    // A manager per request: no cookie, cache or connection carries over to the next one.
+    QNetworkAccessManager manager;
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<QNetworkReply> reply(manager.post(json_request(url, config.tls()), encode(body)));
+
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    bool timed_out = false;
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+        timed_out = true;
+        reply->abort();
+    });
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    deadline.start(timeout);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    qCDebug(lcServices) << "POST" << url.path() << "ended after" << clock.elapsed() << "ms";
+
+    if (timed_out) {
+        return ServiceError(QStringLiteral("The service did not answer within %1 seconds.")
+                                .arg(QString::number(timeout.count() / 1000.0)));
+    }
+    if (failed_in_transport(*reply))
+        return scrubber.error(reply->errorString());
+    QJsonParseError parse_error;
+    const QJsonDocument document = QJsonDocument::fromJson(reply->readAll(), &parse_error);
+    if (parse_error.error != QJsonParseError::NoError)
+        return scrubber.error(QStringLiteral("The service's reply is not JSON: %1.").arg(parse_error.errorString()));
+    if (!document.isObject())
+        return ServiceError(QStringLiteral("The service's reply is not a JSON object."));
+    return document.object();
+}
+
+bool is_truthy(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool: return value.toBool();
+    case QJsonValue::Double: return value.toDouble() != 0.0;
+    case QJsonValue::String: return !value.toString().isEmpty();
+    case QJsonValue::Array: return !value.toArray().isEmpty();
+    case QJsonValue::Object: return !value.toObject().isEmpty();
+    case QJsonValue::Null:
+    case QJsonValue::Undefined: break;
+    }
+    return false;
+}
+
+} // namespace services

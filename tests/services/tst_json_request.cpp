@@ -1,0 +1,172 @@
+// The blocking JSON post against a real loopback server, over HTTP and HTTPS.
+#include "loopback_http_server.h"
+#include "service_config_fixture.h"
+#include "services/json_request.h"
+#include "test_pki.h"
+
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using loopback::LoopbackHttpServer;
+using loopback::Reply;
+using services::AccountEndpoint;
+
+namespace {
+
+const QString key = QStringLiteral("AIzaJsonTestKey");
+const QByteArray login_path = "/api/validate_login_v2";
+
+// The secrets and the query may appear in no failure text.
+void verify_scrubbed(const QString &text)
+{
+    QVERIFY2(!text.contains(key), qPrintable(text));
+    for (int i = 0; i < 4; ++i)
+        QVERIFY2(!text.contains(testing_config::access_code(i).left(12)), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("code=")), qPrintable(text));
+}
+
+services::Result<QJsonObject> sign_in(const services::ServiceConfig &config, std::chrono::milliseconds timeout = 5s)
+{
+    const services::OrderedJson body = {{"UserEmail", "ana@example.test"}, {"Password", "p\u00e4ss \"1\""}};
+    return services::post_json(config, config.account()->url(AccountEndpoint::ValidateLogin), body, timeout);
+}
+
+} // namespace
+
+class TestJsonRequest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void request_is_composed_as_the_service_expects()
+    {
+        LoopbackHttpServer server;
+        server.set_reply(login_path, Reply::json(200, R"({"success": true})"));
+        const auto config = testing_config::loopback(server.origin(), key);
+        const auto reply = sign_in(config);
+        QVERIFY2(reply, qPrintable(reply ? QString() : reply.error().text()));
+        QCOMPARE(reply->value("success"), QJsonValue(true));
+
+        const loopback::Request request = server.requests().value(0);
+        QCOMPARE(request.method, QByteArray("POST"));
+        QCOMPARE(request.target, login_path + "?code=" + testing_config::access_code(0).toLatin1());
+        QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
+        // Members in the given order, UTF-8, compact.
+        const QByteArray expected = "{\"UserEmail\":\"ana@example.test\",\"Password\":\"p\xc3\xa4ss \\\"1\\\"\"}";
+        QCOMPARE(request.body, expected);
+        QCOMPARE(request.header("Cookie"), QByteArray());
+    }
+
+    void replies_and_failures_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<QString>("text"); // the failure text, or a member of the answer
+
+        QTest::newRow("error status with a JSON object is an answer")
+            << Reply::json(401, R"({"success": false, "error_code": 2102})") << true << "error_code";
+        QTest::newRow("server error with a JSON object is an answer")
+            << Reply::json(500, R"({"success": 0})") << true << "success";
+        QTest::newRow("HTML error page that echoes the URL") << Reply::text(
+            502, "text/html",
+            "<p>Bad gateway for " + login_path + "?code=" + testing_config::access_code(0).toLatin1() + "</p>")
+                                                             << false << "The service's reply is not JSON: ";
+        QTest::newRow("JSON array") << Reply::json(200, "[1, 2]") << false
+                                    << "The service's reply is not a JSON object.";
+        QTest::newRow("empty body") << Reply::json(200, "") << false << "The service's reply is not JSON: ";
+        QTest::newRow("connection dropped") << Reply::dropped() << false << "closed";
+        // Qt 6.4 takes some connections that break off inside a body for its end; the cut JSON then
+        // fails to parse. Either way it is the failure path.
+        QTest::newRow("dropped in the middle") << [] {
+            Reply r = Reply::json(200, "{\"success\": tr");
+            r.ending = Reply::Ending::Drop;
+            return r;
+        }() << false << "";
+    }
+
+    void replies_and_failures()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(bool, answered);
+        QFETCH(QString, text);
+        LoopbackHttpServer server;
+        server.set_reply(login_path, reply);
+        const auto result = sign_in(testing_config::loopback(server.origin(), key));
+        QCOMPARE(result.ok(), answered);
+        if (answered) {
+            QVERIFY(result->contains(text));
+        } else {
+            QVERIFY2(result.error().text().contains(text, Qt::CaseInsensitive), qPrintable(result.error().text()));
+            verify_scrubbed(result.error().text());
+        }
+    }
+
+    void refused_connection_fails_without_secrets()
+    {
+        QUrl origin(QStringLiteral("http://127.0.0.1"));
+        origin.setPort(LoopbackHttpServer::closed_port());
+        const auto result = sign_in(testing_config::loopback(origin, key));
+        QVERIFY(!result);
+        QVERIFY2(result.error().text().contains(QStringLiteral("refused")), qPrintable(result.error().text()));
+        verify_scrubbed(result.error().text());
+    }
+
+    void silent_server_times_out()
+    {
+        LoopbackHttpServer server;
+        server.set_reply(login_path, Reply::silence());
+        const auto result = sign_in(testing_config::loopback(server.origin(), key), 200ms);
+        QVERIFY(!result);
+        QCOMPARE(result.error().text(), QStringLiteral("The service did not answer within 0.2 seconds."));
+    }
+
+    void https_is_trusted_only_through_the_configuration()
+    {
+        QTemporaryDir folder;
+        const auto pki = loopback::make_test_pki(folder.path());
+        QVERIFY(pki);
+        LoopbackHttpServer server(pki->server);
+        server.set_reply(login_path, Reply::json(200, R"({"success": "yes"})"));
+
+        const auto trusted = sign_in(testing_config::loopback(server.origin(), key, pki->ca_file));
+        QVERIFY2(trusted, qPrintable(trusted ? QString() : trusted.error().text()));
+        QVERIFY(services::is_truthy(trusted->value("success")));
+
+        const auto untrusted = sign_in(testing_config::loopback(server.origin(), key));
+        QVERIFY(!untrusted);
+        QVERIFY2(untrusted.error().text().contains(QStringLiteral("SSL"), Qt::CaseInsensitive)
+                     || untrusted.error().text().contains(QStringLiteral("certificate"), Qt::CaseInsensitive),
+                 qPrintable(untrusted.error().text()));
+        verify_scrubbed(untrusted.error().text());
+    }
+
+    void truthiness_data()
+    {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<bool>("truthy");
+        QTest::newRow("true") << QJsonValue(true) << true;
+        QTest::newRow("false") << QJsonValue(false) << false;
+        QTest::newRow("1") << QJsonValue(1) << true;
+        QTest::newRow("-0.5") << QJsonValue(-0.5) << true;
+        QTest::newRow("0") << QJsonValue(0) << false;
+        QTest::newRow("text") << QJsonValue("no") << true;
+        QTest::newRow("empty text") << QJsonValue("") << false;
+        QTest::newRow("array") << QJsonValue(QJsonArray{0}) << true;
+        QTest::newRow("empty array") << QJsonValue(QJsonArray{}) << false;
+        QTest::newRow("object") << QJsonValue(QJsonObject{{"a", 0}}) << true;
+        QTest::newRow("empty object") << QJsonValue(QJsonObject{}) << false;
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << false;
+        QTest::newRow("absent") << QJsonObject{}.value("success") << false;
+    }
+
+    void truthiness()
+    {
+        QFETCH(QJsonValue, value);
+        QFETCH(bool, truthy);
+        QCOMPARE(services::is_truthy(value), truthy);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJsonRequest)
+#include "tst_json_request.moc"
