@@ -82,6 +82,7 @@ function(zub_add_benchmark name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/bench/support)
 endfunction()
 
 # zub_add_fuzzer(name SOURCES ... LIBS ... CORPUS dir [SECONDS n])

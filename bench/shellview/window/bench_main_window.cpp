@@ -2,6 +2,7 @@
 // an empty central widget shown the same way, both under the light application theme. Goal: the
 // main window's build, show and first paint under 150 ms and within 10 times the bare window's.
 #include "bench_window.h"
+#include "first_paint.h"
 #include "shellview/app_theme.h"
 
 #include <benchmark/benchmark.h>
@@ -10,29 +11,6 @@
 #include <QMainWindow>
 
 namespace {
-
-// Flags the window's first paint; every widget of a window is painted in the same pass.
-class PaintProbe : public QObject {
-public:
-    bool painted = false;
-
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
-void show_until_painted(QMainWindow &window)
-{
-    PaintProbe probe;
-    window.installEventFilter(&probe);
-    window.show();
-    while (!probe.painted)
-        QCoreApplication::processEvents();
-    window.removeEventFilter(&probe);
-}
 
 // Times making a window (and, when asked, showing it up to its first paint) under the light
 // theme; taking the window down again is not timed.

@@ -7,6 +7,7 @@
 
 #include <glyphrun/types.h>
 
+#include <QJsonObject>
 #include <QMainWindow>
 
 #include <functional>
@@ -49,6 +50,17 @@ public:
     void _set_body_field_from_encoded(const glyphrun::SnippetBody &body);
     // The body being edited, in stored form.
     glyphrun::SnippetBody _encode_body_field() const;
+
+    // Emoji. _fmt_emoji opens a new emoji picker under _tbEmoji (its click calls it); a picked
+    // emoji goes into bodyField at the caret through _pick_emoji, as a picture the size of the
+    // text there. _warm_emoji_cache renders the picker's icons in the background, a few per turn
+    // of the event loop; the start program calls it when the window is first shown, and a
+    // second call only finds them ready.
+    void _fmt_emoji();
+    void _pick_emoji(const QString &emoji);
+    void _warm_emoji_cache();
+    // The settings the picker takes its theme from: the user's settings file while empty.
+    std::function<QJsonObject()> settings_source;
 
     // Host operations. Ctrl+S saves the snippet, the AI toolbar button opens the AI panel, and
     // a size step with nothing selected hands over the new point size (1 to 999).
@@ -162,7 +174,8 @@ protected:
 
     // Brings the editor column to life: settles btnProfile on the profile push button (before
     // the Tab ring reads it), wires the toolbar and bodyField to the editor behaviour, installs
-    // the link highlighter and the event filter, and makes the Ctrl+K and Ctrl+S shortcuts.
+    // the link highlighter and the event filter, makes the Ctrl+K and Ctrl+S shortcuts, and wires
+    // the emoji button to the picker.
     void _connect_editor_extras();
     // Focus policies, the list columns' keyboard filters, the Tab ring and the initial focus.
     void _setup_tab_order();

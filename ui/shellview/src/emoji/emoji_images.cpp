@@ -5,6 +5,7 @@
 #include "common/text_units.h"
 #include "document/point_sizes.h"
 #include "emoji/emoji_catalogue.h"
+#include "emoji/emoji_glyphs.h"
 
 #include <glyphrun/code_points.h>
 
@@ -146,8 +147,7 @@ QPixmap draw_emoji_pixmap(const QString &emoji, int box, int glyph_px, double dp
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
         QFont font(QStringLiteral("Segoe UI Emoji"));
         font.setPixelSize(glyph_px * scale);
-        painter.setFont(font);
-        painter.drawText(QRectF(0, 0, big, big), Qt::AlignCenter, emoji);
+        detail::draw_centred_text(painter, QRectF(0, 0, big, big), font, emoji);
     }
     const int final_px = round_even(box * dpr);
     QPixmap picture = canvas.scaled(final_px, final_px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -25,6 +25,7 @@ void MainUI::_connect_editor_extras()
     connect(_tbNum, &QPushButton::clicked, this, [this] { _fmt_list(ListKind::Number); });
     connect(_tbSizeMinus, &QPushButton::clicked, this, [this] { _step_size(-1); });
     connect(_tbSizePlus, &QPushButton::clicked, this, [this] { _step_size(1); });
+    connect(_tbEmoji, &QPushButton::clicked, this, &MainUI::_fmt_emoji);
     connect(_tbUndo, &QPushButton::clicked, editor_state_, [this] { editor_state_->undo_redo(false); });
     connect(_tbRedo, &QPushButton::clicked, editor_state_, [this] { editor_state_->undo_redo(true); });
     connect(bodyField, &QTextEdit::cursorPositionChanged, this, &MainUI::_sync_toolbar);

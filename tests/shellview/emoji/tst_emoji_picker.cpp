@@ -1,0 +1,274 @@
+// The emoji picker on a small catalogue: the page shown at opening, category pages built on first
+// use, search (case, white space, pasted emoji, no match), the results page replaced at each
+// change, Return in the search field, row snapping of a released scroll bar, a category without
+// icon or emoji, and what a closed picker leaves behind.
+#include "emoji/emoji_images.h"
+#include "picker_fixture.h"
+
+#include <QButtonGroup>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace shellview;
+
+namespace {
+
+void type_search(EmojiPicker &picker, const QString &text)
+{
+    picker.search_field()->setText(text);
+}
+
+} // namespace
+
+class TestEmojiPicker : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opens_on_the_first_category()
+    {
+        ShownPicker shown;
+        EmojiPicker &picker = *shown.picker;
+        QVERIFY(picker.isVisible());
+        QCOMPARE(picker.width(), EmojiPicker::W);
+        QCOMPARE(picker.pages()->height(), 230);
+        QCOMPARE(picker.category_buttons().size(), 4);
+        QVERIFY(picker.category_buttons().first()->isChecked());
+        QCOMPARE(picker.focusWidget(), picker.category_buttons().first());
+        QCOMPARE(picker.pages()->currentIndex(), 0);
+        QCOMPARE(shown_names(picker).size(), 20);
+        QCOMPARE(shown_names(picker).first(), u"grinning face"_qs);
+        // Only the first category is built; the others wait as placeholders.
+        for (int i = 1; i < 4; ++i)
+            QVERIFY(!qobject_cast<QScrollArea *>(picker.pages()->widget(i)));
+        QCOMPARE(picker.search_field()->placeholderText(), u"Search\u2026"_qs);
+    }
+
+    void category_pages_are_built_once()
+    {
+        ShownPicker shown;
+        EmojiPicker &picker = *shown.picker;
+        picker.category_buttons()[2]->click();
+        QCOMPARE(picker.pages()->currentIndex(), 2);
+        QVERIFY(picker.category_buttons()[2]->isChecked());
+        QVERIFY(!picker.category_buttons()[0]->isChecked());
+        QCOMPARE(shown_names(picker), (QStringList{u"red apple"_qs, u"pear"_qs, u"lemon"_qs}));
+        QWidget *food = picker.pages()->currentWidget();
+
+        picker.category_buttons()[0]->click();
+        QCOMPARE(shown_names(picker).size(), 20);
+        picker.category_buttons()[2]->click();
+        QCOMPARE(picker.pages()->currentWidget(), food);
+        QCOMPARE(picker.pages()->count(), 4);
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("inside names, in catalogue order, an entry of two categories twice")
+            << u"grinning"_qs
+            << QStringList{u"grinning face"_qs, u"Grinning Face With Big Eyes"_qs,
+                           u"grinning face with smiling eyes"_qs, u"grinning face"_qs};
+        QTest::newRow("capitals find what lower case finds")
+            << u"GRINNING FACE WITH"_qs
+            << QStringList{u"Grinning Face With Big Eyes"_qs, u"grinning face with smiling eyes"_qs};
+        QTest::newRow("surrounding white space ignored") << u"  pear \t"_qs << QStringList{u"pear"_qs};
+        QTest::newRow("a pasted emoji finds its own entry") << u"\U0001F34E"_qs << QStringList{u"red apple"_qs};
+        QTest::newRow("an emoji without its variation selector") << u"\u263A"_qs << QStringList{u"smiling face"_qs};
+        QTest::newRow("across the space between name and emoji")
+            << u"grinning face \U0001F600"_qs << QStringList{u"grinning face"_qs, u"grinning face"_qs};
+        QTest::newRow("every match, no cap")
+            << u"vehicle 9"_qs << QStringList{u"vehicle 9"_qs,  u"vehicle 90"_qs, u"vehicle 91"_qs, u"vehicle 92"_qs,
+                                              u"vehicle 93"_qs, u"vehicle 94"_qs, u"vehicle 95"_qs, u"vehicle 96"_qs,
+                                              u"vehicle 97"_qs, u"vehicle 98"_qs, u"vehicle 99"_qs};
+    }
+
+    void search()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, names);
+        ShownPicker shown;
+        EmojiPicker &picker = *shown.picker;
+        type_search(picker, query);
+        QCOMPARE(picker.pages()->currentIndex(), 4);
+        QCOMPARE(shown_names(picker), names);
+        for (const QPushButton *button : shown_buttons(picker))
+            QVERIFY(button->isEnabled());
+        // The chosen category stays chosen meanwhile.
+        QVERIFY(picker.category_buttons().first()->isChecked());
+    }
+
+    void no_match_shows_an_entry_that_cannot_be_picked()
+    {
+        ShownPicker shown;
+        EmojiPicker &picker = *shown.picker;
+        QSignalSpy picked(&picker, &EmojiPicker::emoji_picked);
+        type_search(picker, u"xyzzy"_qs);
+        const QList<QPushButton *> buttons = shown_buttons(picker);
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons.first()->toolTip(), u"no results"_qs);
+        QVERIFY(!buttons.first()->isEnabled());
+        QVERIFY(!buttons.first()->icon().isNull());
+
+        QTest::mouseClick(buttons.first(), Qt::LeftButton);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QVERIFY(!picker.key_filter()->eventFilter(buttons.first(), &enter));
+        next_turn();
+        QCOMPARE(picked.size(), 0);
+    }
+
+    void all_space_query_shows_the_checked_category()
+    {
+        ShownPicker shown;
+        EmojiPicker &picker = *shown.picker;
+        picker.category_buttons()[2]->click();
+        type_search(picker, u"cat"_qs);
+        QCOMPARE(picker.pages()->currentIndex(), 4);
+        type_search(picker, u"   "_qs);
+        QCOMPARE(picker.pages()->currentIndex(), 2);
+        QCOMPARE(shown_names(picker), (QStringList{u"red apple"_qs, u"pear"_qs, u"lemon"_qs}));
+    }
+
+    void clicking_a_category_clears_the_search()
+    {
+        ShownPicker shown;
+        EmojiPicker &picker = *shown.picker;
+        type_search(picker, u"cat"_qs);
+        QCOMPARE(shown_names(picker), QStringList{u"cat face"_qs});
+        QTest::mouseClick(picker.category_buttons()[3], Qt::LeftButton);
+        QVERIFY(picker.search_field()->text().isEmpty());
+        QCOMPARE(picker.pages()->currentIndex(), 3);
+        QCOMPARE(shown_names(picker).size(), 100);
+    }
+
+    void each_search_replaces_the_results_page()
+    {
+        ShownPicker shown;
+        EmojiPicker &picker = *shown.picker;
+        type_search(picker, u"face"_qs);
+        QPointer<QWidget> first = picker.pages()->currentWidget();
+        type_search(picker, u"face with"_qs);
+        QCOMPARE(picker.pages()->count(), 5);
+        QVERIFY(picker.pages()->currentWidget() != first);
+        next_turn();
+        QVERIFY(first.isNull());
+        QCOMPARE(shown_page(picker)->verticalScrollBar()->value(), 0);
+    }
+
+    void return_in_the_search_field_picks_nothing()
+    {
+        ShownPicker shown;
+        EmojiPicker &picker = *shown.picker;
+        QSignalSpy picked(&picker, &EmojiPicker::emoji_picked);
+        picker.search_field()->setFocus();
+        QTest::keyClicks(picker.search_field(), u"grin"_qs);
+        QTest::keyClick(picker.search_field(), Qt::Key_Return);
+        QTest::keyClick(picker.search_field(), Qt::Key_Enter, Qt::KeypadModifier);
+        next_turn();
+        QCOMPARE(picked.size(), 0);
+        QVERIFY(picker.isVisible());
+        QCOMPARE(picker.search_field()->text(), u"grin"_qs);
+        QVERIFY(picker.category_buttons().first()->isChecked());
+    }
+
+    void clicked_emoji_is_handed_on_after_the_click()
+    {
+        ShownPicker shown;
+        EmojiPicker &picker = *shown.picker;
+        QSignalSpy picked(&picker, &EmojiPicker::emoji_picked);
+        QTest::mouseClick(shown_buttons(picker)[1], Qt::LeftButton);
+        QCOMPARE(picked.size(), 0);
+        next_turn();
+        QCOMPARE(picked.size(), 1);
+        QCOMPARE(picked.first().first().toString(), u"\U0001F603"_qs);
+        QVERIFY(picker.isVisible());
+    }
+
+    void snapped_scroll_value_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("snapped");
+        QTest::newRow("half a row goes to the even row, 0") << 19 << 1000 << 0;
+        QTest::newRow("just under half a row") << 56 << 1000 << 38;
+        QTest::newRow("half a row goes to the even row, 2") << 57 << 1000 << 76;
+        QTest::newRow("over half a row") << 60 << 1000 << 76;
+        QTest::newRow("two and a half rows go to 2") << 95 << 1000 << 76;
+        QTest::newRow("a whole row stays") << 114 << 1000 << 114;
+        QTest::newRow("never past the maximum") << 60 << 50 << 50;
+    }
+
+    void snapped_scroll_value()
+    {
+        QFETCH(int, value);
+        QFETCH(int, maximum);
+        QFETCH(int, snapped);
+        QCOMPARE(EmojiPicker::snapped_scroll_value(value, maximum), snapped);
+    }
+
+    void released_slider_snaps_to_a_row()
+    {
+        ShownPicker shown;
+        EmojiPicker &picker = *shown.picker;
+        picker.category_buttons()[3]->click();
+        next_turn();
+        QScrollBar *bar = shown_page(picker)->verticalScrollBar();
+        QCOMPARE(bar->singleStep(), EmojiPicker::PITCH);
+        QVERIFY(bar->maximum() > 100);
+        bar->setValue(57);
+        emit bar->sliderReleased();
+        QCOMPARE(bar->value(), 76);
+        // Only a release snaps.
+        bar->setValue(57);
+        QCOMPARE(bar->value(), 57);
+    }
+
+    // A category read without icon, name or emoji still shows: a dot, no tooltip, an empty page.
+    void a_bare_category_shows_a_dot_and_an_empty_page()
+    {
+        QWidget window;
+        EmojiCategories categories = fixture_categories();
+        categories.prepend({});
+        QPointer<EmojiPicker> picker = EmojiPicker::open(&window, categories, true, &window);
+        next_turn();
+        const QPushButton *bare = picker->category_buttons().first();
+        QCOMPARE(bare->icon().cacheKey(),
+                 render_emoji_icon(u"\u2022"_qs, 30, 19, window.devicePixelRatioF()).cacheKey());
+        QVERIFY(bare->toolTip().isEmpty());
+        QVERIFY(shown_page(*picker));
+        QVERIFY(shown_buttons(*picker).isEmpty());
+        delete picker;
+    }
+
+    void no_categories_open_nothing()
+    {
+        QWidget window;
+        QCOMPARE(EmojiPicker::open(&window, {}, true, &window), nullptr);
+        QVERIFY(window.findChildren<QDialog *>().isEmpty());
+    }
+
+    // Esc, a click outside (close) and any other ending delete the picker with all it holds.
+    void a_closed_picker_leaves_nothing_behind()
+    {
+        QWidget window;
+        const qsizetype objects = window.findChildren<QObject *>().size();
+        for (int i = 0; i < 100; ++i) {
+            QPointer<EmojiPicker> picker = EmojiPicker::open(&window, fixture_categories(), i % 2, &window);
+            next_turn();
+            type_search(*picker, u"face"_qs);
+            if (i % 2)
+                QTest::keyClick(picker->focusWidget(), Qt::Key_Escape);
+            else
+                picker->close();
+            QVERIFY(!picker->isVisible());
+            next_turn();
+            QVERIFY(picker.isNull());
+        }
+        QCOMPARE(window.findChildren<QObject *>().size(), objects);
+    }
+};
+
+QTEST_MAIN(TestEmojiPicker)
+#include "tst_emoji_picker.moc"

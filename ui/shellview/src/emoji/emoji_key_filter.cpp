@@ -1,0 +1,131 @@
+#include "emoji/emoji_key_filter.h"
+
+#include <QKeyEvent>
+#include <QLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+
+namespace shellview {
+namespace {
+
+const QString EMOJI_BUTTON = QStringLiteral("emojiBtn");
+
+// The emoji buttons of a page's content layout, in layout order.
+QList<QPushButton *> page_buttons(const QScrollArea *page)
+{
+    QList<QPushButton *> buttons;
+    const QWidget *content = page ? page->widget() : nullptr;
+    const QLayout *layout = content ? content->layout() : nullptr;
+    if (!layout)
+        return buttons;
+    for (int i = 0; i < layout->count(); ++i) {
+        auto *button = qobject_cast<QPushButton *>(layout->itemAt(i)->widget());
+        if (button && button->objectName() == EMOJI_BUTTON)
+            buttons.append(button);
+    }
+    return buttons;
+}
+
+} // namespace
+
+EmojiKeyFilter::EmojiKeyFilter(QObject *parent, const QList<QPushButton *> &category_buttons, QStackedWidget *stack,
+                               int cols)
+    : QObject(parent), category_buttons_(category_buttons), stack_(stack), cols_(cols)
+{
+}
+
+QList<QPushButton *> EmojiKeyFilter::emoji_buttons() const
+{
+    return page_buttons(qobject_cast<QScrollArea *>(stack_->currentWidget()));
+}
+
+void EmojiKeyFilter::install_on_page(QScrollArea *page)
+{
+    for (QPushButton *button : page_buttons(page))
+        button->installEventFilter(this);
+}
+
+void EmojiKeyFilter::focus(QPushButton *button)
+{
+    button->setFocus();
+    // Margins of 0 instead of Qt's 50: a button already in view does not scroll the page.
+    if (auto *page = qobject_cast<QScrollArea *>(stack_->currentWidget()))
+        page->ensureWidgetVisible(button, 0, 0);
+}
+
+bool EmojiKeyFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *button = qobject_cast<QPushButton *>(watched);
+    if (!button)
+        return false;
+    // Modifiers do not matter: Shift+Right moves as Right does, Ctrl+Enter clicks as Enter does.
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (!button->isEnabled())
+            return false;
+        button->click();
+        return true;
+    }
+    if (const qsizetype index = category_buttons_.indexOf(button); index >= 0)
+        return category_key(int(index), key);
+    if (button->objectName() == EMOJI_BUTTON)
+        return grid_key(button, key);
+    return false;
+}
+
+// Left and Right select the neighbouring category at once; the row does not wrap.
+bool EmojiKeyFilter::category_key(int index, int key)
+{
+    const auto select = [this](int to) {
+        category_buttons_[to]->setFocus();
+        category_buttons_[to]->click();
+        return true;
+    };
+    if (key == Qt::Key_Right && index < category_buttons_.size() - 1)
+        return select(index + 1);
+    if (key == Qt::Key_Left && index > 0)
+        return select(index - 1);
+    if (key == Qt::Key_Down) {
+        const QList<QPushButton *> buttons = emoji_buttons();
+        if (!buttons.isEmpty()) {
+            focus(buttons.first());
+            return true;
+        }
+    }
+    return false;
+}
+
+// Right and Left run on across row ends; Down and Up keep the column and stop at the grid's
+// edge, except that Up from the top row goes to the first category without selecting it.
+bool EmojiKeyFilter::grid_key(QPushButton *button, int key)
+{
+    const QList<QPushButton *> buttons = emoji_buttons();
+    const qsizetype index = buttons.indexOf(button);
+    if (index < 0)
+        return false;
+    qsizetype to = -1;
+    switch (key) {
+    case Qt::Key_Right: to = index + 1; break;
+    case Qt::Key_Left: to = index - 1; break;
+    case Qt::Key_Down: to = index + cols_; break;
+    case Qt::Key_Up:
+        if (index < cols_) {
+            if (category_buttons_.isEmpty())
+                return false;
+            category_buttons_.first()->setFocus();
+            return true;
+        }
+        to = index - cols_;
+        break;
+    default: return false;
+    }
+    if (to < 0 || to >= buttons.size())
+        return false;
+    focus(buttons[to]);
+    return true;
+}
+
+} // namespace shellview

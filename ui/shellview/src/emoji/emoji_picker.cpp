@@ -1,0 +1,267 @@
+#include "emoji/emoji_picker.h"
+
+#include "common/html_scan.h"
+#include "emoji/emoji_images.h"
+#include "emoji/emoji_key_filter.h"
+#include "emoji/emoji_picker_style.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace shellview {
+namespace {
+
+constexpr int BUTTON_SIDE = 36;
+// The page area: a grid's 4 px top margin, ROWS rows of buttons and the gaps between them.
+constexpr int PAGE_HEIGHT = EmojiPicker::ROWS * EmojiPicker::PITCH + 2;
+
+// Shown when a search matches nothing: an entry that cannot be picked.
+const EmojiEntry NO_RESULTS{QStringLiteral("\U0001F50D"), QStringLiteral("no results")};
+
+// A category without an icon of its own still gets a visible button.
+const QString NO_CATEGORY_ICON = QStringLiteral("\u2022");
+
+// A category or emoji button: an icon in a square, reached by Tab and by click. None is
+// auto-default, as a QDialog's push buttons are otherwise: Return typed in the search field
+// would click one.
+QPushButton *picker_button(const QString &object_name, const QIcon &icon, int icon_side, const QString &tooltip)
+{
+    auto *button = new QPushButton;
+    button->setObjectName(object_name);
+    button->setIcon(icon);
+    button->setIconSize(QSize(icon_side, icon_side));
+    button->setFixedSize(BUTTON_SIDE, BUTTON_SIDE);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setAutoDefault(false);
+    button->setToolTip(tooltip);
+    return button;
+}
+
+} // namespace
+
+EmojiPicker *EmojiPicker::open(QWidget *window, const EmojiCategories &categories, bool dark, QWidget *anchor)
+{
+    if (categories.isEmpty())
+        return nullptr;
+    const double ratio = window->devicePixelRatioF();
+    auto *picker = new EmojiPicker(categories, dark, ratio > 0 ? ratio : 1.0, window);
+    picker->place_next_to(anchor);
+    picker->show();
+    return picker;
+}
+
+EmojiPicker::EmojiPicker(const EmojiCategories &categories, bool dark, double dpr, QWidget *parent)
+    : QDialog(parent, Qt::Popup), categories_(categories), page_background_(emoji_picker_colours(dark).page), dpr_(dpr)
+{
+    const EmojiPickerColours colours = emoji_picker_colours(dark);
+    setObjectName(QStringLiteral("emojiPicker"));
+    setStyleSheet(emoji_style(dark));
+    connect(this, &QDialog::finished, this, &QObject::deleteLater);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(7);
+
+    search_ = new QLineEdit;
+    search_->setObjectName(QStringLiteral("emojiSearch"));
+    search_->setPlaceholderText(QStringLiteral("Search\u2026"));
+    search_->setFixedHeight(34);
+    QPalette search_palette = search_->palette();
+    search_palette.setColor(QPalette::Text, QColor(colours.search_text));
+    search_palette.setColor(QPalette::PlaceholderText, QColor(colours.placeholder));
+    search_->setPalette(search_palette);
+    layout->addWidget(search_);
+
+    layout->addLayout(make_category_row());
+
+    auto *separator = new QFrame;
+    separator->setFrameShape(QFrame::HLine);
+    separator->setStyleSheet(
+        QStringLiteral("background:%1; max-height:1px; min-height:1px; border:none;").arg(colours.separator));
+    layout->addWidget(separator);
+
+    stack_ = new QStackedWidget;
+    stack_->setStyleSheet(QStringLiteral("background:%1;").arg(page_background_));
+    key_filter_ = new EmojiKeyFilter(this, category_buttons_, stack_, COLS);
+    for (const EmojiCategory &category : categories_)
+        all_emojis_ += category.emojis;
+    for (qsizetype i = 0; i < categories_.size(); ++i)
+        stack_->addWidget(new QWidget);
+    stack_->setFixedHeight(PAGE_HEIGHT);
+    layout->addWidget(stack_);
+
+    connect(category_group_, &QButtonGroup::idClicked, this, &EmojiPicker::select_category);
+    if (!category_buttons_.isEmpty()) {
+        category_buttons_.first()->setChecked(true);
+        ensure_category(0);
+        stack_->setCurrentIndex(0);
+    }
+    connect(search_, &QLineEdit::textChanged, this, &EmojiPicker::on_search);
+    for (QPushButton *button : std::as_const(category_buttons_))
+        button->installEventFilter(key_filter_);
+
+    setFixedWidth(W);
+    adjustSize();
+    if (!category_buttons_.isEmpty()) {
+        QPushButton *first = category_buttons_.first();
+        QTimer::singleShot(0, first, [first] { first->setFocus(); });
+    }
+}
+
+// The first button at the left edge, the last at the right, the free width shared out evenly.
+QHBoxLayout *EmojiPicker::make_category_row()
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    category_group_ = new QButtonGroup(this);
+    category_group_->setExclusive(true);
+    for (qsizetype i = 0; i < categories_.size(); ++i) {
+        const EmojiCategory &category = categories_[i];
+        if (i > 0)
+            row->addStretch(1);
+        const QString icon = category.icon.isEmpty() ? NO_CATEGORY_ICON : category.icon;
+        QPushButton *button =
+            picker_button(QStringLiteral("emojiCat"), render_emoji_icon(icon, 30, 19, dpr_), 30, category.name);
+        button->setCheckable(true);
+        category_group_->addButton(button, int(i));
+        category_buttons_.append(button);
+        row->addWidget(button);
+    }
+    return row;
+}
+
+QIcon EmojiPicker::grid_icon(const QString &emoji, double dpr)
+{
+    return render_emoji_icon(emoji, 32, 21, dpr);
+}
+
+// Buttons in rows of COLS packed at the top left of the page, also when there are few; a click
+// hands the emoji on once the click has been handled.
+QScrollArea *EmojiPicker::make_grid(const QList<EmojiEntry> &entries)
+{
+    auto *grid = new QWidget;
+    grid->setStyleSheet(QStringLiteral("background:%1;").arg(page_background_));
+    auto *grid_layout = new QGridLayout(grid);
+    grid_layout->setSpacing(2);
+    grid_layout->setContentsMargins(0, 4, 0, 4);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString emoji = entries[i].c;
+        QPushButton *button = picker_button(QStringLiteral("emojiBtn"), grid_icon(emoji, dpr_), 32,
+                                            entries[i].k.isEmpty() ? emoji : entries[i].k);
+        connect(button, &QPushButton::clicked, this,
+                [this, emoji] { QTimer::singleShot(0, this, [this, emoji] { emit emoji_picked(emoji); }); });
+        grid_layout->addWidget(button, int(i / COLS), int(i % COLS));
+    }
+    grid_layout->setRowStretch(int((entries.size() + COLS - 1) / COLS), 1);
+    grid_layout->setColumnStretch(COLS, 1);
+
+    auto *page = new QScrollArea;
+    page->setWidget(grid);
+    page->setWidgetResizable(true);
+    page->setFrameShape(QFrame::NoFrame);
+    page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    page->setStyleSheet(QStringLiteral("QScrollArea{background:%1;border:none;}").arg(page_background_));
+    page->viewport()->setStyleSheet(QStringLiteral("background:%1;").arg(page_background_));
+    QScrollBar *bar = page->verticalScrollBar();
+    bar->setSingleStep(PITCH);
+    connect(bar, &QScrollBar::sliderReleased, bar,
+            [bar] { bar->setValue(snapped_scroll_value(bar->value(), bar->maximum())); });
+    return page;
+}
+
+int EmojiPicker::snapped_scroll_value(int value, int maximum)
+{
+    const int row = int(std::nearbyint(double(value) / PITCH));
+    return std::min(maximum, row * PITCH);
+}
+
+void EmojiPicker::install_on_page(QScrollArea *page)
+{
+    key_filter_->install_on_page(page);
+}
+
+// Replaces the category's placeholder by its grid, once; which page is shown does not change.
+void EmojiPicker::ensure_category(int index)
+{
+    if (built_pages_.contains(index))
+        return;
+    QScrollArea *page = make_grid(categories_[index].emojis);
+    if (QWidget *placeholder = stack_->widget(index)) {
+        stack_->removeWidget(placeholder);
+        placeholder->deleteLater();
+    }
+    stack_->insertWidget(index, page);
+    built_pages_.insert(index);
+    install_on_page(page);
+}
+
+// Clearing the search first shows the checked category, so a search never hides the choice.
+void EmojiPicker::select_category(int index)
+{
+    search_->clear();
+    ensure_category(index);
+    stack_->setCurrentIndex(index);
+}
+
+void EmojiPicker::on_search(const QString &text)
+{
+    const QString query = detail::trimmed_ws(text).toLower();
+    if (query.isEmpty()) {
+        stack_->setCurrentIndex(category_group_->checkedId());
+        return;
+    }
+    QScrollArea *page = results_page(query);
+    while (stack_->count() > categories_.size()) {
+        QWidget *old = stack_->widget(int(categories_.size()));
+        stack_->removeWidget(old);
+        old->deleteLater();
+    }
+    stack_->setCurrentIndex(stack_->addWidget(page));
+    QScrollBar *bar = page->verticalScrollBar();
+    QTimer::singleShot(0, bar, [bar] { bar->setValue(0); });
+    install_on_page(page);
+}
+
+// The entries whose name or emoji holds the query, or one entry that says there are none and
+// cannot be picked.
+QScrollArea *EmojiPicker::results_page(const QString &query)
+{
+    QList<EmojiEntry> matched;
+    for (const EmojiEntry &entry : std::as_const(all_emojis_)) {
+        if ((entry.k + u' ' + entry.c).toLower().contains(query))
+            matched.append(entry);
+    }
+    if (!matched.isEmpty())
+        return make_grid(matched);
+    QScrollArea *page = make_grid({NO_RESULTS});
+    page->widget()->findChild<QPushButton *>()->setEnabled(false);
+    return page;
+}
+
+void EmojiPicker::place_next_to(const QWidget *anchor)
+{
+    QPoint pos = anchor->mapToGlobal(anchor->rect().bottomLeft());
+    const QRect area = anchor->screen()->availableGeometry();
+    if (pos.y() + height() > area.bottom())
+        pos.ry() -= height() + anchor->height();
+    // Right and bottom first: a picker larger than the area keeps its top-left corner in view.
+    pos.setX(std::max(area.left(), std::min(pos.x(), area.right() + 1 - width())));
+    pos.setY(std::max(area.top(), std::min(pos.y(), area.bottom() + 1 - height())));
+    move(pos);
+}
+
+} // namespace shellview

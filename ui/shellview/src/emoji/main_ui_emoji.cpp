@@ -1,0 +1,61 @@
+// The main window's emoji commands: opening the picker under the toolbar's emoji button, putting
+// a picked emoji into the body, and warming the picker's icons up in the background.
+#include "document/point_sizes.h"
+#include "emoji/emoji_catalogue.h"
+#include "emoji/emoji_images.h"
+#include "emoji/emoji_picker.h"
+#include "emoji/emoji_picker_style.h"
+#include "emoji/emoji_warm_up.h"
+#include "shellview/main_ui.h"
+
+#include <resources/settings.h>
+
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace shellview {
+namespace {
+
+double ratio_of(const QWidget *widget)
+{
+    const double ratio = widget->devicePixelRatioF();
+    return ratio > 0 ? ratio : 1.0;
+}
+
+} // namespace
+
+void MainUI::_fmt_emoji()
+{
+    // Read at every opening, so a changed theme shows the next time.
+    const bool dark = emoji_picker_dark(settings_source ? settings_source() : resources::load_settings());
+    EmojiPicker *picker = EmojiPicker::open(this, load_emoji_categories(), dark, _tbEmoji);
+    if (!picker)
+        return;
+    connect(picker, &EmojiPicker::emoji_picked, this, &MainUI::_pick_emoji);
+    connect(picker, &QDialog::finished, bodyField, [body = bodyField] { body->setFocus(); });
+}
+
+// The picture takes the size of the text before the caret (or of the picture there); the picker
+// stays open and keeps the focus, so several emoji can be picked in a row.
+void MainUI::_pick_emoji(const QString &emoji)
+{
+    QTextCursor cursor = bodyField->textCursor();
+    const double point_size = fragment_point_size(cursor.charFormat(), bodyField->document());
+    insert_emoji_image(cursor, emoji, point_size, ratio_of(bodyField));
+    bodyField->setTextCursor(cursor);
+}
+
+void MainUI::_warm_emoji_cache()
+{
+    QStringList emojis;
+    for (const EmojiCategory &category : load_emoji_categories()) {
+        for (const EmojiEntry &entry : category.emojis)
+            emojis.append(entry.c);
+    }
+    if (emojis.isEmpty())
+        return;
+    // The picker's window is this one: the icons land under the keys the picker asks for.
+    (new EmojiWarmUp(std::move(emojis), ratio_of(this), this))->start();
+}
+
+} // namespace shellview
