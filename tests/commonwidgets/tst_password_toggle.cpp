@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QWidget>
 #include <QTest>
 
 class TestPasswordToggle : public QObject {
@@ -28,6 +29,20 @@ private slots:
         toggle->trigger();
         QCOMPARE(field.echoMode(), QLineEdit::Password);
         QVERIFY(!toggle->icon().isNull());
+    }
+
+    void eye_follows_the_text_colour_a_style_sheet_gives()
+    {
+        QWidget window;
+        auto *field = new QLineEdit(&window);
+        QAction *toggle = commonwidgets::add_password_toggle(field);
+        window.setStyleSheet(QStringLiteral("QLineEdit { color: #FFFFFF; background: #202030; }"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The pupil in the middle of the eye.
+        const QColor pupil = toggle->icon().pixmap(32, 32).toImage().pixelColor(16, 16);
+        QCOMPARE(pupil.red(), 255);
+        QCOMPARE(pupil.blue(), 255);
     }
 };
 

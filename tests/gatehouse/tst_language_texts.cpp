@@ -27,7 +27,7 @@ private slots:
         QTest::newRow("ISO code for Danish is not Danish") << "da" << french << english << "Sign in" << "";
         QTest::newRow("French file missing") << "fr" << QByteArray() << english << "Sign in"
                                              << "Error loading language file " + QStringLiteral("%1/data/fr.json");
-        QTest::newRow("French file broken") << "fr" << QByteArray(R"({"titles": {"login_window": "Conn)") << english
+        QTest::newRow("French file broken") << "fr" << QByteArray("{\"titles\": {\"login_window\": \"Conn") << english
                                             << "Sign in"
                                             << "Error loading language file " + QStringLiteral("%1/data/fr.json: ");
         QTest::newRow("key missing in French") << "fr" << QByteArray(R"({"titles": {}})") << english << "Sign in" << "";

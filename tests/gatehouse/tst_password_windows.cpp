@@ -5,6 +5,7 @@
 #include "password_windows.h"
 #include "sign_in_fixture.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -242,7 +243,7 @@ private slots:
             << "error" << "code_invalid" << false;
         QTest::newRow("no success") << Reply::json(200, R"({})") << int(QMessageBox::Warning) << "error"
                                     << "code_invalid" << false;
-        QTest::newRow("JSON but not an object") << Reply::json(200, R"("ok")") << int(QMessageBox::Critical) << "error"
+        QTest::newRow("JSON but not an object") << Reply::json(200, R"(["ok"])") << int(QMessageBox::Critical) << "error"
                                                 << "The service's reply is not a JSON object." << false;
     }
 

@@ -133,7 +133,7 @@ private slots:
             QJsonDocument(QJsonObject{{"account_service", testing_config::account_section(QUrl("https://a.example.test"))}})
                 .toJson();
         QTest::newRow("no configuration") << QByteArray() << false << false;
-        QTest::newRow("no account service") << QByteArray(R"({"contact_page": "https://example.test/c"})") << false
+        QTest::newRow("no account service") << QJsonDocument(QJsonObject{{"contact_page", "https://example.test/c"}}).toJson() << false
                                             << false;
         QTest::newRow("account service, no session") << account << false << true;
         QTest::newRow("account service and a session") << account << true << false;
@@ -155,7 +155,7 @@ private slots:
     void an_invalid_configuration_counts_as_none()
     {
         SignInEnvironment env;
-        write_file(qEnvironmentVariable("ZUB_SERVICES_FILE"), R"({"account_service": {"base": "http://a.example.test"}})");
+        write_file(qEnvironmentVariable("ZUB_SERVICES_FILE"), QJsonDocument(QJsonObject{{"account_service", QJsonObject{{"base", "http://a.example.test"}}}}).toJson());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is not valid"));
         QVERIFY(!gatehouse::needs_sign_in());
     }

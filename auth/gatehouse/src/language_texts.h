@@ -3,6 +3,8 @@
 // ("titles", "labels", "buttons", "alerts") and key. Loaded once per sign-in window and shared with
 // the password windows it opens.
 
+#include "gatehouse/gatehouse_export.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -10,7 +12,7 @@
 
 namespace gatehouse {
 
-class LanguageTexts {
+class GATEHOUSE_EXPORT LanguageTexts {
 public:
     // Loads the file of the language code, the English one for a code without a file. A key that
     // file lacks (or holds as something else than a text) comes from the English file, and when

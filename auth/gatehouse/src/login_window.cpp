@@ -17,6 +17,7 @@
 #include <services/account_requests.h>
 
 #include <QCoreApplication>
+#include <QEventLoopLocker>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -190,6 +191,8 @@ void LoginWindow::handle_login()
         return fail(error);
     const QString successful = QStringLiteral("login_successful");
     show_message(this, QMessageBox::Information, *lang_, successful, successful);
+    // Closing the last window would end the event loop before a failure below could be shown.
+    const QEventLoopLocker keep_running;
     close();
 
     relaunch::release_single_instance();

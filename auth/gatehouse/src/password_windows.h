@@ -6,6 +6,7 @@
 // Style hooks (styles/qss/global.qss): the dialog's "theme" property and the object names
 // "windowTitle" and "primary".
 
+#include "gatehouse/gatehouse_export.h"
 #include "language_texts.h"
 
 #include <QDialog>
@@ -17,7 +18,7 @@ namespace gatehouse {
 
 class ResetPasswordWindow;
 
-class ForgotPasswordWindow : public QDialog {
+class GATEHOUSE_EXPORT ForgotPasswordWindow : public QDialog {
     Q_OBJECT
 
 public:
@@ -37,7 +38,7 @@ private:
     bool sending_ = false;
 };
 
-class ResetPasswordWindow : public QDialog {
+class GATEHOUSE_EXPORT ResetPasswordWindow : public QDialog {
     Q_OBJECT
 
 public:

@@ -1,10 +1,12 @@
 #include "gatehouse/sign_in_gate.h"
 
+#include "gatehouse/login_window.h"
 #include "gatehouse/session.h"
 #include "logging.h"
 
 #include <services/service_config.h>
 
+#include <QApplication>
 #include <QFile>
 
 namespace gatehouse {
@@ -20,6 +22,15 @@ bool needs_sign_in()
     if (!config->account())
         return false;
     return !read_session();
+}
+
+std::optional<int> run_sign_in_gate()
+{
+    if (!needs_sign_in())
+        return std::nullopt;
+    LoginWindow window;
+    window.show();
+    return QApplication::exec();
 }
 
 } // namespace gatehouse

@@ -1,6 +1,6 @@
 #pragma once
 // The logging category "zub.resources": where the resource root was found, and a warning when
-// it holds no data/ folder.
+// it holds no data/ folder or a style sheet or palette of the theme cannot be used.
 
 #include <QLoggingCategory>
 

@@ -1,6 +1,7 @@
 #include "commonwidgets/password_toggle.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -37,6 +38,24 @@ void show_state(QAction *toggle, QLineEdit *line_edit, bool shown)
     toggle->setText(toggle->toolTip());
 }
 
+// A style sheet gives the field its text colour only when it is polished, after the toggle was
+// made; the eye is drawn again in the field's colour whenever its palette changes.
+class EyeRecolour : public QObject {
+public:
+    EyeRecolour(QAction *toggle, QLineEdit *line_edit) : QObject(toggle), toggle_(toggle), line_edit_(line_edit) {}
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::PaletteChange)
+            show_state(toggle_, line_edit_, toggle_->isChecked());
+        return false;
+    }
+
+private:
+    QAction *toggle_;
+    QLineEdit *line_edit_;
+};
+
 } // namespace
 
 QAction *add_password_toggle(QLineEdit *line_edit)
@@ -47,6 +66,7 @@ QAction *add_password_toggle(QLineEdit *line_edit)
     toggle->setCheckable(true);
     show_state(toggle, line_edit, false);
     line_edit->addAction(toggle, QLineEdit::TrailingPosition);
+    line_edit->installEventFilter(new EyeRecolour(toggle, line_edit));
     QObject::connect(toggle, &QAction::toggled, line_edit, [toggle, line_edit](bool shown) {
         line_edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
         show_state(toggle, line_edit, shown);

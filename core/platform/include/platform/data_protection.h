@@ -19,7 +19,8 @@ public:
 };
 
 // key_file names the per-user key on systems without a data protection service: protecting makes
-// it (readable by its owner only) when it is missing or damaged; Windows ignores it.
+// it (readable by its owner only) when it is missing or damaged; Windows ignores it. Give it no
+// empty data: Windows' service may refuse it.
 Bytes protect_for_user(std::span<const std::uint8_t> plain, const std::filesystem::path &key_file);
 
 // The bytes that protect_for_user was given. Throws when the data was changed, was protected by

@@ -1,0 +1,96 @@
+// The main window on a real display (Xvfb at 1920 x 1080) at its initial size, in the light and
+// the dark theme, with a small library and a formatted body: window_light.png and
+// window_dark.png next to the test, for a person to look at.
+#include "private_x_server.h"
+#include "window_fixture.h"
+
+#include <shellview/app_theme.h>
+
+#include <QDir>
+#include <QPainter>
+#include <QTest>
+
+namespace {
+
+// Tiles in rows of at most 900 pixels, 12 pixels apart.
+QImage contact_sheet(const QList<QImage> &tiles, const QColor &background)
+{
+    QList<QPoint> places;
+    int x = 12, y = 12, row_height = 0, width = 0;
+    for (const QImage &tile : tiles) {
+        if (x > 12 && x + tile.width() > 900) {
+            x = 12;
+            y += row_height + 12;
+            row_height = 0;
+        }
+        places.append({x, y});
+        x += tile.width() + 12;
+        row_height = std::max(row_height, tile.height());
+        width = std::max(width, x);
+    }
+    QImage sheet(width, y + row_height + 12, QImage::Format_RGB32);
+    sheet.fill(background);
+    QPainter painter(&sheet);
+    for (qsizetype i = 0; i < tiles.size(); ++i)
+        painter.drawImage(places[i], tiles[i]);
+    return sheet;
+}
+
+} // namespace
+
+class TestWindowScreenshots : public QObject {
+    Q_OBJECT
+
+private slots:
+    void window_in_both_themes_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void window_in_both_themes()
+    {
+        QFETCH(bool, dark);
+        shellview::apply_app_theme(dark);
+        QVERIFY(!qApp->styleSheet().isEmpty());
+
+        HostWindow window;
+        window._build_ui();
+        fill_sample_library(window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.size(), QSize(1480, 880));
+
+        const QImage shot = window.grab().toImage();
+        const QString path = QDir::current().filePath(dark ? u"window_dark.png"_qs : u"window_light.png"_qs);
+        QVERIFY(shot.save(path));
+        qInfo("screenshot: %s", qPrintable(path));
+
+        // Each focusable control with the focus, side by side, in a sheet of its own.
+        window.btnDeleteSelectedGroups->show();
+        window.btnDeleteSelectedSnippets->show();
+        window.updateButton->show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QList<QWidget *> controls = focusable_controls(window);
+        QList<QImage> tiles;
+        for (QWidget *control : controls) {
+            control->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(control->hasFocus());
+            tiles.append(window.grab(focus_frame(window, control).adjusted(-6, -6, 6, 6)).toImage());
+        }
+        const QString sheet_path =
+            QDir::current().filePath(dark ? u"window_focus_dark.png"_qs : u"window_focus_light.png"_qs);
+        QVERIFY(contact_sheet(tiles, window.palette().color(QPalette::Window)).save(sheet_path));
+        qInfo("focus sheet: %s", qPrintable(sheet_path));
+        qApp->setStyleSheet(QString());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    return exec_on_private_display<TestWindowScreenshots>(argc, argv);
+}
+
+#include "tst_window_screenshots.moc"

@@ -1,0 +1,156 @@
+#pragma once
+// The main window: header bar, groups and snippets columns, and the editor column with the
+// rich-text toolbar and the body editor. The start program derives its window from MainUI,
+// provides the host operations, calls _build_ui() once and then wires the widgets below.
+
+#include "shellview/shellview_export.h"
+
+#include <glyphrun/types.h>
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QFrame;
+class QHBoxLayout;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTextEdit;
+
+namespace shellview {
+
+namespace detail {
+class FocusWithinFilter;
+class ListNavFilter;
+class PlusBtnFilter;
+} // namespace detail
+
+class SHELLVIEW_EXPORT MainUI : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit MainUI(QWidget *parent = nullptr);
+    ~MainUI() override;
+
+    // Builds the whole window: size, header, the three columns, the Tab ring and the initial
+    // focus. Called once, before any widget is wired.
+    void _build_ui();
+
+    // Shows a stored body in bodyField, with nothing to undo afterwards.
+    void _set_body_field_from_encoded(const glyphrun::SnippetBody &body);
+    // The body being edited, in stored form.
+    glyphrun::SnippetBody _encode_body_field() const;
+
+    // Host operations. Ctrl+S saves the snippet, the AI toolbar button opens the AI panel, and
+    // a size step with nothing selected hands over the new point size (1 to 999).
+    virtual void save_snippet() = 0;
+    virtual void _open_musedeck() = 0;
+    virtual void _on_size_selected(double size) = 0;
+
+    // The widgets, set while _build_ui runs. The start program fills and wires them.
+
+    // Frame: the body row holding the three columns.
+    QHBoxLayout *contentHLayout = nullptr;
+
+    // Header. bannerImage and btnTheme stay hidden outside every layout, without a parent;
+    // the window owns them. btnProfile names the profile wrapper while the header is built
+    // and the profile push button (_profileBtn) once _build_ui has returned.
+    std::unique_ptr<QPushButton> bannerImage;
+    QPushButton *btnHelp = nullptr;
+    QPushButton *btnIdea = nullptr;
+    QPushButton *btnCommunity = nullptr;
+    QPushButton *btnSettings = nullptr;
+    QPushButton *_profileBtn = nullptr;
+    QWidget *btnProfile = nullptr;
+    std::unique_ptr<QPushButton> btnTheme;
+    QLabel *timeSavedLabel = nullptr;
+
+    // Groups column.
+    QLabel *groupTitle = nullptr;
+    QPushButton *btnAddGroup = nullptr;
+    QPushButton *btnDeleteSelectedGroups = nullptr;
+    QListWidget *groupList = nullptr;
+    QLabel *_giftIcon = nullptr;
+    QPushButton *updateButton = nullptr;
+    QLabel *versionLabel = nullptr;
+
+    // Snippets column.
+    QLabel *snippetTitle = nullptr;
+    QPushButton *btnAddSnippet = nullptr;
+    QPushButton *btnDeleteSelectedSnippets = nullptr;
+    QLineEdit *filterBar = nullptr;
+    QListWidget *snippetList = nullptr;
+
+    // Editor column form.
+    QLabel *nameLabel = nullptr;
+    QLineEdit *nameField = nullptr;
+    QLabel *groupLabel = nullptr;
+    QPushButton *comboGroupBtn = nullptr;
+    detail::FocusWithinFilter *_groupFocusFrame = nullptr;
+    QPushButton *btnEdit = nullptr;
+    QPushButton *btnDelete = nullptr;
+    QLabel *descriptionLabel = nullptr;
+    QLineEdit *descriptionField = nullptr;
+    QLabel *commandLabel = nullptr;
+    QLabel *commandFull = nullptr;
+    QLineEdit *cmdKey1 = nullptr;
+    QLineEdit *cmdKey2 = nullptr;
+    detail::FocusWithinFilter *_cmdFocusFrame = nullptr;
+    QLabel *commandHint = nullptr;
+    QLabel *charCountLabel = nullptr;
+    QLabel *wordCountLabel = nullptr;
+
+    // Rich-text toolbar and body editor.
+    QPushButton *_fontBtn = nullptr;
+    QPushButton *_sizeBtn = nullptr;
+    QPushButton *_tbSizeMinus = nullptr;
+    QPushButton *_tbSizePlus = nullptr;
+    QPushButton *_tbBold = nullptr;
+    QPushButton *_tbItalic = nullptr;
+    QPushButton *_tbUnder = nullptr;
+    QPushButton *_tbBullet = nullptr;
+    QPushButton *_tbNum = nullptr;
+    QPushButton *_tbEmoji = nullptr;
+    QPushButton *_tbUndo = nullptr;
+    QPushButton *_tbRedo = nullptr;
+    QPushButton *_tbAI = nullptr;
+    // The body editor, with the editor's own copy and paste.
+    QTextEdit *bodyField = nullptr;
+
+    // Keyboard filters of the list columns, owned by the window.
+    detail::ListNavFilter *_grpListFilter = nullptr;
+    detail::PlusBtnFilter *_grpPlusFilter = nullptr;
+    detail::ListNavFilter *_snpListFilter = nullptr;
+    detail::PlusBtnFilter *_snpPlusFilter = nullptr;
+
+protected:
+    // Return and keypad Enter click the focused enabled push button, whatever the modifiers:
+    // the window's push buttons leave those keys to their parents.
+    void keyPressEvent(QKeyEvent *event) override;
+
+    // Builders: each makes its widgets and returns them without a parent; none connects a signal.
+    QWidget *_make_body();
+    QWidget *_make_header();
+    QPushButton *_hbtn(const QString &obj_name, const QString &icon_name, const QString &tooltip = {});
+    QWidget *_make_profile_btn();
+    QWidget *_make_time_saved();
+    QWidget *_make_groups_col();
+    QWidget *_make_groups_footer();
+    QWidget *_make_snippets_col();
+    QWidget *_make_editor_col();
+    QHBoxLayout *_make_editor_toprow();
+    QWidget *_make_editor_footer();
+    QWidget *_make_body_editor();
+    // The thin vertical divider of the footer and the toolbar.
+    static QFrame *_tsep();
+
+    // Settles btnProfile on the profile push button before the Tab ring reads it.
+    void _connect_editor_extras();
+    // Focus policies, the list columns' keyboard filters, the Tab ring and the initial focus.
+    void _setup_tab_order();
+};
+
+} // namespace shellview

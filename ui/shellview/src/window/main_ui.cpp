@@ -1,0 +1,83 @@
+#include "shellview/main_ui.h"
+
+#include "shellview/body_load.h"
+#include "shellview/body_store.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace shellview {
+
+MainUI::MainUI(QWidget *parent) : QMainWindow(parent)
+{
+}
+
+MainUI::~MainUI() = default;
+
+// The order is fixed: the wiring uses the widgets of the header and the body, and the Tab ring
+// takes whatever btnProfile names once the wiring has settled it.
+void MainUI::_build_ui()
+{
+    setMinimumSize(1200, 720);
+    resize(1480, 880);
+
+    auto *central = new QWidget;
+    central->setObjectName(QStringLiteral("centralWidget"));
+    setCentralWidget(central);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(12);
+    layout->addWidget(_make_header());
+    layout->addWidget(_make_body(), 1);
+
+    _connect_editor_extras();
+    _setup_tab_order();
+}
+
+// The list columns keep the widths their builders give them; the editor column takes the rest.
+QWidget *MainUI::_make_body()
+{
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("bodyWidget"));
+    contentHLayout = new QHBoxLayout(body);
+    contentHLayout->setContentsMargins(0, 0, 0, 0);
+    contentHLayout->setSpacing(16);
+    contentHLayout->addWidget(_make_groups_col());
+    contentHLayout->addWidget(_make_snippets_col());
+    contentHLayout->addWidget(_make_editor_col(), 1);
+    return body;
+}
+
+// The profile push button, not its wrapper, is what the host wires and the Tab ring takes.
+void MainUI::_connect_editor_extras()
+{
+    btnProfile = _profileBtn;
+}
+
+void MainUI::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto *button = qobject_cast<QPushButton *>(focusWidget());
+        if (button && button->isEnabled()) {
+            button->click();
+            event->accept();
+            return;
+        }
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void MainUI::_set_body_field_from_encoded(const glyphrun::SnippetBody &body)
+{
+    set_body_field_from_encoded(bodyField, body);
+}
+
+glyphrun::SnippetBody MainUI::_encode_body_field() const
+{
+    return encode_body_field(bodyField);
+}
+
+} // namespace shellview
