@@ -158,6 +158,27 @@ private slots:
         QVERIFY(text_contrast(message->palette().color(message->foregroundRole()), region_of(image, window, message))
                 >= 4.5);
 
+        // A themed box over the window keeps the dialogs' look: no account service is configured,
+        // so saving a valid number tells why it failed.
+        vat->setText(QStringLiteral("DK12345678"));
+        AlertWatcher watcher;
+        watcher.before_dismiss = [&](QWidget &box) {
+            QVERIFY(QTest::qWaitForWindowExposed(&box));
+            const QImage shown = box.grab().toImage();
+            keep(shown, QStringLiteral("error_box"), theme);
+            for (QLabel *label : box.findChildren<QLabel *>()) {
+                if (label->text().isEmpty())
+                    continue;
+                const QImage behind = shown.copy(QRect(label->mapTo(&box, QPoint(0, 0)), label->size()));
+                QVERIFY2(text_contrast(label->palette().color(label->foregroundRole()), behind) >= 4.5,
+                         qPrintable(label->text()));
+            }
+        };
+        window.save_profile();
+        QCOMPARE(watcher.alerts.size(), 1);
+        window.activateWindow(); // no window manager hands the focus back
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
         // A country without VAT numbers: the field is read-only and says why.
         chooser->setCurrentIndex(chooser->findData(QStringLiteral("US")));
         QTRY_VERIFY(vat->isReadOnly());
