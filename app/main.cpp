@@ -1,13 +1,24 @@
-// Zub Snippets: keeps the snippet library and expands a snippet's command typed anywhere.
+// Zub Snippets: the loading screen while the library is read, then the main window that edits
+// the snippets, and the listener that expands a snippet's command typed anywhere.
 
+#include "host_core.h"
+#include "host_window.h"
 #include "logging.h"
-#include "snippet_host.h"
+#include "single_instance.h"
 #include "snippet_library.h"
+#include "theme_choice.h"
+#include "window_summons.h"
 
+#include <dialogs/app_alert.h>
 #include <hotkeys/hotkeys.h>
+#include <kickoff/app_loader.h>
+#include <platform/desktop.h>
 #include <resources/resource_root.h>
+#include <shellview/app_theme.h>
+#include <shellview/hidden_word.h>
+#include <splashboard/loading_screen.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -60,50 +71,152 @@ void quit_on_signals(QCoreApplication &)
 }
 #endif
 
+// Said before Qt tries the display itself, which would end the program with an abort.
 bool display_available()
 {
 #ifdef Q_OS_LINUX
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if ((platform.isEmpty() || platform.startsWith("xcb")) && qEnvironmentVariableIsEmpty("DISPLAY"))
+    if (!platform.isEmpty() && !platform.startsWith("xcb"))
+        return true;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "Zub Snippets needs an X display: set DISPLAY, or start it with scripts/run, "
+                             "which uses xvfb-run when there is none.\n");
         return false;
+    }
+    if (!platform::desktop_reachable()) {
+        std::fprintf(stderr, "Zub Snippets cannot reach the X server named by DISPLAY (%s): is it running, and may "
+                             "this user connect to it?\n",
+                     qgetenv("DISPLAY").constData());
+        return false;
+    }
 #endif
     return true;
 }
+
+// The window on the GUI thread once the loader has built the core; the listener starts once
+// the window is registered, so its first call finds the window.
+class Startup final : public QObject {
+public:
+    explicit Startup(QApplication &app) : app_(app)
+    {
+        loader_ = std::make_unique<kickoff::AppLoader>(
+            &app_,
+            [failure = failure_](QCoreApplication *, QObject *) -> std::unique_ptr<kickoff::LoadedCore> {
+                auto core = std::make_unique<app::HostCore>(app::SnippetLibrary::default_path());
+                *failure = core->load_error();
+                return core;
+            },
+            &splash_);
+        connect(loader_.get(), &kickoff::AppLoader::progress, &splash_, [this](int percent) {
+            qCDebug(app::lc_app) << "loading progress" << percent;
+            splash_.set_progress(percent);
+        });
+        connect(loader_.get(), &kickoff::AppLoader::finished, this, &Startup::show_window);
+        loader_->start();
+    }
+
+    ~Startup() override
+    {
+        loader_->wait();
+        if (!window_)
+            return;
+        hotkeys::stop_listener();
+        hotkeys::register_main_window(nullptr);
+        shellview::shutdown_word_com_instance();
+        // The last uses reach the file before the program ends.
+        library_->close();
+    }
+
+private:
+    void show_window(kickoff::LoadedCore *loaded)
+    {
+        core_.reset(static_cast<app::HostCore *>(loaded));
+        if (!core_) {
+            splash_.close();
+            report_unreadable_library();
+            return;
+        }
+        library_ = std::make_unique<app::SnippetLibrary>(app::SnippetLibrary::default_path());
+        if (!library_->load(core_->take_disk(), core_->read())) {
+            *failure_ = library_->error();
+            splash_.close();
+            report_unreadable_library();
+            return;
+        }
+        window_ = std::make_unique<app::HostWindow>(*library_, core_->dark_theme());
+        hotkeys::register_main_window(window_.get());
+        hotkeys::rebuild_commands(library_->command_entries());
+        connect(&summons_, &app::WindowSummons::summoned, window_.get(), &app::HostWindow::bring_to_front);
+        summons_.listen();
+        window_->show();
+        splash_.close();
+        qCDebug(app::lc_app) << "main window shown";
+        if (!hotkeys::start_command_listener()) {
+            std::fprintf(stderr, "Zub Snippets cannot listen to the keyboard: the X server offers no RECORD "
+                                 "extension or cannot be reached. Snippets can be edited but do not expand.\n");
+            auto *alert = dialogs::AppAlert::warning(
+                              window_.get(), QStringLiteral("Commands do not expand"),
+                              QStringLiteral("Zub Snippets cannot listen to the keyboard, so typing a command does "
+                                             "not insert its snippet. Your snippets can still be edited."))
+                              .release();
+            alert->setAttribute(Qt::WA_DeleteOnClose);
+            alert->open();
+        }
+        else
+            std::printf("Zub Snippets is listening. Library: %s\n", qPrintable(library_->path()));
+        std::fflush(stdout);
+    }
+
+    // The library file cannot be used: said on the error output and in a dialog, and the
+    // program ends without touching the file.
+    void report_unreadable_library()
+    {
+        const QString message = failure_->isEmpty() ? QStringLiteral("The program could not start.") : *failure_;
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+        shellview::apply_app_theme(app::dark_theme_chosen());
+        auto *alert = dialogs::AppAlert::error(nullptr, QStringLiteral("The snippet library cannot be read"),
+                                               message + QStringLiteral("\n\nMend or move the file, then start "
+                                                                        "Zub Snippets again."))
+                          .release();
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        connect(alert, &QDialog::finished, &app_, [] { QCoreApplication::exit(1); });
+        alert->open();
+    }
+
+    QApplication &app_;
+    // Written on the loader thread before finished is sent, read after it arrives.
+    std::shared_ptr<QString> failure_ = std::make_shared<QString>();
+    splashboard::LoadingScreen splash_;
+    std::unique_ptr<kickoff::AppLoader> loader_;
+    std::unique_ptr<app::HostCore> core_;
+    std::unique_ptr<app::SnippetLibrary> library_;
+    std::unique_ptr<app::HostWindow> window_;
+    app::WindowSummons summons_;
+};
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (!display_available()) {
-        std::fprintf(stderr, "Zub Snippets needs an X display: set DISPLAY, or start it with scripts/run, "
-                             "which uses xvfb-run when there is none.\n");
+    if (!display_available())
         return 1;
-    }
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName("Zub Snippets");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Zub Snippets");
     // Where data/ and styles/ were found, for bug reports (QT_LOGGING_RULES="zub.app.debug=true").
     qCDebug(app::lc_app).noquote() << "resource root:" << resources::resource_root();
 
-    app::SnippetLibrary library(app::SnippetLibrary::default_path());
-    if (!library.load()) {
-        std::fprintf(stderr, "%s\n", qPrintable(library.error()));
-        return 1;
-    }
-    app::SnippetHost host(library);
-    hotkeys::register_main_window(&host);
-    hotkeys::rebuild_commands(library.command_entries());
-    if (!hotkeys::start_command_listener()) {
-        std::fprintf(stderr, "Zub Snippets cannot listen to the keyboard: the X server offers no RECORD "
-                             "extension or cannot be reached.\n");
-        hotkeys::register_main_window(nullptr);
+    const app::InstanceClaim claim = app::claim_single_instance();
+    if (!claim.granted) {
+        const bool shown = app::summon_running_window();
+        std::fprintf(stderr, "%s%s\n", qPrintable(claim.message),
+                     shown ? " Its window was brought to the front." : "");
         return 1;
     }
     quit_on_signals(app);
-    std::printf("Zub Snippets is listening. Library: %s\n", qPrintable(library.path()));
-    std::fflush(stdout);
-
-    const int result = app.exec();
-    hotkeys::stop_listener();
-    hotkeys::register_main_window(nullptr);
+    int result = 0;
+    {
+        Startup startup(app);
+        result = app.exec();
+    }
     return result;
 }

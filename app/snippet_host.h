@@ -14,15 +14,12 @@ class SnippetHost final : public QObject, public hotkeys::ListenerHost {
 public:
     explicit SnippetHost(SnippetLibrary &library, QObject *parent = nullptr);
 
+    // Counts the use at once; the library file is written after the insertion.
     void increment_snippet_usage(const QString &trigger) override;
     bool set_clipboard_rich(const QString &html, const QString &text) override;
 
 private:
     SnippetLibrary &library_;
 };
-
-// The HTML with the clipboard fragment markers around the body's content, so Windows' HTML
-// clipboard format takes the head and its styles along; other systems ignore the comments.
-QString with_fragment_markers(const QString &html);
 
 } // namespace app

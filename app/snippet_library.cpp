@@ -1,142 +1,191 @@
 #include "snippet_library.h"
 
-#include <glyphrun/codec.h>
+#include "logging.h"
+
 #include <resources/user_folder.h>
 
-#include <QDir>
-#include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QSaveFile>
 
 namespace app {
 
 namespace {
 
-QJsonObject snippet(const QString &name, const QString &group, const QString &command, const QString &encoded_text)
+void merge(UseCounts &into, const UseCounts &uses)
 {
-    return QJsonObject{{"name", name},           {"description", QString()}, {"group", group},
-                       {"command", command},     {"encoded_text", encoded_text}, {"font_runs", QJsonArray()},
-                       {"size_runs", QJsonArray()}, {"link_runs", QJsonArray()}, {"para_runs", QJsonArray()},
-                       {"uses", 0}};
+    for (auto use = uses.cbegin(); use != uses.cend(); ++use)
+        into[use.key()] += use.value();
 }
 
-// A stored run list that is not an array holds no runs.
-QJsonArray runs(const QJsonObject &record, const char *key)
+void warn(const QStringList &problems)
 {
-    return record.value(QLatin1String(key)).toArray();
+    for (const QString &problem : problems)
+        qCWarning(lc_app).noquote() << problem;
 }
 
 } // namespace
-
-QList<QJsonObject> example_snippets()
-{
-    const QString signature = "Best regards,\nJane Doe";
-    const QString thanks = "Thank you for your message! I will get back to you soon.";
-    return {
-        snippet("Signature", "Mail", "+sig",
-                glyphrun::encode_runs(signature, {{14, signature.size(), true, false, false}})),
-        snippet("Thanks", "Mail", "+thanks", glyphrun::encode_runs(thanks, {{0, 9, false, true, false}})),
-        snippet("Address", "Contact", "+addr", "Zub Street 1\n1234 Sometown"),
-    };
-}
 
 QString SnippetLibrary::default_path()
 {
     return resources::user_file(QStringLiteral("library.json"));
 }
 
-SnippetLibrary::SnippetLibrary(QString path) : path_(std::move(path)) {}
+SnippetLibrary::SnippetLibrary(QString path, QObject *parent) : QObject(parent), disk_(std::move(path))
+{
+    write_timer_.setSingleShot(true);
+    write_timer_.setInterval(WRITE_DELAY);
+    connect(&write_timer_, &QTimer::timeout, this, &SnippetLibrary::start_write);
+    reload_timer_.setSingleShot(true);
+    reload_timer_.setInterval(RELOAD_DELAY);
+    connect(&reload_timer_, &QTimer::timeout, this, &SnippetLibrary::start_reload);
+    // Any change of the file or of its folder (an editor or QSaveFile replaces the file) makes
+    // the library look again; its own writes are recognised by their stamp.
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { reload_timer_.start(); });
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { reload_timer_.start(); });
+}
+
+SnippetLibrary::~SnippetLibrary()
+{
+    close();
+    stop_disk_thread();
+}
 
 bool SnippetLibrary::load()
 {
-    snippets_.clear();
-    writable_ = false;
-    QFile file(path_);
-    if (!file.exists()) {
-        snippets_ = example_snippets();
-        writable_ = true;
-        return save();
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        error_ = QString("Cannot open the snippet library %1: %2").arg(path_, file.errorString());
+    return start(disk_.open());
+}
+
+bool SnippetLibrary::start(const ReadLibrary &read)
+{
+    if (!read.error.isEmpty()) {
+        error_ = read.error;
         return false;
     }
-    QJsonParseError parse{};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parse);
-    if (parse.error != QJsonParseError::NoError) {
-        error_ = QString("The snippet library %1 is not valid JSON (%2 at byte %3); it was left unchanged.")
-                     .arg(path_, parse.errorString())
-                     .arg(parse.offset);
-        return false;
-    }
-    const QJsonValue list = document.object().value("snippets");
-    if (!document.isObject() || !list.isArray()) {
-        error_ = QString("The snippet library %1 has no \"snippets\" list; it was left unchanged.").arg(path_);
-        return false;
-    }
-    for (const QJsonValue &item : list.toArray()) {
-        if (!item.isObject()) {
-            error_ = QString("The snippet library %1 holds an entry that is not a snippet; it was left unchanged.")
-                         .arg(path_);
-            snippets_.clear();
-            return false;
-        }
-        snippets_.append(item.toObject());
-    }
-    writable_ = true;
+    records_ = read.records;
+    header_ = read.header;
+    disk_context_.moveToThread(&disk_thread_);
+    disk_thread_.start();
+    watch();
     return true;
 }
 
-QList<hotkeys::CommandEntry> SnippetLibrary::command_entries() const
+void SnippetLibrary::watch()
 {
-    QList<hotkeys::CommandEntry> entries;
-    entries.reserve(snippets_.size());
-    for (const QJsonObject &record : snippets_) {
-        hotkeys::CommandEntry entry;
-        entry.command = record.value("command").toString();
-        entry.body.encoded_text = record.value("encoded_text").toString();
-        entry.body.font_runs = runs(record, "font_runs");
-        entry.body.size_runs = runs(record, "size_runs");
-        entry.body.link_runs = runs(record, "link_runs");
-        entry.body.para_runs = runs(record, "para_runs");
-        entries.append(entry);
-    }
-    return entries;
+    const QFileInfo file(disk_.path());
+    if (!watcher_.directories().contains(file.absolutePath()))
+        watcher_.addPath(file.absolutePath());
+    if (file.exists() && !watcher_.files().contains(file.absoluteFilePath()))
+        watcher_.addPath(file.absoluteFilePath());
 }
 
 bool SnippetLibrary::record_use(const QString &trigger)
 {
-    bool found = false;
-    for (QJsonObject &record : snippets_) {
-        const QString command = record.value("command").toString();
-        if (command.isEmpty() || hotkeys::trigger_for(command) != trigger)
-            continue;
-        record["uses"] = record.value("uses").toInteger() + 1;
-        found = true;
+    switch (record_uses(records_, trigger)) {
+    case UseResult::NoSnippet:
+        qCWarning(lc_app) << "a use was not counted: no snippet in the library has that command any more";
+        return false;
+    case UseResult::NotANumber:
+        qCWarning(lc_app).noquote() << QString("a use was not counted: the snippet's count in %1 is not a number "
+                                               "and was left as it is")
+                                           .arg(disk_.path());
+        return false;
+    case UseResult::Counted:
+        break;
     }
-    return found && save();
+    ++unwritten_[trigger];
+    write_timer_.start();
+    return true;
 }
 
-bool SnippetLibrary::save()
+void SnippetLibrary::start_write()
 {
-    if (!writable_)
-        return false;
-    if (!QDir().mkpath(QFileInfo(path_).absolutePath())) {
-        error_ = QString("Cannot create the folder of %1").arg(path_);
-        return false;
+    if (writing_ || unwritten_.isEmpty() || !disk_thread_.isRunning())
+        return;
+    writing_ = true;
+    in_flight_ = std::exchange(unwritten_, {});
+    QMetaObject::invokeMethod(&disk_context_, [this, uses = in_flight_] {
+        const LibraryDisk::Write write = disk_.write_uses(uses);
+        QMetaObject::invokeMethod(this, [this, write] { write_done(write); }, Qt::QueuedConnection);
+    });
+}
+
+void SnippetLibrary::write_done(const LibraryDisk::Write &write)
+{
+    writing_ = false;
+    warn(write.problems);
+    const UseCounts written = std::exchange(in_flight_, {});
+    if (write.retry) {
+        // Kept for the next write, once the file can be read again (the watcher says when).
+        merge(unwritten_, written);
+        return;
     }
-    QJsonArray list;
-    for (const QJsonObject &record : snippets_)
-        list.append(record);
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(QJsonDocument(QJsonObject{{"snippets", list}}).toJson()) < 0 || !file.commit()) {
-        error_ = QString("Cannot write the snippet library %1: %2").arg(path_, file.errorString());
-        return false;
+    if (write.reloaded)
+        take_records(write.records, write.header);
+    if (!unwritten_.isEmpty() && !closing_)
+        write_timer_.start();
+}
+
+void SnippetLibrary::start_reload()
+{
+    watch();  // a replaced file needs watching anew
+    if (!disk_thread_.isRunning())
+        return;
+    QMetaObject::invokeMethod(&disk_context_, [this] {
+        const LibraryDisk::Reload reload = disk_.reload();
+        if (reload.changed)
+            QMetaObject::invokeMethod(this, [this, reload] { reload_done(reload); }, Qt::QueuedConnection);
+    });
+}
+
+void SnippetLibrary::reload_done(const LibraryDisk::Reload &reload)
+{
+    if (closing_)
+        return;
+    if (!reload.error.isEmpty()) {
+        qCWarning(lc_app).noquote() << reload.error
+                                    << "The program keeps its copy and writes nothing until the file is a library again.";
+        return;
     }
-    return true;
+    qCDebug(lc_app) << "the library file was changed by someone else; it was read again";
+    take_records(reload.records, reload.header);
+    if (!unwritten_.isEmpty())
+        write_timer_.start();
+}
+
+// The file's version, with the uses counted here that it does not hold yet.
+void SnippetLibrary::take_records(SnippetRecords records, LibraryHeader header)
+{
+    records_ = std::move(records);
+    header_ = std::move(header);
+    ++version_;
+    for (const UseCounts &uses : {in_flight_, unwritten_}) {
+        for (auto use = uses.cbegin(); use != uses.cend(); ++use)
+            record_uses(records_, use.key(), use.value());
+    }
+    emit snippets_changed();
+}
+
+void SnippetLibrary::close()
+{
+    closing_ = true;
+    write_timer_.stop();
+    reload_timer_.stop();
+    stop_disk_thread();
+    // The writer's last answer, if it gave one; a job it never started leaves its uses in flight.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    merge(unwritten_, std::exchange(in_flight_, {}));
+    writing_ = false;
+    if (unwritten_.isEmpty())
+        return;
+    // The writer's thread has ended: the disk is this thread's now.
+    const LibraryDisk::Write write = disk_.write_uses(std::exchange(unwritten_, {}));
+    warn(write.problems);
+}
+
+void SnippetLibrary::stop_disk_thread()
+{
+    disk_thread_.quit();
+    disk_thread_.wait();
 }
 
 } // namespace app

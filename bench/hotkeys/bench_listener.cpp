@@ -16,6 +16,18 @@ public:
     bool install(platform::KeySink) override { return true; }
     void remove() override {}
     bool send(std::string_view) override { return true; }
+    bool hold_keys() override { return true; }
+    void release_keys() override {}
+};
+
+// One window in front throughout.
+class OneWindow final : public platform::WindowProbe {
+public:
+    platform::WindowHandle foreground() override { return 1; }
+    std::string class_name(platform::WindowHandle) override { return {}; }
+    std::string title(platform::WindowHandle) override { return {}; }
+    platform::WindowHandle focused_control(platform::WindowHandle) override { return 0; }
+    std::string process_image(platform::WindowHandle) override { return {}; }
 };
 
 class SilentClock final : public platform::Clock {
@@ -39,9 +51,10 @@ QList<hotkeys::CommandEntry> library()
 
 struct Fixture {
     SilentKeyboard keyboard;
+    OneWindow windows;
     SilentClock clock;
     hotkeys::HostCalls host;
-    hotkeys::Listener listener{keyboard, clock, host, [](const glyphrun::SnippetBody &) {}};
+    hotkeys::Listener listener{keyboard, windows, clock, host, [](const glyphrun::SnippetBody &) {}};
     Fixture() { listener.rebuild_commands(library()); }
     void type(const char *text)
     {

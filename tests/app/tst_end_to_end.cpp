@@ -1,5 +1,8 @@
-// The real program on a private X server: xdotool types a command into a small Qt editor, and
-// the command and its space are replaced by the snippet, bold where the snippet is bold.
+// The real program on a private X server: xdotool types commands into a small Qt editor, as a
+// user would, and each command and its space are replaced by the snippet, bold where the snippet
+// is bold. Around that, what the running program must not lose: commands that need Shift, text
+// typed on during an expansion, another window's text, outside edits of the library file, a
+// second start, a keyboard layout switch.
 
 #include <glyphrun/codec.h>
 
@@ -11,6 +14,7 @@
 #include <QJsonObject>
 #include <QMimeData>
 #include <QProcess>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,15 +26,21 @@
 namespace {
 
 const QString SNIPPET_PLAIN = "Kind regards from Jane";
+const QString A_B_PLAIN = "Alpha beta";
 
-QJsonObject library_with_signature()
+QJsonObject snippet(const QString &name, const QString &command, const QString &encoded)
 {
-    const QString encoded = glyphrun::encode_runs(SNIPPET_PLAIN, {{18, 22, true, false, false}});
-    const QJsonObject sig{{"name", "Signature"}, {"command", "+sig"}, {"encoded_text", encoded},
-                          {"font_runs", QJsonArray()}, {"size_runs", QJsonArray()}, {"link_runs", QJsonArray()},
-                          {"uses", 0}};
-    const QJsonObject cafe{{"name", "Coffee"}, {"command", "+café"}, {"encoded_text", "Coffee for two"}};
-    return QJsonObject{{"snippets", QJsonArray{sig, cafe}}};
+    return QJsonObject{{"name", name},       {"command", command},       {"encoded_text", encoded},
+                       {"font_runs", QJsonArray()}, {"size_runs", QJsonArray()}, {"link_runs", QJsonArray()},
+                       {"uses", 0}};
+}
+
+QJsonObject starting_library()
+{
+    const QString signature = glyphrun::encode_runs(SNIPPET_PLAIN, {{18, 22, true, false, false}});
+    return QJsonObject{{"snippets", QJsonArray{snippet("Signature", "+sig", signature),
+                                               snippet("Coffee", "+café", "Coffee for two"),
+                                               snippet("Letters", "+a_b", A_B_PLAIN)}}};
 }
 
 bool is_bold_at(const QTextEdit &editor, int position)
@@ -40,6 +50,17 @@ bool is_bold_at(const QTextEdit &editor, int position)
     return cursor.charFormat().fontWeight() >= QFont::Bold;
 }
 
+// A window of its own with a text the user typed there.
+struct Window {
+    explicit Window(const QString &title, QPoint at)
+    {
+        editor.setWindowTitle(title);
+        editor.setGeometry(QRect(at, QSize(600, 200)));
+        editor.show();
+    }
+    QTextEdit editor;
+};
+
 } // namespace
 
 class TestEndToEnd : public QObject {
@@ -47,30 +68,87 @@ class TestEndToEnd : public QObject {
 
     QTemporaryDir data_home;
     QProcess program;
-    QTextEdit editor;
+    Window target{"Target", {50, 50}};
+    Window other{"Other", {50, 400}};
 
-    void xdotool_type(const QString &text)
-    {
-        QCOMPARE(QProcess::execute("xdotool", {"type", "--delay", "40", text}), 0);
-    }
     QString library_path() const { return data_home.filePath("ZubDesk/library.json"); }
+
+    QProcessEnvironment program_environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_DATA_HOME", data_home.path());
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        return env;
+    }
+
+    // Runs xdotool while this process goes on handling its windows' events, as a target program
+    // in front of the user would.
+    void xdotool(const QStringList &arguments)
+    {
+        QProcess xdotool;
+        xdotool.start("xdotool", arguments);
+        QVERIFY(xdotool.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(xdotool.state() == QProcess::NotRunning, 60000);
+        QCOMPARE(xdotool.exitCode(), 0);
+    }
+    void xdotool_type(const QString &text, int delay_ms = 40)
+    {
+        xdotool({"type", "--delay", QString::number(delay_ms), text});
+    }
+
+    // Brings a window to the front by clicking into it, as a user would; it is raised first,
+    // since the program's main window may cover it (there is no window manager here).
+    void click_into(QTextEdit &editor)
+    {
+        editor.window()->raise();
+        QTest::qWait(100);
+        const QPoint centre = editor.mapToGlobal(editor.rect().center());
+        xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
+        QTRY_VERIFY(editor.hasFocus() && editor.window()->isActiveWindow());
+    }
+
+    void start_with(QTextEdit &editor, const QString &text = {})
+    {
+        editor.setPlainText(text);
+        click_into(editor);
+        editor.moveCursor(QTextCursor::End);
+    }
+
+    QJsonArray stored_snippets() const
+    {
+        QFile file(library_path());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(file.readAll())["snippets"].toArray();
+    }
+
+    qint64 stored_uses(const QString &command) const
+    {
+        for (const QJsonValue &record : stored_snippets())
+            if (record["command"].toString() == command)
+                return record["uses"].toInteger();
+        return -1;
+    }
+
+    void write_library(const QJsonObject &library)
+    {
+        QSaveFile file(library_path());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(library).toJson());
+        QVERIFY(file.commit());
+    }
 
 private slots:
     void initTestCase()
     {
-        if (QStandardPaths::findExecutable("xdotool").isEmpty())
-            QSKIP("xdotool is not installed");
+        // The test command installs xdotool: without it this test cannot show anything.
+        QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is not installed");
+        QVERIFY2(!QStandardPaths::findExecutable("setxkbmap").isEmpty(), "setxkbmap is not installed");
         QVERIFY(data_home.isValid());
         QDir().mkpath(data_home.filePath("ZubDesk"));
-        QFile file(library_path());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(library_with_signature()).toJson());
-        file.close();
+        write_library(starting_library());
 
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_DATA_HOME", data_home.path());
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        program.setProcessEnvironment(env);
+        program.setProcessEnvironment(program_environment());
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(qEnvironmentVariable("ZUB_SNIPPETS_PROGRAM"), {});
         QVERIFY(program.waitForStarted());
@@ -78,59 +156,159 @@ private slots:
         while (!output.contains("listening") && program.waitForReadyRead(20000))
             output += program.readAllStandardOutput();
         QVERIFY2(output.contains("listening"), output.constData());
-
-        editor.setWindowTitle("Target");
-        editor.resize(600, 300);
-        editor.show();
-        editor.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&editor));
-        editor.setFocus();
+        QVERIFY(QTest::qWaitForWindowExposed(&target.editor));
+        QVERIFY(QTest::qWaitForWindowExposed(&other.editor));
     }
 
     void command_becomes_snippet()
     {
-        editor.clear();
+        start_with(target.editor);
         xdotool_type("+sig ");
-        QTRY_COMPARE_WITH_TIMEOUT(editor.toPlainText(), SNIPPET_PLAIN, 15000);
-        QVERIFY(!is_bold_at(editor, 0));
-        QVERIFY(is_bold_at(editor, 18));  // "Jane"
-        QVERIFY(is_bold_at(editor, 21));
+        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), SNIPPET_PLAIN, 15000);
+        QVERIFY(!is_bold_at(target.editor, 0));
+        QVERIFY(is_bold_at(target.editor, 18));  // "Jane"
+        QVERIFY(is_bold_at(target.editor, 21));
 
         const QMimeData *clipboard = QApplication::clipboard()->mimeData();
         QVERIFY(clipboard);
         QVERIFY(clipboard->hasHtml());
         QVERIFY(clipboard->html().contains("Jane"));
-        QCOMPARE(clipboard->text(), library_with_signature()["snippets"][0]["encoded_text"].toString());
+        QCOMPARE(clipboard->text(), starting_library()["snippets"][0]["encoded_text"].toString());
 
-        // The use was counted and saved.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [this] {
-                QFile file(library_path());
-                return file.open(QIODevice::ReadOnly)
-                    && QJsonDocument::fromJson(file.readAll())["snippets"][0]["uses"].toInt() == 1;
-            }(),
-            5000);
+        // The use was counted and written.
+        QTRY_COMPARE_WITH_TIMEOUT(stored_uses("+sig"), 1, 5000);
+    }
+
+    // Shift for "+", for a capital and for "_" keeps the command whole; the command is found
+    // whatever the letter case.
+    void commands_that_need_shift_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("capital letter") << "+Sig " << SNIPPET_PLAIN;
+        QTest::newRow("all capitals") << "+SIG " << SNIPPET_PLAIN;
+        QTest::newRow("underscore") << "+a_b " << A_B_PLAIN;
+    }
+    void commands_that_need_shift()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        start_with(target.editor);
+        xdotool_type(typed);
+        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), expected, 15000);
     }
 
     // xdotool types "é" through a key code it remaps for the moment; the listener follows the
     // recorded mapping change.
     void character_outside_the_layout()
     {
-        editor.clear();
+        start_with(target.editor);
         xdotool_type("+café ");
-        QTRY_COMPARE_WITH_TIMEOUT(editor.toPlainText(), QString("Coffee for two"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), QString("Coffee for two"), 15000);
     }
 
     void other_words_stay()
     {
-        editor.clear();
+        start_with(target.editor);
         xdotool_type("hello +si ");
         QTest::qWait(1500);
-        QCOMPARE(editor.toPlainText(), "hello +si ");
+        QCOMPARE(target.editor.toPlainText(), "hello +si ");
+    }
+
+    // Typing on at 10 characters a second straight after a command: what is typed during the
+    // expansion lands after the snippet, whole and in order, and the next command in it, after a
+    // new line, still expands.
+    void typing_on_after_a_command()
+    {
+        start_with(target.editor);
+        xdotool_type("+sig abcdefghijklmnopqrstuvwxyz", 100);
+        // xdotool types "\n" as Linefeed, which no keyboard has: the new line is a Return.
+        xdotool({"key", "Return"});
+        xdotool_type("+a_b done", 100);
+        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(),
+                                  SNIPPET_PLAIN + "abcdefghijklmnopqrstuvwxyz\n" + A_B_PLAIN + "done", 15000);
+    }
+
+    // "+si" typed here, "g" and the space in another window: nothing of that window's text is
+    // erased, and nothing is inserted anywhere.
+    void command_split_across_windows()
+    {
+        start_with(other.editor, "The user's own text");
+        start_with(target.editor);
+        xdotool_type("+si");
+        QTRY_COMPARE(target.editor.toPlainText(), "+si");
+        click_into(other.editor);
+        other.editor.moveCursor(QTextCursor::End);
+        xdotool_type("g ");
+        QTRY_COMPARE(other.editor.toPlainText(), "The user's own textg ");
+        QTest::qWait(1500);
+        QCOMPARE(other.editor.toPlainText(), "The user's own textg ");
+        QCOMPARE(target.editor.toPlainText(), "+si");
+    }
+
+    // An outside edit of the library file while the program runs is read (its new command
+    // expands) and survives the next expansion's use count.
+    void outside_edit_survives_an_expansion()
+    {
+        const qint64 uses_before = stored_uses("+sig");
+        QVERIFY(uses_before >= 1);
+        QJsonArray snippets = stored_snippets();
+        QJsonObject first = snippets[0].toObject();
+        first["description"] = "edited by hand";
+        snippets[0] = first;
+        snippets.append(snippet("Edited", "+edited", "Added by hand"));
+        write_library(QJsonObject{{"snippets", snippets}});
+        // Reading the library again rebuilds the commands, which starts the typed word afresh.
+        QTest::qWait(1000);
+
+        start_with(target.editor);
+        xdotool_type("+edited ");
+        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), QString("Added by hand"), 15000);
+
+        start_with(target.editor);
+        xdotool_type("+sig ");
+        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), SNIPPET_PLAIN, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(stored_uses("+sig"), uses_before + 1, 5000);
+        const QJsonArray stored = stored_snippets();
+        QCOMPARE(stored.size(), 4);
+        QCOMPARE(stored[0]["description"].toString(), "edited by hand");
+        QCOMPARE(stored[3]["command"].toString(), "+edited");
+        QCOMPARE(stored[3]["uses"].toInteger(), 1);
+    }
+
+    // A second start says so and ends; the command is expanded once, not twice.
+    void second_start_ends()
+    {
+        QProcess second;
+        second.setProcessEnvironment(program_environment());
+        second.start(qEnvironmentVariable("ZUB_SNIPPETS_PROGRAM"), {});
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitCode(), 1);
+        QVERIFY2(second.readAllStandardError().contains("already running"), "no message about the running program");
+
+        start_with(target.editor);
+        xdotool_type("+sig ");
+        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), SNIPPET_PLAIN, 15000);
+        QTest::qWait(1000);
+        QCOMPARE(target.editor.toPlainText(), SNIPPET_PLAIN);
+    }
+
+    // A layout switch while the program runs: commands typed on the new layout still expand.
+    void layout_switch()
+    {
+        QCOMPARE(QProcess::execute("setxkbmap", {"de"}), 0);
+        start_with(target.editor);
+        xdotool_type("+sig ");
+        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), SNIPPET_PLAIN, 15000);
+        QCOMPARE(QProcess::execute("setxkbmap", {"us"}), 0);
+        start_with(target.editor);
+        xdotool_type("+a_b ");
+        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), A_B_PLAIN, 15000);
     }
 
     void cleanupTestCase()
     {
+        QProcess::execute("setxkbmap", {"us"});
         if (program.state() != QProcess::Running)
             return;
         program.terminate();

@@ -1,5 +1,6 @@
 // The program's start-up with its library file: examples written when there is none, a damaged
-// file reported and left as it was. No X server here, so the program stops before listening.
+// file reported and left as it was. No X server here: the window opens offscreen, the listener
+// cannot start and says so, and the test ends the program as a user would.
 
 #include <QFile>
 #include <QJsonArray>
@@ -16,20 +17,31 @@ class TestProgram : public QObject {
 
     QString library_path() const { return data_home.filePath("ZubDesk/library.json"); }
 
-    // Runs the program to its end; returns its exit code and fills its error output.
-    int run(QByteArray &errors)
+    // Starts the program with the given display and Qt platform (empty: none set) and reads its
+    // error output until it holds awaited or the program ends; a program still running then is
+    // ended (SIGTERM). Returns its exit code, or -1 when it was ended, and fills its error output.
+    int run(QByteArray &errors, const QByteArray &awaited, const QString &display = {},
+            const QString &platform = "offscreen")
     {
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_DATA_HOME", data_home.path());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("DISPLAY", "");
+        env.remove("QT_QPA_PLATFORM");
+        if (!platform.isEmpty())
+            env.insert("QT_QPA_PLATFORM", platform);
+        env.insert("DISPLAY", display);
         program.setProcessEnvironment(env);
+        program.setReadChannel(QProcess::StandardError);
         program.start(qEnvironmentVariable("ZUB_SNIPPETS_PROGRAM"), {});
-        if (!program.waitForFinished(30000))
-            return -1;
-        errors = program.readAllStandardError();
-        return program.exitCode();
+        errors.clear();
+        while (!errors.contains(awaited) && program.waitForReadyRead(30000))
+            errors += program.readAllStandardError();
+        const bool running = program.state() == QProcess::Running;
+        if (running)
+            program.terminate();
+        program.waitForFinished(30000);
+        errors += program.readAllStandardError();
+        return running ? -1 : program.exitCode();
     }
 
     void write_library(const QByteArray &content)
@@ -50,8 +62,8 @@ private slots:
     void examples_written_when_missing()
     {
         QByteArray errors;
-        QCOMPARE(run(errors), 1);  // no keyboard to listen to
-        QVERIFY(errors.contains("cannot listen"));
+        run(errors, "cannot listen");  // no keyboard here
+        QVERIFY2(errors.contains("cannot listen"), errors.constData());
         QFile file(library_path());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QJsonArray snippets = QJsonDocument::fromJson(file.readAll())["snippets"].toArray();
@@ -76,11 +88,29 @@ private slots:
         QFETCH(QByteArray, message);
         write_library(content);
         QByteArray errors;
-        QCOMPARE(run(errors), 1);
+        run(errors, message);
         QVERIFY2(errors.contains(message), errors.constData());
+        QVERIFY(!errors.contains("cannot listen"));  // no window, no listener
         QFile file(library_path());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), content);
+    }
+    // Without a reachable X server the program says why and ends, instead of Qt's abort.
+    void no_display_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("DISPLAY not set") << "" << QByteArray("needs an X display");
+        QTest::newRow("DISPLAY names no server") << ":987" << QByteArray("cannot reach the X server named by DISPLAY (:987)");
+    }
+    void no_display()
+    {
+        QFETCH(QString, display);
+        QFETCH(QByteArray, message);
+        QByteArray errors;
+        QCOMPARE(run(errors, "never said", display, {}), 1);
+        QVERIFY2(errors.contains(message), errors.constData());
+        QVERIFY2(!errors.contains("reinstalling"), errors.constData());
     }
 };
 

@@ -64,6 +64,8 @@ private slots:
     void hostileValues();
     void paraSpacingCss_data();
     void paraSpacingCss();
+    void fragmentMarkers_data();
+    void fragmentMarkers();
 };
 
 void TestClipboardHtml::body_data()
@@ -352,6 +354,34 @@ void TestClipboardHtml::paraSpacingCss()
     QFETCH(bool, wordHtml);
     QFETCH(QString, css);
     QCOMPARE(para_spacing_css(QJsonDocument::fromJson(spec.toUtf8()).object(), wordHtml), css);
+}
+
+void TestClipboardHtml::fragmentMarkers_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("marked");
+    QTest::newRow("document: the body's content")
+        << "<html><head><style>p{}</style></head><body lang=\"en\"><p>a</p></body></html>"
+        << "<html><head><style>p{}</style></head><body lang=\"en\"><!--StartFragment--><p>a</p>"
+           "<!--EndFragment--></body></html>";
+    QTest::newRow("body in capitals") << "<HTML><BODY><b>a</b></BODY></HTML>"
+                                      << "<HTML><BODY><!--StartFragment--><b>a</b><!--EndFragment--></BODY></HTML>";
+    QTest::newRow("a tag that only starts like body")
+        << "<bodyguard>x</bodyguard><body>y</body>" << "<bodyguard>x</bodyguard><body><!--StartFragment-->y"
+                                                       "<!--EndFragment--></body>";
+    QTest::newRow("no body: wrapped whole") << "<b>a</b>" << "<!--StartFragment--><b>a</b><!--EndFragment-->";
+    QTest::newRow("body never closed: wrapped whole")
+        << "<body><b>a</b>" << "<!--StartFragment--><body><b>a</b><!--EndFragment-->";
+    QTest::newRow("marked already: unchanged") << "<body><!--StartFragment-->a<!--EndFragment--></body>"
+                                               << "<body><!--StartFragment-->a<!--EndFragment--></body>";
+    QTest::newRow("empty") << "" << "<!--StartFragment--><!--EndFragment-->";
+}
+
+void TestClipboardHtml::fragmentMarkers()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, marked);
+    QCOMPARE(with_fragment_markers(html), marked);
 }
 
 QTEST_MAIN(TestClipboardHtml)

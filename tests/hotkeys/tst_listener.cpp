@@ -10,6 +10,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 using platform::KeyEvent;
 using platform::Modifiers;
@@ -24,7 +25,8 @@ hotkeys::CommandEntry entry(const QString &command, const QString &text)
     return {command, body_of(text)};
 }
 
-// "S:" holds Shift, "C:" Ctrl, "A:" Alt; "^name" is a key-up; anything else a key-down.
+// "S:" holds Shift, "C:" Ctrl, "A:" Alt; "^name" is a key-up; anything else a key-down. (In a
+// test's key list, "@N" is no key: it brings window N to the front.)
 KeyEvent event_of(QString token)
 {
     KeyEvent event;
@@ -55,9 +57,10 @@ QStringList chars(const QString &text)
     return tokens;
 }
 
+// The keys held, the command and its space erased, and the wait before the insertion.
 QStringList erase_log(int strokes)
 {
-    QStringList lines;
+    QStringList lines{"hold"};
     for (int i = 0; i < strokes; ++i)
         lines << "key backspace" << "wait 10";
     return lines << "wait 200";
@@ -81,8 +84,12 @@ class TestListener : public QObject {
 
     void type(const QStringList &tokens)
     {
-        for (const QString &token : tokens)
-            listener->handle_key(event_of(token));
+        for (const QString &token : tokens) {
+            if (token.size() > 1 && token.startsWith(u'@'))
+                desk.windows.set_foreground(token.mid(1).toULongLong());
+            else
+                listener->handle_key(event_of(token));
+        }
     }
     QStringList inserted() const
     {
@@ -98,14 +105,16 @@ private slots:
     {
         log.clear();
         host.set(nullptr);
+        desk.windows.reset();
         on_insert = nullptr;
-        listener = std::make_unique<hotkeys::Listener>(keyboard, clock, host, [this](const glyphrun::SnippetBody &b) {
-            log.add("insert " + b.encoded_text.toStdString());
-            if (on_insert)
-                on_insert(b);
-        });
-        listener->rebuild_commands({entry("+sig", "SIG"), entry("+😀", "SMILE"),
-                                    entry("+" + QString(50, u'x'), "FIFTY-ONE")});
+        listener = std::make_unique<hotkeys::Listener>(keyboard, desk.windows, clock, host,
+                                                       [this](const glyphrun::SnippetBody &b) {
+                                                           log.add("insert " + b.encoded_text.toStdString());
+                                                           if (on_insert)
+                                                               on_insert(b);
+                                                       });
+        listener->rebuild_commands({entry("+sig", "SIG"), entry("+😀", "SMILE"), entry("+a_b", "A_B"),
+                                    entry("+sig2", "SIG2"), entry("+" + QString(50, u'x'), "FIFTY-ONE")});
     }
     void cleanup() { listener.reset(); }
 
@@ -121,12 +130,31 @@ private slots:
             << (chars("+SIG") << "space") << "" << QStringList{"SIG"};
         QTest::newRow("a word before the command") << (chars("hello") << "space" << sig) << "hello+sig"
                                                    << QStringList{};
-        for (const char *reset : {"enter", "tab", "esc", "up", "down", "left", "right", "ctrl", "alt", "shift",
-                                  "caps lock"})
+        for (const char *reset : {"enter", "tab", "esc", "up", "down", "left", "right", "ctrl", "alt", "alt gr",
+                                  "caps lock", "click"})
             QTest::newRow(qPrintable(QString("reset by ") + reset))
                 << (chars("hello") << reset << sig) << "" << QStringList{"SIG"};
-        QTest::newRow("shift held: + and capitals are recorded")
-            << QStringList{"shift", "S:+", "s", "S:I", "g", "space"} << "" << QStringList{"SIG"};
+        // On a US layout "+" needs Shift; every further Shift press must leave the buffer alone.
+        QTest::newRow("shift pressed before each shifted character")
+            << QStringList{"shift", "S:+", "s", "shift", "S:I", "g", "space"} << "" << QStringList{"SIG"};
+        QTest::newRow("shift per letter of a command in capitals")
+            << QStringList{"shift", "S:+", "shift", "S:S", "shift", "S:I", "shift", "S:G", "space"} << ""
+            << QStringList{"SIG"};
+        QTest::newRow("underscore needs shift")
+            << QStringList{"shift", "S:+", "a", "shift", "S:_", "b", "space"} << "" << QStringList{"A_B"};
+        QTest::newRow("digit needs shift (French layout)")
+            << QStringList{"shift", "S:+", "s", "i", "g", "shift", "S:2", "space"} << "" << QStringList{"SIG2"};
+        QTest::newRow("shift alone leaves the buffer") << (chars("+s") << "shift" << "^shift") << "+s" << QStringList{};
+        QTest::newRow("ctrl+space is no trigger") << (chars("+sig") << "C:space") << "+sig" << QStringList{};
+        QTest::newRow("alt+space is no trigger") << (chars("+sig") << "A:space") << "+sig" << QStringList{};
+        // Erasing would take the other window's text: nothing is inserted.
+        QTest::newRow("window changed before the last character")
+            << (QStringList{"@1", "+", "s", "i", "@2", "g"} << "space") << "g" << QStringList{};
+        QTest::newRow("window changed before the space")
+            << (QStringList{"@1"} << chars("+sig") << "@2" << "space") << "" << QStringList{};
+        QTest::newRow("window changed and back while typing")
+            << (QStringList{"@1", "+", "s", "@2", "i", "@1", "g"} << "space") << "g" << QStringList{};
+        QTest::newRow("same window throughout") << (QStringList{"@7"} << sig) << "" << QStringList{"SIG"};
         QTest::newRow("ctrl held: not recorded") << QStringList{"C:+", "s", "i", "g", "space"} << "sig"
                                                  << QStringList{};
         QTest::newRow("alt held: not recorded") << QStringList{"+", "A:s", "i", "g", "space"} << "+ig"
@@ -165,8 +193,42 @@ private slots:
         testing::HostThread gui(log);
         host.set(&gui.host);
         type(chars("+sig") << "space");
-        QCOMPARE(lines_of(log), erase_log(5) << "use +sig" << "insert SIG");
+        QCOMPARE(lines_of(log), erase_log(5) << "use +sig" << "insert SIG" << "release");
         host.set(nullptr);
+    }
+
+    // Keys typed while the expansion runs are recorded once it is over, for the next command;
+    // the keyboard sends them on after the insertion.
+    void keys_typed_during_an_expansion_count_for_the_next_command()
+    {
+        bool typed_on = false;
+        on_insert = [this, &typed_on](const glyphrun::SnippetBody &) {
+            if (std::exchange(typed_on, true))
+                return;
+            for (const QString &token : SIG_SPACE)
+                keyboard.deliver(event_of(token));
+        };
+        QVERIFY(listener->start());
+        for (const QString &token : SIG_SPACE)
+            keyboard.deliver(event_of(token));
+        QTRY_COMPARE(inserted(), (QStringList{"SIG", "SIG"}));
+        listener->stop();
+        const QStringList lines = lines_of(log);
+        QCOMPARE(lines.count("hold"), 2);
+        // The second expansion starts only after the first has let the keys go.
+        QCOMPARE(lines.indexOf("release"), lines.indexOf("insert SIG") + 1);
+        QVERIFY(lines.lastIndexOf("hold") > lines.indexOf("release"));
+    }
+
+    // When the keyboard cannot be held the expansion goes on all the same.
+    void expansion_without_held_keys()
+    {
+        keyboard.set_hold_fails(true);
+        type(chars("+sig") << "space");
+        keyboard.set_hold_fails(false);
+        QStringList expected = erase_log(5) << "insert SIG";
+        expected[0] = "hold failed";
+        QCOMPARE(lines_of(log), expected);
     }
 
     // A second registration replaces the first; none leaves no window.
@@ -187,7 +249,7 @@ private slots:
     void no_host_no_report()
     {
         type(chars("+sig") << "space");
-        QCOMPARE(lines_of(log), erase_log(5) << "insert SIG");
+        QCOMPARE(lines_of(log), erase_log(5) << "insert SIG" << "release");
     }
 
     // "İ" lower-cases to two code points; the user typed one, so one Backspace erases it.
@@ -196,7 +258,7 @@ private slots:
         listener->rebuild_commands({entry("+İ", "DOTTED")});
         QCOMPARE(hotkeys::trigger_for("+İ").toUcs4().size(), 3);
         type(chars("+İ") << "space");
-        QCOMPARE(lines_of(log), erase_log(3) << "insert DOTTED");
+        QCOMPARE(lines_of(log), erase_log(3) << "insert DOTTED" << "release");
     }
 
     void rebuild_data()
@@ -269,7 +331,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, "expansion stopped: Backspace could not be sent to erase the command");
         type(chars("+sig") << "space");
         keyboard.set_send_fails(false);
-        QCOMPARE(lines_of(log), QStringList{"key backspace"});
+        QCOMPARE(lines_of(log), (QStringList{"hold", "key backspace", "release"}));
         QCOMPARE(listener->typed(), "");
     }
 
@@ -307,9 +369,9 @@ private slots:
         for (const QString &token : SIG_SPACE)
             keyboard.deliver(event_of(token));
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (log.lines().size() < 11 && std::chrono::steady_clock::now() < deadline)
+        while (log.lines().size() < 12 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        QCOMPARE(log.lines().size(), std::size_t(11));  // erased and waited; now in the use report
+        QCOMPARE(log.lines().size(), std::size_t(12));  // held, erased and waited; now in the use report
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         listener->stop();
         QCOMPARE(inserted(), QStringList{});

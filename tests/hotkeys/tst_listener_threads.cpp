@@ -22,7 +22,8 @@ private slots:
         platform::FakeClock clock(log);
         hotkeys::HostCalls host;
         std::atomic<int> insertions{0};
-        hotkeys::Listener listener(keyboard, clock, host,
+        platform::FakeWindowProbe windows;
+        hotkeys::Listener listener(keyboard, windows, clock, host,
                                    [&insertions](const glyphrun::SnippetBody &) { ++insertions; });
         QVERIFY(listener.start());
 

@@ -74,6 +74,44 @@ private slots:
         QVERIFY(QFile::remove(resources::user_file(QStringLiteral("settings.json"))));
         QCOMPARE(resources::load_settings(), QJsonObject{});
     }
+
+    void stored_setting_keeps_the_other_keys_data()
+    {
+        QTest::addColumn<QByteArray>("content");  // empty: no file
+        QTest::addColumn<QJsonObject>("expected");
+        QTest::newRow("no file yet") << QByteArray() << QJsonObject{{"theme", "dark"}};
+        QTest::newRow("other keys kept")
+            << QByteArray(R"({"language": "dk", "zoom": 2, "theme": "light"})")
+            << QJsonObject{{"language", "dk"}, {"zoom", 2}, {"theme", "dark"}};
+    }
+    void stored_setting_keeps_the_other_keys()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QJsonObject, expected);
+        if (!content.isEmpty())
+            write_settings(content);
+        QString error;
+        QVERIFY2(resources::store_setting("theme", "dark", &error), qPrintable(error));
+        QCOMPARE(resources::load_settings(), expected);
+    }
+
+    void a_file_that_is_no_object_is_left_alone_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("broken JSON") << QByteArray(R"({"theme": "dark")");
+        QTest::newRow("array") << QByteArray(R"(["theme"])");
+    }
+    void a_file_that_is_no_object_is_left_alone()
+    {
+        QFETCH(QByteArray, content);
+        write_settings(content);
+        QString error;
+        QVERIFY(!resources::store_setting("theme", "dark", &error));
+        QVERIFY(error.contains("left as it is"));
+        QFile file(resources::user_file(QStringLiteral("settings.json")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSettings)

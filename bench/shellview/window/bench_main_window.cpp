@@ -1,8 +1,8 @@
 // Building the main window and bringing it up to its first paint, beside a bare QMainWindow with
 // an empty central widget shown the same way, both under the light application theme. Goal: the
 // main window's build, show and first paint under 150 ms and within 10 times the bare window's.
+#include "bench_window.h"
 #include "shellview/app_theme.h"
-#include "shellview/main_ui.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,13 +10,6 @@
 #include <QMainWindow>
 
 namespace {
-
-class BenchWindow : public shellview::MainUI {
-public:
-    void save_snippet() override {}
-    void _open_musedeck() override {}
-    void _on_size_selected(double) override {}
-};
 
 // Flags the window's first paint; every widget of a window is painted in the same pass.
 class PaintProbe : public QObject {

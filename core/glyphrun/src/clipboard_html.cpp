@@ -151,7 +151,8 @@ enum class Kind { Paragraph, Rule, Bullets, Numbers };
 
 struct Segment {
     Kind kind = Kind::Paragraph;
-    QString html;
+    qsizetype from = 0;  // the code points written as the line's text
+    qsizetype to = 0;
     QString number;  // decimal digits of a numbered line's first number
     ParaSpec spec;   // empty: none
 };
@@ -243,8 +244,10 @@ public:
             qsizetype skip = 0;
             if (!options_.line_breaks_only)
                 skip = classify(line, seg);
-            if (seg.kind != Kind::Rule)
-                seg.html = line_html(pos + skip, pos + length);
+            if (seg.kind != Kind::Rule) {
+                seg.from = pos + skip;
+                seg.to = pos + length;
+            }
             if (size_t(line_no) < specs.size())
                 seg.spec = specs[size_t(line_no)];
             segs.push_back(std::move(seg));
@@ -294,18 +297,17 @@ private:
             keys_[size_t(k)].*field = value;
     }
 
-    QString line_html(qsizetype from, qsizetype to) const
+    // The line's text, written straight into the document.
+    void append_line(QString &out, const Segment &seg) const
     {
-        QString out;
-        for (qsizetype k = from; k < to;) {
+        for (qsizetype k = seg.from; k < seg.to;) {
             const CharKey key = keys_[size_t(k)];
             qsizetype end = k + 1;
-            while (end < to && same(keys_[size_t(end)], key))
+            while (end < seg.to && same(keys_[size_t(end)], key))
                 ++end;
             append_stretch(out, k, end, key);
             k = end;
         }
-        return out;
     }
 
     // Nested from outside in: a, u, i, b, span, text.
@@ -389,7 +391,7 @@ private:
             for (size_t i = 0; i < segs.size(); ++i) {
                 if (i > 0)
                     html += u"<br>";
-                html += segs[i].html;
+                append_line(html, segs[i]);
             }
             html += u"</p>";
             return;
@@ -398,13 +400,24 @@ private:
             const Segment &seg = segs[idx];
             switch (seg.kind) {
             case Kind::Rule:
-                html += has_spec(seg.spec) ? u"<hr style=\""_s + spacing_css(seg.spec) + u"\">"_s
-                                           : QStringLiteral("<hr>");
+                if (has_spec(seg.spec)) {
+                    html += u"<hr style=\"";
+                    html += spacing_css(seg.spec);
+                    html += u"\">";
+                } else {
+                    html += u"<hr>";
+                }
                 ++idx;
                 break;
             case Kind::Paragraph:
-                html += u"<p style=\""_s + block_style(seg.spec) + u"\">"_s
-                    + (seg.html.isEmpty() ? QStringLiteral("&nbsp;") : seg.html) + u"</p>"_s;
+                html += u"<p style=\"";
+                html += block_style(seg.spec);
+                html += u"\">";
+                if (seg.from < seg.to)
+                    append_line(html, seg);
+                else
+                    html += u"&nbsp;";
+                html += u"</p>";
                 ++idx;
                 break;
             case Kind::Bullets:
@@ -417,9 +430,13 @@ private:
                 if (seg.kind == Kind::Numbers && seg.number != u"1")
                     html += u" start=\""_s + seg.number + u'"';
                 html += u" style=\"margin-top:0;margin-bottom:0;\">";
-                for (size_t k = idx; k < end; ++k)
-                    html += u"<li style=\""_s + item_style(segs[k].spec, k == idx, k == end - 1) + u"\">"_s
-                        + segs[k].html + u"</li>"_s;
+                for (size_t k = idx; k < end; ++k) {
+                    html += u"<li style=\"";
+                    html += item_style(segs[k].spec, k == idx, k == end - 1);
+                    html += u"\">";
+                    append_line(html, segs[k]);
+                    html += u"</li>";
+                }
                 html += u"</"_s + tag + u'>';
                 idx = end;
                 break;
@@ -466,6 +483,41 @@ QString build_html_for_clipboard(const QString &plain, const QList<StyleRun> &st
                                  const QJsonArray &link_runs, const HtmlOptions &options)
 {
     return HtmlBuilder(plain, style_runs, font_runs, size_runs, link_runs, options).document();
+}
+
+QString with_fragment_markers(const QString &html)
+{
+    static const QString start_marker = QStringLiteral("<!--StartFragment-->");
+    static const QString end_marker = QStringLiteral("<!--EndFragment-->");
+    if (html.contains(QLatin1String("<!--StartFragment")))
+        return html;
+    // The body's opening tag: "<body" followed by its end or its attributes.
+    qsizetype content = -1;
+    for (qsizetype at = html.indexOf(u"<body", 0, Qt::CaseInsensitive); at >= 0;
+         at = html.indexOf(u"<body", at + 1, Qt::CaseInsensitive)) {
+        const qsizetype after = at + 5;
+        if (after < html.size() && (html[after] == u'>' || html[after] == u'/' || html[after].isSpace())) {
+            const qsizetype close = html.indexOf(u'>', after);
+            content = close < 0 ? -1 : close + 1;
+            break;
+        }
+    }
+    const qsizetype end = html.lastIndexOf(u"</body>", -1, Qt::CaseInsensitive);
+    QString marked;
+    marked.reserve(html.size() + start_marker.size() + end_marker.size());
+    if (content < 0 || end < content) {
+        marked += start_marker;
+        marked += html;
+        marked += end_marker;
+        return marked;
+    }
+    const QStringView text(html);
+    marked += text.first(content);
+    marked += start_marker;
+    marked += text.sliced(content, end - content);
+    marked += end_marker;
+    marked += text.sliced(end);
+    return marked;
 }
 
 } // namespace glyphrun

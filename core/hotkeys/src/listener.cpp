@@ -17,9 +17,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The keys that end a word without being typed into it.
-constexpr std::array<std::string_view, 11> RESET_KEYS = {
-    "enter", "tab", "esc", "up", "down", "left", "right", "ctrl", "alt", "shift", "caps lock"};
+// The keys that end a word without being typed into it, and a click, which may move the caret.
+// Shift is not one of them: it only changes the next key's character ("+", capitals, "_").
+constexpr std::array<std::string_view, 12> RESET_KEYS = {
+    "enter", "tab", "esc", "up", "down", "left", "right", "ctrl", "alt", "alt gr", "caps lock", platform::CLICK};
 
 bool is_reset_key(const std::string &name)
 {
@@ -56,8 +57,9 @@ void log_failure(const std::exception_ptr &failure)
 
 } // namespace
 
-Listener::Listener(platform::Keyboard &keyboard, platform::Clock &clock, HostCalls &host, TypeText type_text)
-    : keyboard_(keyboard), clock_(clock), host_(host), type_text_(std::move(type_text)),
+Listener::Listener(platform::Keyboard &keyboard, platform::WindowProbe &windows, platform::Clock &clock,
+                   HostCalls &host, TypeText type_text)
+    : keyboard_(keyboard), windows_(windows), clock_(clock), host_(host), type_text_(std::move(type_text)),
       commands_(std::make_shared<const CommandTable>())
 {
 }
@@ -113,7 +115,13 @@ void Listener::process(const platform::KeyEvent &event)
         // Shift is allowed: on many layouts "+" and capitals need it. Ctrl and Alt make shortcuts.
         if (event.held.ctrl || event.held.alt)
             return;
+        // A word typed partly in another window is no command of this one: it starts afresh.
+        const platform::WindowHandle window = windows_.foreground();
         std::lock_guard lock(lock_);
+        if (typed_.empty() || window != typed_in_) {
+            typed_.clear();
+            typed_in_ = window;
+        }
         typed_.push_back(c);
         if (typed_.size() > TYPED_LIMIT)
             typed_.erase(0, typed_.size() - TYPED_LIMIT);
@@ -126,6 +134,9 @@ void Listener::process(const platform::KeyEvent &event)
         return;
     }
     if (name == "space") {
+        // Ctrl+Space and Alt+Space belong to the program in front (completion, input methods).
+        if (event.held.ctrl || event.held.alt)
+            return;
         std::shared_ptr<const CommandTable> table;
         std::u32string typed;
         {
@@ -135,6 +146,13 @@ void Listener::process(const platform::KeyEvent &event)
         }
         if (typed.empty())
             return;
+        // Typed in another window: erasing would take characters of the window in front now.
+        if (windows_.foreground() != typed_in_) {
+            qCDebug(lc_hotkeys) << "the window in front changed while a word was typed; it starts afresh";
+            std::lock_guard lock(lock_);
+            typed_.clear();
+            return;
+        }
         const QString trigger = QString::fromUcs4(typed.data(), qsizetype(typed.size())).toLower();
         const auto hit = table->constFind(trigger);
         if (hit != table->constEnd())
@@ -149,6 +167,20 @@ void Listener::process(const platform::KeyEvent &event)
 
 void Listener::match(const std::u32string &typed, const QString &trigger, const glyphrun::SnippetBody &body)
 {
+    // The user's keys typed from now on would be erased by the Backspaces or land inside the
+    // snippet: they are held and go on after the insertion, however it ends. They reach this
+    // listener through its queue, after this match, like any other key.
+    struct HeldKeys {
+        platform::Keyboard &keyboard;
+        bool held = keyboard.hold_keys();
+        ~HeldKeys()
+        {
+            if (held)
+                keyboard.release_keys();
+        }
+    } held_keys{keyboard_};
+    if (!held_keys.held)
+        qCDebug(lc_hotkeys) << "the keyboard cannot be held: keys typed during the expansion go on at once";
     // Emptied however the match ends, so a later Space cannot erase the user's text again.
     struct EmptyBufferAtEnd {
         Listener &listener;

@@ -38,6 +38,7 @@ private slots:
         QTest::newRow("soft break ends it") << "http://a.b\u2028next" << QStringList{"0+10"};
         QTest::newRow("single label is none") << "www.example and http://" << QStringList{};
         QTest::newRow("after an emoji") << "\U0001F600 www.a.org" << QStringList{"3+9"};
+        QTest::newRow("before an emoji picture") << "https://a.org\uFFFCx" << QStringList{"0+13"};
     }
     void highlights()
     {

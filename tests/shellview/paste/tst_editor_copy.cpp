@@ -1,6 +1,10 @@
 // Copy, cut and drag from the body editor: HTML and encoded plain text, and copy then paste
 // back giving the same stored body.
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
 #include <QTest>
+#include <QTimer>
 #include <QTextBlock>
 
 #include "paste_fixture.h"
@@ -121,6 +125,21 @@ private slots:
         QVERIFY(html.contains(QStringLiteral("Word.Document")));
     }
 
+    // The same fragment rule as the insertion's: the head and its styles stay outside the
+    // fragment, where Windows' HTML format takes them as context.
+    void htmlMarksTheBodysContentAsFragment()
+    {
+        TestEditor editor;
+        set_body_field_from_encoded(&editor, body_of(QStringLiteral("plain text")));
+        const QString html = copy_all(editor)->html();
+        QCOMPARE(html.count(QStringLiteral("<!--StartFragment-->")), 1);
+        const qsizetype start = html.indexOf(QStringLiteral("<!--StartFragment-->"));
+        QVERIFY2(html.lastIndexOf(QStringLiteral("<body"), start) > html.lastIndexOf(QStringLiteral("</head>"), start),
+                 qPrintable(html));
+        QVERIFY2(html.sliced(0, start).endsWith(u'>'), qPrintable(html));
+        QVERIFY2(html.indexOf(QStringLiteral("<!--EndFragment--></body>")) > start, qPrintable(html));
+    }
+
     void startsOnSeparator()
     {
         TestEditor editor;
@@ -130,7 +149,8 @@ private slots:
         const std::unique_ptr<QMimeData> md = copy_range(editor, rule, editor.document()->characterCount() - 1);
         QVERIFY(md->text().startsWith(glyphrun::SEPARATOR_LINE));
         const QString body = md->html().section(QStringLiteral("<body"), 1);
-        QVERIFY2(body.section(u'>', 1).startsWith(QStringLiteral("<hr")), qPrintable(body));
+        const QString content = body.section(QStringLiteral("<!--StartFragment-->"), 1);
+        QVERIFY2(content.startsWith(QStringLiteral("<hr")), qPrintable(body));
     }
 
     void midParagraphKeepsSpacing()
@@ -142,14 +162,47 @@ private slots:
         QVERIFY2(html.contains(QStringLiteral("<p style=\"margin:0pt 0 9pt 0;\">")), qPrintable(html));
     }
 
+    // Copy and cut through the clipboard and a drag through Qt's drag object all carry what the
+    // editor builds for the selection.
     void cutCopyAndDragAgree()
     {
+        const glyphrun::SnippetBody body = body_of(QStringLiteral("\U0001D5EE b\nline two"), "[]", "[[0,3,16]]");
         TestEditor editor;
-        set_body_field_from_encoded(&editor, body_of(QStringLiteral("\U0001D5EE b")));
-        const std::unique_ptr<QMimeData> first = copy_all(editor);
-        const std::unique_ptr<QMimeData> second = copy_all(editor);
-        QCOMPARE(first->html(), second->html());
-        QCOMPARE(first->text(), second->text());
+        editor.resize(400, 200);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        set_body_field_from_encoded(&editor, body);
+        const std::unique_ptr<QMimeData> built = copy_all(editor);
+        QVERIFY2(built->html().contains(QStringLiteral("font-size:16")), qPrintable(built->html()));
+
+        const auto carried = [](const QMimeData *md) {
+            return md ? QStringList{md->formats().join(u','), md->html(), md->text()} : QStringList{};
+        };
+        const QStringList expected = carried(built.get());
+
+        editor.copy();
+        QCOMPARE(carried(QGuiApplication::clipboard()->mimeData()), expected);
+        QGuiApplication::clipboard()->clear();
+
+        // A press inside the selection and a move beyond the drag distance start a drag.
+        QStringList dragged;
+        QTimer::singleShot(0, &editor, [&] {
+            if (QDrag *drag = editor.viewport()->findChild<QDrag *>()) {
+                dragged = carried(drag->mimeData());
+                QDrag::cancel();
+            }
+        });
+        const QPoint inside = editor.cursorRect(QTextCursor(editor.document())).center() + QPoint(4, 0);
+        QTest::mousePress(editor.viewport(), Qt::LeftButton, {}, inside);
+        QTest::mouseMove(editor.viewport(), inside + QPoint(3 * QApplication::startDragDistance(), 40));
+        QTRY_VERIFY(!dragged.isEmpty());
+        QTest::mouseRelease(editor.viewport(), Qt::LeftButton, {}, inside);
+        QCOMPARE(dragged, expected);
+
+        editor.selectAll();
+        editor.cut();
+        QCOMPARE(carried(QGuiApplication::clipboard()->mimeData()), expected);
+        QCOMPARE(editor.toPlainText(), QString());
     }
 
     // Copy then paste back into an empty editor stores the same five items.

@@ -38,4 +38,11 @@ GLYPHRUN_EXPORT QString build_html_for_clipboard(const QString &plain,
                                                  const QJsonArray &link_runs = {},
                                                  const HtmlOptions &options = {});
 
+// html with the clipboard's fragment markers around the body's content, as both the insertion
+// and the editor's copy put it on the clipboard: Windows' HTML format then takes the head and its
+// styles along as context instead of pasting them as content. Other systems ignore the two
+// comments. HTML that holds a start marker already is returned as it is; HTML without a body is
+// wrapped whole.
+GLYPHRUN_EXPORT QString with_fragment_markers(const QString &html);
+
 } // namespace glyphrun

@@ -1,7 +1,8 @@
 #pragma once
 // The key listener: the typed buffer, matching on Space, erasing the command and handing the
 // snippet to the insertion. Events from the hook are queued and handled one at a time on a
-// listener thread of its own.
+// listener thread of its own. While an expansion runs, the user's keys are held back and sent
+// on after it; they are recorded for the next command as usual.
 
 #include <hotkeys/command_table.h>
 #include <hotkeys/hotkeys_export.h>
@@ -9,6 +10,7 @@
 #include <glyphrun/types.h>
 #include <platform/clock.h>
 #include <platform/keyboard.h>
+#include <platform/window.h>
 
 #include <condition_variable>
 #include <deque>
@@ -29,7 +31,8 @@ class HOTKEYS_EXPORT Listener {
 public:
     using TypeText = std::function<void(const glyphrun::SnippetBody &)>;
 
-    Listener(platform::Keyboard &keyboard, platform::Clock &clock, HostCalls &host, TypeText type_text);
+    Listener(platform::Keyboard &keyboard, platform::WindowProbe &windows, platform::Clock &clock, HostCalls &host,
+             TypeText type_text);
     ~Listener();
     Listener(const Listener &) = delete;
     Listener &operator=(const Listener &) = delete;
@@ -57,6 +60,7 @@ private:
     bool stop_requested();
 
     platform::Keyboard &keyboard_;
+    platform::WindowProbe &windows_;
     platform::Clock &clock_;
     HostCalls &host_;
     TypeText type_text_;
@@ -65,6 +69,8 @@ private:
     mutable std::mutex lock_;
     std::shared_ptr<const CommandTable> commands_;
     std::u32string typed_;
+    // The foreground window the buffer was typed in.
+    platform::WindowHandle typed_in_ = 0;
 
     // The queue between the hook's thread and the listener thread.
     std::mutex queue_mutex_;

@@ -2,6 +2,11 @@
 // names the key, notes the modifiers held and hands the event on; SendInput sends keys. Windows
 // silently removes a low-level hook whose callback is slow, so a watchdog puts it back when input
 // arrives that the hook did not see.
+//
+// Keys this program sends carry its mark in dwExtraInfo: the hook lets them pass unreported. Other
+// injected keys (on-screen keyboards, input methods, remote desktops) are the user's and are
+// reported like typed ones. While keys are held, the hook swallows the user's keys and keeps them;
+// release_keys() sends them, marked, in the order typed.
 
 #include "platform/keyboard.h"
 
@@ -10,6 +15,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -23,10 +31,41 @@ namespace {
 constexpr UINT WATCHDOG_MS = 2000;
 // Input newer than the hook's last event by this much means the hook is gone.
 constexpr DWORD MISSED_INPUT_MS = 1000;
+// How long release_keys() waits for the hook to see the held keys go by.
+constexpr auto REPLAY_TIMEOUT = std::chrono::seconds(1);
 
-bool held(int virtual_key)
+// The marks of this program's keys in dwExtraInfo: a signature, the process and what was sent.
+// Two programs never share a mark, so only this program's own keys go unreported.
+enum class Sent : ULONG_PTR { Keys = 1, Replay = 2 };
+
+ULONG_PTR mark(Sent what)
+{
+    return (ULONG_PTR(0x5A55) << 48) | (ULONG_PTR(GetCurrentProcessId()) << 8) | ULONG_PTR(what);
+}
+
+bool is_down(int virtual_key)
 {
     return (GetAsyncKeyState(virtual_key) & 0x8000) != 0;
+}
+
+// The keyboard input that repeats what the hook saw.
+INPUT replay_of(const KBDLLHOOKSTRUCT &key, bool down)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    if (key.vkCode == VK_PACKET) {
+        input.ki.wScan = static_cast<WORD>(key.scanCode);
+        input.ki.dwFlags = KEYEVENTF_UNICODE;
+    } else {
+        input.ki.wVk = static_cast<WORD>(key.vkCode);
+        input.ki.wScan = static_cast<WORD>(key.scanCode);
+        if (key.flags & LLKHF_EXTENDED)
+            input.ki.dwFlags = KEYEVENTF_EXTENDEDKEY;
+    }
+    if (!down)
+        input.ki.dwFlags |= KEYEVENTF_KEYUP;
+    input.ki.dwExtraInfo = mark(Sent::Replay);
+    return input;
 }
 
 // The listener's name of a key that does not type a character; nullptr for a character key.
@@ -126,12 +165,20 @@ public:
     bool install(KeySink sink) override;
     void remove() override;
     bool send(std::string_view chord) override;
+    bool hold_keys() override;
+    void release_keys() override;
 
 private:
     static LRESULT CALLBACK hook_procedure(int code, WPARAM message, LPARAM data);
     void run(std::promise<bool> installed);
     bool hook();
     void check_hook();
+    Modifiers modifiers_held();
+    // On the hook thread: true when the key is taken from the user while keys are held.
+    bool keep(const KBDLLHOOKSTRUCT &key, bool down);
+    void replayed();
+    // Sends what was kept; with hooked, waits for it to pass the hook (see release_keys).
+    void send_kept(bool hooked);
 
     std::mutex mutex_;  // serialises install and remove
     std::thread thread_;
@@ -142,6 +189,14 @@ private:
     HHOOK hook_ = nullptr;
     DWORD last_event_ = 0;
     wchar_t pending_high_[2] = {};  // the first half of a character sent as two packets: release, press
+    // Shared by the hook thread and release_keys().
+    std::mutex hold_mutex_;
+    // Modifiers pressed while held: Windows' key state does not know them until they are sent.
+    bool kept_down_[3] = {};  // ctrl, alt, shift
+    std::condition_variable replay_passed_;
+    bool holding_ = false;
+    std::vector<INPUT> kept_;
+    std::size_t replays_on_the_way_ = 0;
 };
 
 bool Win32Keyboard::install(KeySink sink)
@@ -149,6 +204,7 @@ bool Win32Keyboard::install(KeySink sink)
     remove();
     std::lock_guard lock(mutex_);
     sink_ = std::move(sink);
+    std::fill(std::begin(kept_down_), std::end(kept_down_), false);
     std::promise<bool> installed;
     std::future<bool> result = installed.get_future();
     thread_ = std::thread([this, promise = std::move(installed)]() mutable { run(std::move(promise)); });
@@ -168,6 +224,7 @@ void Win32Keyboard::remove()
     PostThreadMessageW(thread_id_, WM_QUIT, 0, 0);
     thread_.join();
     sink_ = nullptr;
+    send_kept(false);  // nothing swallows keys any more: what was kept goes on
 }
 
 bool Win32Keyboard::hook()
@@ -214,15 +271,53 @@ void Win32Keyboard::check_hook()
     hook();
 }
 
+Modifiers Win32Keyboard::modifiers_held()
+{
+    std::lock_guard lock(hold_mutex_);
+    return {is_down(VK_CONTROL) || kept_down_[0], is_down(VK_MENU) || kept_down_[1],
+            is_down(VK_SHIFT) || kept_down_[2]};
+}
+
+bool Win32Keyboard::keep(const KBDLLHOOKSTRUCT &key, bool down)
+{
+    std::lock_guard lock(hold_mutex_);
+    if (!holding_)
+        return false;
+    kept_.push_back(replay_of(key, down));
+    const int modifier = key.vkCode == VK_CONTROL || key.vkCode == VK_LCONTROL || key.vkCode == VK_RCONTROL ? 0
+        : key.vkCode == VK_MENU || key.vkCode == VK_LMENU || key.vkCode == VK_RMENU                       ? 1
+        : key.vkCode == VK_SHIFT || key.vkCode == VK_LSHIFT || key.vkCode == VK_RSHIFT                    ? 2
+                                                                                                           : -1;
+    if (modifier >= 0)
+        kept_down_[modifier] = down;
+    return true;
+}
+
+void Win32Keyboard::replayed()
+{
+    {
+        std::lock_guard lock(hold_mutex_);
+        if (replays_on_the_way_ > 0)
+            --replays_on_the_way_;
+    }
+    replay_passed_.notify_all();
+}
+
 LRESULT CALLBACK Win32Keyboard::hook_procedure(int code, WPARAM message, LPARAM data)
 {
     Win32Keyboard *self = hook_owner;
     if (code == HC_ACTION && self) {
         const auto &key = *reinterpret_cast<const KBDLLHOOKSTRUCT *>(data);
         self->last_event_ = key.time;
+        if (key.dwExtraInfo == mark(Sent::Keys))
+            return CallNextHookEx(nullptr, code, message, data);
+        if (key.dwExtraInfo == mark(Sent::Replay)) {
+            self->replayed();
+            return CallNextHookEx(nullptr, code, message, data);
+        }
         KeyEvent event;
         event.down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
-        event.held = {held(VK_CONTROL), held(VK_MENU), held(VK_SHIFT)};
+        event.held = self->modifiers_held();
         wchar_t &pending_high = self->pending_high_[event.down ? 1 : 0];
         if (key.vkCode == VK_PACKET) {
             event.name = packet_name(key, pending_high);
@@ -230,12 +325,15 @@ LRESULT CALLBACK Win32Keyboard::hook_procedure(int code, WPARAM message, LPARAM 
             pending_high = L'\0';
             event.name = key_name(key, event.held);
         }
+        const bool down = event.down;
         try {
             if (self->sink_)
                 self->sink_(std::move(event));
         } catch (...) {
             // Never let a failure reach Windows; the key still goes on.
         }
+        if (self->keep(key, down))
+            return 1;
     }
     return CallNextHookEx(nullptr, code, message, data);
 }
@@ -269,20 +367,61 @@ bool Win32Keyboard::send(std::string_view chord)
     if (!virtual_keys(chord, keys))
         return false;
     std::vector<INPUT> inputs;
-    for (WORD vk : keys) {
+    const auto add = [&inputs](WORD vk, DWORD flags) {
         INPUT input{};
         input.type = INPUT_KEYBOARD;
         input.ki.wVk = vk;
+        input.ki.dwFlags = flags;
+        input.ki.dwExtraInfo = mark(Sent::Keys);
         inputs.push_back(input);
-    }
-    for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = *it;
-        input.ki.dwFlags = KEYEVENTF_KEYUP;
-        inputs.push_back(input);
-    }
+    };
+    for (WORD vk : keys)
+        add(vk, 0);
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it)
+        add(*it, KEYEVENTF_KEYUP);
     return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
+}
+
+bool Win32Keyboard::hold_keys()
+{
+    std::lock_guard control(mutex_);
+    if (!thread_.joinable())
+        return false;  // no hook to take the keys
+    std::lock_guard lock(hold_mutex_);
+    holding_ = true;
+    return true;
+}
+
+void Win32Keyboard::release_keys()
+{
+    std::lock_guard control(mutex_);
+    send_kept(thread_.joinable());
+}
+
+// The kept keys go out in batches: keys the user types while a batch is on its way are kept too
+// and follow it, and holding ends only once a batch has passed the hook with nothing new kept.
+void Win32Keyboard::send_kept(bool hooked)
+{
+    std::unique_lock lock(hold_mutex_);
+    if (!hooked)
+        holding_ = holding_ && !kept_.empty();  // one batch, then done: no hook keeps keys now
+    while (holding_) {
+        if (kept_.empty()) {
+            holding_ = false;
+            std::fill(std::begin(kept_down_), std::end(kept_down_), false);
+            break;
+        }
+        std::vector<INPUT> batch = std::exchange(kept_, {});
+        replays_on_the_way_ = batch.size();
+        lock.unlock();
+        const UINT sent = SendInput(static_cast<UINT>(batch.size()), batch.data(), sizeof(INPUT));
+        lock.lock();
+        if (sent != batch.size() || !hooked)
+            replays_on_the_way_ = 0;
+        // A hook that Windows took away behind our back never sees the batch come by.
+        if (!replay_passed_.wait_for(lock, REPLAY_TIMEOUT, [this] { return replays_on_the_way_ == 0; }))
+            replays_on_the_way_ = 0;
+    }
 }
 
 } // namespace

@@ -45,6 +45,22 @@ bool FakeKeyboard::send(std::string_view chord)
     return !fails;
 }
 
+bool FakeKeyboard::hold_keys()
+{
+    bool fails;
+    {
+        std::lock_guard lock(mutex_);
+        fails = hold_fails_;
+    }
+    log_.add(fails ? "hold failed" : "hold");
+    return !fails;
+}
+
+void FakeKeyboard::release_keys()
+{
+    log_.add("release");
+}
+
 bool FakeKeyboard::deliver(const KeyEvent &event)
 {
     KeySink sink;
@@ -79,6 +95,12 @@ void FakeKeyboard::set_send_fails(bool fails)
 {
     std::lock_guard lock(mutex_);
     send_fails_ = fails;
+}
+
+void FakeKeyboard::set_hold_fails(bool fails)
+{
+    std::lock_guard lock(mutex_);
+    hold_fails_ = fails;
 }
 
 void FakeClock::sleep(std::chrono::milliseconds duration)

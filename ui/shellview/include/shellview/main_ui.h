@@ -9,8 +9,11 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
+class QEvent;
 class QFrame;
 class QHBoxLayout;
 class QKeyEvent;
@@ -22,7 +25,10 @@ class QTextEdit;
 
 namespace shellview {
 
+class UrlHighlighter;
+
 namespace detail {
+class EditorState;
 class FocusWithinFilter;
 class ListNavFilter;
 class PlusBtnFilter;
@@ -49,6 +55,11 @@ public:
     virtual void save_snippet() = 0;
     virtual void _open_musedeck() = 0;
     virtual void _on_size_selected(double size) = 0;
+
+    // The body editor's behaviour, installed on bodyField and its viewport: Ctrl+click on links,
+    // Enter, Backspace and Delete around lists and separator lines, undo that skips the link
+    // pass, and the toolbar following every release.
+    bool eventFilter(QObject *obj, QEvent *event) override;
 
     // The widgets, set while _build_ui runs. The start program fills and wires them.
 
@@ -119,6 +130,8 @@ public:
     QPushButton *_tbAI = nullptr;
     // The body editor, with the editor's own copy and paste.
     QTextEdit *bodyField = nullptr;
+    // Paints the addresses in the body as links while they are typed; owned by its document.
+    UrlHighlighter *_url_highlighter = nullptr;
 
     // Keyboard filters of the list columns, owned by the window.
     detail::ListNavFilter *_grpListFilter = nullptr;
@@ -147,10 +160,47 @@ protected:
     // The thin vertical divider of the footer and the toolbar.
     static QFrame *_tsep();
 
-    // Settles btnProfile on the profile push button before the Tab ring reads it.
+    // Brings the editor column to life: settles btnProfile on the profile push button (before
+    // the Tab ring reads it), wires the toolbar and bodyField to the editor behaviour, installs
+    // the link highlighter and the event filter, and makes the Ctrl+K and Ctrl+S shortcuts.
     void _connect_editor_extras();
     // Focus policies, the list columns' keyboard filters, the Tab ring and the initial focus.
     void _setup_tab_order();
+
+    // Editor behaviour. Every structural edit of the body is one undo step: _one_undo_step runs
+    // edit inside one edit block and puts the scroll position back afterwards.
+    void _one_undo_step(const std::function<void()> &edit);
+    // Key edits around separator lines and lists; true where the key was handled in full.
+    bool _separator_key(QKeyEvent *event);
+    bool _continue_list();
+    void _insert_block_preserving_format();
+    // Whether Backspace or Delete (a Qt::Key) can touch a list prefix or join two lines.
+    bool _may_unlist_line(int key);
+    // Paragraph spacing again from the line above start through the line after end.
+    void _respace_near(int start, std::optional<int> end = std::nullopt);
+
+    // Toolbar commands on the selection (bold, italic and underline decided by the character
+    // before the moving end), the size steps and the list prefixes of the selected lines.
+    enum class CharStyle { Bold, Italic, Underline };
+    enum class ListKind { Bullet, Number };
+    void _fmt(CharStyle kind);
+    void _step_size(double delta);
+    void _fmt_list(ListKind kind);
+
+    // Turns the addresses in the body into links; true while a pass runs.
+    void _linkify_urls();
+    bool _linkifying = false;
+    // Toggles, font box and size box as the text at the cursor is formatted.
+    void _sync_toolbar();
+    // The footer's character and word counts, as a word processor counts the pasted body.
+    void _update_counts();
+
+private:
+    // A key pressed in bodyField; true when the filter handled it in full.
+    bool on_body_key(QKeyEvent *event);
+
+    // What the editor behaviour keeps between events; a child of the window.
+    detail::EditorState *editor_state_ = nullptr;
 };
 
 } // namespace shellview

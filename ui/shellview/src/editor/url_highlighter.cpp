@@ -1,6 +1,6 @@
 #include "editor/url_highlighter.h"
 
-#include "common/patterns.h"
+#include "editor/links.h"
 
 #include <QColor>
 
@@ -14,13 +14,10 @@ UrlHighlighter::UrlHighlighter(QTextDocument *document) : QSyntaxHighlighter(doc
 
 void UrlHighlighter::highlightBlock(const QString &text)
 {
-    // Match offsets and setFormat both count UTF-16 units of the block, so they agree also
-    // after characters above U+FFFF.
-    auto it = detail::URL_RE.globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        setFormat(int(m.capturedStart()), int(m.capturedLength()), fmt_);
-    }
+    // The same addresses that the link pass links, so an emoji picture right after one is not
+    // painted as part of it. Offsets and setFormat both count UTF-16 units of the block.
+    for (const detail::AddressMatch &match : detail::address_matches(text))
+        setFormat(int(match.start), int(match.end - match.start), fmt_);
 }
 
 } // namespace shellview

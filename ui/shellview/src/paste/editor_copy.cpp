@@ -55,8 +55,9 @@ QMimeData *selection_mime_data(const QTextCursor &cursor)
     options.default_size = DEFAULT_BODY_SIZE;
     options.para_runs = stored(encoded.para_runs);
     auto *md = new QMimeData;
-    md->setHtml(glyphrun::build_html_for_clipboard(decoded.plain, decoded.style_runs, stored(encoded.font_runs),
-                                                   stored(encoded.size_runs), link_runs, options));
+    // Marked as the insertion marks it, so Windows' HTML format takes the head as context.
+    md->setHtml(glyphrun::with_fragment_markers(glyphrun::build_html_for_clipboard(
+        decoded.plain, decoded.style_runs, stored(encoded.font_runs), stored(encoded.size_runs), link_runs, options)));
 
     QString text = link_runs.isEmpty() ? encoded.text : glyphrun::inline_link_urls(encoded.text, link_runs);
     text.replace(QChar::LineSeparator, u'\n');

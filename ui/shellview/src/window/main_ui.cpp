@@ -1,5 +1,6 @@
 #include "shellview/main_ui.h"
 
+#include "editor/editor_state.h"
 #include "shellview/body_load.h"
 #include "shellview/body_store.h"
 
@@ -51,12 +52,6 @@ QWidget *MainUI::_make_body()
     return body;
 }
 
-// The profile push button, not its wrapper, is what the host wires and the Tab ring takes.
-void MainUI::_connect_editor_extras()
-{
-    btnProfile = _profileBtn;
-}
-
 void MainUI::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -72,7 +67,14 @@ void MainUI::keyPressEvent(QKeyEvent *event)
 
 void MainUI::_set_body_field_from_encoded(const glyphrun::SnippetBody &body)
 {
-    set_body_field_from_encoded(bodyField, body);
+    // Every block of a new body is new to the link pass.
+    set_body_field_from_encoded(bodyField, body,
+                                {[this] { _update_counts(); },
+                                 [this] {
+                                     editor_state_->mark_all_changed();
+                                     _linkify_urls();
+                                 },
+                                 [this] { _sync_toolbar(); }});
 }
 
 glyphrun::SnippetBody MainUI::_encode_body_field() const

@@ -26,13 +26,16 @@ private:
     std::vector<std::string> lines_;
 };
 
-// Logs "key <chord>" for every key sent; deliver() plays a scripted event into the installed sink.
+// Logs "key <chord>" for every key sent, "hold" and "release" around held keys; deliver() plays
+// a scripted event into the installed sink.
 class FakeKeyboard final : public Keyboard {
 public:
     explicit FakeKeyboard(FakeLog &log) : log_(log) {}
     bool install(KeySink sink) override;
     void remove() override;
     bool send(std::string_view chord) override;
+    bool hold_keys() override;
+    void release_keys() override;
 
     // Delivers an event as the hook would, on the calling thread. False without a hook.
     bool deliver(const KeyEvent &event);
@@ -41,6 +44,8 @@ public:
     bool installed() const;
     int installs() const;
     void set_send_fails(bool fails);
+    // Whether hold_keys() succeeds (it does by default); a failed hold is logged "hold failed".
+    void set_hold_fails(bool fails);
 
 private:
     FakeLog &log_;
@@ -48,6 +53,7 @@ private:
     KeySink sink_;
     int installs_ = 0;
     bool send_fails_ = false;
+    bool hold_fails_ = false;
 };
 
 // Logs "wait <ms>" instead of sleeping.

@@ -1,0 +1,210 @@
+#include "host_window.h"
+
+#include "logging.h"
+#include "snippet_library.h"
+#include "theme_choice.h"
+
+#include <hotkeys/hotkeys.h>
+#include <shellview/app_theme.h>
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QTextEdit>
+
+namespace app {
+
+namespace {
+constexpr int RECORD_INDEX_ROLE = Qt::UserRole;
+} // namespace
+
+qsizetype HostWindow::record_index(const QListWidgetItem *item)
+{
+    return item ? item->data(RECORD_INDEX_ROLE).toLongLong() : -1;
+}
+
+HostWindow::HostWindow(SnippetLibrary &library, bool dark, std::unique_ptr<HostPrompts> prompts)
+    : library_(library), listener_host_(library), prompts_(std::move(prompts)), dark_(dark)
+{
+    setWindowTitle(QStringLiteral("Zub Snippets"));
+    shellview::apply_app_theme(dark_);
+    _build_ui();
+    wire_header();
+    wire_columns();
+    wire_form();
+    connect(&library_, &SnippetLibrary::snippets_changed, this, &HostWindow::library_reloaded);
+
+    const QStringList groups = visible_groups();
+    show_groups(groups.isEmpty() ? QString() : groups.first());
+    load_form(-1);
+    timeSavedLabel->setText(time_saved_text(library_.records()));
+}
+
+HostWindow::~HostWindow() = default;
+
+// ---- Lists ----
+
+QStringList HostWindow::visible_groups() const
+{
+    return group_names(library_.groups(), library_.records());
+}
+
+LibraryEdit HostWindow::current_library() const
+{
+    return {visible_groups(), library_.records()};
+}
+
+void HostWindow::show_groups(const QString &select)
+{
+    {
+        const QSignalBlocker quiet(groupList);
+        filling_ = true;
+        groupList->clear();
+        for (const QString &name : visible_groups()) {
+            auto *item = new QListWidgetItem(name, groupList);
+            if (name == select)
+                groupList->setCurrentItem(item);
+        }
+        filling_ = false;
+    }
+    group_ = groupList->currentItem() ? groupList->currentItem()->text() : QString();
+    update_delete_selected_buttons();
+    show_snippets(current_);
+}
+
+void HostWindow::show_snippets(qsizetype select)
+{
+    const SnippetRecords &records = library_.records();
+    {
+        const QSignalBlocker quiet(snippetList);
+        snippetList->clear();
+        for (const qsizetype index : snippets_in(group_, records)) {
+            const QJsonObject &record = records[index];
+            if (!matches_filter(record, filterBar->text()) && index != select)
+                continue;
+            auto *item = new QListWidgetItem(record.value("name").toString(), snippetList);
+            item->setData(RECORD_INDEX_ROLE, index);
+            const QString command = record.value("command").toString();
+            if (!command.isEmpty())
+                item->setToolTip(command);
+            if (index == select)
+                snippetList->setCurrentItem(item);
+        }
+    }
+    update_delete_selected_buttons();
+}
+
+void HostWindow::on_group_row(QListWidgetItem *current, QListWidgetItem *previous)
+{
+    if (filling_ || !current || current->text() == group_)
+        return;
+    const QString chosen = current->text();
+    if (!leave_snippet()) {
+        const QSignalBlocker quiet(groupList);
+        groupList->setCurrentItem(previous);
+        return;
+    }
+    // Saving may have filled the list anew: the row is found by its name.
+    group_ = chosen;
+    filterBar->clear();
+    load_form(-1);
+    show_groups(group_);
+}
+
+void HostWindow::on_snippet_row(QListWidgetItem *current, QListWidgetItem *previous)
+{
+    const qsizetype chosen = record_index(current);
+    if (!current || chosen == current_)
+        return;
+    if (!leave_snippet()) {
+        const QSignalBlocker quiet(snippetList);
+        snippetList->setCurrentItem(previous);
+        return;
+    }
+    load_form(chosen);
+    show_snippets(chosen);
+}
+
+void HostWindow::update_delete_selected_buttons()
+{
+    btnDeleteSelectedGroups->setVisible(!groupList->selectedItems().isEmpty());
+    btnDeleteSelectedSnippets->setVisible(snippetList->selectedItems().size() > 1);
+}
+
+// ---- Storing ----
+
+bool HostWindow::store(const LibraryEdit &edit)
+{
+    if (!library_.store(edit.groups, edit.records)) {
+        prompts_->tell_problem(this, QStringLiteral("Not saved"), library_.error());
+        return false;
+    }
+    commands_changed();
+    return true;
+}
+
+void HostWindow::commands_changed()
+{
+    hotkeys::rebuild_commands(library_.command_entries());
+    timeSavedLabel->setText(time_saved_text(library_.records()));
+}
+
+void HostWindow::library_reloaded()
+{
+    commands_changed();
+    current_ = find_snippet(library_.records(), baseline_);
+    if (current_ < 0 && !has_unsaved_changes())
+        load_form(-1);
+    const QStringList groups = visible_groups();
+    if (!groups.contains(group_))
+        group_ = groups.isEmpty() ? QString() : groups.first();
+    show_groups(group_);
+}
+
+// ---- The listener's calls ----
+
+void HostWindow::increment_snippet_usage(const QString &trigger)
+{
+    listener_host_.increment_snippet_usage(trigger);
+    timeSavedLabel->setText(time_saved_text(library_.records()));
+}
+
+bool HostWindow::set_clipboard_rich(const QString &html, const QString &text)
+{
+    return listener_host_.set_clipboard_rich(html, text);
+}
+
+// ---- Window ----
+
+void HostWindow::set_dark_theme(bool dark)
+{
+    dark_ = dark;
+    shellview::apply_app_theme(dark_);
+    remember_theme(dark_);
+}
+
+void HostWindow::bring_to_front()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void HostWindow::closeEvent(QCloseEvent *event)
+{
+    if (!leave_snippet()) {
+        event->ignore();
+        return;
+    }
+    MainUI::closeEvent(event);
+}
+
+void HostWindow::_open_musedeck() {}
+
+} // namespace app

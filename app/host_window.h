@@ -1,0 +1,117 @@
+#pragma once
+// The program's main window: the snippet library shown and edited in the window's three
+// columns, and the host the listener calls for use counts and the clipboard.
+
+#include "host_prompts.h"
+#include "snippet_catalog.h"
+#include "snippet_host.h"
+
+#include <hotkeys/listener_host.h>
+#include <shellview/main_ui.h>
+
+#include <memory>
+
+class QListWidgetItem;
+class QMenu;
+
+namespace app {
+
+class SnippetLibrary;
+
+class HostWindow final : public shellview::MainUI, public hotkeys::ListenerHost {
+    Q_OBJECT
+
+public:
+    // Builds and wires the window for the library, which must outlive it, in the theme given.
+    HostWindow(SnippetLibrary &library, bool dark, std::unique_ptr<HostPrompts> prompts = std::make_unique<HostPrompts>());
+    ~HostWindow() override;
+
+    // Host operations of the window: Ctrl+S and the Save button, the AI button, and a size
+    // chosen with the size steps while nothing is selected.
+    void save_snippet() override;
+    void _open_musedeck() override;
+    void _on_size_selected(double size) override;
+
+    // The group shown in the snippets column, and the index of the record in the editor column
+    // (-1 while the form holds no stored snippet).
+    QString current_group() const { return group_; }
+    qsizetype current_snippet() const { return current_; }
+    // Whether the editor column differs from the snippet as stored.
+    bool has_unsaved_changes() const;
+
+    bool dark_theme() const { return dark_; }
+    // Shows the theme and remembers it for the next start.
+    void set_dark_theme(bool dark);
+
+    // Brings the window to the front, also from minimised or hidden (a second start asks this).
+    void bring_to_front();
+
+public slots:
+    // Called by the listener, on this window's thread, by name.
+    void increment_snippet_usage(const QString &trigger) override;
+    bool set_clipboard_rich(const QString &html, const QString &text) override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void wire_header();
+    void wire_columns();
+    void wire_form();
+
+    // Lists. Selecting a row asks about unsaved changes first and goes back when the user
+    // cancels.
+    void show_groups(const QString &select);
+    void show_snippets(qsizetype select);
+    void on_group_row(QListWidgetItem *current, QListWidgetItem *previous);
+    void on_snippet_row(QListWidgetItem *current, QListWidgetItem *previous);
+    void update_delete_selected_buttons();
+    QStringList visible_groups() const;
+    // The record a list row stands for.
+    static qsizetype record_index(const QListWidgetItem *item);
+
+    void add_group();
+    void rename_group(QListWidgetItem *item);
+    void delete_selected_groups();
+    void add_snippet();
+    void delete_current_snippet();
+    void delete_selected_snippets();
+    // The editor column after the records at the indexes were deleted.
+    void follow_deletion(const QList<qsizetype> &deleted);
+
+    // The editor column.
+    void load_form(qsizetype index);
+    SnippetFields form_fields() const;
+    void show_full_command();
+    // Saves, discards or stays, as the user says when there are unsaved changes; false to stay.
+    bool leave_snippet();
+    bool save_form();
+
+    // Writes the edit, rebuilds the listener's commands and shows the library again. False, with
+    // the reason told to the user, when the file could not be written.
+    bool store(const LibraryEdit &edit);
+    void commands_changed();
+    // Someone else changed the file: the lists show it, and the form finds its snippet again.
+    void library_reloaded();
+    LibraryEdit current_library() const;
+
+    // Menus under the group selector, the font and size boxes and the settings button.
+    void choose_group();
+    void choose_font();
+    void choose_size();
+    void show_settings_menu();
+    void show_help();
+    void popup_under(QMenu &menu, QWidget *anchor);
+
+    SnippetLibrary &library_;
+    // Counts uses and fills the clipboard for the listener.
+    SnippetHost listener_host_;
+    std::unique_ptr<HostPrompts> prompts_;
+    QString group_;
+    qsizetype current_ = -1;
+    SnippetFields baseline_;  // the editor column as loaded or last saved
+    bool dark_ = false;
+    bool filling_ = false;    // lists being refilled: their signals are not the user's
+};
+
+} // namespace app

@@ -1,0 +1,170 @@
+#include "library_records.h"
+
+#include <glyphrun/codec.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QVariant>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace app {
+
+namespace {
+
+constexpr qint64 MOST_USES = std::numeric_limits<qint64>::max();
+
+QJsonObject snippet(const QString &name, const QString &group, const QString &command, const QString &encoded_text)
+{
+    return QJsonObject{{"name", name},           {"description", QString()}, {"group", group},
+                       {"command", command},     {"encoded_text", encoded_text}, {"font_runs", QJsonArray()},
+                       {"size_runs", QJsonArray()}, {"link_runs", QJsonArray()}, {"para_runs", QJsonArray()},
+                       {"uses", 0}};
+}
+
+// A stored run list that is not an array holds no runs.
+QJsonArray runs(const QJsonObject &record, const char *key)
+{
+    return record.value(QLatin1String(key)).toArray();
+}
+
+qint64 saturated_add(qint64 count, qint64 more)
+{
+    return count > MOST_USES - more ? MOST_USES : count + more;
+}
+
+// The whole uses a real number holds, clamped to the counts a file can hold.
+std::optional<qint64> whole_part(double value)
+{
+    if (std::isnan(value))
+        return std::nullopt;
+    if (value >= 0x1p63)
+        return MOST_USES;
+    if (value <= -0x1p63)
+        return std::numeric_limits<qint64>::min();
+    return qint64(std::floor(value));
+}
+
+std::optional<qint64> stored_count(const QJsonValue &uses)
+{
+    switch (uses.type()) {
+    case QJsonValue::Undefined:
+    case QJsonValue::Null:
+        return 0;
+    case QJsonValue::Double: {
+        const QVariant number = uses.toVariant();
+        if (number.typeId() == QMetaType::LongLong)
+            return number.toLongLong();
+        return whole_part(uses.toDouble());
+    }
+    case QJsonValue::String: {
+        const QString text = uses.toString().trimmed();
+        bool whole = false;
+        const qint64 count = text.toLongLong(&whole);
+        if (whole)
+            return count;
+        bool real = false;
+        const double value = text.toDouble(&real);
+        return real ? whole_part(value) : std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+ParsedLibrary parse_library(const QByteArray &json)
+{
+    ParsedLibrary parsed;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError) {
+        parsed.error = QString("is not valid JSON (%1 at byte %2)").arg(error.errorString()).arg(error.offset);
+        return parsed;
+    }
+    const QJsonValue list = document.object().value("snippets");
+    if (!document.isObject() || !list.isArray()) {
+        parsed.error = QStringLiteral("has no \"snippets\" list");
+        return parsed;
+    }
+    parsed.header = document.object();
+    parsed.header.remove(QStringLiteral("snippets"));
+    const QJsonArray items = list.toArray();
+    parsed.records.reserve(items.size());
+    for (const QJsonValue &item : items) {
+        if (!item.isObject()) {
+            parsed.records.clear();
+            parsed.error = QStringLiteral("holds an entry that is not a snippet");
+            return parsed;
+        }
+        parsed.records.append(item.toObject());
+    }
+    return parsed;
+}
+
+QByteArray library_json(const SnippetRecords &records, const LibraryHeader &header)
+{
+    QJsonArray list;
+    for (const QJsonObject &record : records)
+        list.append(record);
+    QJsonObject document = header;
+    document.insert(QStringLiteral("snippets"), list);
+    return QJsonDocument(document).toJson();
+}
+
+QList<hotkeys::CommandEntry> command_entries(const SnippetRecords &records)
+{
+    QList<hotkeys::CommandEntry> entries;
+    entries.reserve(records.size());
+    for (const QJsonObject &record : records) {
+        hotkeys::CommandEntry entry;
+        entry.command = record.value("command").toString();
+        entry.body.encoded_text = record.value("encoded_text").toString();
+        entry.body.font_runs = runs(record, "font_runs");
+        entry.body.size_runs = runs(record, "size_runs");
+        entry.body.link_runs = runs(record, "link_runs");
+        entry.body.para_runs = runs(record, "para_runs");
+        entries.append(entry);
+    }
+    return entries;
+}
+
+qsizetype chosen_snippet(const SnippetRecords &records, const QString &trigger)
+{
+    for (qsizetype i = records.size() - 1; i >= 0; --i) {
+        const QString command = records[i].value("command").toString();
+        if (!command.isEmpty() && !records[i].value("encoded_text").toString().isEmpty()
+            && hotkeys::trigger_for(command) == trigger)
+            return i;
+    }
+    return -1;
+}
+
+UseResult record_uses(SnippetRecords &records, const QString &trigger, qint64 count)
+{
+    const qsizetype index = chosen_snippet(records, trigger);
+    if (index < 0)
+        return UseResult::NoSnippet;
+    const std::optional<qint64> stored = stored_count(records[index].value("uses"));
+    if (!stored)
+        return UseResult::NotANumber;
+    records[index]["uses"] = saturated_add(*stored, count);
+    return UseResult::Counted;
+}
+
+SnippetRecords example_snippets()
+{
+    const QString signature = "Best regards,\nJane Doe";
+    const QString thanks = "Thank you for your message! I will get back to you soon.";
+    return {
+        snippet("Signature", "Mail", "+sig",
+                glyphrun::encode_runs(signature, {{14, signature.size(), true, false, false}})),
+        snippet("Thanks", "Mail", "+thanks", glyphrun::encode_runs(thanks, {{0, 9, false, true, false}})),
+        snippet("Address", "Contact", "+addr", "Zub Street 1\n1234 Sometown"),
+    };
+}
+
+} // namespace app

@@ -1,0 +1,86 @@
+#pragma once
+// The library's groups and snippets as the window edits them: pure functions on the stored
+// records, so every rule (unique commands, group names, what a deletion takes along) is one
+// place, tested without a window. Records keep every key this program does not know.
+
+#include "library_records.h"
+
+#include <glyphrun/types.h>
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace app {
+
+// The group a snippet stands in; a snippet stored without one stands in "General".
+QString group_of(const QJsonObject &record);
+inline const QString DEFAULT_GROUP = QStringLiteral("General");
+
+// The groups in the order the user sees them: the stored list first, then every further group
+// a snippet names, in the order the snippets name them. No name twice.
+QStringList group_names(const QStringList &stored_groups, const SnippetRecords &records);
+
+// The indexes of the group's snippets, in stored order.
+QList<qsizetype> snippets_in(const QString &group, const SnippetRecords &records);
+
+// Whether a list row of the snippet matches the filter text: name, command or description
+// contain it, ignoring case. An empty filter matches every snippet.
+bool matches_filter(const QJsonObject &record, const QString &filter);
+
+// The fields the editor column edits.
+struct SnippetFields {
+    QString name;
+    QString description;
+    QString group;
+    QString command;  // the full command, "+" included, or empty
+    glyphrun::SnippetBody body;
+    friend bool operator==(const SnippetFields &, const SnippetFields &) = default;
+};
+
+SnippetFields fields_of(const QJsonObject &record);
+// The record with the fields written into it; its uses and unknown keys stay as they were.
+QJsonObject with_fields(QJsonObject record, const SnippetFields &fields);
+// A new record with no uses.
+QJsonObject new_record(const SnippetFields &fields);
+
+// The full command for what the user typed after the "+": spaces at both ends removed, one
+// leading "+" kept; empty when nothing was typed.
+QString full_command(const QString &typed);
+
+// Why the snippet's fields cannot be stored, or nothing when they can. except is the index of
+// the record being edited (-1 for a new one), so a snippet may keep its own command. A command
+// another snippet uses (ignoring case, as it is matched when typed) is refused, and so is one
+// that could never be typed: a space ends it, and the listener remembers 50 characters.
+std::optional<QString> fields_problem(const SnippetFields &fields, const SnippetRecords &records, qsizetype except);
+
+// Why a group cannot be named name (renaming from, or empty when new), or nothing when it can.
+// Names are compared ignoring case, so two groups never look alike.
+std::optional<QString> group_name_problem(const QString &name, const QStringList &groups, const QString &renaming = {});
+
+// A library after an edit: the stored groups and the snippets.
+struct LibraryEdit {
+    QStringList groups;
+    SnippetRecords records;
+};
+
+LibraryEdit add_group(LibraryEdit library, const QString &name);
+// Renames the group and moves its snippets along.
+LibraryEdit rename_group(LibraryEdit library, const QString &from, const QString &to);
+// Removes the groups together with their snippets.
+LibraryEdit delete_groups(LibraryEdit library, const QStringList &names);
+// The record that holds the snippet whose fields were loaded, found again after someone else
+// changed the file: by its command, else by name and group; -1 when it is gone.
+qsizetype find_snippet(const SnippetRecords &records, const SnippetFields &loaded);
+
+// Removes the records at the indexes (any order, duplicates ignored).
+LibraryEdit delete_snippets(LibraryEdit library, QList<qsizetype> indexes);
+
+// How long typing the library's inserted snippets would have taken ("2h 5m", "3m 20s", "45s"):
+// every use of a snippet saves typing its text, less its command, at 200 characters a minute.
+QString time_saved_text(const SnippetRecords &records);
+
+} // namespace app

@@ -1,0 +1,268 @@
+// The main window's editing of groups and snippets: the editor column's form, saving with its
+// checks, adding, renaming and deleting, and the question about unsaved changes.
+
+#include "host_window.h"
+#include "snippet_library.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+QString quoted(const QString &name) { return QStringLiteral("\u201C%1\u201D").arg(name); }
+
+// The command as the form shows it: the "+" stands in its own box before the field.
+QString typed_part(const QString &command)
+{
+    return command.startsWith(QLatin1Char('+')) ? command.mid(1) : command;
+}
+
+} // namespace
+
+// ---- The form ----
+
+void HostWindow::load_form(qsizetype index)
+{
+    const SnippetRecords &records = library_.records();
+    current_ = index >= 0 && index < records.size() ? index : -1;
+    SnippetFields fields = current_ >= 0 ? fields_of(records[current_]) : SnippetFields{};
+    if (current_ < 0)
+        fields.group = group_;
+    nameField->setText(fields.name);
+    descriptionField->setText(fields.description);
+    cmdKey2->setText(typed_part(fields.command));
+    comboGroupBtn->setText(fields.group.isEmpty() ? QStringLiteral("Select group") : fields.group);
+    _set_body_field_from_encoded(fields.body);
+    show_full_command();
+    // What the editor made of the stored body, so a body stored in another but equal form
+    // does not count as changed.
+    baseline_ = form_fields();
+}
+
+SnippetFields HostWindow::form_fields() const
+{
+    SnippetFields fields;
+    fields.name = nameField->text().trimmed();
+    fields.description = descriptionField->text().trimmed();
+    const QString group = comboGroupBtn->text();
+    fields.group = visible_groups().contains(group) ? group : group_;
+    fields.command = full_command(cmdKey2->text());
+    fields.body = _encode_body_field();
+    return fields;
+}
+
+void HostWindow::show_full_command()
+{
+    const QString command = full_command(cmdKey2->text());
+    commandFull->setText(command);
+    commandFull->setVisible(!command.isEmpty());
+}
+
+bool HostWindow::has_unsaved_changes() const
+{
+    return form_fields() != baseline_;
+}
+
+bool HostWindow::leave_snippet()
+{
+    if (!has_unsaved_changes())
+        return true;
+    const QString name = nameField->text().trimmed().isEmpty() ? QStringLiteral("New snippet") : nameField->text().trimmed();
+    switch (prompts_->ask_unsaved(this, name)) {
+    case UnsavedChoice::Save: return save_form();
+    case UnsavedChoice::Discard: load_form(current_); return true;
+    case UnsavedChoice::Cancel: return false;
+    }
+    return false;
+}
+
+void HostWindow::save_snippet()
+{
+    save_form();
+}
+
+bool HostWindow::save_form()
+{
+    const SnippetFields fields = form_fields();
+    LibraryEdit edit = current_library();
+    if (const auto problem = fields_problem(fields, edit.records, current_)) {
+        prompts_->tell_problem(this, QStringLiteral("Cannot save the snippet"), *problem);
+        return false;
+    }
+    qsizetype saved = current_;
+    if (saved >= 0) {
+        edit.records[saved] = with_fields(edit.records[saved], fields);
+    } else {
+        edit.records.append(new_record(fields));
+        saved = edit.records.size() - 1;
+    }
+    if (!store(edit))
+        return false;
+    // The snippet may have moved to another group: the lists follow it.
+    group_ = fields.group;
+    current_ = saved;
+    show_groups(group_);
+    load_form(saved);
+    return true;
+}
+
+// ---- Groups ----
+
+void HostWindow::add_group()
+{
+    if (!leave_snippet())
+        return;
+    QString name;
+    if (!prompts_->ask_text(this, QStringLiteral("New group"), QStringLiteral("Group name"), name))
+        return;
+    if (const auto problem = group_name_problem(name, visible_groups())) {
+        prompts_->tell_problem(this, QStringLiteral("Cannot add the group"), *problem);
+        return;
+    }
+    if (!store(app::add_group(current_library(), name)))
+        return;
+    group_ = name.trimmed();
+    load_form(-1);
+    filterBar->clear();
+    show_groups(group_);
+}
+
+void HostWindow::rename_group(QListWidgetItem *item)
+{
+    if (!item)
+        return;
+    const QString from = item->text();
+    QString name = from;
+    if (!prompts_->ask_text(this, QStringLiteral("Rename group"), QStringLiteral("Group name"), name) || name.trimmed() == from)
+        return;
+    if (const auto problem = group_name_problem(name, visible_groups(), from)) {
+        prompts_->tell_problem(this, QStringLiteral("Cannot rename the group"), *problem);
+        return;
+    }
+    // The form keeps its unsaved changes; only its group's name follows.
+    const bool form_in_group = comboGroupBtn->text() == from;
+    if (!store(app::rename_group(current_library(), from, name)))
+        return;
+    if (group_ == from)
+        group_ = name.trimmed();
+    if (form_in_group)
+        comboGroupBtn->setText(name.trimmed());
+    if (baseline_.group == from)
+        baseline_.group = name.trimmed();
+    show_groups(group_);
+}
+
+void HostWindow::delete_selected_groups()
+{
+    QStringList names;
+    for (const QListWidgetItem *item : groupList->selectedItems())
+        names.append(item->text());
+    if (names.isEmpty())
+        return;
+    qsizetype snippets = 0;
+    for (const QString &name : names)
+        snippets += snippets_in(name, library_.records()).size();
+    const QString what = names.size() == 1 ? QStringLiteral("the group %1").arg(quoted(names.first()))
+                                           : QStringLiteral("%1 groups").arg(names.size());
+    QString message = QStringLiteral("Delete %1").arg(what);
+    if (snippets > 0)
+        message += QStringLiteral(" and the %1 snippet%2 in %3")
+                       .arg(snippets)
+                       .arg(snippets == 1 ? "" : "s", names.size() == 1 ? "it" : "them");
+    message += QStringLiteral("? This cannot be undone.");
+    if (!prompts_->confirm_delete(this, QStringLiteral("Delete groups"), message))
+        return;
+    QList<qsizetype> deleted;
+    for (const QString &name : names)
+        deleted += snippets_in(name, library_.records());
+    if (!store(delete_groups(current_library(), names)))
+        return;
+    follow_deletion(deleted);
+    const QStringList groups = visible_groups();
+    if (!groups.contains(group_))
+        group_ = groups.isEmpty() ? QString() : groups.first();
+    show_groups(group_);
+}
+
+void HostWindow::follow_deletion(const QList<qsizetype> &deleted)
+{
+    if (current_ < 0)
+        return;
+    if (deleted.contains(current_)) {
+        load_form(-1);
+        return;
+    }
+    // The form keeps what it holds, unsaved changes too; only the record moved up.
+    current_ -= std::count_if(deleted.cbegin(), deleted.cend(), [this](qsizetype i) { return i < current_; });
+}
+
+// ---- Snippets ----
+
+void HostWindow::add_snippet()
+{
+    if (!leave_snippet())
+        return;
+    QString name;
+    if (!prompts_->ask_text(this, QStringLiteral("New snippet"), QStringLiteral("Snippet name"), name))
+        return;
+    SnippetFields fields;
+    fields.name = name.trimmed();
+    fields.group = group_.isEmpty() ? DEFAULT_GROUP : group_;
+    LibraryEdit edit = current_library();
+    if (const auto problem = fields_problem(fields, edit.records, -1)) {
+        prompts_->tell_problem(this, QStringLiteral("Cannot add the snippet"), *problem);
+        return;
+    }
+    edit.records.append(new_record(fields));
+    if (!store(edit))
+        return;
+    group_ = fields.group;
+    filterBar->clear();
+    const qsizetype added = library_.records().size() - 1;
+    load_form(added);
+    show_groups(group_);
+    cmdKey2->setFocus();
+}
+
+void HostWindow::delete_current_snippet()
+{
+    if (current_ < 0) {
+        load_form(-1);  // an unsaved new snippet is just dropped
+        return;
+    }
+    const QString name = library_.records()[current_].value("name").toString();
+    if (!prompts_->confirm_delete(this, QStringLiteral("Delete snippet"),
+                                  QStringLiteral("Delete the snippet %1? This cannot be undone.").arg(quoted(name))))
+        return;
+    if (!store(delete_snippets(current_library(), {current_})))
+        return;
+    load_form(-1);
+    show_snippets(-1);
+    snippetList->setFocus();
+}
+
+void HostWindow::delete_selected_snippets()
+{
+    QList<qsizetype> indexes;
+    for (const QListWidgetItem *item : snippetList->selectedItems())
+        indexes.append(record_index(item));
+    if (indexes.isEmpty())
+        return;
+    if (!prompts_->confirm_delete(
+            this, QStringLiteral("Delete snippets"),
+            QStringLiteral("Delete the %1 selected snippets? This cannot be undone.").arg(indexes.size())))
+        return;
+    if (!store(delete_snippets(current_library(), indexes)))
+        return;
+    follow_deletion(indexes);
+    show_snippets(current_);
+}
+
+} // namespace app

@@ -1,0 +1,73 @@
+#include "window_summons.h"
+
+#include "logging.h"
+
+#include <resources/user_folder.h>
+
+#include <QCryptographicHash>
+#include <QLocalSocket>
+
+namespace app {
+
+namespace {
+
+const QByteArray REQUEST = QByteArrayLiteral("show\n");
+const QByteArray ANSWER = QByteArrayLiteral("shown\n");
+constexpr int WAIT_MS = 2000;
+
+} // namespace
+
+QString summons_name()
+{
+    const QByteArray folder = resources::user_folder().toUtf8();
+    return QStringLiteral("zub-snippets-")
+           + QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16));
+}
+
+WindowSummons::WindowSummons(QObject *parent) : QObject(parent)
+{
+    server_.setSocketOptions(QLocalServer::UserAccessOption);
+    connect(&server_, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *socket = server_.nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+                if (!socket->canReadLine())
+                    return;
+                if (socket->readLine() == REQUEST) {
+                    emit summoned();
+                    socket->write(ANSWER);
+                }
+                socket->disconnectFromServer();
+            });
+        }
+    });
+}
+
+bool WindowSummons::listen()
+{
+    const QString name = summons_name();
+    // This program holds the single-instance lock, so a socket left under the name is stale.
+    QLocalServer::removeServer(name);
+    if (server_.listen(name))
+        return true;
+    qCWarning(lc_app).noquote() << "a second start cannot bring the window to the front:" << server_.errorString();
+    return false;
+}
+
+bool summon_running_window()
+{
+    QLocalSocket socket;
+    socket.connectToServer(summons_name());
+    if (!socket.waitForConnected(WAIT_MS))
+        return false;
+    socket.write(REQUEST);
+    if (!socket.waitForBytesWritten(WAIT_MS))
+        return false;
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(WAIT_MS))
+            return false;
+    }
+    return socket.readLine() == ANSWER;
+}
+
+} // namespace app

@@ -1,0 +1,172 @@
+// The program's own work per expansion: from the Space that completes a command to the Ctrl+V
+// that pastes the snippet, through the real listener, insertion, host window, clipboard and
+// snippet library (the use is counted; the file is written later on its own thread). The
+// prescribed waits (the Backspaces' pauses, 0.2 s before the insertion, 0.1 s after setting the
+// clipboard) are taken out: the clock only notes them.
+#include "office_roads.h"
+#include "snippet_host.h"
+#include "snippet_library.h"
+
+#include <glyphrun/codec.h>
+#include <hotkeys/host_calls.h>
+#include <hotkeys/inserter.h>
+#include <hotkeys/listener.h>
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Notes when Ctrl+V goes out; every other key is dropped.
+class PasteTimer final : public platform::Keyboard {
+public:
+    bool install(platform::KeySink) override { return true; }
+    void remove() override {}
+    bool send(std::string_view chord) override
+    {
+        if (chord == "ctrl+v")
+            pasted = Clock::now();
+        return true;
+    }
+    bool hold_keys() override { return true; }
+    void release_keys() override {}
+    Clock::time_point pasted;
+};
+
+// A plain text editor in front: the clipboard road, with Word-flavoured HTML.
+class EditorInFront final : public platform::WindowProbe {
+public:
+    platform::WindowHandle foreground() override { return 1; }
+    std::string class_name(platform::WindowHandle) override { return "Notepad"; }
+    std::string title(platform::WindowHandle) override { return "notes"; }
+    platform::WindowHandle focused_control(platform::WindowHandle) override { return 0; }
+    std::string process_image(platform::WindowHandle) override { return "C:\\Windows\\notepad.exe"; }
+};
+
+// No Word or Outlook here: the clipboard road serves the editor in front.
+class NoOffice final : public hotkeys::OfficeRoads {
+public:
+    bool word_rich_paste(const glyphrun::SnippetBody &, platform::WindowHandle, hotkeys::RoadServices &) override
+    {
+        return false;
+    }
+    bool outlook_keep_source_paste(const glyphrun::SnippetBody &, platform::WindowHandle,
+                                   hotkeys::RoadServices &) override
+    {
+        return false;
+    }
+};
+
+class NotingClock final : public platform::Clock {
+public:
+    void sleep(std::chrono::milliseconds) override {}
+};
+
+QJsonObject snippet(const QString &command, const QString &encoded, const QJsonArray &fonts = {},
+                    const QJsonArray &sizes = {}, const QJsonArray &links = {})
+{
+    return {{"name", command},   {"group", "Bench"},    {"command", command}, {"encoded_text", encoded},
+            {"font_runs", fonts}, {"size_runs", sizes}, {"link_runs", links}, {"para_runs", QJsonArray()},
+            {"uses", 0}};
+}
+
+// 2,000 lines of about 70 characters: bold, italic and underlined stretches, a font and a size
+// on every tenth line, a link on every twentieth.
+QJsonObject long_snippet()
+{
+    QString plain;
+    QList<glyphrun::StyleRun> styles;
+    QJsonArray fonts;
+    QJsonArray sizes;
+    QJsonArray links;
+    for (int line = 0; line < 2000; ++line) {
+        const int start = int(plain.size());
+        plain += QString("Line %1 of the long snippet, with some words to format here.\n").arg(line, 4, 10, QChar('0'));
+        styles.append({start, start + 4, line % 2 == 0, line % 3 == 0, line % 5 == 0});
+        if (line % 10 == 0) {
+            fonts.append(QJsonArray{start, start + 20, "Georgia"});
+            sizes.append(QJsonArray{start, start + 20, 14});
+        }
+        if (line % 20 == 0)
+            links.append(QJsonArray{start + 5, start + 9, "https://example.com/"});
+    }
+    return snippet("+long", glyphrun::encode_runs(plain, styles), fonts, sizes, links);
+}
+
+struct Program {
+    QTemporaryDir folder;
+    std::unique_ptr<app::SnippetLibrary> library;
+    std::unique_ptr<app::SnippetHost> host;
+    PasteTimer keyboard;
+    EditorInFront windows;
+    NotingClock clock;
+    hotkeys::HostCalls calls;
+    NoOffice office;
+    hotkeys::Inserter inserter{windows, keyboard, clock, calls, office};
+    hotkeys::Listener listener{keyboard, windows, clock, calls,
+                               [this](const glyphrun::SnippetBody &body) { inserter.type_text(body); }};
+
+    Program()
+    {
+        const QString signature = "Best regards,\nJane Doe";
+        const QJsonArray snippets{
+            snippet("+sig", glyphrun::encode_runs(signature, {{14, int(signature.size()), true, false, false}})),
+            long_snippet()};
+        const QString path = folder.filePath("library.json");
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.write(QJsonDocument(QJsonObject{{"snippets", snippets}}).toJson());
+        file.commit();
+        library = std::make_unique<app::SnippetLibrary>(path);
+        library->load();
+        host = std::make_unique<app::SnippetHost>(*library);
+        calls.set(host.get());
+        listener.rebuild_commands(library->command_entries());
+    }
+    ~Program() { calls.set(nullptr); }
+
+    // Types the command on a thread of its own, as the hook does, while this (GUI) thread serves
+    // the host window's calls; returns the time from the Space to Ctrl+V.
+    double expand(const QString &command)
+    {
+        std::atomic<bool> done{false};
+        Clock::time_point space;
+        std::thread typing([&] {
+            for (const QChar c : command)
+                listener.handle_key({true, QString(c).toStdString(), {}});
+            space = Clock::now();
+            listener.handle_key({true, "space", {}});
+            done = true;
+        });
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        typing.join();
+        return std::chrono::duration<double>(keyboard.pasted - space).count();
+    }
+};
+
+void expansion(benchmark::State &state, const QString &command)
+{
+    Program program;
+    for (auto _ : state)
+        state.SetIterationTime(program.expand(command));
+}
+
+BENCHMARK_CAPTURE(expansion, sig, QString("+sig"))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(expansion, formatted_2000_lines, QString("+long"))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,65 @@
+// Any bytes as the library file: reading never fails badly, a library that was read takes a use
+// of its first command and is written, and reading the written file again gives exactly what was
+// written, with the one use counted or the count left alone when it holds no number.
+#include "library_disk.h"
+#include "library_file.h"
+#include "library_records.h"
+
+#include <hotkeys/command_table.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void check(bool holds)
+{
+    if (!holds)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath("library.json");
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        file.write(reinterpret_cast<const char *>(data), qint64(size));
+    }
+    app::LibraryDisk disk(path);
+    const app::ReadLibrary opened = disk.open();
+    if (!opened.error.isEmpty()) {
+        // Refused: never written over.
+        const app::LibraryDisk::Write write = disk.write_uses({{"+x", 1}});
+        check(!write.written);
+        QFile file(path);
+        check(file.open(QIODevice::ReadOnly));
+        check(file.readAll() == QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+        return 0;
+    }
+    QString trigger = "+none";
+    for (const QJsonObject &record : opened.records) {
+        const QString command = record.value("command").toString();
+        if (!command.isEmpty()) {
+            trigger = hotkeys::trigger_for(command);
+            break;
+        }
+    }
+    app::SnippetRecords expected = opened.records;
+    const bool countable = app::record_uses(expected, trigger) == app::UseResult::Counted;
+    const app::LibraryDisk::Write write = disk.write_uses({{trigger, 1}});
+    check(write.written == countable);
+    check(write.records == expected);
+    const app::ReadLibrary reread = app::read_library(path);
+    check(reread.error.isEmpty());
+    check(reread.records == expected);
+    check(!disk.reload().changed);
+    return 0;
+}

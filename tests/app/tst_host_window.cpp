@@ -1,0 +1,389 @@
+// The main window on a real library file: choosing groups and snippets, filtering, adding,
+// renaming, saving, moving and deleting, the refused duplicate command, the question about
+// unsaved changes, the listener's use count, the size choice and the theme switch.
+
+#include "host_window_fixture.h"
+#include "theme_choice.h"
+
+#include <resources/settings.h>
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTextEdit>
+
+Q_DECLARE_METATYPE(app::UnsavedChoice)
+
+class TestHostWindow : public QObject {
+    Q_OBJECT
+
+    HostWindowFixture f;
+
+    app::HostWindow &w() { return *f.window; }
+
+private slots:
+    void init() { f.open(); }
+    void cleanup()
+    {
+        f.window.reset();
+        f.library.reset();
+    }
+
+    void opens_on_the_first_group()
+    {
+        QCOMPARE(f.rows(w().groupList), QStringList({"Mail", "Contact"}));
+        QCOMPARE(w().current_group(), "Mail");
+        QCOMPARE(f.rows(w().snippetList), QStringList({"Signature", "Thanks"}));
+        QCOMPARE(w().current_snippet(), -1);
+        QVERIFY(!w().has_unsaved_changes());
+    }
+
+    void a_chosen_snippet_fills_the_form()
+    {
+        f.pick(w().snippetList, "Thanks");
+        QCOMPARE(w().current_snippet(), 1);
+        QCOMPARE(w().nameField->text(), "Thanks");
+        QCOMPARE(w().cmdKey2->text(), "thanks");
+        QCOMPARE(w().commandFull->text(), "+thanks");
+        QVERIFY(!w().commandFull->isHidden());
+        QCOMPARE(w().comboGroupBtn->text(), "Mail");
+        QCOMPARE(f.body_text(), "Thank you!");
+        QVERIFY(!w().has_unsaved_changes());
+        f.pick(w().groupList, "Contact");
+        QCOMPARE(f.rows(w().snippetList), QStringList({"Address"}));
+        QCOMPARE(w().current_snippet(), -1);
+        QCOMPARE(w().nameField->text(), QString());
+        QVERIFY(w().commandFull->isHidden());
+    }
+
+    void the_filter_narrows_the_list_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("name, any case") << "SIGN" << QStringList({"Signature"});
+        QTest::newRow("command") << "+th" << QStringList({"Thanks"});
+        QTest::newRow("nothing matches") << "zzz" << QStringList();
+        QTest::newRow("blank shows all") << "  " << QStringList({"Signature", "Thanks"});
+    }
+    void the_filter_narrows_the_list()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, shown);
+        w().filterBar->setText(filter);
+        QCOMPARE(f.rows(w().snippetList), shown);
+    }
+
+    void saving_writes_the_fields_and_keeps_unknown_keys()
+    {
+        QJsonObject content = sample_library();
+        QJsonArray snippets = content["snippets"].toArray();
+        QJsonObject first = snippets[0].toObject();
+        first["colour"] = "teal";
+        first["uses"] = 7;
+        snippets[0] = first;
+        content["snippets"] = snippets;
+        content["sync"] = QJsonObject{{"device", "laptop"}};
+        f.open(content);
+
+        f.pick(w().snippetList, "Signature");
+        w().nameField->setText("Sign-off");
+        w().descriptionField->setText("at the end of mails");
+        w().cmdKey2->setText("  bye ");
+        QCOMPARE(w().commandFull->text(), "+bye");
+        w().bodyField->setPlainText("Cheers");
+        QVERIFY(w().has_unsaved_changes());
+        w().save_snippet();
+        QCOMPARE(f.prompts->problems, QStringList());
+        QVERIFY(!w().has_unsaved_changes());
+
+        const QJsonObject stored = f.stored_snippets()[0].toObject();
+        QCOMPARE(stored["name"].toString(), "Sign-off");
+        QCOMPARE(stored["description"].toString(), "at the end of mails");
+        QCOMPARE(stored["command"].toString(), "+bye");
+        QCOMPARE(glyphrun::decode_runs(stored["encoded_text"].toString()).plain, "Cheers");
+        QCOMPARE(stored["colour"].toString(), "teal");
+        QCOMPARE(stored["uses"].toInt(), 7);
+        QCOMPARE(f.read_file()["sync"].toObject()["device"].toString(), "laptop");
+        QCOMPARE(f.rows(w().snippetList), QStringList({"Sign-off", "Thanks"}));
+    }
+
+    void a_command_that_cannot_be_stored_is_refused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("another snippet's") << "thanks" << "already used by the snippet \u201CThanks\u201D";
+        QTest::newRow("another's, other case") << "ADDR" << "already used by the snippet \u201CAddress\u201D";
+        QTest::newRow("with a space") << "best regards" << "cannot hold a space";
+        QTest::newRow("plus alone") << "+" << "at least one character";
+        QTest::newRow("too long to be typed") << QString(50, 'x') << "at most 50 characters";
+    }
+    void a_command_that_cannot_be_stored_is_refused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, problem);
+        const QByteArray before = QJsonDocument(f.read_file()).toJson();
+        f.pick(w().snippetList, "Signature");
+        w().cmdKey2->setText(typed);
+        w().save_snippet();
+        QCOMPARE(f.prompts->problems.size(), 1);
+        QVERIFY2(f.prompts->problems.first().contains(problem), qPrintable(f.prompts->problems.first()));
+        QCOMPARE(QJsonDocument(f.read_file()).toJson(), before);
+        QVERIFY(w().has_unsaved_changes());
+    }
+
+    void a_snippet_keeps_its_own_command()
+    {
+        f.pick(w().snippetList, "Signature");
+        w().cmdKey2->setText("SIG");
+        w().save_snippet();
+        QCOMPARE(f.prompts->problems, QStringList());
+        QCOMPARE(f.stored_snippets()[0].toObject()["command"].toString(), "+SIG");
+    }
+
+    void groups_are_added_and_kept_while_empty()
+    {
+        f.prompts->text_answers = {"Work", "mail", ""};
+        w().btnAddGroup->click();
+        QCOMPARE(f.rows(w().groupList), QStringList({"Mail", "Contact", "Work"}));
+        QCOMPARE(w().current_group(), "Work");
+        QCOMPARE(f.rows(w().snippetList), QStringList());
+        QCOMPARE(f.read_file()["groups"].toArray().toVariantList(), QVariantList({"Mail", "Contact", "Work"}));
+
+        w().btnAddGroup->click();  // "mail" looks like "Mail"
+        QCOMPARE(f.prompts->problems.size(), 1);
+        QVERIFY(f.prompts->problems.first().contains("already a group"));
+        w().btnAddGroup->click();  // cancelled
+        QCOMPARE(f.rows(w().groupList).size(), 3);
+
+        f.open(f.read_file());  // the next start
+        QCOMPARE(f.rows(w().groupList), QStringList({"Mail", "Contact", "Work"}));
+    }
+
+    void renaming_a_group_takes_its_snippets_along()
+    {
+        f.pick(w().snippetList, "Thanks");
+        f.prompts->text_answers = {"Letters"};
+        w().groupList->itemDoubleClicked(f.row(w().groupList, "Mail"));
+        QCOMPARE(f.rows(w().groupList), QStringList({"Letters", "Contact"}));
+        QCOMPARE(w().current_group(), "Letters");
+        QCOMPARE(f.rows(w().snippetList), QStringList({"Signature", "Thanks"}));
+        QCOMPARE(w().comboGroupBtn->text(), "Letters");
+        QVERIFY(!w().has_unsaved_changes());
+        QCOMPARE(f.stored_snippets()[1].toObject()["group"].toString(), "Letters");
+    }
+
+    void deleting_groups_asks_and_takes_their_snippets()
+    {
+        f.pick(w().snippetList, "Thanks");
+        w().groupList->selectAll();
+        QVERIFY(!w().btnDeleteSelectedGroups->isHidden());
+        f.prompts->delete_answers = {false};
+        w().btnDeleteSelectedGroups->click();
+        QCOMPARE(f.prompts->asked.last(), "Delete 2 groups and the 3 snippets in them? This cannot be undone.");
+        QCOMPARE(f.stored_snippets().size(), 3);
+
+        w().groupList->clearSelection();
+        f.row(w().groupList, "Contact")->setSelected(true);
+        f.prompts->delete_answers = {true};
+        w().btnDeleteSelectedGroups->click();
+        QCOMPARE(f.rows(w().groupList), QStringList({"Mail"}));
+        QCOMPARE(f.stored_snippets().size(), 2);
+        QCOMPARE(w().nameField->text(), "Thanks");  // the open snippet stays open
+        QCOMPARE(w().current_snippet(), 1);
+    }
+
+    void adding_a_snippet_opens_it_in_the_current_group()
+    {
+        f.prompts->text_answers = {"Greeting"};
+        w().btnAddSnippet->click();
+        QCOMPARE(f.rows(w().snippetList), QStringList({"Signature", "Thanks", "Greeting"}));
+        QCOMPARE(w().current_snippet(), 3);
+        QCOMPARE(w().nameField->text(), "Greeting");
+        QCOMPARE(f.stored_snippets()[3].toObject()["group"].toString(), "Mail");
+        QCOMPARE(f.stored_snippets()[3].toObject()["uses"].toInt(), 0);
+    }
+
+    void deleting_a_snippet_asks_first()
+    {
+        f.pick(w().snippetList, "Signature");
+        f.prompts->delete_answers = {false, true};
+        w().btnDelete->click();
+        QCOMPARE(f.stored_snippets().size(), 3);
+        QCOMPARE(f.prompts->asked.last(), "Delete the snippet \u201CSignature\u201D? This cannot be undone.");
+        w().btnDelete->click();
+        QCOMPARE(f.stored_snippets().size(), 2);
+        QCOMPARE(f.rows(w().snippetList), QStringList({"Thanks"}));
+        QCOMPARE(w().current_snippet(), -1);
+    }
+
+    void deleting_several_selected_snippets()
+    {
+        f.pick(w().groupList, "Contact");
+        f.pick(w().snippetList, "Address");
+        f.pick(w().groupList, "Mail");
+        w().snippetList->selectAll();
+        QVERIFY(!w().btnDeleteSelectedSnippets->isHidden());
+        f.prompts->delete_answers = {true};
+        w().btnDeleteSelectedSnippets->click();
+        QCOMPARE(f.prompts->asked.last(), "Delete the 2 selected snippets? This cannot be undone.");
+        QCOMPARE(f.stored_snippets().size(), 1);
+        QCOMPARE(f.rows(w().snippetList), QStringList());
+    }
+
+    void the_group_selector_moves_a_snippet()
+    {
+        f.pick(w().snippetList, "Thanks");
+        w().comboGroupBtn->setText("Contact");  // what choosing from its menu does
+        QVERIFY(w().has_unsaved_changes());
+        w().save_snippet();
+        QCOMPARE(f.stored_snippets()[1].toObject()["group"].toString(), "Contact");
+        QCOMPARE(w().current_group(), "Contact");
+        QCOMPARE(f.rows(w().snippetList), QStringList({"Thanks", "Address"}));
+        QCOMPARE(w().snippetList->currentItem()->text(), "Thanks");
+    }
+
+    // Leaving a changed snippet asks; Save stores it, Discard drops the change, Cancel stays.
+    void unsaved_changes_are_never_lost_silently_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::addColumn<app::UnsavedChoice>("answer");
+        QTest::addColumn<bool>("left");
+        QTest::addColumn<QString>("stored");
+        for (const QString leave : {"snippet", "group", "close", "new snippet", "new group"}) {
+            QTest::addRow("%s, save", qPrintable(leave)) << leave << app::UnsavedChoice::Save << true << "Edited";
+            QTest::addRow("%s, discard", qPrintable(leave)) << leave << app::UnsavedChoice::Discard << true << "Signature";
+            QTest::addRow("%s, cancel", qPrintable(leave)) << leave << app::UnsavedChoice::Cancel << false << "Signature";
+        }
+    }
+    void unsaved_changes_are_never_lost_silently()
+    {
+        QFETCH(QString, leave);
+        QFETCH(app::UnsavedChoice, answer);
+        QFETCH(bool, left);
+        QFETCH(QString, stored);
+        f.pick(w().snippetList, "Signature");
+        w().nameField->setText("Edited");
+        f.prompts->unsaved_answers = {answer};
+        f.prompts->text_answers = {"Another"};
+        bool went = false;
+        if (leave == "snippet") {
+            f.pick(w().snippetList, "Thanks");
+            went = w().nameField->text() == "Thanks";
+            QCOMPARE(w().snippetList->currentItem()->text(), went ? "Thanks" : "Signature");
+        } else if (leave == "group") {
+            f.pick(w().groupList, "Contact");
+            went = w().current_group() == "Contact";
+            QCOMPARE(w().groupList->currentItem()->text(), went ? "Contact" : "Mail");
+        } else if (leave == "close") {
+            QCloseEvent close;
+            QApplication::sendEvent(&w(), &close);
+            went = close.isAccepted();
+        } else if (leave == "new snippet") {
+            w().btnAddSnippet->click();
+            went = w().nameField->text() == "Another";
+        } else {
+            w().btnAddGroup->click();
+            went = w().current_group() == "Another";
+        }
+        QCOMPARE(f.prompts->asked.first(), "unsaved Edited");
+        QCOMPARE(went, left);
+        QCOMPARE(f.stored_snippets()[0].toObject()["name"].toString(), stored);
+        if (!left)
+            QCOMPARE(w().nameField->text(), "Edited");
+    }
+
+    void a_refused_save_keeps_the_user_on_the_snippet()
+    {
+        f.pick(w().snippetList, "Signature");
+        w().cmdKey2->setText("thanks");
+        f.prompts->unsaved_answers = {app::UnsavedChoice::Save};
+        f.pick(w().snippetList, "Thanks");
+        QCOMPARE(f.prompts->problems.size(), 1);
+        QCOMPARE(w().nameField->text(), "Signature");
+        QCOMPARE(w().cmdKey2->text(), "thanks");
+    }
+
+    void the_listener_counts_a_use()
+    {
+        w().increment_snippet_usage("+thanks");
+        QTRY_COMPARE(f.stored_snippets()[1].toObject()["uses"].toInt(), 1);
+        QVERIFY(w().timeSavedLabel->text().endsWith('s'));
+    }
+
+    void the_new_size_applies_to_what_is_typed_next()
+    {
+        f.pick(w().snippetList, "Signature");
+        QTextCursor end = w().bodyField->textCursor();
+        end.movePosition(QTextCursor::End);
+        w().bodyField->setTextCursor(end);
+        w()._on_size_selected(16);
+        QCOMPARE(w()._sizeBtn->text(), "16");
+        w().bodyField->textCursor().insertText(" Jane");
+        const glyphrun::SnippetBody body = w()._encode_body_field();
+        QCOMPARE(body.size_runs, QJsonArray({QJsonArray{12, 17, 16}}));
+    }
+
+    void the_theme_is_remembered()
+    {
+        w().set_dark_theme(true);
+        QCOMPARE(resources::load_settings()["theme"].toString(), "dark");
+        QVERIFY(app::dark_theme_chosen());
+        w().set_dark_theme(false);
+        QCOMPARE(resources::load_settings()["theme"].toString(), "light");
+        QVERIFY(!app::dark_theme_chosen());
+    }
+
+    // Someone else writes the file while the window is open (by hand, a sync tool).
+    void write_outside(const QJsonObject &snippet_added, qsizetype removed)
+    {
+        QJsonObject content = f.read_file();
+        QJsonArray snippets = content["snippets"].toArray();
+        snippets.removeAt(removed);
+        snippets.append(snippet_added);
+        content["snippets"] = snippets;
+        QSaveFile file(f.library_path());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(content).toJson());
+        QVERIFY(file.commit());
+    }
+
+    void an_outside_change_shows_and_keeps_unsaved_edits()
+    {
+        f.pick(w().snippetList, "Thanks");
+        w().descriptionField->setText("typed but not saved");
+        write_outside(snippet_record("Hello", "Mail", "+hi", "Hello!"), 0);
+        QTRY_COMPARE(f.rows(w().snippetList), QStringList({"Thanks", "Hello"}));
+        QCOMPARE(w().current_snippet(), 0);
+        QCOMPARE(w().descriptionField->text(), "typed but not saved");
+        w().save_snippet();
+        QCOMPARE(f.prompts->problems, QStringList());
+        QCOMPARE(f.stored_snippets().size(), 3);
+        QCOMPARE(f.stored_snippets()[0].toObject()["description"].toString(), "typed but not saved");
+        QCOMPARE(f.stored_snippets()[2].toObject()["name"].toString(), "Hello");
+    }
+
+    // A save that meets an outside change not read yet writes nothing over it: the change is
+    // read, the user told, and the form keeps the edit for another save.
+    void a_save_never_overwrites_an_outside_change()
+    {
+        f.pick(w().snippetList, "Thanks");
+        w().descriptionField->setText("typed but not saved");
+        write_outside(snippet_record("Hello", "Mail", "+hi", "Hello!"), 2);
+        w().save_snippet();
+        QCOMPARE(f.prompts->problems.size(), 1);
+        QVERIFY(f.prompts->problems.first().contains("changed outside Zub Snippets"));
+        QCOMPARE(f.stored_snippets()[2].toObject()["name"].toString(), "Hello");
+        QCOMPARE(f.stored_snippets()[1].toObject()["description"].toString(), "");
+        QCOMPARE(f.rows(w().snippetList), QStringList({"Signature", "Thanks", "Hello"}));
+        QCOMPARE(w().descriptionField->text(), "typed but not saved");
+        w().save_snippet();
+        QCOMPARE(f.prompts->problems.size(), 1);
+        QCOMPARE(f.stored_snippets()[1].toObject()["description"].toString(), "typed but not saved");
+        QCOMPARE(f.stored_snippets()[2].toObject()["name"].toString(), "Hello");
+    }
+};
+
+QTEST_MAIN(TestHostWindow)
+#include "tst_host_window.moc"

@@ -1,0 +1,325 @@
+// A user's session with the real program on a private X server with a window manager, a fresh
+// per-user folder and xdotool for mouse and keys: the loading screen reports its progress and
+// gives way to the window; a group and a snippet with bold text, a link and an emoji are made
+// and saved; the program quits and starts again and finds the library unchanged; typing the
+// command and Space in another program's rich-text window expands it there and counts the use;
+// the snippet is renamed and deleted. A second start brings the running window to the front.
+// Screens of each step go to session-*.png in the working folder.
+
+#include <glyphrun/codec.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMimeData>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+
+#include "private_x_server.h"
+
+namespace {
+
+// Where the window's controls are, from its fixed layout: 16 px margins, an 80 px header, the
+// groups column 300 wide and the snippets column 330 wide, 36 px plus buttons in 62 px title
+// rows, and the editor column's top row with its 40 px fields and buttons.
+const QPoint ADD_GROUP(282, 144);
+const QPoint ADD_SNIPPET(628, 144);
+const QPoint FIRST_GROUP_ROW(150, 190);
+const QPoint NAME_FIELD(760, 178);
+const QPoint SAVE(1344, 178);
+const QPoint DELETE_SNIPPET(1426, 178);
+const QPoint BODY(1050, 600);
+
+const QString PASTED_HTML = QStringLiteral(
+    "<html><body><b>Hello</b> from <a href=\"https://example.com/\">our site</a> \U0001F642</body></html>");
+const QString PASTED_PLAIN = QStringLiteral("Hello from our site \U0001F642");
+
+bool run(const QString &program, const QStringList &arguments)
+{
+    return QProcess::execute(program, arguments) == 0;
+}
+
+QString output_of(const QStringList &arguments)
+{
+    QProcess xdotool;
+    xdotool.start("xdotool", arguments);
+    xdotool.waitForFinished(10000);
+    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+class TestSession : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir data_home;
+    QProcess window_manager;
+    QProcess program;
+    QByteArray program_output;
+    QString window_id;
+    QRect window_frame;
+    int shot = 0;
+
+    QString library_path() const { return data_home.filePath("ZubDesk/library.json"); }
+
+    QJsonObject library() const
+    {
+        QFile file(library_path());
+        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+    }
+
+    QJsonObject snippet_named(const QString &name) const
+    {
+        for (const QJsonValue &record : library()["snippets"].toArray()) {
+            if (record["name"].toString() == name)
+                return record.toObject();
+        }
+        return {};
+    }
+
+    void screen_shot(const char *step)
+    {
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QStringLiteral("session-%1-%2.png").arg(++shot, 2, 10, QLatin1Char('0')).arg(step));
+    }
+
+    void start_program()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_DATA_HOME", data_home.path());
+        env.insert("QT_LOGGING_RULES", "zub.app.debug=true");
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program_output.clear();
+        program.start(qEnvironmentVariable("ZUB_SNIPPETS_PROGRAM"), {});
+        QVERIFY(program.waitForStarted());
+        while (!program_output.contains("is listening") && program.waitForReadyRead(30000))
+            program_output += program.readAll();
+        QVERIFY2(program_output.contains("is listening"), program_output.constData());
+        find_window();
+    }
+
+    void quit_program()
+    {
+        program.terminate();
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
+
+    // The main window: the visible window of the program that is at least 1200 wide.
+    void find_window()
+    {
+        window_id.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [this] {
+                const QStringList ids = output_of({"search", "--onlyvisible", "--pid",
+                                                   QString::number(program.processId())})
+                                            .split('\n', Qt::SkipEmptyParts);
+                for (const QString &id : ids) {
+                    const QRect frame = geometry_of(id);
+                    if (frame.width() >= 1200) {
+                        window_id = id;
+                        window_frame = frame;
+                        return true;
+                    }
+                }
+                return false;
+            }(),
+            15000);
+    }
+
+    // Where the window's inside lies on the screen; xwininfo counts the window manager's frame
+    // once, where xdotool's geometry counts it twice.
+    static QRect geometry_of(const QString &id)
+    {
+        QProcess xwininfo;
+        xwininfo.start("xwininfo", {"-id", id});
+        xwininfo.waitForFinished(10000);
+        QHash<QString, int> values;
+        for (const QString &line : QString::fromUtf8(xwininfo.readAllStandardOutput()).split('\n')) {
+            const QStringList pair = line.split(':');
+            if (pair.size() == 2)
+                values[pair[0].trimmed()] = pair[1].trimmed().toInt();
+        }
+        return {values["Absolute upper-left X"], values["Absolute upper-left Y"], values["Width"], values["Height"]};
+    }
+
+    void click(QPoint at)
+    {
+        const QPoint screen = window_frame.topLeft() + at;
+        QVERIFY(run("xdotool", {"mousemove", "--sync", QString::number(screen.x()), QString::number(screen.y()),
+                                "click", "1"}));
+        QTest::qWait(300);
+    }
+    void type(const QString &text) { QVERIFY(run("xdotool", {"type", "--delay", "30", text})); }
+    // Keys one after the other, separated by spaces ("Tab Tab").
+    void key(const QString &keys)
+    {
+        QVERIFY(run("xdotool", QStringList{"key", "--delay", "60"} + keys.split(' ')));
+        QTest::qWait(200);
+    }
+    // Answers the themed text dialog that a click opened.
+    void answer_text(const QString &text)
+    {
+        QTest::qWait(700);
+        screen_shot("asked");
+        type(text);
+        key("Return");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(data_home.isValid());
+        window_manager.start("openbox", {});
+        QVERIFY(window_manager.waitForStarted());
+        QTest::qWait(500);
+    }
+
+    void the_loading_screen_gives_way_to_the_window()
+    {
+        start_program();
+        const qsizetype five = program_output.indexOf("loading progress 5");
+        const qsizetype ninety = program_output.indexOf("loading progress 90");
+        const qsizetype hundred = program_output.indexOf("loading progress 100");
+        const qsizetype shown = program_output.indexOf("main window shown");
+        QVERIFY2(five >= 0 && five < ninety && ninety < hundred && hundred < shown, program_output.constData());
+        QCOMPARE(library()["snippets"].toArray().size(), 3);  // the examples of a first start
+        screen_shot("started");
+    }
+
+    void a_group_and_a_formatted_snippet_are_made_and_saved()
+    {
+        click(ADD_GROUP);
+        answer_text("Work");
+        QTRY_VERIFY_WITH_TIMEOUT(library()["groups"].toArray().contains("Work"), 10000);
+
+        click(ADD_SNIPPET);
+        answer_text("Greeting");
+        QTRY_VERIFY_WITH_TIMEOUT(!snippet_named("Greeting").isEmpty(), 10000);
+        QCOMPARE(snippet_named("Greeting")["group"].toString(), "Work");
+        screen_shot("snippet-added");
+
+        type("greet");  // the command field has the focus
+        auto *formatted = new QMimeData;
+        formatted->setHtml(PASTED_HTML);
+        formatted->setText(PASTED_PLAIN);
+        QApplication::clipboard()->setMimeData(formatted);
+        click(BODY);
+        key("ctrl+v");
+        click(SAVE);
+        QTRY_COMPARE_WITH_TIMEOUT(snippet_named("Greeting")["command"].toString(), "+greet", 10000);
+        screen_shot("snippet-saved");
+
+        const QJsonObject saved = snippet_named("Greeting");
+        const glyphrun::Decoded decoded = glyphrun::decode_runs(saved["encoded_text"].toString());
+        QCOMPARE(decoded.plain, PASTED_PLAIN);
+        QVERIFY(!decoded.style_runs.isEmpty() && decoded.style_runs.first().bold && decoded.style_runs.first().end == 5);
+        QCOMPARE(saved["link_runs"].toArray(), QJsonArray({QJsonArray{11, 19, "https://example.com/"}}));
+    }
+
+    void the_library_is_unchanged_after_a_restart()
+    {
+        QFile before(library_path());
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray stored = before.readAll();
+        before.close();
+        quit_program();
+        start_program();
+        screen_shot("restarted");
+        quit_program();
+        QFile after(library_path());
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), stored);
+        start_program();
+    }
+
+    void the_command_expands_in_another_program()
+    {
+        QTextEdit target;
+        target.setWindowTitle("Target");
+        target.resize(600, 300);
+        target.move(1200, 700);
+        target.show();
+        target.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&target));
+        target.setFocus();
+        type("+greet ");
+        QTRY_COMPARE_WITH_TIMEOUT(target.toPlainText().trimmed(), PASTED_PLAIN, 15000);
+        QTextCursor hello(target.document());
+        hello.setPosition(2);
+        QVERIFY(hello.charFormat().fontWeight() >= QFont::Bold);
+        QTextCursor link(target.document());
+        link.setPosition(13);
+        QCOMPARE(link.charFormat().anchorHref(), "https://example.com/");
+        screen_shot("expanded");
+        QTRY_COMPARE_WITH_TIMEOUT(snippet_named("Greeting")["uses"].toInt(), 1, 10000);
+    }
+
+    void a_second_start_brings_the_window_to_the_front()
+    {
+        QVERIFY(run("xdotool", {"windowminimize", "--sync", window_id}));
+        QProcess second;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_DATA_HOME", data_home.path());
+        second.setProcessEnvironment(env);
+        second.start(qEnvironmentVariable("ZUB_SNIPPETS_PROGRAM"), {});
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitCode(), 1);
+        QVERIFY(second.readAllStandardError().contains("already running"));
+        QTRY_COMPARE_WITH_TIMEOUT(output_of({"getactivewindow"}), window_id, 10000);
+        screen_shot("brought-to-front");
+    }
+
+    void the_snippet_is_renamed_and_deleted()
+    {
+        // The work group is the last row; its first snippet opens when the list takes the focus.
+        click(FIRST_GROUP_ROW);
+        key("End");
+        key("Tab Tab");
+        QTest::qWait(500);
+        click(NAME_FIELD);
+        key("ctrl+a");
+        type("Greeting card");
+        click(SAVE);
+        QTRY_VERIFY_WITH_TIMEOUT(!snippet_named("Greeting card").isEmpty(), 10000);
+        QCOMPARE(snippet_named("Greeting card")["uses"].toInt(), 1);
+        screen_shot("renamed");
+
+        click(DELETE_SNIPPET);
+        QTest::qWait(700);
+        screen_shot("delete-asked");
+        key("Return");
+        QTRY_VERIFY_WITH_TIMEOUT(snippet_named("Greeting card").isEmpty(), 10000);
+        QCOMPARE(library()["snippets"].toArray().size(), 3);
+        screen_shot("deleted");
+        quit_program();
+    }
+
+    void cleanupTestCase()
+    {
+        if (program.state() == QProcess::Running) {
+            screen_shot("failed");
+            program.kill();
+            program.waitForFinished();
+        }
+        window_manager.terminate();
+        window_manager.waitForFinished(5000);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    return exec_on_private_display<TestSession>(argc, argv);
+}
+
+#include "tst_session.moc"

@@ -1,0 +1,117 @@
+// The library's rules without a window: the groups the user sees, the typed command, finding a
+// snippet again after an outside change, deletions and the time-saved figure.
+
+#include "snippet_catalog.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+namespace {
+
+QJsonObject record(const QString &name, const QJsonValue &group, const QString &command = {},
+                   const QString &text = {}, const QJsonValue &uses = 0)
+{
+    QJsonObject r{{"name", name}, {"command", command}, {"encoded_text", text}, {"uses", uses}};
+    if (!group.isUndefined())
+        r["group"] = group;
+    return r;
+}
+
+} // namespace
+
+class TestSnippetCatalog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void group_names_data()
+    {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<app::SnippetRecords>("records");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("first-stage file: from the snippets, in their order")
+            << QStringList() << app::SnippetRecords{record("a", "Mail"), record("b", "Contact"), record("c", "Mail")}
+            << QStringList({"Mail", "Contact"});
+        QTest::newRow("stored order first, empty group kept")
+            << QStringList({"Work", "Contact"}) << app::SnippetRecords{record("a", "Mail"), record("b", "Contact")}
+            << QStringList({"Work", "Contact", "Mail"});
+        QTest::newRow("no group, blank group and a group that is no text stand in General")
+            << QStringList() << app::SnippetRecords{record("a", QJsonValue()), record("b", "  "), record("c", 5)}
+            << QStringList({"General"});
+    }
+    void group_names()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(app::SnippetRecords, records);
+        QFETCH(QStringList, shown);
+        QCOMPARE(app::group_names(stored, records), shown);
+    }
+
+    void full_command_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("plain") << "sig" << "+sig";
+        QTest::newRow("plus typed too") << "+sig" << "+sig";
+        QTest::newRow("spaces at the ends") << "  Sig " << "+Sig";
+        QTest::newRow("nothing") << "   " << "";
+    }
+    void full_command()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, command);
+        QCOMPARE(app::full_command(typed), command);
+    }
+
+    void a_snippet_is_found_again_after_an_outside_change()
+    {
+        const app::SnippetRecords records{record("Other", "Mail", "+o"), record("Sig", "Mail", "+sig"),
+                                          record("Note", "Mail")};
+        app::SnippetFields loaded;
+        loaded.command = "+sig";
+        loaded.name = "Renamed elsewhere";
+        QCOMPARE(app::find_snippet(records, loaded), 1);
+        loaded = {};
+        loaded.name = "Note";
+        loaded.group = "Mail";
+        QCOMPARE(app::find_snippet(records, loaded), 2);
+        loaded.group = "Contact";
+        QCOMPARE(app::find_snippet(records, loaded), -1);
+    }
+
+    void deleting_snippets_by_index_in_any_order()
+    {
+        app::LibraryEdit edit{{}, {record("a", "G"), record("b", "G"), record("c", "H"), record("d", "G")}};
+        edit = app::delete_snippets(edit, {3, 0, 3, 9});
+        QCOMPARE(edit.records.size(), 2);
+        QCOMPARE(edit.records[0]["name"].toString(), "b");
+        QCOMPARE(edit.records[1]["name"].toString(), "c");
+        QCOMPARE(edit.groups, QStringList({"G", "H"}));  // an emptied group stays
+    }
+
+    void time_saved_data()
+    {
+        QTest::addColumn<app::SnippetRecords>("records");
+        QTest::addColumn<QString>("text");
+        const QString text(21, 'x');
+        QTest::newRow("no uses") << app::SnippetRecords{record("a", "G", "+a", text)} << "0s";
+        // 10 uses of the 18 characters beyond "+a " at 200 a minute: 54 s.
+        QTest::newRow("seconds") << app::SnippetRecords{record("a", "G", "+a", text, 10)} << "54s";
+        QTest::newRow("underline marks are not typed")
+            << app::SnippetRecords{record("a", "G", "+a", QString("x\u0332").repeated(21), 10)} << "54s";
+        QTest::newRow("minutes") << app::SnippetRecords{record("a", "G", "+a", text, 100)} << "9m 0s";
+        QTest::newRow("hours") << app::SnippetRecords{record("a", "G", "+a", QString(203, 'x'), 400)} << "6h 40m";
+        QTest::newRow("a count that is no number counts none")
+            << app::SnippetRecords{record("a", "G", "+a", text, "many")} << "0s";
+        QTest::newRow("a huge count does not overflow")
+            << app::SnippetRecords{record("a", "G", "+a", text, 4611686018427387904.0)} << "277777777777h 46m";
+    }
+    void time_saved()
+    {
+        QFETCH(app::SnippetRecords, records);
+        QFETCH(QString, text);
+        QCOMPARE(app::time_saved_text(records), text);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSnippetCatalog)
+#include "tst_snippet_catalog.moc"

@@ -1,0 +1,370 @@
+// Automatic links in the body editor: addresses typed with and without a scheme become links of
+// the document that follow the text, the characters after them stay plain, Ctrl+click opens
+// web and mail links only, and undo takes back typing and links together.
+#include "editor/editor_fixture.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QUrl>
+
+namespace {
+
+// The links of the stored body, neighbouring pieces of one link joined: "start-end href" in
+// code points of the text.
+QStringList links(const HostWindow &window)
+{
+    const shellview::EncodedDocument stored = shellview::encode_document_full(window.bodyField->document());
+    QList<glyphrun::LinkRun> joined;
+    for (const glyphrun::LinkRun &run : stored.link_runs) {
+        if (!joined.isEmpty() && joined.last().end == run.start && joined.last().value == run.value)
+            joined.last().end = run.end;
+        else
+            joined.append(run);
+    }
+    QStringList out;
+    for (const glyphrun::LinkRun &run : joined)
+        out << QStringLiteral("%1-%2 %3").arg(run.start).arg(run.end).arg(run.value);
+    return out;
+}
+
+QTextCharFormat format_at(const HostWindow &window, int pos)
+{
+    QTextCursor cursor(window.bodyField->document());
+    cursor.setPosition(pos + 1);
+    return cursor.charFormat();
+}
+
+// Where a click lands on the boundary before position pos, in viewport coordinates.
+QPoint point_at(const HostWindow &window, int pos)
+{
+    QTextCursor cursor(window.bodyField->document());
+    cursor.setPosition(pos);
+    return window.bodyField->cursorRect(cursor).center();
+}
+
+} // namespace
+
+// Records what the desktop was asked to open instead of starting a browser.
+class OpenedLinks : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
+
+class TestLinks : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        for (const char *scheme : {"http", "https", "mailto", "file", "zub-test"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &opened_, "open");
+        show_with_body_focus(window_);
+    }
+
+    void cleanupTestCase()
+    {
+        for (const char *scheme : {"http", "https", "mailto", "file", "zub-test"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+
+    void typed_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected_links");
+        QTest::newRow("www label without a scheme")
+            << "|"
+            << "see www.example.com"
+            << "see www.example.com|" << QStringList{"4-19 https://www.example.com"};
+        QTest::newRow("scheme in capitals keeps its own text")
+            << "|"
+            << "HTTPS://EXAMPLE.COM/A"
+            << "HTTPS://EXAMPLE.COM/A|" << QStringList{"0-21 HTTPS://EXAMPLE.COM/A"};
+        QTest::newRow("typing on at the end")
+            << "|"
+            << "www.example.com/abc"
+            << "www.example.com/abc|" << QStringList{"0-19 https://www.example.com/abc"};
+        QTest::newRow("shortened from its end") << "|"
+                                                << "www.example.comx<Backspace>"
+                                                << "www.example.com|" << QStringList{"0-15 https://www.example.com"};
+        QTest::newRow("typed inside the address") << "|"
+                                                  << "www.exmple.com<Left><Left><Left><Left><Left><Left><Left><Left>a"
+                                                  << "www.exa|mple.com" << QStringList{"0-15 https://www.example.com"};
+        QTest::newRow("space and a word after it") << "|"
+                                                   << "www.a.org next"
+                                                   << "www.a.org next|" << QStringList{"0-9 https://www.a.org"};
+        QTest::newRow("soft line break ends it") << "|"
+                                                 << "www.a.org<Shift+Return>next"
+                                                 << "www.a.org\u21B5next|" << QStringList{"0-9 https://www.a.org"};
+        QTest::newRow("after a typed emoji") << "|"
+                                             << "\U0001F600 www.a.org"
+                                             << "\U0001F600 www.a.org|" << QStringList{"2-11 https://www.a.org"};
+        QTest::newRow("before an emoji picture") << "|[\U0001F600]"
+                                                 << "www.a.org"
+                                                 << "www.a.org|[\U0001F600]" << QStringList{"0-9 https://www.a.org"};
+        QTest::newRow("scheme address before an emoji picture")
+            << "|[\U0001F600]"
+            << "https://a.org/x"
+            << "https://a.org/x|[\U0001F600]" << QStringList{"0-15 https://a.org/x"};
+        QTest::newRow("two addresses joined by a comma")
+            << "|"
+            << "www.a.org,www.b.org"
+            << "www.a.org,www.b.org|" << QStringList{"0-9 https://www.a.org", "10-19 https://www.b.org"};
+        QTest::newRow("in a later line") << "one\n|"
+                                         << "two http://x.y"
+                                         << "one\ntwo http://x.y|" << QStringList{"8-18 http://x.y"};
+        QTest::newRow("no address") << "|"
+                                    << "www.example and http://"
+                                    << "www.example and http://|" << QStringList{};
+    }
+
+    // The visible text stays as typed; the link follows it after every keystroke.
+    void typed()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, keys);
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected_links);
+        set_body(window_, body);
+        press(window_.bodyField, keys);
+        QCOMPARE(dump(window_), text);
+        QCOMPARE(links(window_), expected_links);
+    }
+
+    // What follows an address is typed without its link, colour, underline or boldness, also
+    // when the caret came to the end of the address with the arrow keys.
+    void text_after_an_address_is_plain_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("typed on") << "www.a.org x";
+        QTest::newRow("caret moved back to the end") << "www.a.org<Left><Right> x";
+    }
+
+    void text_after_an_address_is_plain()
+    {
+        QFETCH(QString, keys);
+        set_body(window_, QStringLiteral("|"));
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        window_.bodyField->setCurrentCharFormat(bold);
+        press(window_.bodyField, keys);
+        QCOMPARE(links(window_), QStringList{QStringLiteral("0-9 https://www.a.org")});
+        for (const int pos : {9, 10}) {
+            const QTextCharFormat fmt = format_at(window_, pos);
+            QVERIFY2(!fmt.isAnchor() && !fmt.fontUnderline() && !fmt.hasProperty(QTextFormat::ForegroundBrush)
+                         && fmt.fontWeight() < QFont::Bold,
+                     qPrintable(QStringLiteral("character %1").arg(pos)));
+        }
+    }
+
+    // Anchors that spill past an address are cleared up to the first character without one, up
+    // to the next address; a picture among them stays the picture.
+    void spilled_link_formats_are_cleared()
+    {
+        set_body(window_, QStringLiteral("www.a.org,www.b.org, [\U0001F600]x and more|"));
+        QTextDocument *doc = window_.bodyField->document();
+        {
+            const QSignalBlocker quiet(window_.bodyField);
+            QTextCharFormat other;
+            other.setAnchor(true);
+            other.setAnchorHref(QStringLiteral("https://elsewhere.example/"));
+            other.setFontUnderline(true);
+            QTextCursor spill(doc);
+            spill.setPosition(9);
+            spill.setPosition(24, QTextCursor::KeepAnchor);
+            spill.mergeCharFormat(other);
+        }
+        press(window_.bodyField, QStringLiteral("!"));
+        QCOMPARE(links(window_),
+                 (QStringList{QStringLiteral("0-9 https://www.a.org"), QStringLiteral("10-19 https://www.b.org")}));
+        QCOMPARE(dump(window_), QStringLiteral("www.a.org,www.b.org, [\U0001F600]x and more!|"));
+        const QTextCharFormat picture = format_at(window_, 21);
+        QCOMPARE(shellview::picture_emoji(picture), QStringLiteral("\U0001F600"));
+        QVERIFY(!picture.isAnchor());
+        QVERIFY(picture.isImageFormat());
+    }
+
+    // A keystroke that links nothing emits one text change, its own.
+    void no_extra_text_change_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("no address") << "hello|" << 1;
+        QTest::newRow("address already linked, typing elsewhere") << "www.a.org and |" << 1;
+        QTest::newRow("address grows: its link follows in the same step") << "www.a.org|" << 2;
+    }
+
+    void no_extra_text_change()
+    {
+        QFETCH(QString, body);
+        QFETCH(int, changes);
+        set_body(window_, body);
+        QSignalSpy spy(window_.bodyField, &QTextEdit::textChanged);
+        press(window_.bodyField, QStringLiteral("x"));
+        QCOMPARE(spy.count(), changes);
+    }
+
+    // Ctrl+Z right after typing an address takes the typing back with its link; redo brings
+    // both back; the link pass changes nothing while history is replayed.
+    void undo_takes_back_typing_and_link()
+    {
+        set_body(window_, QStringLiteral("|"));
+        QTextDocument *doc = window_.bodyField->document();
+        press(window_.bodyField, QStringLiteral("see www.example.com"));
+        press(window_.bodyField, QStringLiteral("<Ctrl+Z>"));
+        QCOMPARE(doc->toPlainText(), QString());
+        QVERIFY(doc->isRedoAvailable());
+        window_._tbRedo->click();
+        QCOMPARE(doc->toPlainText(), QStringLiteral("see www.example.com"));
+        QCOMPARE(links(window_), QStringList{QStringLiteral("4-19 https://www.example.com")});
+
+        // A shortening Backspace is a step of its own, link included.
+        press(window_.bodyField, QStringLiteral("<Backspace>"));
+        QCOMPARE(links(window_), QStringList{QStringLiteral("4-18 https://www.example.co")});
+        window_._tbUndo->click();
+        QCOMPARE(doc->toPlainText(), QStringLiteral("see www.example.com"));
+        QCOMPARE(links(window_), QStringList{QStringLiteral("4-19 https://www.example.com")});
+        QVERIFY(doc->isRedoAvailable());
+        press(window_.bodyField, QStringLiteral("<Ctrl+Z>"));
+        QCOMPARE(doc->toPlainText(), QString());
+        // Both steps come back in turn.
+        window_._tbRedo->click();
+        QCOMPARE(doc->toPlainText(), QStringLiteral("see www.example.com"));
+        window_._tbRedo->click();
+        QCOMPARE(doc->toPlainText(), QStringLiteral("see www.example.co"));
+        QCOMPARE(links(window_), QStringList{QStringLiteral("4-18 https://www.example.co")});
+        QVERIFY(!doc->isRedoAvailable());
+    }
+
+    // History can hold an address that no pass has linked yet (written while the editor's
+    // signals were blocked). Undoing back to it leaves it bare and keeps the redo step, however
+    // the undo is asked for: the key, the toolbar or the editor's own context menu.
+    void undo_never_relinks_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("keys") << "keys";
+        QTest::newRow("toolbar") << "toolbar";
+        QTest::newRow("context menu") << "context menu";
+    }
+
+    void undo_never_relinks()
+    {
+        QFETCH(QString, road);
+        set_body(window_, QStringLiteral("|"));
+        QTextDocument *doc = window_.bodyField->document();
+        {
+            const QSignalBlocker quiet(window_.bodyField);
+            QTextCursor(doc).insertText(QStringLiteral("www.a.org "));
+        }
+        QTextCursor end(doc);
+        end.movePosition(QTextCursor::End);
+        window_.bodyField->setTextCursor(end);
+        press(window_.bodyField, QStringLiteral("x"));
+        QCOMPARE(links(window_), QStringList{QStringLiteral("0-9 https://www.a.org")});
+
+        replay(road, false);
+        QCOMPARE(doc->toPlainText(), QStringLiteral("www.a.org "));
+        QCOMPARE(links(window_), QStringList{});
+        QVERIFY(doc->isRedoAvailable());
+        replay(road, true);
+        QCOMPARE(doc->toPlainText(), QStringLiteral("www.a.org x"));
+        QCOMPARE(links(window_), QStringList{QStringLiteral("0-9 https://www.a.org")});
+
+        // Typing after an undo starts a step of its own, never joining an older one.
+        replay(road, false);
+        press(window_.bodyField, QStringLiteral("y"));
+        QCOMPARE(doc->toPlainText(), QStringLiteral("www.a.org y"));
+        replay(road, false);
+        QCOMPARE(doc->toPlainText(), QStringLiteral("www.a.org "));
+    }
+
+    void ctrl_click_data()
+    {
+        QTest::addColumn<int>("click_at");
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<QString>("opened");
+        // Body: "go www.a.org now " with "www.a.org" bare, then "docs" linked to docs_href.
+        QTest::newRow("inside a bare address") << 6 << Qt::LeftButton << "https://www.a.org";
+        QTest::newRow("right after a bare address") << 12 << Qt::LeftButton << "https://www.a.org";
+        QTest::newRow("one further, after the space") << 13 << Qt::LeftButton << "";
+        QTest::newRow("linked text") << 19 << Qt::LeftButton << "https://example.com/docs";
+        QTest::newRow("linked text, right button") << 19 << Qt::RightButton << "https://example.com/docs";
+        QTest::newRow("mail link") << 24 << Qt::LeftButton << "mailto:someone@example.com";
+        QTest::newRow("file link is not opened") << 29 << Qt::LeftButton << "";
+        QTest::newRow("other scheme is not opened") << 34 << Qt::LeftButton << "";
+        QTest::newRow("ordinary text") << 1 << Qt::LeftButton << "";
+    }
+
+    void ctrl_click()
+    {
+        QFETCH(int, click_at);
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(QString, opened);
+        set_body(window_, QStringLiteral("|"));
+        QTextDocument *doc = window_.bodyField->document();
+        {
+            // Written without the editor's signals, so the address stays bare.
+            const QSignalBlocker quiet(window_.bodyField);
+            QTextCursor cursor(doc);
+            cursor.insertText(QStringLiteral("go www.a.org now "));
+            const auto linked = [&cursor](const QString &text, const QString &href) {
+                QTextCharFormat link;
+                link.setAnchor(true);
+                link.setAnchorHref(href);
+                cursor.insertText(text, link);
+                cursor.insertText(QStringLiteral(" "), QTextCharFormat());
+            };
+            linked(QStringLiteral("docs"), QStringLiteral("https://example.com/docs"));   // 17-21
+            linked(QStringLiteral("mail"), QStringLiteral("mailto:someone@example.com")); // 22-26
+            linked(QStringLiteral("file"), QStringLiteral("file:///etc/passwd"));         // 27-31
+            linked(QStringLiteral("other"), QStringLiteral("zub-test:run"));              // 32-37
+            cursor.insertText(QStringLiteral("end"));
+        }
+        QCoreApplication::processEvents();
+        opened_.urls.clear();
+        QTextCursor start(doc);
+        start.setPosition(40);
+        window_.bodyField->setTextCursor(start);
+
+        QTest::mouseClick(window_.bodyField->viewport(), button, Qt::ControlModifier, point_at(window_, click_at));
+        const QList<QUrl> expected = opened.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(opened)};
+        QCOMPARE(opened_.urls, expected);
+        // A press on a link is taken, a left click anywhere else places the caret.
+        const bool on_link = click_at >= 3 && click_at <= 37 && click_at != 13;
+        const int caret = window_.bodyField->textCursor().position();
+        if (on_link || button != Qt::LeftButton)
+            QCOMPARE(caret, 40);
+        else
+            QCOMPARE(caret, click_at);
+    }
+
+private:
+    // Undo or redo asked for by the keys, the toolbar button or the editor's context menu.
+    void replay(const QString &road, bool redo)
+    {
+        if (road == u"keys") {
+            press(window_.bodyField, redo ? QStringLiteral("<Ctrl+Shift+Z>") : QStringLiteral("<Ctrl+Z>"));
+        } else if (road == u"toolbar") {
+            (redo ? window_._tbRedo : window_._tbUndo)->click();
+        } else {
+            const std::unique_ptr<QMenu> menu(window_.bodyField->createStandardContextMenu());
+            auto *action = menu->findChild<QAction *>(redo ? QStringLiteral("edit-redo") : QStringLiteral("edit-undo"));
+            QVERIFY(action);
+            action->trigger();
+        }
+    }
+
+    HostWindow window_;
+    OpenedLinks opened_;
+};
+
+QTEST_MAIN(TestLinks)
+#include "tst_links.moc"

@@ -1,0 +1,150 @@
+// The rich-text toolbar follows the text where the user works: toggles, font box, size box
+// and list toggles.
+#include "editor/editor_fixture.h"
+
+namespace {
+
+// Pieces of text, each "text" or "text/attr/attr..." with the attributes bold, italic,
+// underline, a family "f=Name" or a point size given as a number; "\n" starts a new line and
+// "pic N" is an emoji picture at N points. Text is in Segoe UI at 12 points unless stated.
+void fill_pieces(HostWindow &window, const QStringList &pieces)
+{
+    set_body(window, QStringLiteral("|"));
+    QTextCursor cursor(window.bodyField->document());
+    for (const QString &piece : pieces) {
+        if (piece == u"\n") {
+            cursor.insertBlock();
+            continue;
+        }
+        if (piece.startsWith(u"pic ")) {
+            shellview::insert_emoji_image(cursor, QStringLiteral("\U0001F600"), piece.sliced(4).toDouble(), 1.0);
+            continue;
+        }
+        const QStringList parts = piece.split(u'/');
+        QTextCharFormat fmt;
+        fmt.setFontFamilies({QStringLiteral("Segoe UI")});
+        fmt.setFontPointSize(12);
+        for (const QString &attr : parts.sliced(1)) {
+            if (attr == u"bold")
+                fmt.setFontWeight(QFont::Bold);
+            else if (attr == u"italic")
+                fmt.setFontItalic(true);
+            else if (attr == u"underline")
+                fmt.setFontUnderline(true);
+            else if (attr.startsWith(u"f="))
+                fmt.setFontFamilies({attr.sliced(2)});
+            else
+                fmt.setFontPointSize(attr.toDouble());
+        }
+        cursor.insertText(parts[0], fmt);
+    }
+}
+
+// "B I U • 1" as letters or "-", then the font box and the size box.
+QString toolbar(const HostWindow &window)
+{
+    QString toggles;
+    const QList<std::pair<QPushButton *, QChar>> buttons{{window._tbBold, u'B'},
+                                                         {window._tbItalic, u'I'},
+                                                         {window._tbUnder, u'U'},
+                                                         {window._tbBullet, u'\u2022'},
+                                                         {window._tbNum, u'1'}};
+    for (const auto &[button, letter] : buttons)
+        toggles += button->isChecked() ? letter : u'-';
+    return toggles + u'|' + window._fontBtn->text() + u'|' + window._sizeBtn->text();
+}
+
+} // namespace
+
+class TestToolbarState : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { show_with_body_focus(window_); }
+
+    void state_data()
+    {
+        QTest::addColumn<QStringList>("pieces");
+        QTest::addColumn<int>("anchor");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("the character after the caret decides")
+            << QStringList{"a", "b/bold", "c"} << 1 << 1 << "B----|Segoe UI|12";
+        QTest::newRow("at the end of a line the one before")
+            << QStringList{"a", "b/bold"} << 2 << 2 << "B----|Segoe UI|12";
+        QTest::newRow("selection's first character, forwards")
+            << QStringList{"a/italic/underline", "bc"} << 0 << 3 << "-IU--|Segoe UI|12";
+        QTest::newRow("selection's first character, backwards")
+            << QStringList{"a/italic", "bc"} << 3 << 0 << "-I---|Segoe UI|12";
+        QTest::newRow("family of the text") << QStringList{"a/f=Courier New/20"} << 0 << 0 << "-----|Courier New|20";
+        QTest::newRow("mixed sizes leave the size box empty")
+            << QStringList{"a/10", "b/12"} << 0 << 2 << "-----|Segoe UI|";
+        QTest::newRow("sizes equal to one decimal")
+            << QStringList{"a/10.02", "b/10.04"} << 0 << 2 << "-----|Segoe UI|10";
+        QTest::newRow("half point") << QStringList{"a/10.5"} << 1 << 1 << "-----|Segoe UI|10.5";
+        QTest::newRow("right before a picture") << QStringList{"a", "pic 20", "b"} << 1 << 1 << "-----|Segoe UI|20";
+        QTest::newRow("after a picture at the line end") << QStringList{"a", "pic 20"} << 2 << 2 << "-----|Segoe UI|20";
+        QTest::newRow("bullet line") << QStringList{"\u2022 x"} << 3 << 3 << "---\u2022-|Segoe UI|12";
+        QTest::newRow("numbered line") << QStringList{"12. x"} << 0 << 0 << "----1|Segoe UI|12";
+        QTest::newRow("digit and letter count as numbered") << QStringList{"1a. x"} << 0 << 0 << "----1|Segoe UI|12";
+        QTest::newRow("four digits do not") << QStringList{"1234. x"} << 0 << 0 << "-----|Segoe UI|12";
+        QTest::newRow("selection from a numbered line into a plain one")
+            << QStringList{"1. a", "\n", "b"} << 0 << 6 << "-----|Segoe UI|12";
+        QTest::newRow("selection from a plain line up into a bullet line")
+            << QStringList{"\u2022 a", "\n", "b"} << 5 << 1 << "---\u2022-|Segoe UI|12";
+    }
+
+    void state()
+    {
+        QFETCH(QStringList, pieces);
+        QFETCH(int, anchor);
+        QFETCH(int, position);
+        QFETCH(QString, expected);
+        fill_pieces(window_, pieces);
+        QTextCursor cursor(window_.bodyField->document());
+        cursor.setPosition(anchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+        window_.bodyField->setTextCursor(cursor);
+        QCOMPARE(toolbar(window_), expected);
+    }
+
+    // Deleting all text resets the toolbar, and typing starts again in Segoe UI 12, plain.
+    void emptied_body()
+    {
+        fill_pieces(window_, {QStringLiteral("bold/bold/f=Courier New/20")});
+        QTextCursor all(window_.bodyField->document());
+        all.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        window_.bodyField->setTextCursor(all);
+        QCOMPARE(toolbar(window_), QStringLiteral("B----|Courier New|20"));
+        press(window_.bodyField, QStringLiteral("<Backspace>"));
+        QCOMPARE(toolbar(window_), QStringLiteral("-----|Segoe UI|12"));
+        press(window_.bodyField, QStringLiteral("x"));
+        QTextCursor typed(window_.bodyField->document());
+        typed.setPosition(1);
+        QCOMPARE(typed.charFormat().fontFamilies().toStringList(), QStringList{QStringLiteral("Segoe UI")});
+        QCOMPARE(typed.charFormat().fontPointSize(), 12.0);
+        QVERIFY(typed.charFormat().fontWeight() < QFont::Bold);
+    }
+
+    // A release in the editor refreshes the toolbar once the event loop turns, and a toggle
+    // set by the refresh runs no command.
+    void release_refreshes_later()
+    {
+        fill_pieces(window_, {QStringLiteral("plain")});
+        const BodySnapshot before = snapshot(window_);
+        window_._tbBold->setChecked(true);
+        QTest::keyRelease(window_.bodyField, Qt::Key_Shift);
+        QVERIFY(window_._tbBold->isChecked());
+        QTRY_VERIFY(!window_._tbBold->isChecked());
+        window_._tbItalic->setChecked(true);
+        QTest::mouseRelease(window_.bodyField->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(!window_._tbItalic->isChecked());
+        QVERIFY(snapshot(window_) == before);
+    }
+
+private:
+    HostWindow window_;
+};
+
+QTEST_MAIN(TestToolbarState)
+#include "tst_toolbar_state.moc"

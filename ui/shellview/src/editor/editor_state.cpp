@@ -1,0 +1,95 @@
+#include "editor/editor_state.h"
+
+#include <QScopeGuard>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace shellview::detail {
+namespace {
+
+int last_position(const QTextDocument *doc)
+{
+    return std::max(doc->characterCount() - 1, 0);
+}
+
+} // namespace
+
+EditorState::EditorState(QTextEdit *editor, QObject *parent) : QObject(parent), editor_(editor)
+{
+    connect(editor->document(), &QTextDocument::contentsChange, this, &EditorState::record_change);
+}
+
+void EditorState::record_change(int position, int /*removed*/, int added)
+{
+    if (ignoring_)
+        return;
+    QTextDocument *doc = editor_->document();
+    const int last = last_position(doc);
+    const int first_changed = std::clamp(position, 0, last);
+    const int last_changed = std::clamp(position + added, 0, last);
+    if (changed_first_.isNull()) {
+        // Text inserted right at either end belongs to the range as well.
+        changed_first_ = QTextCursor(doc);
+        changed_first_.setKeepPositionOnInsert(true);
+        changed_first_.setPosition(first_changed);
+        changed_last_ = QTextCursor(doc);
+        changed_last_.setPosition(last_changed);
+        return;
+    }
+    if (first_changed < changed_first_.position())
+        changed_first_.setPosition(first_changed);
+    if (last_changed > changed_last_.position())
+        changed_last_.setPosition(last_changed);
+}
+
+std::optional<std::pair<int, int>> EditorState::take_changed_range()
+{
+    if (changed_first_.isNull())
+        return std::nullopt;
+    const std::pair range{changed_first_.position(), changed_last_.position()};
+    changed_first_ = QTextCursor();
+    changed_last_ = QTextCursor();
+    return range;
+}
+
+void EditorState::mark_all_changed()
+{
+    record_change(0, 0, last_position(editor_->document()));
+}
+
+EditorState::IgnoredChanges EditorState::ignore_changes()
+{
+    return IgnoredChanges(ignoring_);
+}
+
+void EditorState::undo_redo(bool redo)
+{
+    undo_redo_running_ = true;
+    const auto done = qScopeGuard([this] { undo_redo_running_ = false; });
+    typing_.reset();
+    if (redo)
+        editor_->redo();
+    else
+        editor_->undo();
+}
+
+bool EditorState::replaying_history() const
+{
+    return undo_redo_running_ || editor_->document()->isRedoAvailable();
+}
+
+bool EditorState::continues_typing(TypingKind kind) const
+{
+    // After an undo the step before is an older one, which typing must never join.
+    const QTextCursor caret = editor_->textCursor();
+    return typing_ && typing_->kind == kind && !caret.hasSelection() && caret.position() == typing_->caret
+        && editor_->document()->revision() == typing_->revision && !editor_->document()->isRedoAvailable();
+}
+
+void EditorState::typed(TypingKind kind)
+{
+    typing_ = Typing{kind, editor_->textCursor().position(), editor_->document()->revision()};
+}
+
+} // namespace shellview::detail

@@ -1,0 +1,71 @@
+#pragma once
+// What the body editor's behaviour remembers between events: the stretch of the document that
+// changed since the last link pass, the typing that one undo step still takes in, and whether
+// an undo or redo is running.
+
+#include <QObject>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include <optional>
+#include <utility>
+
+namespace shellview::detail {
+
+class EditorState : public QObject {
+    Q_OBJECT
+
+public:
+    EditorState(QTextEdit *editor, QObject *parent);
+
+    // Document positions (first, last) that changed since the range was last taken; the link
+    // pass only needs to look at the blocks holding them. Changes made while ignore_changes()
+    // is alive are the pass's own and are not recorded.
+    std::optional<std::pair<int, int>> take_changed_range();
+    void mark_all_changed();
+    class IgnoredChanges;
+    [[nodiscard]] IgnoredChanges ignore_changes();
+
+    // Undo and redo of the editor with the link pass held off, so that it never makes a change
+    // of its own (which would clear the redo steps) while history is replayed.
+    void undo_redo(bool redo);
+    // True while an undo or redo runs, and also after one for as long as a redo step is left:
+    // the editor's context menu and the host undo without going through undo_redo, and any
+    // change made then would drop the redo steps. An edit of the user's drops them first.
+    bool replaying_history() const;
+
+    // Keys typed one after another in the same place make one undo step, as the editor's own
+    // typing does: the kind of key, and where the caret stood after it.
+    enum class TypingKind { Insert, Backspace, Delete };
+    bool continues_typing(TypingKind kind) const;
+    void typed(TypingKind kind);
+
+private:
+    void record_change(int position, int removed, int added);
+
+    QTextEdit *editor_;
+    QTextCursor changed_first_;
+    QTextCursor changed_last_;
+    bool ignoring_ = false;
+    bool undo_redo_running_ = false;
+    struct Typing {
+        TypingKind kind;
+        int caret;
+        int revision;
+    };
+    std::optional<Typing> typing_;
+};
+
+class EditorState::IgnoredChanges {
+public:
+    explicit IgnoredChanges(bool &flag) : flag_(flag), before_(std::exchange(flag, true)) {}
+    ~IgnoredChanges() { flag_ = before_; }
+    IgnoredChanges(const IgnoredChanges &) = delete;
+    IgnoredChanges &operator=(const IgnoredChanges &) = delete;
+
+private:
+    bool &flag_;
+    bool before_;
+};
+
+} // namespace shellview::detail

@@ -1,0 +1,161 @@
+// The body editor's event filter: toolbar refresh after releases, Ctrl+click on links, undo and
+// redo, and one undo step for every key edit.
+#include "document/point_sizes.h"
+#include "document/separators.h"
+#include "editor/editor_state.h"
+#include "editor/links.h"
+#include "editor/typed_text.h"
+#include "editor/undo_step.h"
+#include "shellview/main_ui.h"
+
+#include <glyphrun/separators.h>
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace shellview {
+namespace {
+
+// The editor's own key handling, called from the filter around the edits that wrap it.
+struct EditorKeys : QTextEdit {
+    using QTextEdit::keyPressEvent;
+};
+
+void editor_key_press(QTextEdit *editor, QKeyEvent *event)
+{
+    (editor->*&EditorKeys::keyPressEvent)(event);
+}
+
+// The link under a click: the anchor of the character there, else a bare address around the
+// position (its end included, so a click right after the last character counts).
+bool open_link_at(QTextEdit *editor, QPoint pos)
+{
+    const QTextCursor cursor = editor->cursorForPosition(pos);
+    if (const QString href = cursor.charFormat().anchorHref(); !href.isEmpty()) {
+        detail::open_web_link(href);
+        return true;
+    }
+    const int at = cursor.positionInBlock();
+    for (const detail::AddressMatch &match : detail::address_matches(cursor.block().text())) {
+        if (match.start <= at && at <= match.end) {
+            detail::open_web_link(href_for_match(match.text));
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<detail::EditorState::TypingKind> typing_kind(const QKeyEvent *event)
+{
+    using Kind = detail::EditorState::TypingKind;
+    if (event->key() == Qt::Key_Backspace)
+        return Kind::Backspace;
+    if (event->key() == Qt::Key_Delete)
+        return Kind::Delete;
+    if (detail::types_text(event))
+        return Kind::Insert;
+    return std::nullopt;
+}
+
+bool is_enter(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+void MainUI::_one_undo_step(const std::function<void()> &edit)
+{
+    const detail::UndoStep step(bodyField, false);
+    edit();
+}
+
+bool MainUI::eventFilter(QObject *obj, QEvent *event)
+{
+    if (!bodyField || (obj != bodyField && obj != bodyField->viewport()))
+        return QMainWindow::eventFilter(obj, event);
+
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyRelease: QTimer::singleShot(0, this, &MainUI::_sync_toolbar); return false;
+    case QEvent::MouseButtonPress: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->modifiers() & Qt::ControlModifier)
+            return open_link_at(bodyField, mouse->position().toPoint());
+        return false;
+    }
+    case QEvent::KeyPress:
+        if (obj == bodyField)
+            return on_body_key(static_cast<QKeyEvent *>(event));
+        return false;
+    default: return QMainWindow::eventFilter(obj, event);
+    }
+}
+
+bool MainUI::on_body_key(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+        editor_state_->undo_redo(event->matches(QKeySequence::Redo));
+        return true;
+    }
+
+    const std::optional<detail::EditorState::TypingKind> typing = typing_kind(event);
+    if (typing == detail::EditorState::TypingKind::Insert) {
+        // Typed text joins the typing before it in one undo step, and so does the link pass
+        // that follows it; text typed on a separator line goes to the line below it.
+        {
+            const detail::UndoStep step(bodyField, editor_state_->continues_typing(*typing));
+            _separator_key(event);
+            editor_key_press(bodyField, event);
+        }
+        editor_state_->typed(*typing);
+        return true;
+    }
+    if (_separator_key(event))
+        return true;
+
+    if (is_enter(event) && !(event->modifiers() & Qt::ShiftModifier)) {
+        _one_undo_step([this] {
+            QTextCursor cursor = bodyField->textCursor();
+            if (!cursor.hasSelection() && cursor.atBlockEnd() && !is_separator_block(cursor.block())
+                && glyphrun::looks_like_typed_separator(cursor.block().text())) {
+                cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+                cursor.removeSelectedText();
+                set_separator(cursor, true);
+                cursor.insertBlock();
+                bodyField->setTextCursor(cursor);
+            } else if (!_continue_list()) {
+                _insert_block_preserving_format();
+            }
+            // A new line takes the block format of the line it was split from, rule included.
+            cursor = bodyField->textCursor();
+            if (is_separator_block(cursor.block()))
+                set_separator(cursor, false);
+            _respace_near(cursor.position());
+        });
+        return true;
+    }
+
+    if (typing && _may_unlist_line(event->key())) {
+        _one_undo_step([this, event] {
+            editor_key_press(bodyField, event);
+            _respace_near(bodyField->textCursor().position());
+        });
+        return true;
+    }
+    if (typing) {
+        // Ordinary deletions merge into one undo step, as the editor's own do.
+        {
+            const detail::UndoStep step(bodyField, editor_state_->continues_typing(*typing));
+            editor_key_press(bodyField, event);
+        }
+        editor_state_->typed(*typing);
+        return true;
+    }
+    return false;
+}
+
+} // namespace shellview

@@ -1,0 +1,26 @@
+#pragma once
+// Web addresses in the body editor: where they stand in a line, and opening one.
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+namespace shellview::detail {
+
+// One address in a line's text: UTF-16 offsets, end excluded.
+struct AddressMatch {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    QString text;
+    friend bool operator==(const AddressMatch &, const AddressMatch &) = default;
+};
+
+// The addresses of a line, left to right without overlap. An address ends before an inline
+// picture (U+FFFC): the picture is never part of a link's address.
+QList<AddressMatch> address_matches(QStringView line);
+
+// Opens a link in the desktop's browser or mail program when it is an http, https or mailto
+// address; any other scheme (a file, a script, an application's own protocol) is left alone.
+void open_web_link(const QString &href);
+
+} // namespace shellview::detail

@@ -1,0 +1,40 @@
+#pragma once
+// Whether a key press types text into the body: printable characters without Ctrl or Alt.
+
+#include <glyphrun/code_points.h>
+
+#include <QChar>
+#include <QKeyEvent>
+
+namespace shellview::detail {
+
+// Printable: no control, format, surrogate, private-use or unassigned code point and no line,
+// paragraph or space separator, except the ordinary space.
+inline bool is_printable(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const char32_t c = glyphrun::next_code_point(text, i);
+        if (c == u' ')
+            continue;
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+        case QChar::Separator_Space: return false;
+        default: break;
+        }
+    }
+    return true;
+}
+
+inline bool types_text(const QKeyEvent *event)
+{
+    return !event->text().isEmpty() && is_printable(event->text())
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+} // namespace shellview::detail
