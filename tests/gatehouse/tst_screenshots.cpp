@@ -148,6 +148,42 @@ private slots:
         check_texts(shown.get());
         check_focus(shown.get());
     }
+
+    // A message box over a window takes the window's look.
+    void message_box_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("light") << QStringLiteral("light");
+        QTest::newRow("dark") << QStringLiteral("dark");
+    }
+
+    void message_box()
+    {
+        QFETCH(QString, theme);
+        env_->set_theme(theme);
+        env_->write_settings(R"({"theme": "light", "language": "en"})");
+        gatehouse::LoginWindow window;
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        MessageBoxWatcher boxes;
+        boxes.before_dismiss = [&](const QMessageBox &box) {
+            auto &shown = const_cast<QMessageBox &>(box);
+            const QString path = QDir::current().filePath(QStringLiteral("sign_in_box_%1.png").arg(theme));
+            shown.grab().save(path);
+            qInfo("screenshot: %s", qPrintable(path));
+            const QImage image = shown.grab().toImage();
+            for (QLabel *label : shown.findChildren<QLabel *>()) {
+                if (label->isVisible() && !label->text().isEmpty())
+                    readable(&shown, image, label, label->foregroundRole());
+            }
+            for (QPushButton *button : shown.findChildren<QPushButton *>())
+                readable(&shown, image, button, QPalette::ButtonText, QMargins(3, 3, 3, 3));
+        };
+        // Both fields empty: the missing-fields warning.
+        QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("primary")), Qt::LeftButton);
+        QCOMPARE(boxes.boxes.size(), 1);
+    }
 };
 
 int main(int argc, char **argv)
