@@ -47,6 +47,11 @@ void ModernDropdown::paintEvent(QPaintEvent *)
     QStylePainter painter(this);
     QStyleOptionComboBox option;
     initStyleOption(&option);
+    // With nothing chosen the placeholder stands in its own colour, as in a plain QComboBox.
+    if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+        option.currentText = placeholderText();
+        option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+    }
     const QRect arrow = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
     // The style draws the frame and the text; the arrow is a chevron of our own in the arrow colour.
     option.subControls &= ~QStyle::SC_ComboBoxArrow;

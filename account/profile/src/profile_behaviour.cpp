@@ -1,0 +1,179 @@
+// What the profile form does: the VAT field follows the chosen country, Save checks the VAT number
+// and sends the profile, and logout hands the program over to a new run of itself.
+#include "countries.h"
+#include "logging.h"
+#include "palettes.h"
+#include "profile/profile_window.h"
+#include "profile_texts.h"
+#include "profile_value.h"
+#include "restart.h"
+#include "vat_check.h"
+
+#include <commonwidgets/modern_dropdown.h>
+#include <commonwidgets/placeholder_colour.h>
+#include <dialogs/app_alert.h>
+#include <gatehouse/session.h>
+#include <glyphrun/unicode_space.h>
+#include <relaunch/relaunch.h>
+#include <services/account_requests.h>
+#include <services/service_config.h>
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace profile {
+namespace {
+
+const QString OTHER_COUNTRY = QStringLiteral("Other");
+
+// The VAT field's look after a number that fails the check: a red frame on a pale red ground.
+QString vat_invalid_style(const QString &theme)
+{
+    const bool dark = theme == QStringLiteral("dark");
+    return QStringLiteral("QLineEdit { background-color: %1; border: 1px solid #E24B4A; border-radius: 9px; "
+                          "padding: 0px 12px; font-size: 13px; color: %2; min-height: 36px; max-height: 36px; }")
+        .arg(dark ? QStringLiteral("#3A1A22") : QStringLiteral("#FFF0F0"),
+             dark ? QStringLiteral("#FFB4B4") : QStringLiteral("#1A1A2E"));
+}
+
+} // namespace
+
+std::optional<QString> ProfileWindow::current_country() const
+{
+    if (countryCombo_->currentIndex() < 0)
+        return std::nullopt;
+    return countryCombo_->currentData().toString();
+}
+
+std::optional<QString> ProfileWindow::country_to_send() const
+{
+    if (const std::optional<QString> chosen = current_country())
+        return chosen;
+    const QString stored = detail::value_text(values_.country);
+    return stored.isEmpty() ? std::nullopt : std::optional<QString>(stored);
+}
+
+void ProfileWindow::_on_country_changed()
+{
+    const QString key = current_country().value_or(QString());
+    const bool has_vat = detail::country_has_vat(detail::load_countries(), key);
+    vat_field_->setReadOnly(!has_vat);
+    if (has_vat) {
+        vat_field_->setPlaceholderText(QString());
+    } else {
+        vat_field_->clear();
+        vat_field_->setPlaceholderText(lang_->alert(QStringLiteral("vat_not_supported")));
+        vat_error_lbl_->hide();
+    }
+
+    if (key != OTHER_COUNTRY) {
+        vatHintLabel_->hide();
+        return;
+    }
+    vatHintLabel_->setText(lang_->label(QStringLiteral("languages_available"), QStringLiteral("Languages available")));
+    vatHintLabel_->show();
+    // While the window is being built it is not on screen yet: the box then stands over the host.
+    QWidget *over = isVisible() ? static_cast<QWidget *>(this) : parent_window_;
+    dialogs::AppAlert::warning(
+        over, lang_->text(QStringLiteral("titles"), QStringLiteral("warning"), QStringLiteral("Warning")),
+        lang_->alert(QStringLiteral("country_not_available"),
+                     QStringLiteral("Your country is not served yet. We will open our contact "
+                                    "page so that you can get in touch.")))
+        ->exec();
+    open_contact_page();
+}
+
+void ProfileWindow::open_contact_page()
+{
+    const services::Result<services::ServiceConfig> config = services::ServiceConfig::load();
+    const services::Result<QUrl> page = config ? config->contact_page() : services::Result<QUrl>(config.error());
+    if (!page) {
+        qCWarning(lc_profile).noquote() << "the contact page cannot be opened:" << page.error().text();
+        return;
+    }
+    if (!QDesktopServices::openUrl(*page))
+        qCWarning(lc_profile) << "no browser took the contact page";
+}
+
+void ProfileWindow::reset_vat_look()
+{
+    set_vat_style(QString());
+    vat_error_lbl_->hide();
+}
+
+void ProfileWindow::set_vat_style(const QString &style)
+{
+    if (vat_field_->styleSheet() == style)
+        return;
+    vat_field_->setStyleSheet(style);
+    commonwidgets::set_placeholder_colour(vat_field_, detail::placeholder_colour(theme_));
+}
+
+void ProfileWindow::show_vat_invalid()
+{
+    set_vat_style(vat_invalid_style(theme_));
+    vat_error_lbl_->setText(QStringLiteral("Invalid VAT format."));
+    vat_error_lbl_->show();
+}
+
+void ProfileWindow::save_profile()
+{
+    const QString vat = glyphrun::trimmed_unicode(vat_field_->text());
+    if (!detail::validate_vat(detail::load_countries(), vat, current_country().value_or(QString()))) {
+        show_vat_invalid();
+        return;
+    }
+    reset_vat_look();
+
+    services::ProfileUpdate update{detail::value_text(values_.email),
+                                   first_name_field_->text(),
+                                   adr1_field_->text(),
+                                   adr2_field_->text(),
+                                   phone_field_->text(),
+                                   zip_field_->text(),
+                                   state_field_->text(),
+                                   city_field_->text(),
+                                   company_field_->text(),
+                                   vat,
+                                   country_to_send()};
+    const services::Result<QJsonObject> reply =
+        services::send_account_request(services::profile_update_request(update));
+    if (!reply) {
+        _msg(QStringLiteral("error"), QStringLiteral("Error"), reply.error().text());
+        return;
+    }
+    if (!services::succeeded(*reply)) {
+        // Said aloud: a silent refusal would leave the user believing the profile was stored.
+        qCWarning(lc_profile) << "the account service refused the profile";
+        _msg(QStringLiteral("error"), QStringLiteral("Error"),
+             QStringLiteral("The account service did not save your profile. Please try again later."));
+        return;
+    }
+    if (parent_window_)
+        parent_window_->setProperty("first_name", first_name_field_->text());
+    _msg(QStringLiteral("success"), QStringLiteral("OK"),
+         lang_->alert(QStringLiteral("profile_success"), QStringLiteral("Success")));
+}
+
+void ProfileWindow::handle_logout()
+{
+    // The host's unsaved work first: it saves or discards it, or the user stays signed in.
+    if (logout_guard_ && !logout_guard_()) {
+        qCDebug(lc_profile) << "logout cancelled by the host";
+        return;
+    }
+    if (!gatehouse::remove_session()) {
+        _msg(QStringLiteral("error"), QStringLiteral("Error"),
+             QStringLiteral("You are still signed in: the session file %1 cannot be deleted.")
+                 .arg(gatehouse::session_file()));
+        return;
+    }
+    relaunch::release_single_instance();
+    const QString failure = relaunch::replace_run(detail::new_run_arguments(QCoreApplication::arguments()));
+    qCWarning(lc_profile).noquote() << failure;
+    _msg(QStringLiteral("error"), QStringLiteral("Error"), failure);
+}
+
+} // namespace profile

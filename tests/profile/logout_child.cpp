@@ -1,0 +1,68 @@
+// A stand-in for the start program, for the logout test: it records the arguments each run was
+// started with, then (in its first run only) opens the profile window and logs out through its
+// logout label. The test reads the record file.
+//
+// PROFILE_LOGOUT_RECORD: the record file; one line per event, each run's arguments as a JSON list.
+// PROFILE_LOGOUT_HOST: "refuse" makes the host refuse the logout, as after Cancel on its
+// unsaved-changes question; anything else lets it go on.
+#include <profile/profile_window.h>
+#include <relaunch/relaunch.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+void record(const QByteArray &line)
+{
+    QFile file(qEnvironmentVariable("PROFILE_LOGOUT_RECORD"));
+    if (!file.open(QIODevice::Append))
+        qFatal("cannot write the record file");
+    file.write(line + '\n');
+}
+
+bool first_run()
+{
+    QFile file(qEnvironmentVariable("PROFILE_LOGOUT_RECORD"));
+    return !file.exists() || file.size() == 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const bool first = first_run();
+    QJsonArray arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    record(QJsonDocument(arguments).toJson(QJsonDocument::Compact));
+    if (!first)
+        return 0;
+
+    QApplication app(argc, argv);
+    relaunch::set_single_instance_release([] { record("released"); });
+    QWidget host;
+    profile::ProfileWindow window({QStringLiteral("ana@example.test"),
+                                   QStringLiteral("Ana Lima"),
+                                   {},
+                                   {},
+                                   {},
+                                   {},
+                                   {},
+                                   {},
+                                   QStringLiteral("DK"),
+                                   {},
+                                   {}},
+                                  &host);
+    window.set_logout_guard([] {
+        record("asked host");
+        return qEnvironmentVariable("PROFILE_LOGOUT_HOST") != QStringLiteral("refuse");
+    });
+    QTest::mousePress(window.findChild<QLabel *>(QStringLiteral("LogoutLabel")), Qt::LeftButton);
+    record("returned");
+    return 3;
+}

@@ -1,0 +1,194 @@
+#pragma once
+// What the profile window tests share: a resource root of their own (the program's language files,
+// countries file and style sheet copied in, or a countries file written per test), a per-user
+// folder of their own (theme, session file), a service configuration that points at a loopback
+// account server and names a contact page, a recorder of the web pages the window opens, and a
+// watcher that records every themed message box and closes it with its OK button.
+
+#include "loopback_http_server.h"
+#include "scoped_env.h"
+#include "service_config_fixture.h"
+
+#include <dialogs/badges.h>
+#include <profile/profile_window.h>
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+
+#include <functional>
+
+inline const QString CONTACT_PAGE = QStringLiteral("https://contact.example.test/get-in-touch");
+
+class ProfileEnvironment {
+public:
+    ProfileEnvironment()
+        : source_(qEnvironmentVariable("ZUB_RESOURCE_ROOT")), root_env_("ZUB_RESOURCE_ROOT", root_.path()),
+          home_env_("XDG_DATA_HOME", home_.path()),
+          services_env_("ZUB_SERVICES_FILE", QDir(home_.path()).filePath(QStringLiteral("services.json")))
+    {
+        QDir(root_.path()).mkpath(QStringLiteral("data"));
+        QDir(root_.path()).mkpath(QStringLiteral("styles/qss"));
+        for (const char *code : {"en", "dk", "es", "fr", "it"})
+            copy(QStringLiteral("data/%1.json").arg(QLatin1String(code)));
+        copy(QStringLiteral("data/countries.json"));
+        copy(QStringLiteral("styles/qss/profile.qss"));
+        QDir().mkpath(user_folder());
+        write_services(QJsonObject{{"contact_page", CONTACT_PAGE}});
+    }
+
+    QString path(const QString &relative) const { return QDir(root_.path()).filePath(relative); }
+    QString user_folder() const { return QDir(home_.path()).filePath(QStringLiteral("ZubDesk")); }
+
+    void write(const QString &path, const QByteArray &bytes) const
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            qFatal("cannot write %s", qPrintable(path));
+        file.write(bytes);
+    }
+
+    void write_countries(const QByteArray &json) const { write(path(QStringLiteral("data/countries.json")), json); }
+
+    // The language chosen at sign-in.
+    void set_language(const QString &code) const
+    {
+        write(path(QStringLiteral("data/settings.json")), QJsonDocument(QJsonObject{{"language", code}}).toJson());
+    }
+
+    void set_theme(const QString &theme) const
+    {
+        write(QDir(user_folder()).filePath(QStringLiteral("settings.json")),
+              QJsonDocument(QJsonObject{{"theme", theme}}).toJson());
+    }
+
+    // The account service at the server, and the contact page.
+    void configure(const loopback::LoopbackHttpServer &server) const
+    {
+        write_services(QJsonObject{{"account_service", testing_config::account_section(server.origin())},
+                                   {"contact_page", CONTACT_PAGE}});
+    }
+
+    void write_services(const QJsonObject &root) const
+    {
+        write(qEnvironmentVariable("ZUB_SERVICES_FILE"), QJsonDocument(root).toJson());
+    }
+
+private:
+    void copy(const QString &relative) const
+    {
+        QFile::remove(path(relative));
+        if (!QFile::copy(QDir(source_).filePath(relative), path(relative)))
+            qFatal("cannot copy %s", qPrintable(relative));
+    }
+
+    QString source_;
+    QTemporaryDir root_;
+    QTemporaryDir home_;
+    ScopedEnv root_env_;
+    ScopedEnv home_env_;
+    ScopedEnv services_env_;
+};
+
+// Takes every web page the program asks the desktop to open, instead of a browser.
+class OpenedPages : public QObject {
+    Q_OBJECT
+
+public:
+    OpenedPages()
+    {
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
+    }
+    ~OpenedPages() override
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    }
+
+    QList<QUrl> pages;
+    // Called as each page is opened: lets a test see what was on screen at that moment.
+    std::function<void()> on_open;
+
+public slots:
+    void open(const QUrl &url)
+    {
+        pages << url;
+        if (on_open)
+            on_open();
+    }
+};
+
+struct SeenAlert {
+    QString glyph; // the badge: "i" info, "!" warning, "✕" error, "✓" success
+    QString title;
+    QString message;
+    QWidget *parent;
+};
+
+// Records each themed box that comes up and presses its OK button; before_dismiss runs first,
+// while the box is still open.
+class AlertWatcher {
+public:
+    AlertWatcher()
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
+        timer_.start();
+    }
+
+    std::function<void(QWidget &)> before_dismiss;
+    QList<SeenAlert> alerts;
+
+private:
+    void answer()
+    {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box || box->objectName() != QStringLiteral("AppDialog") || !box->isVisible() || answered_.contains(box))
+            return;
+        answered_.append(box);
+        const auto *badge = box->findChild<dialogs::Badge *>();
+        alerts.append({badge ? badge->glyph() : QString(), box->findChild<QLabel *>(QStringLiteral("_title"))->text(),
+                       box->findChild<QLabel *>(QStringLiteral("_msg"))->text(), box->parentWidget()});
+        if (before_dismiss)
+            before_dismiss(*box);
+        box->findChild<QPushButton *>(QStringLiteral("_primary"))->click();
+    }
+
+    QTimer timer_;
+    QList<QPointer<QWidget>> answered_;
+};
+
+// A stored profile; tests change what they look at.
+inline profile::ProfileValues sample_profile(const QJsonValue &country = QStringLiteral("DK"),
+                                             const QJsonValue &vat = QStringLiteral("DK12345678"))
+{
+    return {QStringLiteral("ana@example.test"),
+            QStringLiteral("Ana Lima"),
+            QStringLiteral("Nørregade 1"),
+            QJsonValue(),
+            QStringLiteral("+45 1234 5678"),
+            2100,
+            QStringLiteral("Hovedstaden"),
+            QStringLiteral("København"),
+            country,
+            QStringLiteral("Lima ApS"),
+            vat};
+}
+
+template <typename T>
+T *child(QWidget &window, const char *name)
+{
+    T *found = window.findChild<T *>(QLatin1String(name));
+    if (!found)
+        qFatal("no child %s", name);
+    return found;
+}
