@@ -5,6 +5,7 @@
 #include "theme_choice.h"
 
 #include <hotkeys/hotkeys.h>
+#include <musedeck/open_ai_panel.h>
 #include <shellview/app_theme.h>
 
 #include <QCloseEvent>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QTextCursor>
 #include <QTextEdit>
 
 namespace app {
@@ -185,6 +187,8 @@ void HostWindow::set_dark_theme(bool dark)
     dark_ = dark;
     shellview::apply_app_theme(dark_);
     remember_theme(dark_);
+    if (auto *panel = musedeck::find_ai_panel(this))
+        panel->set_theme(dark_);
 }
 
 void HostWindow::bring_to_front()
@@ -205,6 +209,19 @@ void HostWindow::closeEvent(QCloseEvent *event)
     MainUI::closeEvent(event);
 }
 
-void HostWindow::_open_musedeck() {}
+void HostWindow::_open_musedeck()
+{
+    // The panel keeps these callbacks for its whole life, so they read and replace whatever body
+    // is open when they are called.
+    musedeck::open_ai_panel(
+        this, [this] { return bodyField->toPlainText(); },
+        [this](const QString &text) {
+            // One undo step, so Ctrl+Z brings the body from before the AI's text back.
+            QTextCursor cursor(bodyField->document());
+            cursor.select(QTextCursor::Document);
+            cursor.insertText(text);
+        },
+        dark_);
+}
 
 } // namespace app

@@ -10,9 +10,11 @@
 #include "window_summons.h"
 
 #include <dialogs/app_alert.h>
+#include <gatehouse/sign_in_gate.h>
 #include <hotkeys/hotkeys.h>
 #include <kickoff/app_loader.h>
 #include <platform/desktop.h>
+#include <relaunch/relaunch.h>
 #include <resources/resource_root.h>
 #include <shellview/app_theme.h>
 #include <shellview/hidden_word.h>
@@ -149,6 +151,8 @@ private:
         connect(&summons_, &app::WindowSummons::summoned, window_.get(), &app::HostWindow::bring_to_front);
         summons_.listen();
         window_->show();
+        // The picker's icons are drawn in the background from now on, so its first opening is quick.
+        window_->_warm_emoji_cache();
         splash_.close();
         qCDebug(app::lc_app) << "main window shown";
         if (!hotkeys::start_command_listener()) {
@@ -213,6 +217,10 @@ int main(int argc, char **argv)
         return 1;
     }
     quit_on_signals(app);
+    // A sign-in or logout hands over to a new run, which must be able to take the lock.
+    relaunch::set_single_instance_release([] { app::release_single_instance(); });
+    if (const std::optional<int> status = gatehouse::run_sign_in_gate())
+        return *status;
     int result = 0;
     {
         Startup startup(app);

@@ -4,6 +4,8 @@
 #include "host_window.h"
 #include "snippet_library.h"
 
+#include <musedeck/open_ai_panel.h>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -40,6 +42,8 @@ void HostWindow::load_form(qsizetype index)
     cmdKey2->setText(typed_part(fields.command));
     comboGroupBtn->setText(fields.group.isEmpty() ? QStringLiteral("Select group") : fields.group);
     _set_body_field_from_encoded(fields.body);
+    if (auto *panel = musedeck::find_ai_panel(this))
+        panel->reset_librarian_session(); // a late suggestion belongs to the snippet it was asked for
     show_full_command();
     // What the editor made of the stored body, so a body stored in another but equal form
     // does not count as changed.

@@ -5,6 +5,7 @@
 #include "host_window_fixture.h"
 #include "theme_choice.h"
 
+#include <musedeck/open_ai_panel.h>
 #include <resources/settings.h>
 
 #include <QCloseEvent>
@@ -333,6 +334,22 @@ private slots:
         w().set_dark_theme(false);
         QCOMPARE(resources::load_settings()["theme"].toString(), "light");
         QVERIFY(!app::dark_theme_chosen());
+    }
+
+    void the_ai_button_opens_one_panel_that_follows_the_theme()
+    {
+        QVERIFY(!musedeck::find_ai_panel(&w()));
+        w()._tbAI->click();
+        musedeck::AIPanelWindow *panel = musedeck::find_ai_panel(&w());
+        QVERIFY(panel);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->property("theme").toString(), "light");
+        w().set_dark_theme(true);
+        QCOMPARE(panel->property("theme").toString(), "dark");
+        panel->close();
+        w()._tbAI->click();
+        QCOMPARE(musedeck::find_ai_panel(&w()), panel);
+        QVERIFY(panel->isVisible());
     }
 
     // Someone else writes the file while the window is open (by hand, a sync tool).
