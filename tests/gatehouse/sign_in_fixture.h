@@ -4,8 +4,8 @@
 // a per-user folder of their own, a service configuration that points at a loopback account
 // server, and a watcher that records every message box and dismisses it.
 
+#include "account_environment.h"
 #include "loopback_http_server.h"
-#include "scoped_env.h"
 #include "service_config_fixture.h"
 
 #include <QAbstractButton>
@@ -21,33 +21,17 @@
 
 #include <functional>
 
-class SignInEnvironment {
+class SignInEnvironment : public AccountEnvironment {
 public:
     SignInEnvironment()
-        : source_(qEnvironmentVariable("ZUB_RESOURCE_ROOT")), root_env_("ZUB_RESOURCE_ROOT", root_.path()),
-          home_env_("XDG_DATA_HOME", home_.path()),
-          services_env_("ZUB_SERVICES_FILE", QDir(home_.path()).filePath(QStringLiteral("services.json")))
+        : AccountEnvironment(language_files() + QStringList{QStringLiteral("styles/qss/global.qss"),
+                                                            QStringLiteral("styles/img/logo.ico")})
     {
-        QDir(root_.path()).mkpath(QStringLiteral("data"));
-        QDir(root_.path()).mkpath(QStringLiteral("styles/qss"));
-        QDir(root_.path()).mkpath(QStringLiteral("styles/img"));
-        for (const char *code : {"en", "dk", "es", "fr", "it"})
-            copy(QStringLiteral("data/%1.json").arg(QLatin1String(code)));
-        copy(QStringLiteral("styles/qss/global.qss"));
-        copy(QStringLiteral("styles/img/logo.ico"));
     }
 
-    QString path(const QString &relative) const { return QDir(root_.path()).filePath(relative); }
     QString settings_path() const { return path(QStringLiteral("data/settings.json")); }
-    QString user_folder() const { return QDir(home_.path()).filePath(QStringLiteral("ZubDesk")); }
 
-    void write(const QString &relative, const QByteArray &bytes) const
-    {
-        QFile file(path(relative));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            qFatal("cannot write %s", qPrintable(file.fileName()));
-        file.write(bytes);
-    }
+    void write(const QString &relative, const QByteArray &bytes) const { write_file(path(relative), bytes); }
 
     QByteArray read(const QString &relative) const
     {
@@ -58,16 +42,6 @@ public:
     void write_settings(const QByteArray &bytes) const { write(QStringLiteral("data/settings.json"), bytes); }
     QByteArray settings() const { return read(QStringLiteral("data/settings.json")); }
 
-    // The program's theme, from the per-user settings file.
-    void set_theme(const QString &theme) const
-    {
-        QDir().mkpath(user_folder());
-        QFile file(QDir(user_folder()).filePath(QStringLiteral("settings.json")));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            qFatal("cannot write the user settings");
-        file.write(QJsonDocument(QJsonObject{{"theme", theme}}).toJson());
-    }
-
     // The account service at the server (and extra members of "account_service", such as a
     // registration page).
     void configure(const loopback::LoopbackHttpServer &server, const QJsonObject &extra = {}) const
@@ -77,29 +51,6 @@ public:
             account.insert(it.key(), it.value());
         write_services(QJsonObject{{"account_service", account}});
     }
-
-    void write_services(const QJsonObject &root) const
-    {
-        QFile file(qEnvironmentVariable("ZUB_SERVICES_FILE"));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            qFatal("cannot write the service configuration");
-        file.write(QJsonDocument(root).toJson());
-    }
-
-private:
-    void copy(const QString &relative) const
-    {
-        QFile::remove(path(relative));
-        if (!QFile::copy(QDir(source_).filePath(relative), path(relative)))
-            qFatal("cannot copy %s", qPrintable(relative));
-    }
-
-    QString source_;
-    QTemporaryDir root_;
-    QTemporaryDir home_;
-    ScopedEnv root_env_;
-    ScopedEnv home_env_;
-    ScopedEnv services_env_;
 };
 
 struct SeenBox {

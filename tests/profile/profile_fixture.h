@@ -5,8 +5,8 @@
 // account server and names a contact page, a recorder of the web pages the window opens, and a
 // watcher that records every themed message box and closes it with its OK button.
 
+#include "account_environment.h"
 #include "loopback_http_server.h"
-#include "scoped_env.h"
 #include "service_config_fixture.h"
 
 #include <dialogs/badges.h>
@@ -28,33 +28,17 @@
 
 inline const QString CONTACT_PAGE = QStringLiteral("https://contact.example.test/get-in-touch");
 
-class ProfileEnvironment {
+class ProfileEnvironment : public AccountEnvironment {
 public:
     ProfileEnvironment()
-        : source_(qEnvironmentVariable("ZUB_RESOURCE_ROOT")), root_env_("ZUB_RESOURCE_ROOT", root_.path()),
-          home_env_("XDG_DATA_HOME", home_.path()),
-          services_env_("ZUB_SERVICES_FILE", QDir(home_.path()).filePath(QStringLiteral("services.json")))
+        : AccountEnvironment(language_files() + QStringList{QStringLiteral("data/countries.json"),
+                                                            QStringLiteral("styles/qss/profile.qss")})
     {
-        QDir(root_.path()).mkpath(QStringLiteral("data"));
-        QDir(root_.path()).mkpath(QStringLiteral("styles/qss"));
-        for (const char *code : {"en", "dk", "es", "fr", "it"})
-            copy(QStringLiteral("data/%1.json").arg(QLatin1String(code)));
-        copy(QStringLiteral("data/countries.json"));
-        copy(QStringLiteral("styles/qss/profile.qss"));
         QDir().mkpath(user_folder());
         write_services(QJsonObject{{"contact_page", CONTACT_PAGE}});
     }
 
-    QString path(const QString &relative) const { return QDir(root_.path()).filePath(relative); }
-    QString user_folder() const { return QDir(home_.path()).filePath(QStringLiteral("ZubDesk")); }
-
-    void write(const QString &path, const QByteArray &bytes) const
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            qFatal("cannot write %s", qPrintable(path));
-        file.write(bytes);
-    }
+    void write(const QString &path, const QByteArray &bytes) const { write_file(path, bytes); }
 
     void write_countries(const QByteArray &json) const { write(path(QStringLiteral("data/countries.json")), json); }
 
@@ -64,38 +48,12 @@ public:
         write(path(QStringLiteral("data/settings.json")), QJsonDocument(QJsonObject{{"language", code}}).toJson());
     }
 
-    void set_theme(const QString &theme) const
-    {
-        write(QDir(user_folder()).filePath(QStringLiteral("settings.json")),
-              QJsonDocument(QJsonObject{{"theme", theme}}).toJson());
-    }
-
     // The account service at the server, and the contact page.
     void configure(const loopback::LoopbackHttpServer &server) const
     {
         write_services(QJsonObject{{"account_service", testing_config::account_section(server.origin())},
                                    {"contact_page", CONTACT_PAGE}});
     }
-
-    void write_services(const QJsonObject &root) const
-    {
-        write(qEnvironmentVariable("ZUB_SERVICES_FILE"), QJsonDocument(root).toJson());
-    }
-
-private:
-    void copy(const QString &relative) const
-    {
-        QFile::remove(path(relative));
-        if (!QFile::copy(QDir(source_).filePath(relative), path(relative)))
-            qFatal("cannot copy %s", qPrintable(relative));
-    }
-
-    QString source_;
-    QTemporaryDir root_;
-    QTemporaryDir home_;
-    ScopedEnv root_env_;
-    ScopedEnv home_env_;
-    ScopedEnv services_env_;
 };
 
 // Takes every web page the program asks the desktop to open, instead of a browser.
