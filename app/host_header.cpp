@@ -57,8 +57,8 @@ void HostWindow::open_profile_window()
     if (const services::Result<services::AccountService> account =
             config ? config->account() : services::Result<services::AccountService>(config.error());
         !account) {
-        prompts_->tell_info(this, title,
-                            QStringLiteral("Your profile is kept by the account service. %1").arg(account.error().text()));
+        prompts_->tell_info(
+            this, title, QStringLiteral("Your profile is kept by the account service. %1").arg(account.error().text()));
         return;
     }
     const std::optional<gatehouse::Session> session = gatehouse::read_session();

@@ -87,8 +87,10 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("member");
-        QTest::newRow("idea") << "btnIdea" << "idea_page";
-        QTest::newRow("community") << "btnCommunity" << "community_page";
+        QTest::newRow("idea") << "btnIdea"
+                              << "idea_page";
+        QTest::newRow("community") << "btnCommunity"
+                                   << "community_page";
     }
 
     void pages_open_when_configured()
@@ -118,7 +120,8 @@ private slots:
         pressed->click(); // a configuration without the page
         QVERIFY(setup.browser.pages.isEmpty());
         QCOMPARE(setup.prompts->asked, QStringList(2, pressed->toolTip()));
-        QVERIFY2(setup.prompts->infos[0].contains(setup.data_home.filePath("services.json")), qPrintable(setup.prompts->infos[0]));
+        QVERIFY2(setup.prompts->infos[0].contains(setup.data_home.filePath("services.json")),
+                 qPrintable(setup.prompts->infos[0]));
         const QString unconfigured = setup.prompts->infos[1];
         QVERIFY2(unconfigured.contains("is not configured") && unconfigured.contains('"' + member + '"')
                      && unconfigured.contains(setup.data_home.filePath("services.json")),
