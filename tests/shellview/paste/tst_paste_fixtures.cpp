@@ -33,7 +33,7 @@ private slots:
             << QStringLiteral("[]");
         QTest::newRow("web_page") << QStringLiteral("𝗥𝗲𝗹𝗲𝗮𝘀𝗲 𝗻𝗼𝘁𝗲𝘀\nThanks 🎉 for testing t̲h̲e̲ ̲d̲o̲c̲s̲.\n• Faster start\n• 𝗦𝗺𝗮𝗹𝗹𝗲𝗿 install\n1. Download\n2. Run\nName | Size\napp | 12 MB\n────────────────────────")
             << QStringLiteral("[[0,13,\"Roboto\"]]")
-            << QStringLiteral("[[0,13,16],[14,35,12],[35,43,12],[43,44,12]]")
+            << QStringLiteral("[[0,13,16],[14,21,12],[21,22,12],[22,35,12],[35,43,12],[43,44,12]]")
             << QStringLiteral("[[35,43,\"https://example.com/docs\"]]")
             << QStringLiteral("[]");
     }
