@@ -2,7 +2,8 @@
 // that pastes the snippet, through the real listener, insertion, host window, clipboard and
 // snippet library (the use is counted; the file is written later on its own thread). The
 // prescribed waits (the Backspaces' pauses, 0.2 s before the insertion, 0.1 s after setting the
-// clipboard) are taken out: the clock only notes them.
+// clipboard) are taken out: the clock only notes them. Repeated expansions and the first one of
+// a command are measured apart, since the first builds what the later ones reuse.
 #include "office_roads.h"
 #include "snippet_host.h"
 #include "snippet_library.h"
@@ -12,7 +13,7 @@
 #include <hotkeys/inserter.h>
 #include <hotkeys/listener.h>
 
-#include <QCoreApplication>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
@@ -20,8 +21,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -113,9 +114,15 @@ struct Program {
     NotingClock clock;
     hotkeys::HostCalls calls;
     NoOffice office;
-    hotkeys::Inserter inserter{windows, keyboard, clock, calls, office};
+    std::unique_ptr<hotkeys::Inserter> inserter = fresh_inserter();
     hotkeys::Listener listener{keyboard, windows, clock, calls,
-                               [this](const glyphrun::SnippetBody &body) { inserter.type_text(body); }};
+                               [this](const glyphrun::SnippetBody &body) { inserter->type_text(body); }};
+
+    // An inserter that has built nothing yet, as after the program starts.
+    std::unique_ptr<hotkeys::Inserter> fresh_inserter()
+    {
+        return std::make_unique<hotkeys::Inserter>(windows, keyboard, clock, calls, office);
+    }
 
     Program()
     {
@@ -141,22 +148,24 @@ struct Program {
     // the host window's calls; returns the time from the Space to Ctrl+V.
     double expand(const QString &command)
     {
-        std::atomic<bool> done{false};
+        // The GUI thread sleeps in its event loop until a call or the end wakes it, as in the
+        // program; spinning instead would starve the typing thread on a single pinned core.
+        QEventLoop gui_loop;
         Clock::time_point space;
         std::thread typing([&] {
             for (const QChar c : command)
                 listener.handle_key({true, QString(c).toStdString(), {}});
             space = Clock::now();
             listener.handle_key({true, "space", {}});
-            done = true;
+            QMetaObject::invokeMethod(&gui_loop, &QEventLoop::quit, Qt::QueuedConnection);
         });
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        gui_loop.exec();
         typing.join();
         return std::chrono::duration<double>(keyboard.pasted - space).count();
     }
 };
 
+// A command expanded again: what its first expansion built for the clipboard is reused.
 void expansion(benchmark::State &state, const QString &command)
 {
     Program program;
@@ -164,8 +173,22 @@ void expansion(benchmark::State &state, const QString &command)
         state.SetIterationTime(program.expand(command));
 }
 
+// The first expansion of a command since the program started (or since its snippet changed).
+void first_expansion(benchmark::State &state, const QString &command)
+{
+    Program program;
+    for (auto _ : state) {
+        program.inserter = program.fresh_inserter();
+        state.SetIterationTime(program.expand(command));
+    }
+}
+
 BENCHMARK_CAPTURE(expansion, sig, QString("+sig"))->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(expansion, formatted_2000_lines, QString("+long"))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(first_expansion, sig, QString("+sig"))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(first_expansion, formatted_2000_lines, QString("+long"))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -115,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     require(html.endsWith(u"</body></html>"));
 
     const QString linked = inline_link_urls(text, body.link_runs, switches & 0x08);
+    require(inline_link_urls(text, decode_runs(text).plain, body.link_runs, switches & 0x08) == linked);
     require(has_lone_surrogate(text) || !has_lone_surrogate(linked));
     plain_line_breaks(strip_invisible(linked));
     return 0;

@@ -324,6 +324,22 @@ private slots:
         QVERIFY(!gui->host.html.contains("Verdana"));
     }
 
+    // A snippet edited between two expansions goes out as edited, not as the first one was built.
+    void edited_snippet_built_afresh()
+    {
+        show("Notepad", "x", "notepad.exe", QString());
+        glyphrun::SnippetBody body = body_of("Hello");
+        body.font_runs = QJsonArray{QJsonArray{0, 5, "Arial"}};
+        inserter->type_text(body);
+        QVERIFY(gui->host.html.contains("font-family:'Arial'"));
+        body.font_runs = QJsonArray{QJsonArray{0, 5, "Georgia"}};
+        inserter->type_text(body);
+        QVERIFY(gui->host.html.contains("font-family:'Georgia'"));
+        QVERIFY(!gui->host.html.contains("Arial"));
+        inserter->type_text(body_of("Bye"));
+        QCOMPARE(gui->host.text, "Bye");
+    }
+
     void clipboard_receives_both_flavours()
     {
         show("Notepad", "x", "notepad.exe", QString());

@@ -196,9 +196,9 @@ class HtmlBuilder {
 public:
     HtmlBuilder(const QString &plain, const QList<StyleRun> &style_runs, const QJsonArray &font_runs,
                 const QJsonArray &size_runs, const QJsonArray &link_runs, const HtmlOptions &options)
-        : plain_(plain), options_(options), utf16_at_(detail::code_point_starts(plain))
+        : plain_(plain), options_(options)
     {
-        const qsizetype n = utf16_at_.size() - 1;
+        const qsizetype n = detail::code_point_count(plain);
         CharKey fill;
         if (!options.default_font.isEmpty())
             fill.font = fonts_.add(options.default_font, quoted_family);
@@ -262,7 +262,8 @@ public:
         if (const auto size = point_size(options_.default_size); size && size->value != 0)
             html += u" font-size:"_s + size->text + u"pt;"_s;
         html += u"\">";
-        append_blocks(html, segs);
+        detail::ForwardUtf16Index utf16_at(plain_);
+        append_blocks(html, segs, utf16_at);
         html += u"</body></html>";
         return html;
     }
@@ -297,21 +298,22 @@ private:
             keys_[size_t(k)].*field = value;
     }
 
-    // The line's text, written straight into the document.
-    void append_line(QString &out, const Segment &seg) const
+    // The line's text, written straight into the document. Lines come in order.
+    void append_line(QString &out, const Segment &seg, detail::ForwardUtf16Index &utf16_at) const
     {
         for (qsizetype k = seg.from; k < seg.to;) {
             const CharKey key = keys_[size_t(k)];
             qsizetype end = k + 1;
             while (end < seg.to && same(keys_[size_t(end)], key))
                 ++end;
-            append_stretch(out, k, end, key);
+            const qsizetype begin = utf16_at(k);  // asked before the end: the index only moves on
+            append_stretch(out, begin, utf16_at(end), key);
             k = end;
         }
     }
 
-    // Nested from outside in: a, u, i, b, span, text.
-    void append_stretch(QString &out, qsizetype from, qsizetype to, const CharKey &key) const
+    // Nested from outside in: a, u, i, b, span, text (given in UTF-16 indexes).
+    void append_stretch(QString &out, qsizetype begin, qsizetype end, const CharKey &key) const
     {
         const bool has_font = fonts_.writes(key.font);
         const bool has_size = key.size >= 0 && sizes_[size_t(key.size)].value != 0;
@@ -343,8 +345,7 @@ private:
             }
             out += u"\">";
         }
-        const qsizetype begin = utf16_at_[from];
-        append_escaped(out, QStringView(plain_).mid(begin, utf16_at_[to] - begin), true);
+        append_escaped(out, QStringView(plain_).mid(begin, end - begin), true);
         if (has_font || has_size)
             out += u"</span>";
         if (key.bold)
@@ -384,14 +385,14 @@ private:
         return block_style(spec);
     }
 
-    void append_blocks(QString &html, const std::vector<Segment> &segs) const
+    void append_blocks(QString &html, const std::vector<Segment> &segs, detail::ForwardUtf16Index &utf16_at) const
     {
         if (options_.line_breaks_only) {
             html += u"<p style=\"margin:0;\">";
             for (size_t i = 0; i < segs.size(); ++i) {
                 if (i > 0)
                     html += u"<br>";
-                append_line(html, segs[i]);
+                append_line(html, segs[i], utf16_at);
             }
             html += u"</p>";
             return;
@@ -414,7 +415,7 @@ private:
                 html += block_style(seg.spec);
                 html += u"\">";
                 if (seg.from < seg.to)
-                    append_line(html, seg);
+                    append_line(html, seg, utf16_at);
                 else
                     html += u"&nbsp;";
                 html += u"</p>";
@@ -434,7 +435,7 @@ private:
                     html += u"<li style=\"";
                     html += item_style(segs[k].spec, k == idx, k == end - 1);
                     html += u"\">";
-                    append_line(html, segs[k]);
+                    append_line(html, segs[k], utf16_at);
                     html += u"</li>";
                 }
                 html += u"</"_s + tag + u'>';
@@ -447,7 +448,6 @@ private:
 
     const QString &plain_;
     const HtmlOptions &options_;
-    const QList<qsizetype> utf16_at_;
     std::vector<CharKey> keys_;
     Interned fonts_;
     Interned hrefs_;

@@ -4,12 +4,15 @@
 #include <glyphrun/runs.h>
 #include <glyphrun/unicode_space.h>
 
+#include "units.h"
 #include "utf16_index.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <limits>
 #include <tuple>
+#include <vector>
 
 namespace glyphrun {
 namespace {
@@ -64,24 +67,74 @@ QList<LinkRun> merged_links(QList<LinkRun> links)
     return merged;
 }
 
+// Where the links' ends stand as UTF-16 indexes, in the plain text and in the encoded text it
+// was decoded from: found in one pass over each, for these few positions only.
+class LinkEnds {
+public:
+    LinkEnds(const QList<LinkRun> &links, QStringView encoded, QStringView plain)
+    {
+        for (const LinkRun &link : links) {
+            positions_.push_back(link.start);
+            positions_.push_back(link.end);
+        }
+        std::sort(positions_.begin(), positions_.end());
+        positions_.erase(std::unique(positions_.begin(), positions_.end()), positions_.end());
+
+        detail::ForwardUtf16Index plain_index(plain);
+        for (const qsizetype position : positions_)
+            in_plain_.push_back(plain_index(position));
+
+        // The code point of the encoded text where the unit holding each position starts; the
+        // end of the text for a position past the last unit. Then its UTF-16 index.
+        detail::ForwardUtf16Index encoded_index(encoded);
+        size_t next = 0;
+        qsizetype decoded = 0;
+        detail::for_each_unit(encoded, [&](const detail::Unit &unit) {
+            decoded += detail::decoded_size(unit);
+            for (; next < positions_.size() && positions_[next] < decoded; ++next)
+                in_encoded_.push_back(encoded_index(unit.index));
+        });
+        for (; next < positions_.size(); ++next)
+            in_encoded_.push_back(encoded.size());
+    }
+
+    qsizetype in_plain(qsizetype position) const { return in_plain_[slot(position)]; }
+    qsizetype in_encoded(qsizetype position) const { return in_encoded_[slot(position)]; }
+
+private:
+    size_t slot(qsizetype position) const
+    {
+        return size_t(std::lower_bound(positions_.begin(), positions_.end(), position) - positions_.begin());
+    }
+
+    std::vector<qsizetype> positions_;  // increasing
+    std::vector<qsizetype> in_plain_;
+    std::vector<qsizetype> in_encoded_;
+};
+
 } // namespace
 
 QString inline_link_urls(const QString &encoded_text, const QJsonArray &link_runs, bool bare_urls)
 {
     if (link_runs.isEmpty())
         return encoded_text;
-    const QString plain = decode_runs(encoded_text).plain;
-    const QList<qsizetype> plain_at = detail::code_point_starts(plain);
-    QList<LinkRun> links = merged_links(valid_link_runs(link_runs, plain_at.size() - 1));
+    return inline_link_urls(encoded_text, decode_runs(encoded_text).plain, link_runs, bare_urls);
+}
+
+QString inline_link_urls(const QString &encoded_text, const QString &plain, const QJsonArray &link_runs,
+                         bool bare_urls)
+{
+    if (link_runs.isEmpty())
+        return encoded_text;
+    QList<LinkRun> links = merged_links(valid_link_runs(link_runs, detail::code_point_count(plain)));
     if (links.isEmpty())
         return encoded_text;
 
-    // Offsets of the encoded text count code points; splicing needs UTF-16 indexes.
-    const QList<qsizetype> offs = encoded_offsets(encoded_text);
-    const QList<qsizetype> utf16_at = detail::code_point_starts(encoded_text);
-    const auto encoded_at = [&](qsizetype plain_pos) { return utf16_at[offs[plain_pos]]; };
+    const LinkEnds ends(links, encoded_text, plain);
+    const auto plain_at = [&](qsizetype plain_pos) { return ends.in_plain(plain_pos); };
+    const auto encoded_at = [&](qsizetype plain_pos) { return ends.in_encoded(plain_pos); };
     const auto plain_slice = [&](qsizetype start, qsizetype end) {
-        return plain.mid(plain_at[start], plain_at[end] - plain_at[start]);
+        return plain.mid(plain_at(start), plain_at(end) - plain_at(start));
     };
 
     // From the last link backwards: a link changes the text only from its own start on, and
@@ -92,11 +145,11 @@ QString inline_link_urls(const QString &encoded_text, const QJsonArray &link_run
     QString out = encoded_text;
     // From this plain position on, out holds the decoded text a bare link was written as, so
     // positions there are found in plain; before it, out is still the encoded text.
-    qsizetype decoded_from = plain_at.size();
+    qsizetype decoded_from = std::numeric_limits<qsizetype>::max();
     const auto out_at = [&](qsizetype plain_pos) {
         if (plain_pos < decoded_from)
             return encoded_at(plain_pos);
-        return encoded_at(decoded_from) + plain_at[plain_pos] - plain_at[decoded_from];
+        return encoded_at(decoded_from) + plain_at(plain_pos) - plain_at(decoded_from);
     };
     for (const LinkRun &link : std::as_const(links)) {
         const qsizetype to = out_at(link.end);

@@ -12,8 +12,11 @@ namespace hotkeys {
 ClipboardFlavours clipboard_flavours(const glyphrun::SnippetBody &body, const ClipboardOptions &options)
 {
     ClipboardFlavours flavours;
+    const bool has_links = !body.link_runs.isEmpty();
+    // Decoded once, for the HTML and for the link addresses in the plain text.
+    const glyphrun::Decoded decoded =
+        options.plain_only && !has_links ? glyphrun::Decoded{} : glyphrun::decode_runs(body.encoded_text);
     if (!options.plain_only) {
-        const glyphrun::Decoded decoded = glyphrun::decode_runs(body.encoded_text);
         glyphrun::HtmlOptions html;
         html.line_breaks_only = options.line_breaks_only;
         html.para_runs = body.para_runs;
@@ -22,9 +25,9 @@ ClipboardFlavours clipboard_flavours(const glyphrun::SnippetBody &body, const Cl
                                                            body.size_runs, body.link_runs, html);
     }
     // The plain flavour keeps the styled letters, so plain-text targets still show bold and italic.
-    const QString with_urls = body.link_runs.isEmpty()
-        ? body.encoded_text
-        : glyphrun::inline_link_urls(body.encoded_text, body.link_runs, true);
+    const QString with_urls = has_links
+        ? glyphrun::inline_link_urls(body.encoded_text, decoded.plain, body.link_runs, true)
+        : body.encoded_text;
     flavours.text = glyphrun::pad_formatted_line_ends(glyphrun::plain_line_breaks(with_urls));
     if (options.plain_only) {
         // Plain-text targets drop empty lines; a no-break space keeps them.

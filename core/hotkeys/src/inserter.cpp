@@ -3,6 +3,7 @@
 #include "hotkeys/host_calls.h"
 #include "logging.h"
 #include "office_roads.h"
+#include "recent_results.h"
 
 #include <glyphrun/line_breaks.h>
 
@@ -20,18 +21,40 @@ QString from_utf8(const std::string &text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// The body with its line breaks protected for pasting. Run items that are not runs (a library
-// edited by hand) cannot move with the text; every road skips them anyway, so the body goes in
-// without them rather than not at all.
-glyphrun::SnippetBody protected_body(const glyphrun::SnippetBody &source, bool enter_as_soft)
+// A body with its line breaks protected for pasting, and whether run items that are not runs
+// (a library edited by hand) had to be left out: they cannot move with the text, and every road
+// skips them anyway, so the body goes in without them rather than not at all.
+struct ProtectedBody {
+    glyphrun::SnippetBody body;
+    bool runs_left_out = false;
+};
+
+ProtectedBody protect(const glyphrun::SnippetBody &source, bool enter_as_soft)
 {
     if (std::optional<glyphrun::SnippetBody> body = glyphrun::protect_line_breaks_ex(source, enter_as_soft))
-        return *std::move(body);
-    qCWarning(lc_hotkeys) << "A snippet's run lists hold items that are not runs; it is inserted without them.";
-    return glyphrun::protect_line_breaks_ex(glyphrun::with_well_formed_runs(source), enter_as_soft).value();
+        return {*std::move(body), false};
+    return {glyphrun::protect_line_breaks_ex(glyphrun::with_well_formed_runs(source), enter_as_soft).value(), true};
 }
 
+struct ProtectKey {
+    glyphrun::SnippetBody source;
+    bool enter_as_soft = false;
+    friend bool operator==(const ProtectKey &, const ProtectKey &) = default;
+};
+
+struct FlavoursKey {
+    glyphrun::SnippetBody protected_body;
+    ClipboardOptions options;
+    friend bool operator==(const FlavoursKey &, const FlavoursKey &) = default;
+};
+
 } // namespace
+
+// What the recent expansions built, for the commands the user repeats.
+struct Inserter::Prepared {
+    RecentResults<ProtectKey, ProtectedBody> protected_bodies;
+    RecentResults<FlavoursKey, ClipboardFlavours> flavours;
+};
 
 // What the Office roads may use: the host window's clipboard and key synthesis.
 class Inserter::Services final : public RoadServices {
@@ -71,11 +94,20 @@ QString process_name_from_image(const QString &image_path)
 Inserter::Inserter(platform::WindowProbe &windows, platform::Keyboard &keyboard, platform::Clock &clock,
                    HostCalls &host, OfficeRoads &office)
     : windows_(windows), keyboard_(keyboard), clock_(clock), host_(host), office_(office),
-      services_(std::make_unique<Services>(*this))
+      services_(std::make_unique<Services>(*this)), prepared_(std::make_unique<Prepared>())
 {
 }
 
 Inserter::~Inserter() = default;
+
+glyphrun::SnippetBody Inserter::protected_body(const glyphrun::SnippetBody &source, bool enter_as_soft)
+{
+    const ProtectedBody prepared =
+        prepared_->protected_bodies.get({source, enter_as_soft}, [&] { return protect(source, enter_as_soft); });
+    if (prepared.runs_left_out)
+        qCWarning(lc_hotkeys) << "A snippet's run lists hold items that are not runs; it is inserted without them.";
+    return prepared.body;
+}
 
 platform::WindowHandle Inserter::focused_control(platform::WindowHandle window)
 {
@@ -132,7 +164,8 @@ void Inserter::word_road(const glyphrun::SnippetBody &source, platform::WindowHa
 
 bool Inserter::set_rich_clipboard(const glyphrun::SnippetBody &protected_body, const ClipboardOptions &options)
 {
-    const ClipboardFlavours flavours = clipboard_flavours(protected_body, options);
+    const ClipboardFlavours flavours = prepared_->flavours.get(
+        {protected_body, options}, [&] { return clipboard_flavours(protected_body, options); });
     if (!host_.set_clipboard_rich(flavours.html, flavours.text)) {
         qCWarning(lc_hotkeys) << "the host window did not set the clipboard: nothing is pasted";
         return false;

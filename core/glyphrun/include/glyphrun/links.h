@@ -15,6 +15,9 @@ namespace glyphrun {
 // themselves. Malformed or out-of-range link runs are ignored; pieces of one link are joined.
 GLYPHRUN_EXPORT QString inline_link_urls(const QString &encoded_text, const QJsonArray &link_runs,
                                          bool bare_urls = false);
+// The same for a caller that has decoded the text already: plain is decode_runs(encoded_text).plain.
+GLYPHRUN_EXPORT QString inline_link_urls(const QString &encoded_text, const QString &plain,
+                                         const QJsonArray &link_runs, bool bare_urls);
 
 // Every U+2028 becomes "\n", and the underline marks that a line break carries are dropped.
 GLYPHRUN_EXPORT QString plain_line_breaks(const QString &text);

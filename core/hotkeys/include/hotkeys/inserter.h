@@ -62,7 +62,10 @@ public:
 
 private:
     class Services;
+    struct Prepared;
 
+    // The body as stored, with its line breaks protected for pasting.
+    glyphrun::SnippetBody protected_body(const glyphrun::SnippetBody &source, bool enter_as_soft);
     void word_road(const glyphrun::SnippetBody &source, platform::WindowHandle foreground);
     platform::WindowHandle focused_control(platform::WindowHandle window);
     QString focused_class(platform::WindowHandle window);
@@ -73,6 +76,7 @@ private:
     HostCalls &host_;
     OfficeRoads &office_;
     std::unique_ptr<Services> services_;
+    std::unique_ptr<Prepared> prepared_;
 };
 
 } // namespace hotkeys
