@@ -135,9 +135,10 @@ QList<hotkeys::CommandEntry> command_entries(const SnippetRecords &records)
 qsizetype chosen_snippet(const SnippetRecords &records, const QString &trigger)
 {
     for (qsizetype i = records.size() - 1; i >= 0; --i) {
+        // The body is only read for a record whose command matches: reading it copies the text.
         const QString command = records[i].value("command").toString();
-        if (!command.isEmpty() && !records[i].value("encoded_text").toString().isEmpty()
-            && hotkeys::trigger_for(command) == trigger)
+        if (!command.isEmpty() && hotkeys::trigger_for(command) == trigger
+            && !records[i].value("encoded_text").toString().isEmpty())
             return i;
     }
     return -1;
