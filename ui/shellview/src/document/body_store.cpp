@@ -4,6 +4,7 @@
 
 #include <glyphrun/codec.h>
 #include <glyphrun/links.h>
+#include <glyphrun/runs.h>
 #include <glyphrun/unicode_space.h>
 
 #include <QJsonArray>
@@ -52,15 +53,6 @@ QList<glyphrun::Run<Value>> adjusted(const QList<glyphrun::Run<Value>> &runs, qs
     return out;
 }
 
-template <typename Value>
-QJsonArray json_runs(const QList<glyphrun::Run<Value>> &runs)
-{
-    QJsonArray out;
-    for (const auto &run : runs)
-        out.append(QJsonArray{run.start, run.end, QJsonValue(run.value)});
-    return out;
-}
-
 // Runs as the characters shown carry them, whatever splits the editor's fragments there (a
 // style, a colour, a combining mark held apart), so a stored body comes back the same from
 // every load and store. An invisible character (U+200B) takes its style from its neighbours
@@ -104,10 +96,10 @@ glyphrun::SnippetBody encode_body_field(const QTextEdit *body_field)
     const qsizetype stripped_len = last - first;
     const QList<uint> stored_plain = plain.mid(first, stripped_len);
     const auto character_runs = [&](const auto &runs) {
-        return json_runs(as_shown(adjusted(runs, first, stripped_len), stored_plain));
+        return glyphrun::stored_runs(as_shown(adjusted(runs, first, stripped_len), stored_plain));
     };
     return {trimmed_encoded(encoded.text), character_runs(encoded.font_runs), character_runs(encoded.size_runs),
-            character_runs(encoded.link_runs), json_runs(adjusted(encoded.para_runs, first, stripped_len))};
+            character_runs(encoded.link_runs), glyphrun::stored_runs(adjusted(encoded.para_runs, first, stripped_len))};
 }
 
 } // namespace shellview
