@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes data/emojis_raw.json and data/emojis.json from Unicode's emoji-test.txt.
+"""Writes data/emojis_raw.json, data/emojis.json and data/emoji_sequences.txt from Unicode's
+emoji-test.txt.
 
 The raw file keeps the list's groups and subgroups in order:
     {"emojis": {group: {subgroup: [{"emoji": text, "name": name}, ...]}}}
@@ -10,7 +11,11 @@ Only fully-qualified entries (and the components themselves) are kept, and skin-
 are left out: the picker offers each emoji once; the skin-tone modifiers themselves stay in the
 "Component" group, which the editor skips.
 
-Usage: tools/generate_emoji_data.py [emoji-test.txt] [output folder]
+The sequence file lists every fully-qualified emoji of the list, skin-tone variants and flags
+included, one a line as code points in hexadecimal: the editor shows each as one picture.
+
+Usage: tools/generate_emoji_data.py [--check] [emoji-test.txt] [output folder]
+With --check nothing is written: the exit code says whether the files are what would be written.
 """
 
 import json
@@ -31,6 +36,7 @@ CATEGORY_ICONS = {
     "Objects": "\U0001F4A1",
     "Symbols": "\u2764\uFE0F",
 }
+FULLY_QUALIFIED_RE = re.compile(r"^([0-9A-F ]+?)\s*;\s*fully-qualified\s*#")
 ENTRY_RE = re.compile(r"^([0-9A-F ]+?)\s*;\s*(?:fully-qualified|component)\s*#\s*\S+\s+E\d+\.\d+\s+(.*)$")
 
 
@@ -68,21 +74,60 @@ def categories_of(groups):
     return categories
 
 
-def write_json(path, value):
+def sequences_text(path):
+    with open(path, encoding="utf-8") as source:
+        version = next((line.split(":", 1)[1].strip() for line in source if line.startswith("# Version:")), "?")
+        source.seek(0)
+        lines = [match.group(1) for match in map(FULLY_QUALIFIED_RE.match, source) if match]
+    header = [
+        f"# Every fully-qualified emoji of Unicode's emoji-test.txt (version {version}), one a line as code",
+        "# points in hexadecimal. Written by tools/generate_emoji_data.py; do not edit.",
+    ]
+    return "\n".join(header + lines) + "\n"
+
+
+def json_text(value):
+    return json.dumps(value, ensure_ascii=False, indent=1) + "\n"
+
+
+def outputs(source):
+    groups = read_groups(source)
+    return {
+        "emojis_raw.json": json_text({"emojis": groups}),
+        "emojis.json": json_text({"categories": categories_of(groups)}),
+        "emoji_sequences.txt": sequences_text(source),
+    }
+
+
+def write_text(path, text):
     temporary = path + ".tmp"
     with open(temporary, "w", encoding="utf-8") as out:
-        json.dump(value, out, ensure_ascii=False, indent=1)
-        out.write("\n")
+        out.write(text)
     os.replace(temporary, path)
 
 
-def main():
-    source = sys.argv[1] if len(sys.argv) > 1 else DEFAULT_SOURCE
-    folder = sys.argv[2] if len(sys.argv) > 2 else os.path.join(os.path.dirname(__file__), "..", "data")
-    groups = read_groups(source)
-    write_json(os.path.join(folder, "emojis_raw.json"), {"emojis": groups})
-    write_json(os.path.join(folder, "emojis.json"), {"categories": categories_of(groups)})
+def main(arguments):
+    check = "--check" in arguments
+    paths = [argument for argument in arguments if argument != "--check"]
+    source = paths[0] if paths else DEFAULT_SOURCE
+    folder = paths[1] if len(paths) > 1 else os.path.join(os.path.dirname(__file__), "..", "data")
+    stale = []
+    for name, text in outputs(source).items():
+        path = os.path.join(folder, name)
+        if not check:
+            write_text(path, text)
+            continue
+        try:
+            with open(path, encoding="utf-8") as current:
+                if current.read() == text:
+                    continue
+        except OSError:
+            pass
+        stale.append(path)
+    for path in stale:
+        print(f"{path} is not what {os.path.basename(__file__)} writes from {source}; run it again")
+    return 1 if stale else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sys.argv[1:]))

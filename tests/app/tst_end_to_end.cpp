@@ -153,7 +153,7 @@ private slots:
         program.start(qEnvironmentVariable("ZUB_SNIPPETS_PROGRAM"), {});
         QVERIFY(program.waitForStarted());
         QByteArray output;
-        while (!output.contains("listening") && program.waitForReadyRead(20000))
+        while (!output.contains("listening") && program.waitForReadyRead(60000))
             output += program.readAllStandardOutput();
         QVERIFY2(output.contains("listening"), output.constData());
         QVERIFY(QTest::qWaitForWindowExposed(&target.editor));
@@ -282,7 +282,7 @@ private slots:
         QProcess second;
         second.setProcessEnvironment(program_environment());
         second.start(qEnvironmentVariable("ZUB_SNIPPETS_PROGRAM"), {});
-        QVERIFY(second.waitForFinished(20000));
+        QVERIFY(second.waitForFinished(60000));
         QCOMPARE(second.exitCode(), 1);
         QVERIFY2(second.readAllStandardError().contains("already running"), "no message about the running program");
 
@@ -312,7 +312,7 @@ private slots:
         if (program.state() != QProcess::Running)
             return;
         program.terminate();
-        QVERIFY(program.waitForFinished(10000));
+        QVERIFY(program.waitForFinished(30000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
     }

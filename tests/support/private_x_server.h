@@ -1,7 +1,8 @@
 #pragma once
 // A private X server for tests that need a real display: Xvfb picks a free display number,
 // writes it to the pipe named by -displayfd, and DISPLAY points at it for this process and the
-// programs it starts. The server is stopped when the object goes away.
+// programs it starts. The server is stopped when the object goes away. Like a desktop's server it
+// never resets when its last client leaves: a reset refuses the next program that starts meanwhile.
 
 #include <QApplication>
 #include <QByteArray>
@@ -19,7 +20,7 @@ public:
     {
         server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                                QStringLiteral("0"), screen, QStringLiteral("-nolisten"),
-                                               QStringLiteral("tcp")});
+                                               QStringLiteral("tcp"), QStringLiteral("-noreset")});
         if (!server_.waitForStarted(10000))
             return;
         QByteArray number;

@@ -130,6 +130,24 @@ void BM_LoadBody(benchmark::State &state, Formatting formatting)
 BENCHMARK_CAPTURE(BM_LoadBody, every_kind, Formatting::EveryKind)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadBody, one_bold_word, Formatting::OneBoldWord)->Unit(benchmark::kMillisecond);
 
+// 2,000 lines with one emoji each: a single emoji beside a skin-tone and a joined sequence, which
+// must cost no more than the single emoji to find and show as pictures.
+void BM_LoadEmojiBody(benchmark::State &state, const QString &emoji)
+{
+    QStringList lines;
+    for (int i = 0; i < LINES; ++i)
+        lines.append(QStringLiteral("Line ") + QString::number(i) + u' ' + emoji + QStringLiteral(" and some text"));
+    const glyphrun::SnippetBody body{lines.join(u'\n'), {}, {}, {}, {}};
+    shellview::SmartPasteTextEdit editor;
+    for (auto _ : state)
+        shellview::set_body_field_from_encoded(&editor, body);
+}
+BENCHMARK_CAPTURE(BM_LoadEmojiBody, single_emoji, QStringLiteral("\U0001F44D"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadEmojiBody, skin_tone_sequence, QStringLiteral("\U0001F44D\U0001F3FD"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadEmojiBody, joined_sequence, QStringLiteral("\U0001F469\U0001F3FD\u200D\U0001F4BB"))
+    ->Unit(benchmark::kMillisecond);
+
 // The same load into an editor on screen, whose document is laid out at the editor's width:
 // the load must not wait for the layout of the whole body.
 void BM_LoadBodyShown(benchmark::State &state, Formatting formatting)

@@ -83,9 +83,9 @@ private slots:
             << body(u"Hi \U0001F600\U0001F600 and \u2764\uFE0F!"_qs, "[]", "[[3, 5, 12], [10, 12, 18]]") << same;
         QTest::newRow("emoji without size gain one")
             << body(u"Hi \u2764\uFE0F ok"_qs) << body(u"Hi \u2764\uFE0F ok"_qs, "[]", "[[3, 5, 12]]");
-        // Skin-tone variants are not offered, so the tone stays a character of its own.
-        QTest::newRow("skin tone after a picture")
-            << body(u"Hi \U0001F44D\U0001F3FD ok"_qs, "[]", "[[3, 4, 12]]") << same;
+        // An emoji with a skin tone is one picture, whose size run covers both code points.
+        QTest::newRow("skin tone sequence")
+            << body(u"Hi \U0001F44D\U0001F3FD ok"_qs) << body(u"Hi \U0001F44D\U0001F3FD ok"_qs, "[]", "[[3, 5, 12]]");
         QTest::newRow("astral characters before formatted text")
             << body(u"\U00020000 \U0001F389 "_qs + encode_run(u"party", true) + u" time"_qs, R"([[4, 9, "Georgia"]])",
                     "[[2, 3, 12], [10, 14, 16]]")

@@ -5,6 +5,7 @@
 #include <glyphrun/codec.h>
 
 #include "body_fixture.h"
+#include "pictures_fixture.h"
 #include "shellview/body_load.h"
 #include "shellview/body_store.h"
 #include "common/constants.h"
@@ -14,24 +15,6 @@
 using namespace shellview;
 
 namespace {
-
-// One entry per picture of the document: "<emoji>@<size>:<box>", in document order.
-QStringList pictures_of(const QTextDocument *doc)
-{
-    QStringList pictures;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat fmt = it.fragment().charFormat();
-            const QString emoji = picture_emoji(fmt);
-            for (int i = 0; !emoji.isEmpty() && i < it.fragment().length(); ++i)
-                pictures << QStringLiteral("%1@%2:%3")
-                                .arg(emoji)
-                                .arg(fmt.doubleProperty(EMOJI_SIZE_PROP))
-                                .arg(fmt.toImageFormat().width());
-        }
-    }
-    return pictures;
-}
 
 QTextImageFormat picture_at(const QTextDocument *doc, int position)
 {
@@ -193,6 +176,25 @@ private slots:
         QCOMPARE(pictures_of(&doc),
                  (QStringList{u"\U0001F600@24:36"_qs, u"\U0001F600@24:36"_qs, u"\U0001F680@12:18"_qs}));
         QCOMPARE(doc.toPlainText(), u"ab\uFFFC\uFFFCcd\uFFFC"_qs);
+    }
+
+    // The font's one glyph for a joined sequence, not its parts side by side: a joiner or an
+    // enclosing mark taken from a text font would leave the parts.
+    void joined_sequence_is_drawn_as_one_glyph_data()
+    {
+        QTest::addColumn<QString>("sequence");
+        QTest::addColumn<QString>("parts");
+        QTest::newRow("heart on fire") << u"\u2764\uFE0F\u200D\U0001F525"_qs << u"\u2764\uFE0F\U0001F525"_qs;
+        QTest::newRow("woman technologist") << u"\U0001F469\u200D\U0001F4BB"_qs << u"\U0001F469\U0001F4BB"_qs;
+        QTest::newRow("keycap") << u"1\uFE0F\u20E3"_qs << u"1\uFE0F"_qs;
+    }
+    void joined_sequence_is_drawn_as_one_glyph()
+    {
+        QFETCH(QString, sequence);
+        QFETCH(QString, parts);
+        const QImage whole = draw_emoji_pixmap(sequence, 36, 32, 1).toImage();
+        QVERIFY(!whole.allGray());
+        QVERIFY(whole != draw_emoji_pixmap(parts, 36, 32, 1).toImage());
     }
 
     void largest_size_still_renders()

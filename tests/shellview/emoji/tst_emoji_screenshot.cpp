@@ -1,12 +1,15 @@
 // Inline emoji pictures drawn on a real X display (Xvfb): the body editor shows a body with
-// emoji at 12 and 24 points as pictures of their sizes. The screenshot is saved next to the
-// test for a person to look at: emoji_screenshot.png.
+// emoji at 12 and 24 points as pictures of their sizes, and emoji sequences as one picture each.
+// The screenshots are saved next to the test for a person to look at: emoji_screenshot.png and
+// emoji_sequences_screenshot.png.
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextImageFormat>
+#include <QTextLayout>
+#include <glyphrun/code_points.h>
 
 #include "body_fixture.h"
 #include "private_x_server.h"
@@ -29,6 +32,17 @@ int coloured_pixels(const QImage &image)
             if (c.alpha() > 128 && c.hsvSaturation() > 100)
                 ++count;
         }
+    }
+    return count;
+}
+
+// Pixels that are clearly drawn (the family is grey).
+int drawn_pixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y).alpha() > 128;
     }
     return count;
 }
@@ -80,6 +94,40 @@ private slots:
         qInfo("screenshot: %s", qPrintable(path));
         // Three colour pictures reach the screen.
         QVERIFY(coloured_pixels(shot) > 18 * 18 / 4 + 2 * 36 * 36 / 4);
+    }
+
+    // A skin tone, a profession, a family, a flag, a keycap and a joined heart on a line of 12
+    // and a line of 20 points: six pictures a line, each on the line of its text.
+    void sequences_show_as_one_picture_each()
+    {
+        SmartPasteTextEdit editor;
+        editor.resize(460, 140);
+        const QString line = u"Team \U0001F44D\U0001F3FD \U0001F469\u200D\U0001F4BB "
+                             u"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466 \U0001F1E9\U0001F1F0 "
+                             u"1\uFE0F\u20E3 \u2764\uFE0F\u200D\U0001F525 done"_qs;
+        const qsizetype line_length = glyphrun::code_point_count(line);
+        const QJsonArray big{QJsonArray{line_length + 1, 2 * line_length + 1, 20}};
+        set_body_field_from_encoded(&editor, {line + u'\n' + line, {}, big, {}, {}});
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+
+        const QImage shot = editor.viewport()->grab().toImage();
+        const QString path = QDir::current().filePath(QStringLiteral("emoji_sequences_screenshot.png"));
+        QVERIFY(shot.save(path));
+        qInfo("screenshot: %s", qPrintable(path));
+
+        for (const QTextBlock &block : {editor.document()->firstBlock(), editor.document()->lastBlock()}) {
+            QCOMPARE(block.text().count(QChar::ObjectReplacementCharacter), 6);
+            QCOMPARE(block.layout()->lineCount(), 1);
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextImageFormat picture = it.fragment().charFormat().toImageFormat();
+                if (!picture.isValid())
+                    continue;
+                const QPixmap pm =
+                    editor.document()->resource(QTextDocument::ImageResource, QUrl(picture.name())).value<QPixmap>();
+                QVERIFY2(drawn_pixels(pm.toImage()) > picture.width(), qPrintable(picture.name()));
+            }
+        }
     }
 };
 

@@ -252,7 +252,9 @@ private slots:
     {
         TestEditor editor;
         paste_html(editor, QStringLiteral("<p>Hi <img src=\"a.png\"> there</p>"), QStringLiteral("Hi \U0001F44B there\r\n"));
-        QCOMPARE(editor.toPlainText(), QStringLiteral("Hi \U0001F44B there"));
+        // The emoji of the alternative takes the picture's place, as an emoji picture.
+        QCOMPARE(editor.toPlainText(), QStringLiteral("Hi \uFFFC there"));
+        QCOMPARE(encode_body_field(&editor).encoded_text, QStringLiteral("Hi \U0001F44B there"));
     }
 
     void imageTexts_data()

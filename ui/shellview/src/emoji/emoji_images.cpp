@@ -4,23 +4,19 @@
 #include "common/decimal_text.h"
 #include "common/text_units.h"
 #include "document/point_sizes.h"
-#include "emoji/emoji_catalogue.h"
+#include "emoji/emoji_finder.h"
 #include "emoji/emoji_glyphs.h"
 
-#include <glyphrun/code_points.h>
-
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
-#include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QUrl>
 
 #include <algorithm>
-#include <bitset>
 #include <cmath>
-#include <functional>
 
 namespace shellview {
 namespace {
@@ -38,6 +34,25 @@ int round_even(double value)
 qint64 dpr_key(double dpr)
 {
     return detail::fixed_decimals(dpr, 2).remove(u'.').toLongLong();
+}
+
+// The emoji font, without font merging when it has every code point of the emoji (a variation
+// selector needs no glyph of its own): merging may take a keycap's enclosing mark or a joiner
+// from a text font, and the sequence then shows as pieces instead of the font's one glyph.
+QFont emoji_font(const QString &emoji, int pixel_size)
+{
+    QFont font(QStringLiteral("Segoe UI Emoji"));
+    font.setPixelSize(pixel_size);
+    QFont alone = font;
+    alone.setStyleStrategy(QFont::NoFontMerging);
+    const QFontMetricsF metrics(alone);
+    const QList<uint> code_points = emoji.toUcs4();
+    const bool covered = std::all_of(code_points.cbegin(), code_points.cend(),
+                                     [&metrics](uint code_point) {
+                                         return (code_point >= 0xFE00 && code_point <= 0xFE0F) ||
+                                                metrics.inFontUcs4(code_point);
+                                     });
+    return covered ? alone : font;
 }
 
 struct PictureKey {
@@ -66,60 +81,6 @@ QHash<PictureKey, QPixmap> &inline_pixmap_cache()
     return cache;
 }
 
-// The known emoji by their first code point, each with the lengths of the known emoji that
-// begin with it, longest first: the longest known emoji at a place of a text is found by a few
-// lookups there, the way a longest-first alternation of all of them would find it.
-class EmojiFinder {
-public:
-    explicit EmojiFinder(const QStringList &listed)
-    {
-        for (const QString &each : listed) {
-            // Lone surrogates read as U+FFFD, as they do in the text searched.
-            const QString emoji = detail::valid_utf16(each);
-            if (emoji.isEmpty())
-                continue;
-            first_units_.set(emoji[0].unicode());
-            QList<qsizetype> &lengths = lengths_[code_point_at(emoji, 0)];
-            const auto at = std::lower_bound(lengths.begin(), lengths.end(), emoji.size(), std::greater<>());
-            if (at == lengths.end() || *at != emoji.size())
-                lengths.insert(at, emoji.size());
-            emojis_.insert(emoji);
-        }
-    }
-
-    bool empty() const { return emojis_.isEmpty(); }
-
-    // The length in units of the longest known emoji that starts at i, or 0. The text must be
-    // valid UTF-16.
-    qsizetype match_at(const QString &text, qsizetype i) const
-    {
-        // Most characters begin no emoji at all: one bit says so.
-        if (!first_units_.test(text[i].unicode()))
-            return 0;
-        const auto lengths = lengths_.constFind(code_point_at(text, i));
-        if (lengths == lengths_.cend())
-            return 0;
-        for (const qsizetype length : *lengths) {
-            if (length <= text.size() - i && emojis_.contains(QString::fromRawData(text.constData() + i, length)))
-                return length;
-        }
-        return 0;
-    }
-
-private:
-    static char32_t code_point_at(QStringView text, qsizetype i) { return glyphrun::next_code_point(text, i); }
-
-    std::bitset<0x10000> first_units_;
-    QHash<char32_t, QList<qsizetype>> lengths_;
-    QSet<QString> emojis_;
-};
-
-const EmojiFinder &known_emoji_finder()
-{
-    static const EmojiFinder finder(known_emoji_chars());
-    return finder;
-}
-
 } // namespace
 
 QString picture_emoji(const QTextCharFormat &fmt)
@@ -145,9 +106,7 @@ QPixmap draw_emoji_pixmap(const QString &emoji, int box, int glyph_px, double dp
     {
         QPainter painter(&canvas);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-        QFont font(QStringLiteral("Segoe UI Emoji"));
-        font.setPixelSize(glyph_px * scale);
-        detail::draw_centred_text(painter, QRectF(0, 0, big, big), font, emoji);
+        detail::draw_centred_text(painter, QRectF(0, 0, big, big), emoji_font(emoji, glyph_px * scale), emoji);
     }
     const int final_px = round_even(box * dpr);
     QPixmap picture = canvas.scaled(final_px, final_px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -209,36 +168,31 @@ void insert_emoji_image(QTextCursor &cursor, const QString &emoji, double point_
 
 void replace_emojis_with_images(QTextEdit *text_edit)
 {
-    const EmojiFinder &finder = known_emoji_finder();
-    if (finder.empty())
+    replace_emojis_with_images(text_edit, 0, text_edit->document()->characterCount() - 1);
+}
+
+void replace_emojis_with_images(QTextEdit *text_edit, int from, int to)
+{
+    const EmojiFinder &finder = picture_emoji_finder();
+    if (finder.empty() || from >= to)
         return;
     QTextDocument *doc = text_edit->document();
+    QTextCursor range(doc);
+    range.setPosition(from);
+    range.setPosition(to, QTextCursor::KeepAnchor);
     // One unit per document position; pictures already there are U+FFFC and never match. A
     // lone surrogate reads as U+FFFD, so that it cannot hide the emoji around it.
-    const QString text = detail::valid_utf16(doc->toPlainText());
-    // Left to right, each match taken whole, as a global match would find them.
-    struct Match {
-        qsizetype start, length;
-    };
-    QList<Match> matches;
-    for (qsizetype i = 0; i < text.size();) {
-        if (const qsizetype length = finder.match_at(text, i)) {
-            matches.append({i, length});
-            i += length;
-        } else {
-            ++i;
-        }
-    }
+    const QString text = detail::valid_utf16(range.selectedText());
+    const QList<EmojiMatch> matches = finder.find_all(text);
     if (matches.isEmpty())
         return;
     const double widget_dpr = text_edit->devicePixelRatioF();
     const double dpr = widget_dpr != 0 ? widget_dpr : 1.0;
-    // Last to first, so the positions of earlier matches stay valid. Match offsets are UTF-16
-    // positions already.
+    // Last to first, so the positions of earlier matches stay valid.
     for (auto match = matches.crbegin(); match != matches.crend(); ++match) {
         QTextCursor cursor(doc);
-        cursor.setPosition(int(match->start));
-        cursor.setPosition(int(match->start + match->length), QTextCursor::KeepAnchor);
+        cursor.setPosition(from + int(match->start));
+        cursor.setPosition(from + int(match->start + match->length), QTextCursor::KeepAnchor);
         const double point_size = fragment_point_size(cursor.charFormat(), doc);
         insert_emoji_image(cursor, text.mid(match->start, match->length), point_size, dpr);
     }

@@ -41,8 +41,11 @@ SHELLVIEW_EXPORT QTextCharFormat text_format(const QTextCharFormat &fmt);
 // Inserts one picture at the cursor in place of its selection, with the text format of the
 // character before the cursor but never underlined or linked.
 SHELLVIEW_EXPORT void insert_emoji_image(QTextCursor &cursor, const QString &emoji, double point_size, double dpr);
-// Turns every known emoji in the editor's text into a picture at the size of that text.
+// Turns every known emoji in the editor's text into a picture at the size of that text; an emoji
+// sequence (skin tone, joined emoji, flag, keycap) becomes one picture.
 SHELLVIEW_EXPORT void replace_emojis_with_images(QTextEdit *text_edit);
+// The same for the document positions from to to (a paste's inserted text).
+SHELLVIEW_EXPORT void replace_emojis_with_images(QTextEdit *text_edit, int from, int to);
 // Re-renders every picture inside the cursor's selection at a new point size.
 SHELLVIEW_EXPORT void resize_emoji_images_in_selection(const QTextCursor &cursor, double point_size, double dpr);
 

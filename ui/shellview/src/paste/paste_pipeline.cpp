@@ -9,6 +9,7 @@
 #include "paste/pasted_block_writer.h"
 #include "common/patterns.h"
 #include "document/separators.h"
+#include "emoji/emoji_images.h"
 #include "paste/word_html_cleanup.h"
 #include "paste/word_spacing.h"
 
@@ -17,6 +18,8 @@
 
 #include <QTextBlock>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace shellview {
 
@@ -161,8 +164,12 @@ void insert_pasted_mime(QTextEdit *editor, const QMimeData *source,
     const bool from_scratch = trimmed_ws(editor->toPlainText()).isEmpty()
         || (before.hasSelection() && before.selectionStart() == 0 && before.selectionEnd() >= doc->characterCount() - 1);
 
-    // One undo step for the paste and the respacing it causes; the layout also follows once
-    // instead of after every fragment.
+    // The pasted text starts where the selection did and is as long as the document grew.
+    const int pasted_start = before.selectionStart();
+    const int kept_length = doc->characterCount() - (before.selectionEnd() - before.selectionStart());
+
+    // One undo step for the paste, its emoji pictures and the respacing it causes; the layout
+    // also follows once instead of after every fragment.
     QTextCursor edit(doc);
     edit.beginEditBlock();
     if (source->hasHtml())
@@ -171,6 +178,8 @@ void insert_pasted_mime(QTextEdit *editor, const QMimeData *source,
         paste_plain_text(editor, source);
     else
         qt_insert(source);
+    replace_emojis_with_images(editor, pasted_start,
+                               std::min(pasted_start + doc->characterCount() - kept_length, doc->characterCount() - 1));
     apply_paragraph_spacing(doc);
     edit.endEditBlock();
     if (from_scratch) {

@@ -18,9 +18,10 @@ namespace shellview {
 SHELLVIEW_EXPORT bool can_insert_pasted(const QMimeData *source,
                                         const std::function<bool(const QMimeData *)> &qt_can_insert);
 
-// Inserts source into the editor, re-spaces the whole document and, after a paste into a blank
-// body or over the whole body, puts the caret at the start. The paste is one undo step. qt_insert is QTextEdit's own
-// insertion, used for data with neither HTML nor text.
+// Inserts source into the editor, turns the emoji it brought into pictures, re-spaces the whole
+// document and, after a paste into a blank body or over the whole body, puts the caret at the
+// start. The paste is one undo step. qt_insert is QTextEdit's own insertion, used for data with
+// neither HTML nor text.
 SHELLVIEW_EXPORT void insert_pasted_mime(QTextEdit *editor, const QMimeData *source,
                                          const std::function<void(const QMimeData *)> &qt_insert);
 
