@@ -1,6 +1,7 @@
 // Feeds the codec core arbitrary encoded texts and stored run lists. Nothing may crash, and:
 // decoded runs ascend inside the plain text, encoded_offsets and qt_offset agree with it,
-// an NFC plain text with its runs survives encode then decode unchanged, validated runs lie
+// an NFC plain text with its runs survives encode then decode unchanged, underlining units
+// keeps the plain text and underlines what it covers, validated runs lie
 // inside the text, cleaned paragraph specs are in range, and shifted runs keep their count
 // (shifting refuses only a list that holds an item which is not a run).
 //
@@ -59,6 +60,19 @@ void check_codec(const QString &text)
         require(decode_runs(encode_runs(decoded.plain, decoded.style_runs)) == decoded);
     require(decode_runs(encode_run(decoded.plain)).plain == decoded.plain
             || decoded.plain.normalized(QString::NormalizationForm_C) != decoded.plain);
+
+    // Underlining units, as the editor does under a link, keeps the plain text; over the whole
+    // text every code point reads back underlined, and the canonical form of the result (the
+    // runs written again) reads back the same.
+    const Decoded underlined = decode_runs(underline_units(text, {{n / 3, n}}));
+    require(underlined.plain == decoded.plain);
+    const Decoded whole = decode_runs(underline_units(text, {{0, n}}));
+    qsizetype covered = 0;
+    for (const StyleRun &run : whole.style_runs)
+        covered += run.underline ? run.end - run.start : 0;
+    require(whole.plain == decoded.plain && covered == n);
+    if (underlined.plain.normalized(QString::NormalizationForm_C) == underlined.plain)
+        require(decode_runs(encode_runs(underlined.plain, underlined.style_runs)) == underlined);
 }
 
 // An array (start, end, value) whose positions are whole numbers that fit in 64 bits.

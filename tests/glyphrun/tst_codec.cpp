@@ -20,6 +20,8 @@ private slots:
     void encodedOffsets();
     void encodeRuns_data();
     void encodeRuns();
+    void underlineUnits_data();
+    void underlineUnits();
 };
 
 void TestCodec::encodeRun_data()
@@ -203,6 +205,39 @@ void TestCodec::encodeRuns()
     const Decoded back = decode_runs(encoded);
     QCOMPARE(points(back.plain), points(plainBack));
     QCOMPARE(describe(back.style_runs), runsBack);
+}
+
+using Ranges = QList<std::pair<qsizetype, qsizetype>>;
+
+void TestCodec::underlineUnits_data()
+{
+    QTest::addColumn<QString>("encoded");
+    QTest::addColumn<Ranges>("ranges");
+    QTest::addColumn<QString>("underlined");
+    QTest::newRow("no ranges") << u32(U"ab") << Ranges{} << u32(U"ab");
+    QTest::newRow("one letter") << u32(U"abc") << Ranges{{1, 2}} << u32(U"ab\u0332c");
+    QTest::newRow("already underlined unit keeps one mark")
+        << u32(U"a\u0332b") << Ranges{{0, 2}} << u32(U"a\u0332b\u0332");
+    QTest::newRow("styled letter and astral character")
+        << u32(U"\U0001D5EE\U0001F600 ") << Ranges{{0, 2}} << u32(U"\U0001D5EE\u0332\U0001F600\u0332 ");
+    QTest::newRow("mark after the letter's unit") << u32(U"cafe\u0301") << Ranges{{3, 4}} << u32(U"cafe\u0301\u0332");
+    QTest::newRow("lone mark held apart")
+        << u32(U"e\u0332\u0301s") << Ranges{{0, 3}} << u32(U"e\u0332\u0301\u0332s\u0332");
+    QTest::newRow("unit of two code points held in part")
+        << u32(U"q\u0301x") << Ranges{{1, 2}} << u32(U"q\u0301\u0332x");
+    QTest::newRow("stray marks kept") << u32(U"\u0332a\u0332\u0332b") << Ranges{{0, 2}}
+                                      << u32(U"\u0332a\u0332\u0332b\u0332");
+    QTest::newRow("range past the end") << u32(U"ab") << Ranges{{-2, 1}, {1, 9}} << u32(U"a\u0332b\u0332");
+}
+
+void TestCodec::underlineUnits()
+{
+    QFETCH(QString, encoded);
+    QFETCH(Ranges, ranges);
+    QFETCH(QString, underlined);
+    const QString out = underline_units(encoded, ranges);
+    QCOMPARE(points(out), points(underlined));
+    QCOMPARE(points(decode_runs(out).plain), points(decode_runs(encoded).plain));
 }
 
 QTEST_APPLESS_MAIN(TestCodec)

@@ -152,6 +152,37 @@ QString encode_runs(QStringView plain, const QList<StyleRun> &runs)
     return out;
 }
 
+QString underline_units(QStringView text, const QList<std::pair<qsizetype, qsizetype>> &ranges)
+{
+    std::vector<bool> wanted;
+    for (const auto &[start, end] : ranges) {
+        if (end > qsizetype(wanted.size()))
+            wanted.resize(size_t(end), false);
+        for (qsizetype k = std::max<qsizetype>(start, 0); k < end; ++k)
+            wanted[size_t(k)] = true;
+    }
+    QString out;
+    out.reserve(text.size() + qsizetype(wanted.size()));
+    qsizetype copied = 0; // UTF-16 units of text already in out
+    qsizetype plain_pos = 0;
+    detail::for_each_unit(text, [&](const detail::Unit &unit) {
+        const qsizetype from = plain_pos;
+        plain_pos += detail::decoded_size(unit);
+        if (unit.underline)
+            return;
+        const qsizetype to = std::min(plain_pos, qsizetype(wanted.size()));
+        if (std::none_of(wanted.begin() + std::min(from, to), wanted.begin() + to, [](bool w) { return w; }))
+            return;
+        // A unit without its mark ends with its combining marks.
+        const qsizetype marks_end = (unit.marks.data() - text.data()) + unit.marks.size();
+        out += text.sliced(copied, marks_end - copied);
+        out += QChar(char16_t(UL));
+        copied = marks_end;
+    });
+    out += text.sliced(copied);
+    return out;
+}
+
 QList<qsizetype> encoded_offsets(QStringView text)
 {
     QList<qsizetype> offs;

@@ -178,10 +178,7 @@ QString plain_line_breaks(const QString &text)
 QString strip_invisible(const QString &text)
 {
     QString out = text;
-    out.removeIf([](QChar c) {
-        const char16_t u = c.unicode();
-        return u == 0x2028 || u == 0x2029 || u == 0x200B || u == 0xFEFF;
-    });
+    out.removeIf([](QChar c) { return is_invisible(c.unicode()); });
     return out;
 }
 

@@ -56,6 +56,18 @@ private slots:
         QTest::newRow("links")
             << body(u"see "_qs + encode_run(u"docs", false, false, true), "[]", "[]", "[[4, 8, \"https://x.example/docs\"]]")
             << same;
+        // A link shows underlined, so the store writes it underlined, and the space between it
+        // and an underlined word reads back underlined: the first load shows it so already.
+        QTest::newRow("link beside an underlined word")
+            << body(encode_run(u"see", false, false, true) + u" caf\u00e9"_qs, "[]", "[]",
+                    "[[4, 8, \"https://x.example\"]]")
+            << body(encode_run(u"see caf\u00e9", false, false, true), "[]", "[]", "[[4, 8, \"https://x.example\"]]");
+        // An underlined letter before a mark held apart: the editor holds the word in three
+        // pieces, the stored runs over it stay one.
+        QTest::newRow("size over a mark held apart") << body(u"cafe\u0332\u0301s"_qs, "[]", "[[0, 6, 20]]") << same;
+        QTest::newRow("link over a mark held apart")
+            << body(u"cafe\u0332\u0301"_qs, "[]", "[]", "[[0, 5, \"https://x.example\"]]")
+            << body(encode_run(u"cafe\u0301", false, false, true), "[]", "[]", "[[0, 5, \"https://x.example\"]]");
         QTest::newRow("separator")
             << body(u"above\n"_qs + glyphrun::SEPARATOR_LINE + u"\nbelow"_qs) << same;
         QTest::newRow("bullet and numbered lines")

@@ -229,6 +229,34 @@ private slots:
         QCOMPARE(encoded.para_runs[0].end, 11);
     }
 
+    // A mark that the editor holds apart from its letter keeps its place when the two stay two
+    // code points; one that merges into its letter gives the letter's place to the letter.
+    void marks_held_apart_data()
+    {
+        QTest::addColumn<QString>("letter");
+        QTest::addColumn<QString>("in_family");
+        QTest::addColumn<QString>("font_runs");
+        QTest::newRow("mark merging with its letter") << u"e"_qs << u"\u0301x"_qs << uR"([[1, 2, "Georgia"]])"_qs;
+        QTest::newRow("mark no letter merges with") << u"q"_qs << u"\u0301x"_qs << uR"([[1, 3, "Georgia"]])"_qs;
+        QTest::newRow("second of two marks") << u"q\u0301"_qs << u"\u0308x"_qs << uR"([[2, 4, "Georgia"]])"_qs;
+    }
+    void marks_held_apart()
+    {
+        QFETCH(QString, letter);
+        QFETCH(QString, in_family);
+        QFETCH(QString, font_runs);
+        QTextDocument doc;
+        QTextCursor cursor(&doc);
+        cursor.insertText(letter);
+        cursor.insertText(in_family, family(QStringLiteral("Georgia")));
+        const EncodedDocument encoded = encode_document_full(&doc);
+        QCOMPARE(encoded.text, letter + in_family);
+        QJsonArray fonts;
+        for (const auto &r : encoded.font_runs)
+            fonts.append(QJsonArray{r.start, r.end, r.value});
+        QCOMPARE(fonts, runs(font_runs.toUtf8().constData()));
+    }
+
     void store_trims_white_space_data()
     {
         QTest::addColumn<QString>("editor_text");  // "*" marks the explicit family's stretch
@@ -245,6 +273,11 @@ private slots:
             << u"a  *b*\n\nc"_qs << false << glyphrun::SnippetBody{u"a  b\n\nc"_qs, runs(R"([[3, 4, "Georgia"]])")};
         QTest::newRow("no-break space and soft break trimmed, zero width kept")
             << u"\u00a0\u2028\u200bx\u200b\u2028"_qs << false << glyphrun::SnippetBody{u"\u200bx\u200b"_qs};
+        QTest::newRow("invisible characters at a run's ends")
+            << u"\u200b*\u200bb\u200b*c"_qs << false
+            << glyphrun::SnippetBody{u"\u200b\u200bb\u200bc"_qs, runs(R"([[2, 3, "Georgia"]])")};
+        QTest::newRow("runs apart only by an invisible character")
+            << u"*a*\u200b*b* c"_qs << false << glyphrun::SnippetBody{u"a\u200bb c"_qs, runs(R"([[0, 3, "Georgia"]])")};
         QTest::newRow("underlined spaces at both ends")
             << u" ab "_qs << true << glyphrun::SnippetBody{encode_run(u"ab", false, false, true)};
     }

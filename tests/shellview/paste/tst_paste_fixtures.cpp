@@ -18,22 +18,22 @@ private slots:
         QTest::addColumn<QString>("paras");
         QTest::newRow("word_document") << QStringLiteral("𝗤𝘂𝗮𝗿𝘁𝗲𝗿𝗹𝘆 𝗻𝗼𝘁𝗲𝘀\n• First point\n• 𝘚𝘦𝘤𝘰𝘯𝘥 point\n1. Step one\n2. Step t̲w̲o̲\n────────────────────────\nKind regards")
             << QStringLiteral("[[0,15,\"Calibri\"],[94,106,\"Calibri\"]]")
-            << QStringLiteral("[[0,15,14],[16,29,11],[30,32,11],[32,38,11],[38,44,11],[45,56,11],[57,65,11],[65,68,11],[94,106,11]]")
+            << QStringLiteral("[[0,15,14],[16,29,11],[30,44,11],[45,56,11],[57,68,11],[94,106,11]]")
             << QStringLiteral("[]")
             << QStringLiteral("[[0,16,{\"after\":8,\"before\":0,\"line\":108}],[16,30,{\"after\":0,\"before\":0,\"line\":108}],[30,45,{\"after\":8,\"before\":0,\"line\":108}],[45,57,{\"after\":0,\"before\":0,\"line\":108}],[57,69,{\"after\":8,\"before\":0,\"line\":108}],[94,106,{\"after\":0,\"before\":0,\"exact\":true,\"line_pt\":12}]]");
         QTest::newRow("outlook_message") << QStringLiteral("Hello 𝘁𝗲𝗮𝗺,\n \nSee t̲h̲e̲ ̲r̲e̲p̲o̲r̲t̲ and code.\nSent from Outlook")
-            << QStringLiteral("[[0,6,\"Aptos\"],[6,10,\"Aptos\"],[10,11,\"Aptos\"],[12,13,\"Aptos\"],[14,18,\"Aptos\"],[18,28,\"Aptos\"],[28,33,\"Aptos\"],[33,37,\"Courier New\"],[37,38,\"Aptos\"],[39,56,\"Aptos\"]]")
-            << QStringLiteral("[[0,6,11],[6,10,11],[10,11,11],[12,13,11],[14,18,11],[18,28,11],[28,33,11],[33,37,11],[37,38,11],[39,56,9]]")
+            << QStringLiteral("[[0,11,\"Aptos\"],[12,13,\"Aptos\"],[14,33,\"Aptos\"],[33,37,\"Courier New\"],[37,38,\"Aptos\"],[39,56,\"Aptos\"]]")
+            << QStringLiteral("[[0,11,11],[12,13,11],[14,38,11],[39,56,9]]")
             << QStringLiteral("[[18,28,\"https://example.com/report\"]]")
             << QStringLiteral("[[14,39,{\"after\":14,\"auto_after\":true,\"auto_before\":true,\"before\":14}]]");
         QTest::newRow("powerpoint_slide") << QStringLiteral("Roadmap 𝟮𝟬𝟮𝟳\n \nShip the 𝘣𝘦𝘵𝘢")
-            << QStringLiteral("[[0,8,\"Aptos\"],[8,12,\"Aptos\"],[15,24,\"Aptos\"],[24,28,\"Aptos\"]]")
-            << QStringLiteral("[[0,8,28],[8,12,28],[15,24,18],[24,28,18]]")
+            << QStringLiteral("[[0,12,\"Aptos\"],[15,28,\"Aptos\"]]")
+            << QStringLiteral("[[0,12,28],[15,28,18]]")
             << QStringLiteral("[]")
             << QStringLiteral("[]");
         QTest::newRow("web_page") << QStringLiteral("𝗥𝗲𝗹𝗲𝗮𝘀𝗲 𝗻𝗼𝘁𝗲𝘀\nThanks 🎉 for testing t̲h̲e̲ ̲d̲o̲c̲s̲.\n• Faster start\n• 𝗦𝗺𝗮𝗹𝗹𝗲𝗿 install\n1. Download\n2. Run\nName | Size\napp | 12 MB\n────────────────────────")
             << QStringLiteral("[[0,13,\"Roboto\"]]")
-            << QStringLiteral("[[0,13,16],[14,21,12],[21,22,12],[22,35,12],[35,43,12],[43,44,12]]")
+            << QStringLiteral("[[0,13,16],[14,44,12]]")
             << QStringLiteral("[[35,43,\"https://example.com/docs\"]]")
             << QStringLiteral("[]");
     }

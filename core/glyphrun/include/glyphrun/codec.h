@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <utility>
+
 namespace glyphrun {
 
 // The underline mark of the encoded text.
@@ -42,6 +44,12 @@ GLYPHRUN_EXPORT Decoded decode_runs(QStringView text);
 // underlined shares the letter's unit and style, and one after an underlined letter shares
 // its bold and italic.
 GLYPHRUN_EXPORT QString encode_runs(QStringView plain, const QList<StyleRun> &runs);
+
+// The encoded text with an underline mark added to every unit that yields a code point of
+// decode_runs(text).plain inside one of ranges ({start, end}, code-point offsets, end
+// excluded); the plain text stays the same. A unit held by a range only in part is underlined
+// whole, as it is once written again.
+GLYPHRUN_EXPORT QString underline_units(QStringView text, const QList<std::pair<qsizetype, qsizetype>> &ranges);
 
 // For each code point of decode_runs(text).plain, the code-point index in text of the unit it
 // was read from; then the length of text in code points.

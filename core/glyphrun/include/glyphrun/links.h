@@ -22,6 +22,12 @@ GLYPHRUN_EXPORT QString inline_link_urls(const QString &encoded_text, const QStr
 // Every U+2028 becomes "\n", and the underline marks that a line break carries are dropped.
 GLYPHRUN_EXPORT QString plain_line_breaks(const QString &text);
 
+// U+2028, U+2029, U+200B and U+FEFF: characters that show nothing of their own.
+constexpr bool is_invisible(char32_t c)
+{
+    return c == 0x2028 || c == 0x2029 || c == 0x200B || c == 0xFEFF;
+}
+
 // The text without U+2028, U+2029, U+200B and U+FEFF.
 GLYPHRUN_EXPORT QString strip_invisible(const QString &text);
 

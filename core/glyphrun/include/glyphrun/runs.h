@@ -46,6 +46,16 @@ GLYPHRUN_EXPORT QList<SizeRun> valid_size_runs(const QJsonValue &runs, qsizetype
 GLYPHRUN_EXPORT QList<LinkRun> valid_link_runs(const QJsonValue &runs, qsizetype text_len);
 GLYPHRUN_EXPORT QList<ParaRun> valid_para_runs(const QJsonValue &runs, qsizetype text_len);
 
+// The stored form of typed runs: one [start, end, value] array per run, in order.
+template <typename Value>
+QJsonArray stored_runs(const QList<Run<Value>> &runs)
+{
+    QJsonArray out;
+    for (const auto &run : runs)
+        out.append(QJsonArray{run.start, run.end, QJsonValue(run.value)});
+    return out;
+}
+
 // The canonical form of a raw paragraph spacing spec, or nothing when it carries no spacing.
 // "before"/"after" in 0..1584 points (0.0 when missing or unusable; AUTO_SPACING_PT when
 // "auto_before"/"auto_after" is exactly true), then "line_pt" in 1..1584 with "exact", or

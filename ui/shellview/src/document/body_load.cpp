@@ -183,9 +183,55 @@ const QTextCharFormat &made_once(QHash<Key, QTextCharFormat> &made, const Key &k
     return *found;
 }
 
+// The stretches of plain whose units a store writes underlined because a link covers them:
+// the link's characters except line breaks and separator lines, which a store writes without
+// marks.
+QList<std::pair<qsizetype, qsizetype>> linked_stretches(const QString &plain, const QList<glyphrun::LinkRun> &links)
+{
+    QList<std::pair<qsizetype, qsizetype>> stretches;
+    if (links.isEmpty())
+        return stretches;
+    const QList<uint> points = plain.toUcs4();
+    std::vector<bool> linked(size_t(points.size()), false);
+    for (const glyphrun::LinkRun &run : links)
+        std::fill(linked.begin() + run.start, linked.begin() + run.end, true);
+    for (qsizetype line_start = 0; line_start < points.size();) {
+        qsizetype line_end = line_start;
+        while (line_end < points.size() && points[line_end] != U'\n' && !breaks_block(points[line_end]))
+            ++line_end;
+        const QString line = QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()) + line_start,
+                                               line_end - line_start);
+        if (!glyphrun::is_separator_line(line)) {
+            for (qsizetype k = line_start; k < line_end; ++k) {
+                if (!linked[size_t(k)])
+                    continue;
+                if (!stretches.isEmpty() && stretches.back().second == k)
+                    ++stretches.back().second;
+                else
+                    stretches.append({k, k + 1});
+            }
+        }
+        line_start = line_end + 1;
+    }
+    return stretches;
+}
+
+// The stored text read as a store will write it back: a link shows its text underlined, so
+// its units are read with their underline mark, and the spaces and punctuation between a
+// link and an underlined neighbour take the underline as they do on every later load.
+glyphrun::Decoded decode_with_links(const QString &encoded, const QJsonArray &link_runs)
+{
+    glyphrun::Decoded decoded = glyphrun::decode_runs(encoded);
+    const auto links = glyphrun::valid_link_runs(link_runs, glyphrun::code_point_count(decoded.plain));
+    const auto stretches = linked_stretches(decoded.plain, links);
+    if (!stretches.isEmpty())
+        decoded = glyphrun::decode_runs(glyphrun::underline_units(encoded, stretches));
+    return decoded;
+}
+
 void load_body(QTextEdit *body_field, const glyphrun::SnippetBody &body)
 {
-    const glyphrun::Decoded decoded = glyphrun::decode_runs(detail::valid_utf16(body.encoded_text));
+    const glyphrun::Decoded decoded = decode_with_links(detail::valid_utf16(body.encoded_text), body.link_runs);
     const LineBreakNormaliser lines(decoded.plain);
     const QString &plain = lines.text();
     const qsizetype stored_length = lines.original_length();

@@ -1,10 +1,13 @@
 #include "shellview/body_store.h"
 
-#include <QJsonArray>
+#include "document/document_encoding.h"
+
 #include <glyphrun/codec.h>
+#include <glyphrun/links.h>
+#include <glyphrun/runs.h>
 #include <glyphrun/unicode_space.h>
 
-#include "document/document_encoding.h"
+#include <QJsonArray>
 
 namespace shellview {
 namespace {
@@ -34,15 +37,46 @@ QString trimmed_encoded(const QString &text)
     return text.mid(first, last - first);
 }
 
+// The runs moved into the trimmed text: cut at its edges, dropped when nothing of them is left.
 template <typename Value>
-QJsonArray adjusted(const QList<glyphrun::Run<Value>> &runs, qsizetype left_trim, qsizetype stripped_len)
+QList<glyphrun::Run<Value>> adjusted(const QList<glyphrun::Run<Value>> &runs, qsizetype left_trim,
+                                     qsizetype stripped_len)
 {
-    QJsonArray out;
+    QList<glyphrun::Run<Value>> out;
+    out.reserve(runs.size());
     for (const auto &run : runs) {
         const qsizetype start = std::max<qsizetype>(run.start - left_trim, 0);
         const qsizetype end = std::min(run.end - left_trim, stripped_len);
         if (start < end)
-            out.append(QJsonArray{start, end, QJsonValue(run.value)});
+            out.append({start, end, run.value});
+    }
+    return out;
+}
+
+// Runs as the characters shown carry them, whatever splits the editor's fragments there (a
+// style, a colour, a combining mark held apart), so a stored body comes back the same from
+// every load and store. An invisible character (U+200B) takes its style from its neighbours
+// when a body is loaded, so it neither ends a run nor carries one: runs of one value that
+// touch, or lie apart only by invisible characters, become one, and invisible characters at
+// a run's ends are left out.
+template <typename Value>
+QList<glyphrun::Run<Value>> as_shown(const QList<glyphrun::Run<Value>> &runs, const QList<uint> &plain)
+{
+    const auto invisible = [](uint c) { return glyphrun::is_invisible(c); };
+    QList<glyphrun::Run<Value>> out;
+    out.reserve(runs.size());
+    for (glyphrun::Run<Value> run : runs) {
+        while (run.start < run.end && invisible(plain.at(run.start)))
+            ++run.start;
+        while (run.end > run.start && invisible(plain.at(run.end - 1)))
+            --run.end;
+        if (run.start == run.end)
+            continue;
+        if (!out.isEmpty() && out.back().value == run.value && out.back().end <= run.start
+            && std::all_of(plain.cbegin() + out.back().end, plain.cbegin() + run.start, invisible))
+            out.back().end = run.end;
+        else
+            out.append(run);
     }
     return out;
 }
@@ -60,9 +94,12 @@ glyphrun::SnippetBody encode_body_field(const QTextEdit *body_field)
     while (last > first && glyphrun::is_unicode_space(plain[last - 1]))
         --last;
     const qsizetype stripped_len = last - first;
-    return {trimmed_encoded(encoded.text), adjusted(encoded.font_runs, first, stripped_len),
-            adjusted(encoded.size_runs, first, stripped_len), adjusted(encoded.link_runs, first, stripped_len),
-            adjusted(encoded.para_runs, first, stripped_len)};
+    const QList<uint> stored_plain = plain.mid(first, stripped_len);
+    const auto character_runs = [&](const auto &runs) {
+        return glyphrun::stored_runs(as_shown(adjusted(runs, first, stripped_len), stored_plain));
+    };
+    return {trimmed_encoded(encoded.text), character_runs(encoded.font_runs), character_runs(encoded.size_runs),
+            character_runs(encoded.link_runs), glyphrun::stored_runs(adjusted(encoded.para_runs, first, stripped_len))};
 }
 
 } // namespace shellview

@@ -8,6 +8,7 @@
 
 #include <glyphrun/code_points.h>
 #include <glyphrun/codec.h>
+#include <glyphrun/links.h>
 #include <glyphrun/separators.h>
 
 #include <QTextBlock>
@@ -21,9 +22,7 @@ namespace {
 // A fragment is visible when something remains without soft breaks and invisible spaces.
 bool is_visible(QStringView text)
 {
-    return std::any_of(text.begin(), text.end(), [](QChar c) {
-        return c != QChar(0x2028) && c != QChar(0x2029) && c != QChar(0x200B) && c != QChar(0xFEFF);
-    });
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return !glyphrun::is_invisible(c.unicode()); });
 }
 
 // The family a format names itself; font().family() would give the application's default.
@@ -42,9 +41,9 @@ struct PendingRun {
 };
 
 // Maps positions of the encoded text to positions of its decoded plain text. A combining mark
-// that the editor holds apart (e + U+0301) joins its letter when decoded, so the decoded text
-// may be shorter than the walk counted; the encoded text's units say where every decoded code
-// point comes from.
+// that the editor holds apart (e + U+0301) joins its letter's unit when decoded, and may merge
+// with it into one code point, so the decoded text may be shorter than the walk counted; the
+// encoded text's units say where every decoded code point comes from.
 class DecodedPositions {
 public:
     explicit DecodedPositions(const QString &encoded)
@@ -62,11 +61,29 @@ public:
     }
 
 private:
-    // The decoded code points read from units that start before encoded_pos.
+    // The decoded code points read before encoded_pos. A position inside a unit that decodes
+    // code point for code point (a mark that no letter merges with) is that mark's own place;
+    // inside a merged unit the unit goes whole to what came before.
     qsizetype units_before(qsizetype encoded_pos) const
     {
         const auto end = offsets_.cend() - 1; // the last entry is the text's length
-        return std::lower_bound(offsets_.cbegin(), end, encoded_pos) - offsets_.cbegin();
+        const auto after = std::lower_bound(offsets_.cbegin(), end, encoded_pos);
+        if (after == offsets_.cbegin())
+            return 0;
+        const qsizetype unit = *(after - 1);
+        const auto first = std::lower_bound(offsets_.cbegin(), after, unit);
+        const qsizetype decoded = after - first;
+        const qsizetype into = encoded_pos - unit;
+        if (into < decoded && written_points(unit, *after) == decoded)
+            return (first - offsets_.cbegin()) + into;
+        return after - offsets_.cbegin();
+    }
+
+    // The base and marks of the unit written from unit up to next (its underline mark and
+    // stray ones are not).
+    qsizetype written_points(qsizetype unit, qsizetype next) const
+    {
+        return (next - unit) - std::count(points_.cbegin() + unit, points_.cbegin() + next, glyphrun::UL);
     }
 
     QList<uint> points_;

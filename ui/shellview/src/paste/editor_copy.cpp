@@ -9,6 +9,7 @@
 #include <glyphrun/codec.h>
 #include <glyphrun/links.h>
 #include <glyphrun/positions.h>
+#include <glyphrun/runs.h>
 
 #include <QJsonArray>
 #include <QTextBlock>
@@ -16,19 +17,6 @@
 #include <QTextDocumentFragment>
 
 namespace shellview {
-
-namespace {
-
-template <typename Value>
-QJsonArray stored(const QList<glyphrun::Run<Value>> &runs)
-{
-    QJsonArray out;
-    for (const auto &run : runs)
-        out.append(QJsonArray{run.start, run.end, QJsonValue(run.value)});
-    return out;
-}
-
-} // namespace
 
 QMimeData *selection_mime_data(const QTextCursor &cursor)
 {
@@ -48,16 +36,17 @@ QMimeData *selection_mime_data(const QTextCursor &cursor)
 
     const EncodedDocument encoded = encode_document_full(&scratch);
     const glyphrun::Decoded decoded = glyphrun::decode_runs(encoded.text);
-    const QJsonArray link_runs = stored(encoded.link_runs);
+    const QJsonArray link_runs = glyphrun::stored_runs(encoded.link_runs);
 
     glyphrun::HtmlOptions options;
     options.default_font = DEFAULT_BODY_FONT;
     options.default_size = DEFAULT_BODY_SIZE;
-    options.para_runs = stored(encoded.para_runs);
+    options.para_runs = glyphrun::stored_runs(encoded.para_runs);
     auto *md = new QMimeData;
     // Marked as the insertion marks it, so Windows' HTML format takes the head as context.
-    md->setHtml(glyphrun::with_fragment_markers(glyphrun::build_html_for_clipboard(
-        decoded.plain, decoded.style_runs, stored(encoded.font_runs), stored(encoded.size_runs), link_runs, options)));
+    md->setHtml(glyphrun::with_fragment_markers(
+        glyphrun::build_html_for_clipboard(decoded.plain, decoded.style_runs, glyphrun::stored_runs(encoded.font_runs),
+                                           glyphrun::stored_runs(encoded.size_runs), link_runs, options)));
 
     QString text = link_runs.isEmpty() ? encoded.text : glyphrun::inline_link_urls(encoded.text, link_runs);
     text.replace(QChar::LineSeparator, u'\n');
