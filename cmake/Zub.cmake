@@ -51,6 +51,15 @@ function(zub_add_library name)
   install(TARGETS ${name} LIBRARY DESTINATION lib RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
 endfunction()
 
+# Test code and test support run once per test: under the sanitizers they build at -O0, instrumented
+# the same at well under the compile time, while the libraries under test keep the build's
+# optimisation. Benchmarks and fuzzers, which run it hot, keep theirs.
+function(zub_build_as_test_code target)
+  if(ZUB_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 # zub_add_test(name SOURCES ... LIBS ... [LABELS ...] [ENV ...])
 # A Qt Test executable run by CTest with the offscreen platform and the source tree as resource root.
 # Under ThreadSanitizer only the tests labelled "tsan" are built and run.
@@ -64,6 +73,7 @@ function(zub_add_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   # Tests spell expected bodies as partial aggregates ({text} with empty run lists).
   target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+  zub_build_as_test_code(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_property(GLOBAL APPEND PROPERTY ZUB_TSAN_TESTS ${name})
   set_tests_properties(${name} PROPERTIES
