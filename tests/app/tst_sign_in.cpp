@@ -2,7 +2,8 @@
 // folder and an account service on a loopback server, driven with xdotool as a user does: with
 // no session stored the sign-in window comes up; a wrong password leaves it open behind the
 // error box; the right one brings the success box over a written session file, and after it the
-// program hands over to a new run of itself, which opens the main window. A later start goes
+// program hands over to a new run of itself, which opens the main window. A second start brings
+// the sign-in window, and later the main window, to the front; a start after signing in goes
 // straight to the main window. Screens of each step go to sign-in-*.png in the working folder.
 
 #include "account_environment.h"
@@ -171,6 +172,23 @@ class TestSignIn : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(desktop::windows_of(program.processId(), title).isEmpty(), 10000);
     }
 
+    // A second start while the program runs ends at once, having brought the window forward.
+    void start_a_second_time()
+    {
+        QProcess second;
+        second.start(program_path(), {});
+        QVERIFY(second.waitForFinished(30000));
+        QCOMPARE(second.exitCode(), 1);
+        const QByteArray said = second.readAllStandardError();
+        QVERIFY2(said.contains("Its window was brought to the front."), said.constData());
+    }
+
+    void minimise(const QString &window)
+    {
+        QVERIFY(desktop::run(QStringLiteral("xdotool"),
+                             {QStringLiteral("windowminimize"), QStringLiteral("--sync"), window}));
+    }
+
     void set_sign_in_reply(const QByteArray &body)
     {
         server.set_reply("/api/validate_login_v2", Reply::json(200, body));
@@ -185,13 +203,17 @@ private slots:
         targets = SignInTargets::measured();
     }
 
-    void a_wrong_password_keeps_the_sign_in_window_open()
+    void the_sign_in_window_comes_forward_and_stays_after_a_wrong_password()
     {
         set_sign_in_reply(R"({"success": false, "error_code": 2102})");
         start_program();
         const QString window = active_window_of(program.processId(), SIGN_IN_TITLE);
         QVERIFY2(!window.isEmpty(), log().constData());
         screen_shot_once_painted(window, "sign-in-window");
+        minimise(window);
+        start_a_second_time();
+        QCOMPARE(active_window_of(program.processId(), SIGN_IN_TITLE), window);
+
         sign_in_with(window, EMAIL, WRONG_PASSWORD);
         QVERIFY(server.wait_for_requests(1, 20s));
         dismiss_box(QStringLiteral("^Sign-in failed$"), "wrong-password");
@@ -233,6 +255,10 @@ private slots:
         QVERIFY(desktop::geometry_of(main_window).width() >= 1200);
         QVERIFY(desktop::windows_of(new_run, SIGN_IN_TITLE).isEmpty());
         screen_shot_once_painted(main_window, "main-window");
+        // The new run answers a second start, under the name that the first run gave up.
+        minimise(main_window);
+        start_a_second_time();
+        QCOMPARE(active_window_of(new_run, MAIN_TITLE), main_window);
         QLockFile lock(QDir(environment.user_folder()).filePath(QStringLiteral("zub-snippets.lock")));
         qint64 lock_holder = 0;
         QVERIFY(lock.getLockInfo(&lock_holder, nullptr, nullptr));
