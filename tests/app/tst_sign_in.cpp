@@ -21,7 +21,6 @@
 
 using loopback::LoopbackHttpServer;
 using loopback::Reply;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -31,6 +30,9 @@ const QString WRONG_PASSWORD = QStringLiteral("not-my-pw9");
 // Window titles, as the English language file has them.
 const QString SIGN_IN_TITLE = QStringLiteral("^Sign in$");
 const QString MAIN_TITLE = QStringLiteral("^Zub Snippets$");
+// How long a step may take at most: a program built with sanitizers starts slowly on a busy
+// machine. Every wait ends as soon as its condition holds.
+constexpr int PATIENCE_MS = 60000;
 
 QString program_path()
 {
@@ -110,7 +112,7 @@ class TestSignIn : public QObject {
     void screen_shot_once_painted(const QString &window, const char *step)
     {
         const QRect area = desktop::geometry_of(window);
-        QVERIFY(QTest::qWaitFor([&] { return screen().copy(area) != before_.copy(area); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return screen().copy(area) != before_.copy(area); }, PATIENCE_MS));
         screen_shot(step);
     }
 
@@ -130,7 +132,7 @@ class TestSignIn : public QObject {
     void end_program()
     {
         program.terminate();
-        QVERIFY(program.waitForFinished(20000));
+        QVERIFY(program.waitForFinished(PATIENCE_MS));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
     }
@@ -145,7 +147,7 @@ class TestSignIn : public QObject {
                 id = ids.size() == 1 ? ids.first() : QString();
                 return !id.isEmpty() && desktop::active_window() == id;
             },
-            30000);
+            PATIENCE_MS);
         if (!found)
             screen_shot("window-missing");
         return found ? id : QString();
@@ -169,7 +171,7 @@ class TestSignIn : public QObject {
         QVERIFY2(!box.isEmpty(), log().constData());
         screen_shot_once_painted(box, step);
         QVERIFY(desktop::press_keys(QStringLiteral("Return")));
-        QTRY_VERIFY_WITH_TIMEOUT(desktop::windows_of(program.processId(), title).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(desktop::windows_of(program.processId(), title).isEmpty(), PATIENCE_MS);
     }
 
     // A second start while the program runs ends at once, having brought the window forward.
@@ -177,7 +179,7 @@ class TestSignIn : public QObject {
     {
         QProcess second;
         second.start(program_path(), {});
-        QVERIFY(second.waitForFinished(30000));
+        QVERIFY(second.waitForFinished(PATIENCE_MS));
         QCOMPARE(second.exitCode(), 1);
         const QByteArray said = second.readAllStandardError();
         QVERIFY2(said.contains("Its window was brought to the front."), said.constData());
@@ -215,7 +217,7 @@ private slots:
         QCOMPARE(active_window_of(program.processId(), SIGN_IN_TITLE), window);
 
         sign_in_with(window, EMAIL, WRONG_PASSWORD);
-        QVERIFY(server.wait_for_requests(1, 20s));
+        QVERIFY(server.wait_for_requests(1, std::chrono::milliseconds(PATIENCE_MS)));
         dismiss_box(QStringLiteral("^Sign-in failed$"), "wrong-password");
 
         QCOMPARE(desktop::active_window(), window);
@@ -234,19 +236,19 @@ private slots:
         QVERIFY2(!window.isEmpty(), log().constData());
         // Blanks around what is typed are not sent.
         sign_in_with(window, QStringLiteral(" ") + EMAIL, QStringLiteral(" ") + PASSWORD + QStringLiteral(" "));
-        QVERIFY(server.wait_for_requests(earlier_requests + 1, 20s));
+        QVERIFY(server.wait_for_requests(earlier_requests + 1, std::chrono::milliseconds(PATIENCE_MS)));
         // The session is stored before the success box is shown.
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(session_path()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(session_path()), PATIENCE_MS);
         dismiss_box(QStringLiteral("^Signed in$"), "signed-in");
 
-        QVERIFY(program.waitForFinished(20000));
+        QVERIFY(program.waitForFinished(PATIENCE_MS));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
 
         // The new run: the program's own executable with no arguments, holding the lock that
         // this run released, showing the main window and no sign-in window.
         QList<pid_t> runs;
-        QTRY_VERIFY_WITH_TIMEOUT(!(runs = adopted.running()).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(runs = adopted.running()).isEmpty(), PATIENCE_MS);
         QCOMPARE(runs.size(), 1);
         const pid_t new_run = runs.first();
         QCOMPARE(AdoptedRuns::arguments_of(new_run), QStringList{program_path()});
