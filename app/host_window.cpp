@@ -1,9 +1,11 @@
 #include "host_window.h"
 
 #include "logging.h"
+#include "profile_store.h"
 #include "snippet_library.h"
 #include "theme_choice.h"
 
+#include <gatehouse/session.h>
 #include <hotkeys/hotkeys.h>
 #include <musedeck/open_ai_panel.h>
 #include <shellview/app_theme.h>
@@ -17,6 +19,7 @@
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace app {
 
@@ -44,6 +47,11 @@ HostWindow::HostWindow(SnippetLibrary &library, bool dark, std::unique_ptr<HostP
     show_groups(groups.isEmpty() ? QString() : groups.first());
     load_form(-1);
     timeSavedLabel->setText(time_saved_text(library_.records()));
+
+    if (const std::optional<gatehouse::Session> session = gatehouse::read_session())
+        signed_in_email_ = session->email;
+    const std::optional<profile::ProfileValues> stored = read_stored_profile(signed_in_email_);
+    set_first_name(stored && stored->first_name.isString() ? stored->first_name.toString() : QString());
 }
 
 HostWindow::~HostWindow() = default;
@@ -207,6 +215,30 @@ void HostWindow::closeEvent(QCloseEvent *event)
         return;
     }
     MainUI::closeEvent(event);
+}
+
+void HostWindow::resizeEvent(QResizeEvent *event)
+{
+    MainUI::resizeEvent(event);
+    // Reported once the layout has placed the children for the new size.
+    if (lc_app().isDebugEnabled())
+        QTimer::singleShot(0, this, &HostWindow::report_control_places);
+}
+
+void HostWindow::report_control_places() const
+{
+    for (const QWidget *control : std::initializer_list<const QWidget *>{
+             btnAddGroup, groupList, btnAddSnippet, snippetList, filterBar, nameField, comboGroupBtn, btnEdit,
+             btnDelete, descriptionField, cmdKey2, bodyField, btnHelp, btnIdea, btnCommunity, btnSettings,
+             _profileBtn}) {
+        const QRect place(control->mapTo(this, QPoint(0, 0)), control->size());
+        qCDebug(lc_app).noquote() << QStringLiteral("control %1 at %2,%3 %4x%5")
+                                         .arg(control->objectName())
+                                         .arg(place.x())
+                                         .arg(place.y())
+                                         .arg(place.width())
+                                         .arg(place.height());
+    }
 }
 
 void HostWindow::_open_musedeck()

@@ -7,6 +7,8 @@
 #include "snippet_host.h"
 
 #include <hotkeys/listener_host.h>
+#include <profile/profile_window.h>
+#include <services/service_config.h>
 #include <shellview/main_ui.h>
 
 #include <memory>
@@ -20,6 +22,9 @@ class SnippetLibrary;
 
 class HostWindow final : public shellview::MainUI, public hotkeys::ListenerHost {
     Q_OBJECT
+    // The signed-in user's full name: read from the stored profile at start, set by the profile
+    // window after a save, and shown by the profile button.
+    Q_PROPERTY(QString first_name READ first_name WRITE set_first_name)
 
 public:
     // Builds and wires the window for the library, which must outlive it, in the theme given.
@@ -46,6 +51,9 @@ public:
     // Brings the window to the front, also from minimised or hidden (a second start asks this).
     void bring_to_front();
 
+    QString first_name() const { return first_name_; }
+    void set_first_name(const QString &name);
+
 public slots:
     // Called by the listener, on this window's thread, by name.
     void increment_snippet_usage(const QString &trigger) override;
@@ -53,6 +61,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void wire_header();
@@ -101,6 +110,19 @@ private:
     void choose_size();
     void show_settings_menu();
     void show_help();
+
+    // The header's web pages and the profile window. Without the service configuration they need,
+    // the user is told what to configure and where.
+    using ConfiguredPage = services::Result<QUrl> (services::ServiceConfig::*)() const;
+    void open_service_page(ConfiguredPage page, const QString &title);
+    void open_profile_window();
+    // A save the account service accepted: kept for the next opening of the profile window.
+    void remember_profile(const profile::ProfileValues &values);
+    // The profile button: the user's initials, with the name and e-mail address as its tooltip.
+    void show_user();
+    // With debug logging on: where each control the user works with lies in the window, so a
+    // session driven from outside (a script, an accessibility check) finds it.
+    void report_control_places() const;
     void popup_under(QMenu &menu, QWidget *anchor);
 
     SnippetLibrary &library_;
@@ -111,7 +133,9 @@ private:
     qsizetype current_ = -1;
     SnippetFields baseline_;  // the editor column as loaded or last saved
     bool dark_ = false;
-    bool filling_ = false;    // lists being refilled: their signals are not the user's
+    bool filling_ = false;
+    QString signed_in_email_; // empty while no user is signed in
+    QString first_name_;    // lists being refilled: their signals are not the user's
 };
 
 } // namespace app

@@ -1,6 +1,5 @@
-// What the main window's controls do: the header's buttons, the lists and their buttons, the
-// editor column's fields, and the menus of the group selector, the font and size boxes and the
-// settings button.
+// What the main window's controls do: the lists and their buttons, the editor column's fields, and
+// the menus of the group selector, the font and size boxes and the settings button.
 
 #include "host_window.h"
 #include "snippet_library.h"
@@ -59,12 +58,6 @@ private:
 };
 
 } // namespace
-
-void HostWindow::wire_header()
-{
-    connect(btnHelp, &QPushButton::clicked, this, &HostWindow::show_help);
-    connect(btnSettings, &QPushButton::clicked, this, &HostWindow::show_settings_menu);
-}
 
 void HostWindow::wire_columns()
 {
@@ -179,16 +172,6 @@ void HostWindow::show_settings_menu()
     connect(light, &QAction::triggered, this, [this] { set_dark_theme(false); });
     connect(dark, &QAction::triggered, this, [this] { set_dark_theme(true); });
     popup_under(menu, btnSettings);
-}
-
-void HostWindow::show_help()
-{
-    prompts_->tell_info(
-        this, QStringLiteral("How Zub Snippets works"),
-        QStringLiteral("Pick a group on the left, or add one with +. Add a snippet, give it a command and "
-                       "write its text, then save with Ctrl+S.\n\nTyping the command (such as +sig) followed by "
-                       "a space in any program replaces it with the snippet's formatted text.\n\nCtrl+K searches "
-                       "the snippets; Delete removes the selected rows; F2 renames a group."));
 }
 
 } // namespace app

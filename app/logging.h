@@ -1,6 +1,7 @@
 #pragma once
 // The start program's logging category "zub.app": why the library file was refused or could not
-// be written, and why the clipboard could not be set. Never a snippet's text or command.
+// be written, why the clipboard could not be set and why the saved profile was not kept. Never a
+// snippet's text or command.
 
 #include <QLoggingCategory>
 

@@ -24,6 +24,7 @@ struct ScriptedPrompts final : app::HostPrompts {
     std::deque<QString> text_answers;  // an empty text stands for Cancel
     QStringList asked;                 // every question and message, in order
     QStringList problems;
+    QStringList infos;                 // the messages of tell_info
 
     app::UnsavedChoice ask_unsaved(QWidget *, const QString &name) override
     {
@@ -55,7 +56,11 @@ struct ScriptedPrompts final : app::HostPrompts {
         return true;
     }
     void tell_problem(QWidget *, const QString &, const QString &message) override { problems << message; }
-    void tell_info(QWidget *, const QString &title, const QString &) override { asked << title; }
+    void tell_info(QWidget *, const QString &title, const QString &message) override
+    {
+        asked << title;
+        infos << message;
+    }
 };
 
 inline QJsonObject snippet_record(const QString &name, const QString &group, const QString &command,

@@ -4,7 +4,9 @@
 // and saved; the program quits and starts again and finds the library unchanged; typing the
 // command and Space in another program's rich-text window expands it there and counts the use;
 // the snippet is renamed and deleted. A second start brings the running window to the front.
-// Screens of each step go to session-*.png in the working folder.
+// The controls are found where the program reports them in its debug output (the window's layout
+// may change without breaking the session). Screens of each step go to session-*.png in the
+// working folder.
 
 #include <glyphrun/codec.h>
 
@@ -17,27 +19,19 @@
 #include <QJsonObject>
 #include <QMimeData>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
 
+#include <optional>
+
 #include "desktop_driver.h"
 #include "private_x_server.h"
 
 namespace {
-
-// Where the window's controls are, from its fixed layout: 16 px margins, an 80 px header, the
-// groups column 300 wide and the snippets column 330 wide, 36 px plus buttons in 62 px title
-// rows, and the editor column's top row with its 40 px fields and buttons.
-const QPoint ADD_GROUP(282, 144);
-const QPoint ADD_SNIPPET(628, 144);
-const QPoint FIRST_GROUP_ROW(150, 190);
-const QPoint NAME_FIELD(760, 178);
-const QPoint SAVE(1344, 178);
-const QPoint DELETE_SNIPPET(1426, 178);
-const QPoint BODY(1050, 600);
 
 const QString PASTED_HTML = QStringLiteral(
     "<html><body><b>Hello</b> from <a href=\"https://example.com/\">our site</a> \U0001F642</body></html>");
@@ -122,9 +116,31 @@ class TestSession : public QObject {
             15000);
     }
 
-    void click(QPoint at)
+    // Where the program last reported the control named name in its window, read from its debug
+    // output as it comes; an empty rectangle when it never did.
+    QRect place_of(const QString &name)
     {
-        const QPoint screen = window_frame.topLeft() + at;
+        const QByteArray marker = "control " + name.toUtf8() + " at ";
+        for (int tries = 0; !program_output.contains(marker) && tries < 100; ++tries) {
+            program.waitForReadyRead(100);
+            program_output += program.readAll();
+        }
+        program_output += program.readAll();
+        const qsizetype at = program_output.lastIndexOf(marker);
+        static const QRegularExpression place_form(QStringLiteral("^(\\d+),(\\d+) (\\d+)x(\\d+)"));
+        const QRegularExpressionMatch match =
+            at < 0 ? QRegularExpressionMatch() : place_form.match(QString::fromUtf8(program_output.mid(at + marker.size(), 40)));
+        if (!match.hasMatch())
+            return {};
+        return {match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(), match.captured(4).toInt()};
+    }
+
+    // Clicks the control named name: its centre, or the given point inside it.
+    void click(const QString &name, std::optional<QPoint> inside = std::nullopt)
+    {
+        const QRect place = place_of(name);
+        QVERIFY2(!place.isEmpty(), qPrintable("the program reported no place for " + name));
+        const QPoint screen = window_frame.topLeft() + place.topLeft() + inside.value_or(place.center() - place.topLeft());
         QVERIFY(desktop::click_at(screen));
         QTest::qWait(300);
     }
@@ -165,11 +181,11 @@ private slots:
 
     void a_group_and_a_formatted_snippet_are_made_and_saved()
     {
-        click(ADD_GROUP);
+        click("btnAddGroup");
         answer_text("Work");
         QTRY_VERIFY_WITH_TIMEOUT(library()["groups"].toArray().contains("Work"), 10000);
 
-        click(ADD_SNIPPET);
+        click("btnAddSnippet");
         answer_text("Greeting");
         QTRY_VERIFY_WITH_TIMEOUT(!snippet_named("Greeting").isEmpty(), 10000);
         QCOMPARE(snippet_named("Greeting")["group"].toString(), "Work");
@@ -180,9 +196,9 @@ private slots:
         formatted->setHtml(PASTED_HTML);
         formatted->setText(PASTED_PLAIN);
         QApplication::clipboard()->setMimeData(formatted);
-        click(BODY);
+        click("bodyField");
         key("ctrl+v");
-        click(SAVE);
+        click("btnSave");
         QTRY_COMPARE_WITH_TIMEOUT(snippet_named("Greeting")["command"].toString(), "+greet", 10000);
         screen_shot("snippet-saved");
 
@@ -249,19 +265,19 @@ private slots:
     void the_snippet_is_renamed_and_deleted()
     {
         // The work group is the last row; its first snippet opens when the list takes the focus.
-        click(FIRST_GROUP_ROW);
+        click("groupList", QPoint(40, 20)); // on the first row
         key("End");
         key("Tab Tab");
         QTest::qWait(500);
-        click(NAME_FIELD);
+        click("nameField");
         key("ctrl+a");
         type("Greeting card");
-        click(SAVE);
+        click("btnSave");
         QTRY_VERIFY_WITH_TIMEOUT(!snippet_named("Greeting card").isEmpty(), 10000);
         QCOMPARE(snippet_named("Greeting card")["uses"].toInt(), 1);
         screen_shot("renamed");
 
-        click(DELETE_SNIPPET);
+        click("btnDelete");
         QTest::qWait(700);
         screen_shot("delete-asked");
         key("Return");

@@ -6,25 +6,17 @@
 // watcher that records every themed message box and closes it with its OK button.
 
 #include "account_environment.h"
+#include "alert_watcher.h"
 #include "loopback_http_server.h"
+#include "opened_pages.h"
 #include "service_config_fixture.h"
 
-#include <dialogs/badges.h>
 #include <profile/profile_window.h>
 
-#include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
-#include <QLabel>
-#include <QPointer>
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QUrl>
-
-#include <functional>
 
 inline const QString CONTACT_PAGE = QStringLiteral("https://contact.example.test/get-in-touch");
 
@@ -54,75 +46,6 @@ public:
         write_services(QJsonObject{{"account_service", testing_config::account_section(server.origin())},
                                    {"contact_page", CONTACT_PAGE}});
     }
-};
-
-// Takes every web page the program asks the desktop to open, instead of a browser.
-class OpenedPages : public QObject {
-    Q_OBJECT
-
-public:
-    OpenedPages()
-    {
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
-    }
-    ~OpenedPages() override
-    {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-    }
-
-    QList<QUrl> pages;
-    // Called as each page is opened: lets a test see what was on screen at that moment.
-    std::function<void()> on_open;
-
-public slots:
-    void open(const QUrl &url)
-    {
-        pages << url;
-        if (on_open)
-            on_open();
-    }
-};
-
-struct SeenAlert {
-    QString glyph; // the badge: "i" info, "!" warning, "✕" error, "✓" success
-    QString title;
-    QString message;
-    QWidget *parent;
-};
-
-// Records each themed box that comes up and presses its OK button; before_dismiss runs first,
-// while the box is still open.
-class AlertWatcher {
-public:
-    AlertWatcher()
-    {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
-        timer_.start();
-    }
-
-    std::function<void(QWidget &)> before_dismiss;
-    QList<SeenAlert> alerts;
-
-private:
-    void answer()
-    {
-        QWidget *box = QApplication::activeModalWidget();
-        if (!box || box->objectName() != QStringLiteral("AppDialog") || !box->isVisible() || answered_.contains(box))
-            return;
-        answered_.append(box);
-        const auto *badge = box->findChild<dialogs::Badge *>();
-        alerts.append({badge ? badge->glyph() : QString(), box->findChild<QLabel *>(QStringLiteral("_title"))->text(),
-                       box->findChild<QLabel *>(QStringLiteral("_msg"))->text(), box->parentWidget()});
-        if (before_dismiss)
-            before_dismiss(*box);
-        box->findChild<QPushButton *>(QStringLiteral("_primary"))->click();
-    }
-
-    QTimer timer_;
-    QList<QPointer<QWidget>> answered_;
 };
 
 // A stored profile; tests change what they look at.

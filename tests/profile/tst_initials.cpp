@@ -3,6 +3,8 @@
 #include "initials.h"
 #include "rendered.h"
 
+#include <profile/profile_window.h>
+
 #include <QTest>
 
 using profile::detail::AvatarWidget;
@@ -81,6 +83,7 @@ private slots:
         QFETCH(QString, painted);
         QCOMPARE(initials_of(name), initials);
         QCOMPARE(AvatarWidget(initials_of(name), 36).initials(), painted);
+        QCOMPARE(profile::avatar_initials(name), painted); // what the host's profile button shows
     }
 
     void avatar_keeps_two_characters_upper_cased()

@@ -18,7 +18,15 @@ QJsonObject valid_root()
 {
     return QJsonObject{{"ai_service", QJsonObject{{"origin", "https://ai.example.test"}, {"key", key}}},
                        {"account_service", testing_config::account_section(QUrl("https://accounts.example.test"))},
-                       {"contact_page", "https://example.test/contact?from=app"}};
+                       {"contact_page", "https://example.test/contact?from=app"},
+                       {"idea_page", "https://example.test/ideas"},
+                       {"community_page", "http://127.0.0.1:8080/community"}};
+}
+
+QJsonObject with_root(QJsonObject root, const QString &member, const QJsonValue &value)
+{
+    root.insert(member, value);
+    return root;
 }
 
 QJsonObject with(QJsonObject root, const QString &section, const QString &member, const QJsonValue &value)
@@ -89,11 +97,14 @@ private slots:
         QTest::newRow("two codes alike") << text(with_code("update_profile", access_code(0)))
                                          << "same as another access code";
         QTest::newRow("code missing") << text(with_code("change_password", QString())) << "needs \"change_password\"";
-        QTest::newRow("contact page over http") << text([] {
-            QJsonObject r = valid_root();
-            r.insert("contact_page", "http://example.test/c");
-            return r;
-        }()) << "contact_page must use https";
+        QTest::newRow("contact page over http")
+            << text(with_root(valid_root(), "contact_page", "http://example.test/c")) << "contact_page must use https";
+        QTest::newRow("idea page over http")
+            << text(with_root(valid_root(), "idea_page", "http://example.test/i")) << "idea_page must use https";
+        QTest::newRow("idea page not a text")
+            << text(with_root(valid_root(), "idea_page", true)) << "\"idea_page\" must be a text";
+        QTest::newRow("community page without a host")
+            << text(with_root(valid_root(), "community_page", "https:///c")) << "community_page is not an address";
         QTest::newRow("registration page over http")
             << text(with(valid_root(), "account_service", "register_page", "http://accounts.example.test/new"))
             << "account_service.register_page must use https";
@@ -127,6 +138,8 @@ private slots:
         QCOMPARE(config->ai()->origin, QUrl("https://ai.example.test"));
         QCOMPARE(config->ai()->key, key);
         QCOMPARE(config->contact_page().value(), QUrl("https://example.test/contact?from=app"));
+        QCOMPARE(config->idea_page().value(), QUrl("https://example.test/ideas"));
+        QCOMPARE(config->community_page().value(), QUrl("http://127.0.0.1:8080/community"));
         // The access code is appended as it is, its equals signs included.
         const QUrl login = config->account()->url(services::AccountEndpoint::ValidateLogin);
         QCOMPARE(login.toString(QUrl::FullyEncoded),
@@ -170,11 +183,14 @@ private slots:
         const auto config = services::ServiceConfig::parse("{}", QStringLiteral("/cfg/services.json"));
         QVERIFY(config);
         for (const QString &text :
-             {config->ai().error().text(), config->account().error().text(), config->contact_page().error().text()}) {
+             {config->ai().error().text(), config->account().error().text(), config->contact_page().error().text(),
+              config->idea_page().error().text(), config->community_page().error().text()}) {
             QVERIFY2(text.contains(QStringLiteral("is not configured")), qPrintable(text));
             QVERIFY2(text.contains(QStringLiteral("/cfg/services.json")), qPrintable(text));
         }
         QVERIFY(config->ai().error().text().contains(QStringLiteral("AI service")));
+        QVERIFY(config->idea_page().error().text().contains(QStringLiteral("\"idea_page\"")));
+        QVERIFY(config->community_page().error().text().contains(QStringLiteral("\"community_page\"")));
     }
 
     void file_comes_from_the_user_folder_or_the_override()

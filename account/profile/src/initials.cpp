@@ -1,5 +1,7 @@
 #include "initials.h"
 
+#include "profile/profile_window.h"
+
 #include <glyphrun/code_points.h>
 #include <glyphrun/unicode_space.h>
 
@@ -46,3 +48,12 @@ QString initials_of(const QString &full_name)
 }
 
 } // namespace profile::detail
+
+namespace profile {
+
+QString avatar_initials(const QString &full_name)
+{
+    return detail::first_code_points(detail::initials_of(full_name), 2).toUpper();
+}
+
+} // namespace profile

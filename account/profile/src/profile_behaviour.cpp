@@ -151,6 +151,10 @@ void ProfileWindow::save_profile()
              QStringLiteral("The account service did not save your profile. Please try again later."));
         return;
     }
+    emit profile_saved({values_.email, update.display_name, update.adr1, update.adr2, update.phone, update.zip,
+                        update.state, update.city,
+                        update.country ? QJsonValue(*update.country) : QJsonValue(), update.company,
+                        services::vat_sent_form(update.vat)});
     if (parent_window_)
         parent_window_->setProperty("first_name", first_name_field_->text());
     _msg(QStringLiteral("success"), QStringLiteral("OK"),

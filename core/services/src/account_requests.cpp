@@ -10,13 +10,12 @@ std::string trimmed(const QString &text)
     return glyphrun::trimmed_unicode(text).toStdString();
 }
 
-// The VAT number as the service stores it: trimmed, upper-cased, without spaces; hyphens stay.
-std::string vat_sent_form(const QString &vat)
-{
-    return glyphrun::trimmed_unicode(vat).toUpper().remove(QLatin1Char(' ')).toStdString();
-}
-
 } // namespace
+
+QString vat_sent_form(const QString &vat)
+{
+    return glyphrun::trimmed_unicode(vat).toUpper().remove(QLatin1Char(' '));
+}
 
 AccountRequest sign_in_request(const QString &email, const QString &password)
 {
@@ -54,7 +53,7 @@ AccountRequest profile_update_request(const ProfileUpdate &profile)
     body["State"] = profile.state.toStdString();
     body["City"] = profile.city.toStdString();
     body["Company"] = profile.company.toStdString();
-    body["VatNo"] = vat_sent_form(profile.vat);
+    body["VatNo"] = vat_sent_form(profile.vat).toStdString();
     body["Country"] = profile.country ? OrderedJson(profile.country->toStdString()) : OrderedJson(nullptr);
     return {AccountEndpoint::UpdateProfile, std::move(body), PROFILE_UPDATE_TIMEOUT};
 }

@@ -18,6 +18,8 @@ namespace {
 const QString ai_member = QStringLiteral("ai_service");
 const QString account_member = QStringLiteral("account_service");
 const QString contact_member = QStringLiteral("contact_page");
+const QString idea_member = QStringLiteral("idea_page");
+const QString community_member = QStringLiteral("community_page");
 const QString ca_member = QStringLiteral("ca_file");
 
 struct EndpointInfo {
@@ -155,6 +157,21 @@ public:
         return std::nullopt;
     }
 
+    // An optional web page: a text holding an address.
+    std::optional<ServiceError> page(const QJsonObject &root, const QString &member, std::optional<QUrl> &out) const
+    {
+        if (!root.contains(member))
+            return std::nullopt;
+        const QJsonValue value = root.value(member);
+        if (value.type() != QJsonValue::String)
+            return fail(QStringLiteral("\"%1\" must be a text").arg(member));
+        QUrl url;
+        if (auto e = address(value.toString(), member, false, url))
+            return e;
+        out = url;
+        return std::nullopt;
+    }
+
     std::optional<ServiceError> authorities(const QJsonValue &value, QList<QSslCertificate> &out) const
     {
         if (value.type() != QJsonValue::String || value.toString().isEmpty())
@@ -213,7 +230,8 @@ Result<ServiceConfig> ServiceConfig::parse(const QByteArray &json, const QString
     if (!document.isObject())
         return *reader.fail(QStringLiteral("it must hold a JSON object"));
     const QJsonObject root = document.object();
-    if (auto e = reader.members(root, {ai_member, account_member, contact_member, ca_member}, QStringLiteral("it")))
+    if (auto e = reader.members(root, {ai_member, account_member, contact_member, idea_member, community_member, ca_member},
+                                QStringLiteral("it")))
         return *e;
 
     ServiceConfig config;
@@ -230,14 +248,11 @@ Result<ServiceConfig> ServiceConfig::parse(const QByteArray &json, const QString
             return *e;
         config.account_ = account;
     }
-    if (root.contains(contact_member)) {
-        const QJsonValue value = root.value(contact_member);
-        QUrl page;
-        if (value.type() != QJsonValue::String)
-            return *reader.fail(QStringLiteral("\"%1\" must be a text").arg(contact_member));
-        if (auto e = reader.address(value.toString(), contact_member, false, page))
+    for (const auto &[member, page] : {std::pair{&contact_member, &config.contact_page_},
+                                       std::pair{&idea_member, &config.idea_page_},
+                                       std::pair{&community_member, &config.community_page_}}) {
+        if (auto e = reader.page(root, *member, *page))
             return *e;
-        config.contact_page_ = page;
     }
     if (root.contains(ca_member)) {
         if (auto e = reader.authorities(root.value(ca_member), config.extra_authorities_))
@@ -266,11 +281,26 @@ Result<AccountService> ServiceConfig::account() const
     return *account_;
 }
 
+Result<QUrl> ServiceConfig::configured_page(const std::optional<QUrl> &page, const QString &what) const
+{
+    if (!page)
+        return missing(what);
+    return *page;
+}
+
 Result<QUrl> ServiceConfig::contact_page() const
 {
-    if (!contact_page_)
-        return missing(QStringLiteral("contact page (\"%1\")").arg(contact_member));
-    return *contact_page_;
+    return configured_page(contact_page_, QStringLiteral("contact page (\"%1\")").arg(contact_member));
+}
+
+Result<QUrl> ServiceConfig::idea_page() const
+{
+    return configured_page(idea_page_, QStringLiteral("page for ideas (\"%1\")").arg(idea_member));
+}
+
+Result<QUrl> ServiceConfig::community_page() const
+{
+    return configured_page(community_page_, QStringLiteral("community page (\"%1\")").arg(community_member));
 }
 
 QSslConfiguration ServiceConfig::tls() const

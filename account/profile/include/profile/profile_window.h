@@ -4,7 +4,8 @@
 // country's patterns in data/countries.json before anything is sent.
 //
 // The start program opens it from its profile button with open_profile(); after a successful
-// save the window sets the host's "first_name" property to the full name as typed. Logout asks
+// save the window tells the values it sent (profile_saved) and sets the host's "first_name"
+// property to the full name as typed. Logout asks
 // the host first (LogoutGuard), deletes the session, releases the single-instance lock registered
 // with relaunch::set_single_instance_release() and replaces the running program with a new run
 // of itself with the same arguments.
@@ -71,6 +72,11 @@ public:
     // Sets styles/qss/profile.qss as the window's own style sheet; nothing when it is missing.
     void apply_qss();
 
+signals:
+    // The account service accepted a save of these values, exactly as they were sent: the fields'
+    // texts, the VAT number in its sent form and the country sent (none when there was none).
+    void profile_saved(const profile::ProfileValues &values);
+
 public slots:
     // Checks the VAT number, then sends the profile to the account service and tells the outcome.
     void save_profile();
@@ -125,6 +131,10 @@ private:
     commonwidgets::ModernDropdown *countryCombo_ = nullptr;
     QLabel *vatHintLabel_ = nullptr;
 };
+
+// The initials the avatar shows for a full name: one word gives its first two letters, several
+// words the first letters of the first and the last word, upper-cased; none for a blank name.
+PROFILE_EXPORT QString avatar_initials(const QString &full_name);
 
 // The start program's entry point: opens the profile window over host (modal to host, deleted
 // when closed) with the stored profile and the logout guard, or raises the one already open over

@@ -53,6 +53,9 @@ struct ProfileUpdate {
     std::optional<QString> country;
 };
 
+// The VAT number as the service stores it: trimmed, upper-cased, without spaces; hyphens stay.
+SERVICES_EXPORT QString vat_sent_form(const QString &vat);
+
 // "UserEmail", "DispName", "Adr1", "Adr2", "Phone", "Zip", "State", "City", "Company", "VatNo",
 // "Country" (null when no country is chosen).
 SERVICES_EXPORT AccountRequest profile_update_request(const ProfileUpdate &profile);

@@ -1,6 +1,6 @@
 #pragma once
 // The one configuration of every server address and secret the program uses: the AI service, the
-// account service with its per-endpoint access codes, and the contact page. Nothing of it is built
+// account service with its per-endpoint access codes, and the web pages the program opens. Nothing of it is built
 // in; it is read from "services.json" in the per-user folder, or from the file named by
 // $ZUB_SERVICES_FILE.
 //
@@ -10,6 +10,8 @@
 //       "reset_password": "...", "change_password": "...", "update_profile": "..." },
 //       "register_page": "https://host/register" },
 //   "contact_page": "https://host/contact",
+//   "idea_page": "https://host/ideas",
+//   "community_page": "https://host/community",
 //   "ca_file": "extra-ca.pem"
 // }
 //
@@ -62,6 +64,8 @@ public:
     Result<AiService> ai() const;
     Result<AccountService> account() const;
     Result<QUrl> contact_page() const;
+    Result<QUrl> idea_page() const;      // where the user sends an idea
+    Result<QUrl> community_page() const; // where the user joins the community
 
     // The system's TLS defaults plus the certificate authorities of "ca_file"; never less strict.
     QSslConfiguration tls() const;
@@ -71,11 +75,14 @@ public:
 
 private:
     ServiceError missing(const QString &what) const;
+    Result<QUrl> configured_page(const std::optional<QUrl> &page, const QString &what) const;
 
     QString source_;
     std::optional<AiService> ai_;
     std::optional<AccountService> account_;
     std::optional<QUrl> contact_page_;
+    std::optional<QUrl> idea_page_;
+    std::optional<QUrl> community_page_;
     QList<QSslCertificate> extra_authorities_;
 };
 

@@ -1,0 +1,95 @@
+#include "profile_store.h"
+
+#include "logging.h"
+
+#include <resources/user_folder.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <array>
+#include <utility>
+
+namespace app {
+
+namespace {
+
+using profile::ProfileValues;
+
+// The file's members, one per profile value.
+const std::array<std::pair<QLatin1String, QJsonValue ProfileValues::*>, 11> MEMBERS{{
+    {QLatin1String("email"), &ProfileValues::email},
+    {QLatin1String("first_name"), &ProfileValues::first_name},
+    {QLatin1String("adr1"), &ProfileValues::adr1},
+    {QLatin1String("adr2"), &ProfileValues::adr2},
+    {QLatin1String("phone"), &ProfileValues::phone},
+    {QLatin1String("zip_code"), &ProfileValues::zip_code},
+    {QLatin1String("state"), &ProfileValues::state},
+    {QLatin1String("city"), &ProfileValues::city},
+    {QLatin1String("country"), &ProfileValues::country},
+    {QLatin1String("company"), &ProfileValues::company},
+    {QLatin1String("vat"), &ProfileValues::vat},
+}};
+
+// A profile value is a text, a number or nothing; anything else read from the file is nothing.
+QJsonValue profile_value(const QJsonValue &value)
+{
+    return value.isString() || value.isDouble() ? value : QJsonValue();
+}
+
+} // namespace
+
+QString profile_file()
+{
+    return resources::user_file(QStringLiteral("profile.json"));
+}
+
+std::optional<ProfileValues> read_stored_profile(const QString &email)
+{
+    QFile file(profile_file());
+    if (email.isEmpty() || !file.exists())
+        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lc_app).noquote() << "the stored profile cannot be read:" << file.errorString();
+        return std::nullopt;
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    const QJsonObject stored = document.object();
+    if (!document.isObject() || !stored.value(QLatin1String("email")).isString()) {
+        qCWarning(lc_app).noquote() << "the stored profile" << file.fileName() << "is not a profile; it is not used";
+        return std::nullopt;
+    }
+    // Someone else's profile is never shown.
+    if (stored.value(QLatin1String("email")).toString().compare(email, Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    ProfileValues values;
+    for (const auto &[name, member] : MEMBERS)
+        values.*member = profile_value(stored.value(name));
+    return values;
+}
+
+bool store_profile(const ProfileValues &values, QString *error)
+{
+    const auto fail = [error](const QString &reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    if (!values.email.isString() || values.email.toString().isEmpty())
+        return fail(QStringLiteral("the profile has no e-mail address."));
+    if (!resources::ensure_user_folder())
+        return fail(QStringLiteral("the folder %1 cannot be made.").arg(resources::user_folder()));
+    QJsonObject stored;
+    for (const auto &[name, member] : MEMBERS)
+        stored.insert(name, profile_value(values.*member));
+    const QByteArray text = QJsonDocument(stored).toJson();
+    QSaveFile file(profile_file());
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(text) != text.size() || !file.commit())
+        return fail(QStringLiteral("%1 cannot be written: %2").arg(profile_file(), file.errorString()));
+    return true;
+}
+
+} // namespace app

@@ -1,0 +1,25 @@
+#pragma once
+// The signed-in user's profile as last saved to the account service, kept in profile.json in the
+// per-user folder so that the profile window opens with it: the service's sign-in reply carries
+// only the e-mail address. The file holds one user's values under their e-mail address and is
+// readable by its owner only, like the session.
+
+#include <profile/profile_window.h>
+
+#include <QString>
+
+#include <optional>
+
+namespace app {
+
+QString profile_file();
+
+// The values stored for the user signed in with email (compared without regard to case), or none
+// when nothing is stored for that address or the file cannot be read (logged).
+std::optional<profile::ProfileValues> read_stored_profile(const QString &email);
+
+// Replaces the stored values with these, under their e-mail address. False, with the reason in
+// error, when the file cannot be written; the earlier file then stays as it was.
+bool store_profile(const profile::ProfileValues &values, QString *error = nullptr);
+
+} // namespace app
