@@ -99,7 +99,7 @@ bool display_available()
 // the window is registered, so its first call finds the window.
 class Startup final : public QObject {
 public:
-    explicit Startup(QApplication &app) : app_(app)
+    Startup(QApplication &app, app::WindowSummons &summons) : app_(app), summons_(summons)
     {
         loader_ = std::make_unique<kickoff::AppLoader>(
             &app_,
@@ -148,8 +148,9 @@ private:
         window_ = std::make_unique<app::HostWindow>(*library_, core_->dark_theme());
         hotkeys::register_main_window(window_.get());
         hotkeys::rebuild_commands(library_->command_entries());
+        // From now on a second start brings the main window to the front.
+        disconnect(&summons_, &app::WindowSummons::summoned, nullptr, nullptr);
         connect(&summons_, &app::WindowSummons::summoned, window_.get(), &app::HostWindow::bring_to_front);
-        summons_.listen();
         window_->show();
         // The picker's icons are drawn in the background from now on, so its first opening is quick.
         window_->_warm_emoji_cache();
@@ -195,8 +196,29 @@ private:
     std::unique_ptr<app::HostCore> core_;
     std::unique_ptr<app::SnippetLibrary> library_;
     std::unique_ptr<app::HostWindow> window_;
-    app::WindowSummons summons_;
+    app::WindowSummons &summons_;
 };
+
+// Until the main window is up, a second start brings forward what this run shows: the sign-in
+// window with a box or window over it, or the loading screen. A window hidden by a language
+// switch stays hidden.
+void bring_shown_windows_to_front()
+{
+    QWidget *in_use = QApplication::activeModalWidget();
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        if (window->isMinimized())
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->raise();
+        if (!in_use)
+            in_use = window;
+    }
+    if (in_use) {
+        in_use->raise();
+        in_use->activateWindow();
+    }
+}
 
 } // namespace
 
@@ -217,13 +239,20 @@ int main(int argc, char **argv)
         return 1;
     }
     quit_on_signals(app);
-    // A sign-in or logout hands over to a new run, which must be able to take the lock.
-    relaunch::set_single_instance_release([] { app::release_single_instance(); });
+    app::WindowSummons summons;
+    QObject::connect(&summons, &app::WindowSummons::summoned, &app, bring_shown_windows_to_front);
+    summons.listen();
+    // A sign-in or logout hands over to a new run, which must be able to take the lock and the
+    // summons' name.
+    relaunch::set_single_instance_release([&summons] {
+        summons.close();
+        app::release_single_instance();
+    });
     if (const std::optional<int> status = gatehouse::run_sign_in_gate())
         return *status;
     int result = 0;
     {
-        Startup startup(app);
+        Startup startup(app, summons);
         result = app.exec();
     }
     return result;

@@ -54,6 +54,11 @@ bool WindowSummons::listen()
     return false;
 }
 
+void WindowSummons::close()
+{
+    server_.close();
+}
+
 bool summon_running_window()
 {
     QLocalSocket socket;

@@ -18,6 +18,8 @@ public:
     // Starts listening; false when the name cannot be taken (the second start then only hears
     // that the program runs).
     bool listen();
+    // Stops listening and frees the name for a new run of the program.
+    void close();
 
 signals:
     void summoned();

@@ -28,6 +28,7 @@
 
 #include <optional>
 
+#include "desktop_driver.h"
 #include "private_x_server.h"
 
 namespace {
@@ -36,26 +37,13 @@ const QString PASTED_HTML = QStringLiteral(
     "<html><body><b>Hello</b> from <a href=\"https://example.com/\">our site</a> \U0001F642</body></html>");
 const QString PASTED_PLAIN = QStringLiteral("Hello from our site \U0001F642");
 
-bool run(const QString &program, const QStringList &arguments)
-{
-    return QProcess::execute(program, arguments) == 0;
-}
-
-QString output_of(const QStringList &arguments)
-{
-    QProcess xdotool;
-    xdotool.start("xdotool", arguments);
-    xdotool.waitForFinished(10000);
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
-}
-
 } // namespace
 
 class TestSession : public QObject {
     Q_OBJECT
 
     QTemporaryDir data_home;
-    QProcess window_manager;
+    desktop::WindowManager window_manager;
     QProcess program;
     QByteArray program_output;
     QString window_id;
@@ -115,11 +103,8 @@ class TestSession : public QObject {
         window_id.clear();
         QTRY_VERIFY_WITH_TIMEOUT(
             [this] {
-                const QStringList ids = output_of({"search", "--onlyvisible", "--pid",
-                                                   QString::number(program.processId())})
-                                            .split('\n', Qt::SkipEmptyParts);
-                for (const QString &id : ids) {
-                    const QRect frame = geometry_of(id);
+                for (const QString &id : desktop::windows_of(program.processId())) {
+                    const QRect frame = desktop::geometry_of(id);
                     if (frame.width() >= 1200) {
                         window_id = id;
                         window_frame = frame;
@@ -129,22 +114,6 @@ class TestSession : public QObject {
                 return false;
             }(),
             15000);
-    }
-
-    // Where the window's inside lies on the screen; xwininfo counts the window manager's frame
-    // once, where xdotool's geometry counts it twice.
-    static QRect geometry_of(const QString &id)
-    {
-        QProcess xwininfo;
-        xwininfo.start("xwininfo", {"-id", id});
-        xwininfo.waitForFinished(10000);
-        QHash<QString, int> values;
-        for (const QString &line : QString::fromUtf8(xwininfo.readAllStandardOutput()).split('\n')) {
-            const QStringList pair = line.split(':');
-            if (pair.size() == 2)
-                values[pair[0].trimmed()] = pair[1].trimmed().toInt();
-        }
-        return {values["Absolute upper-left X"], values["Absolute upper-left Y"], values["Width"], values["Height"]};
     }
 
     // Where the program last reported the control named name in its window, read from its debug
@@ -172,15 +141,14 @@ class TestSession : public QObject {
         const QRect place = place_of(name);
         QVERIFY2(!place.isEmpty(), qPrintable("the program reported no place for " + name));
         const QPoint screen = window_frame.topLeft() + place.topLeft() + inside.value_or(place.center() - place.topLeft());
-        QVERIFY(run("xdotool", {"mousemove", "--sync", QString::number(screen.x()), QString::number(screen.y()),
-                                "click", "1"}));
+        QVERIFY(desktop::click_at(screen));
         QTest::qWait(300);
     }
-    void type(const QString &text) { QVERIFY(run("xdotool", {"type", "--delay", "30", text})); }
+    void type(const QString &text) { QVERIFY(desktop::type_text(text)); }
     // Keys one after the other, separated by spaces ("Tab Tab").
     void key(const QString &keys)
     {
-        QVERIFY(run("xdotool", QStringList{"key", "--delay", "60"} + keys.split(' ')));
+        QVERIFY(desktop::press_keys(keys));
         QTest::qWait(200);
     }
     // Answers the themed text dialog that a click opened.
@@ -196,9 +164,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(data_home.isValid());
-        window_manager.start("openbox", {});
-        QVERIFY(window_manager.waitForStarted());
-        QTest::qWait(500);
+        QVERIFY(window_manager.started());
     }
 
     void the_loading_screen_gives_way_to_the_window()
@@ -283,7 +249,7 @@ private slots:
 
     void a_second_start_brings_the_window_to_the_front()
     {
-        QVERIFY(run("xdotool", {"windowminimize", "--sync", window_id}));
+        QVERIFY(desktop::run("xdotool", {"windowminimize", "--sync", window_id}));
         QProcess second;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_DATA_HOME", data_home.path());
@@ -292,7 +258,7 @@ private slots:
         QVERIFY(second.waitForFinished(20000));
         QCOMPARE(second.exitCode(), 1);
         QVERIFY(second.readAllStandardError().contains("already running"));
-        QTRY_COMPARE_WITH_TIMEOUT(output_of({"getactivewindow"}), window_id, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(desktop::active_window(), window_id, 10000);
         screen_shot("brought-to-front");
     }
 
@@ -328,8 +294,6 @@ private slots:
             program.kill();
             program.waitForFinished();
         }
-        window_manager.terminate();
-        window_manager.waitForFinished(5000);
     }
 };
 

@@ -1,0 +1,115 @@
+#pragma once
+// Driving the windows of other programs on the test's X server the way a user does: a window
+// manager, finding windows with xdotool and where they lie with xwininfo, the mouse and the keys.
+
+#include <QHash>
+#include <QPoint>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+
+namespace desktop {
+
+inline bool run(const QString &program, const QStringList &arguments)
+{
+    return QProcess::execute(program, arguments) == 0;
+}
+
+// What xdotool prints, trimmed.
+inline QString xdotool_output(const QStringList &arguments)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    xdotool.waitForFinished(10000);
+    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+}
+
+// The visible windows of process pid, optionally only those whose title matches the regular
+// expression title.
+inline QStringList windows_of(qint64 pid, const QString &title = {})
+{
+    QStringList search{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                       QString::number(pid)};
+    // Every criterion must match, not just one of them.
+    if (!title.isEmpty())
+        search << QStringLiteral("--all") << QStringLiteral("--name") << title;
+    return xdotool_output(search).split(u'\n', Qt::SkipEmptyParts);
+}
+
+inline QString active_window()
+{
+    return xdotool_output({QStringLiteral("getactivewindow")});
+}
+
+// Where the window's inside lies on the screen; xwininfo counts the window manager's frame
+// once, where xdotool's geometry counts it twice.
+inline QRect geometry_of(const QString &id)
+{
+    QProcess xwininfo;
+    xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    xwininfo.waitForFinished(10000);
+    QHash<QString, int> values;
+    for (const QString &line : QString::fromUtf8(xwininfo.readAllStandardOutput()).split(u'\n')) {
+        const QStringList pair = line.split(u':');
+        if (pair.size() == 2)
+            values[pair[0].trimmed()] = pair[1].trimmed().toInt();
+    }
+    return {values[QStringLiteral("Absolute upper-left X")], values[QStringLiteral("Absolute upper-left Y")],
+            values[QStringLiteral("Width")], values[QStringLiteral("Height")]};
+}
+
+inline bool click_at(QPoint screen)
+{
+    return run(QStringLiteral("xdotool"),
+               {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(screen.x()),
+                QString::number(screen.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+inline bool type_text(const QString &text)
+{
+    return run(QStringLiteral("xdotool"),
+               {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+}
+
+// Keys one after the other, separated by spaces ("Tab Tab").
+inline bool press_keys(const QString &keys)
+{
+    return run(QStringLiteral("xdotool"),
+               QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")} + keys.split(u' '));
+}
+
+// openbox for as long as the object lives; started() waits until it manages the screen.
+class WindowManager {
+public:
+    ~WindowManager()
+    {
+        process_.terminate();
+        if (!process_.waitForFinished(5000))
+            process_.kill();
+        process_.waitForFinished(2000);
+    }
+
+    bool started()
+    {
+        process_.start(QStringLiteral("openbox"), {});
+        if (!process_.waitForStarted())
+            return false;
+        // A window manager announces itself on the root window.
+        return QTest::qWaitFor(
+            [] {
+                QProcess xprop;
+                xprop.start(QStringLiteral("xprop"),
+                            {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+                xprop.waitForFinished(5000);
+                return xprop.readAllStandardOutput().contains("window id");
+            },
+            10000);
+    }
+
+private:
+    QProcess process_;
+};
+
+} // namespace desktop
