@@ -258,12 +258,15 @@ private slots:
         snippets[0] = first;
         snippets.append(snippet("Edited", "+edited", "Added by hand"));
         write_library(QJsonObject{{"snippets", snippets}});
-        // Reading the library again rebuilds the commands, which starts the typed word afresh.
-        QTest::qWait(1000);
-
-        start_with(target.editor);
-        xdotool_type("+edited ");
-        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), QString("Added by hand"), 15000);
+        // The program notices the edit through its file watch, and reading the library again
+        // starts the typed word afresh: until then the new command is typed again.
+        bool expanded = false;
+        for (int attempt = 0; attempt < 12 && !expanded; ++attempt) {
+            start_with(target.editor);
+            xdotool_type("+edited ");
+            expanded = QTest::qWaitFor([&] { return target.editor.toPlainText() == "Added by hand"; }, 5000);
+        }
+        QVERIFY2(expanded, qPrintable(target.editor.toPlainText()));
 
         start_with(target.editor);
         xdotool_type("+sig ");
