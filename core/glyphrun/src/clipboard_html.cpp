@@ -114,7 +114,7 @@ std::optional<PointSize> point_size(const QVariant &size)
     }
 }
 
-// Families and hrefs vary per character: each distinct stored value is written once and
+// Families and hrefs vary along the text: each distinct stored value is written once and
 // known by its index; -1 is none. An empty value is a value of its own that writes nothing.
 class Interned {
 public:
@@ -137,8 +137,8 @@ private:
     QHash<QString, int> index_;
 };
 
-// The six attributes of one code point.
-struct CharKey {
+// The six attributes of a piece of the text.
+struct Key {
     bool bold = false;
     bool italic = false;
     bool underline = false;
@@ -199,30 +199,34 @@ public:
         : plain_(plain), options_(options)
     {
         const qsizetype n = detail::code_point_count(plain);
-        CharKey fill;
+        const QList<FontRun> fonts = valid_font_runs(font_runs, n);
+        const QList<SizeRun> sizes = valid_size_runs(size_runs, n);
+        const QList<LinkRun> links = valid_link_runs(link_runs, n);
+        cut_at_run_edges(n, style_runs, fonts, sizes, links);
+
+        Key fill;
         if (!options.default_font.isEmpty())
             fill.font = fonts_.add(options.default_font, quoted_family);
         if (const auto size = point_size(options.default_size))
             fill.size = add_size(*size);
-        keys_.assign(size_t(n), fill);
+        keys_.assign(edges_.size() - 1, fill);
 
         for (const StyleRun &run : style_runs) {
-            for (qsizetype k = std::max<qsizetype>(0, run.start), end = std::min(run.end, n); k < end; ++k) {
-                CharKey &key = keys_[size_t(k)];
+            for_pieces(run.start, run.end, [&run](Key &key) {
                 key.bold = key.bold || run.bold;
                 key.italic = key.italic || run.italic;
                 key.underline = key.underline || run.underline;
-            }
+            });
         }
-        for (const FontRun &run : valid_font_runs(font_runs, n))
-            fill_range(run.start, run.end, &CharKey::font, fonts_.add(run.value, quoted_family));
-        for (const SizeRun &run : valid_size_runs(size_runs, n)) {
+        for (const FontRun &run : fonts)
+            fill_range(run.start, run.end, &Key::font, fonts_.add(run.value, quoted_family));
+        for (const SizeRun &run : sizes) {
             const double snapped = snap_size(run.value);
             if (std::isfinite(snapped))  // a huge size overflows while snapping
-                fill_range(run.start, run.end, &CharKey::size, add_real_size(snapped));
+                fill_range(run.start, run.end, &Key::size, add_real_size(snapped));
         }
-        for (const LinkRun &run : valid_link_runs(link_runs, n))
-            fill_range(run.start, run.end, &CharKey::href, hrefs_.add(run.value, escaped));
+        for (const LinkRun &run : links)
+            fill_range(run.start, run.end, &Key::href, hrefs_.add(run.value, escaped));
     }
 
     QString document() const
@@ -284,7 +288,7 @@ private:
     }
 
     // Sizes compare by value, so 11 and 11.0 are one stretch, written as its first one.
-    bool same(const CharKey &a, const CharKey &b) const
+    bool same(const Key &a, const Key &b) const
     {
         const bool same_size = a.size == b.size
             || (a.size >= 0 && b.size >= 0 && sizes_[size_t(a.size)].value == sizes_[size_t(b.size)].value);
@@ -292,28 +296,77 @@ private:
             && a.href == b.href && same_size;
     }
 
-    void fill_range(qsizetype start, qsizetype end, int CharKey::*field, int value)
+    // The text is cut where any run starts or ends, so every piece has one key throughout and
+    // the work follows the number of runs, not of characters. edges_ holds each piece's first
+    // code point and, last, the text's length.
+    void cut_at_run_edges(qsizetype n, const QList<StyleRun> &styles, const QList<FontRun> &fonts,
+                          const QList<SizeRun> &sizes, const QList<LinkRun> &links)
     {
-        for (qsizetype k = start; k < end; ++k)
-            keys_[size_t(k)].*field = value;
+        edges_.reserve(size_t(2 * (styles.size() + fonts.size() + sizes.size() + links.size()) + 2));
+        edges_.push_back(0);
+        edges_.push_back(n);
+        const auto add_edges = [this, n](const auto &runs) {
+            for (const auto &run : runs) {
+                const qsizetype start = std::max<qsizetype>(0, run.start);
+                const qsizetype end = std::min<qsizetype>(run.end, n);
+                if (start < end) {
+                    edges_.push_back(start);
+                    edges_.push_back(end);
+                }
+            }
+        };
+        add_edges(styles);
+        add_edges(fonts);
+        add_edges(sizes);
+        add_edges(links);
+        std::sort(edges_.begin(), edges_.end());
+        edges_.erase(std::unique(edges_.begin(), edges_.end()), edges_.end());  // an empty text: no pieces
+    }
+
+    // The index of the piece that holds code point k (0 <= k < the text's length).
+    size_t piece_at(qsizetype k) const
+    {
+        return size_t(std::upper_bound(edges_.begin(), edges_.end(), k) - edges_.begin() - 1);
+    }
+
+    template <typename Change>
+    void for_pieces(qsizetype start, qsizetype end, Change change)
+    {
+        start = std::max<qsizetype>(0, start);
+        end = std::min(end, edges_.back());
+        if (start >= end)
+            return;
+        for (size_t piece = piece_at(start); piece < keys_.size() && edges_[piece] < end; ++piece)
+            change(keys_[piece]);
+    }
+
+    void fill_range(qsizetype start, qsizetype end, int Key::*field, int value)
+    {
+        for_pieces(start, end, [field, value](Key &key) { key.*field = value; });
     }
 
     // The line's text, written straight into the document. Lines come in order.
     void append_line(QString &out, const Segment &seg, detail::ForwardUtf16Index &utf16_at) const
     {
-        for (qsizetype k = seg.from; k < seg.to;) {
-            const CharKey key = keys_[size_t(k)];
-            qsizetype end = k + 1;
-            while (end < seg.to && same(keys_[size_t(end)], key))
-                ++end;
+        if (seg.from >= seg.to)
+            return;
+        size_t piece = piece_at(seg.from);
+        for (qsizetype k = seg.from;;) {
+            const Key key = keys_[piece];
+            while (edges_[piece + 1] < seg.to && same(keys_[piece + 1], key))
+                ++piece;
+            const qsizetype end = std::min(edges_[piece + 1], seg.to);
             const qsizetype begin = utf16_at(k);  // asked before the end: the index only moves on
             append_stretch(out, begin, utf16_at(end), key);
+            if (end == seg.to)
+                return;
             k = end;
+            ++piece;
         }
     }
 
     // Nested from outside in: a, u, i, b, span, text (given in UTF-16 indexes).
-    void append_stretch(QString &out, qsizetype begin, qsizetype end, const CharKey &key) const
+    void append_stretch(QString &out, qsizetype begin, qsizetype end, const Key &key) const
     {
         const bool has_font = fonts_.writes(key.font);
         const bool has_size = key.size >= 0 && sizes_[size_t(key.size)].value != 0;
@@ -448,7 +501,8 @@ private:
 
     const QString &plain_;
     const HtmlOptions &options_;
-    std::vector<CharKey> keys_;
+    std::vector<qsizetype> edges_;
+    std::vector<Key> keys_;  // one per piece
     Interned fonts_;
     Interned hrefs_;
     std::vector<PointSize> sizes_;
