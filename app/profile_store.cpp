@@ -2,12 +2,12 @@
 
 #include "logging.h"
 
+#include <resources/owner_only_file.h>
 #include <resources/user_folder.h>
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <array>
 #include <utility>
@@ -85,10 +85,9 @@ bool store_profile(const ProfileValues &values, QString *error)
     for (const auto &[name, member] : MEMBERS)
         stored.insert(name, profile_value(values.*member));
     const QByteArray text = QJsonDocument(stored).toJson();
-    QSaveFile file(profile_file());
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || file.write(text) != text.size() || !file.commit())
-        return fail(QStringLiteral("%1 cannot be written: %2").arg(profile_file(), file.errorString()));
+    QString reason;
+    if (!resources::write_owner_only(profile_file(), text, &reason))
+        return fail(QStringLiteral("%1 cannot be written: %2").arg(profile_file(), reason));
     return true;
 }
 

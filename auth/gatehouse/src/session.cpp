@@ -3,11 +3,11 @@
 #include "logging.h"
 
 #include <platform/data_protection.h>
+#include <resources/owner_only_file.h>
 #include <resources/user_folder.h>
 #include <services/json_request.h>
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace gatehouse {
 namespace {
@@ -62,10 +62,9 @@ bool write_session(const QString &email, const QString &password, QString *error
     session["password"] = sealed.toBase64().toStdString();
     const QByteArray text = services::encode(session);
 
-    QSaveFile file(session_file());
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || file.write(text) != text.size() || !file.commit())
-        return fail(file.errorString());
+    QString reason;
+    if (!resources::write_owner_only(session_file(), text, &reason))
+        return fail(reason);
     return true;
 }
 
