@@ -70,7 +70,8 @@ QPixmap badge_picture()
 AIPanelWindow::AIPanelWindow(std::function<QString()> get_editor_text, TextCallback apply_to_editor, bool is_dark,
                              QWidget *parent, const QString &api_key)
     : QWidget(parent), get_text_(std::move(get_editor_text)), apply_(std::move(apply_to_editor)), api_key_(api_key),
-      dark_(is_dark), labels_(std::make_unique<Labels>(Labels::current()))
+      dark_(is_dark), labels_(std::make_unique<Labels>(Labels::current())),
+      wave_(std::make_unique<DottedWavePicture>())
 {
     setObjectName(QStringLiteral("AIPanelRoot"));
     setProperty("theme", theme_name(dark_));
@@ -234,7 +235,7 @@ void AIPanelWindow::paintEvent(QPaintEvent *event)
     if (area.height() <= 0)
         return;
     QPainter painter(this);
-    paint_dotted_wave(painter, area, palette::wave(dark_));
+    wave_->paint(painter, size(), area, palette::wave(dark_));
 }
 
 Bubble *AIPanelWindow::_add_bubble(const QString &text, bool is_user, const QString &timestamp)
