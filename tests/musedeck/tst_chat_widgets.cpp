@@ -91,6 +91,27 @@ private slots:
         QCOMPARE(text->lineWrapMode(), QTextEdit::WidgetWidth);
     }
 
+    // As in a selectable label: a drag with the mouse selects, the keyboard copies the selection
+    // and moves nothing.
+    void text_is_selected_with_the_mouse()
+    {
+        GrowingTextView view(QStringLiteral("Thanks for your order"));
+        view.resize(300, view.heightForWidth(300));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QRect first_word = view.cursorRect(QTextCursor(view.document()));
+        QTest::mousePress(view.viewport(), Qt::LeftButton, {}, first_word.center());
+        QTextCursor after_thanks(view.document());
+        after_thanks.setPosition(6);
+        QTest::mouseMove(view.viewport(), view.cursorRect(after_thanks).center());
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, view.cursorRect(after_thanks).center());
+        QCOMPARE(view.textCursor().selectedText(), QStringLiteral("Thanks"));
+        QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Thanks"));
+        QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(view.textCursor().selectedText(), QStringLiteral("Thanks"));
+    }
+
     // Pieces appended one after another show exactly what the whole text shows at once, also
     // when a line end is split between two pieces or the text is replaced by another.
     void growing_text_shows_the_whole_data()

@@ -12,6 +12,7 @@
 #include "window/dotted_wave.h"
 #include "window/panel_palette.h"
 
+#include <commonwidgets/placeholder_colour.h>
 #include <commonwidgets/style_hooks.h>
 #include <musecore/gemini_engine.h>
 #include <resources/resource_root.h>
@@ -178,7 +179,7 @@ QWidget *AIPanelWindow::_make_input_bar()
     input_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     input_->document()->setDocumentMargin(2);
     input_->setFocusPolicy(Qt::ClickFocus);
-    input_->set_placeholder_colour(palette::placeholder(dark_));
+    commonwidgets::set_placeholder_colour(input_, palette::placeholder(dark_));
     connect(input_, &ChatInput::send_requested, this, &AIPanelWindow::_send);
     layout->addWidget(input_, 1);
 
@@ -224,7 +225,7 @@ void AIPanelWindow::set_theme(bool dark)
     header_lbl_->setText(_make_header_html(online_));
     setProperty("theme", theme_name(dark_));
     commonwidgets::repolish_tree(this);
-    input_->set_placeholder_colour(palette::placeholder(dark_));
+    commonwidgets::set_placeholder_colour(input_, palette::placeholder(dark_));
     update();
 }
 
