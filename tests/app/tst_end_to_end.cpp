@@ -21,6 +21,8 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
+#include <cstdio>
+
 #include "desktop_driver.h"
 #include "private_x_server.h"
 
@@ -28,6 +30,8 @@ namespace {
 
 const QString SNIPPET_PLAIN = "Kind regards from Jane";
 const QString A_B_PLAIN = "Alpha beta";
+// What the program logs once it has read the library file that someone else changed.
+const QByteArray LIBRARY_READ_AGAIN = "it was read again";
 
 QJsonObject snippet(const QString &name, const QString &command, const QString &encoded)
 {
@@ -74,6 +78,8 @@ class TestEndToEnd : public QObject {
 
     QTemporaryDir data_home;
     QProcess program;
+    // What the program wrote to its standard error (its log), which the test passes on.
+    QByteArray program_log;
     Window target{"Target", {50, 50}};
     Window other{"Other", {50, 400}};
 
@@ -84,6 +90,7 @@ class TestEndToEnd : public QObject {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_DATA_HOME", data_home.path());
         env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("QT_LOGGING_RULES", "zub.app.debug=true");
         return env;
     }
 
@@ -147,7 +154,11 @@ private slots:
         write_library(starting_library());
 
         program.setProcessEnvironment(program_environment());
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        connect(&program, &QProcess::readyReadStandardError, this, [this] {
+            const QByteArray log = program.readAllStandardError();
+            program_log += log;
+            std::fwrite(log.constData(), 1, size_t(log.size()), stderr);
+        });
         program.start(qEnvironmentVariable("ZUB_SNIPPETS_PROGRAM"), {});
         QVERIFY(program.waitForStarted());
         QByteArray output;
@@ -258,16 +269,14 @@ private slots:
         first["description"] = "edited by hand";
         snippets[0] = first;
         snippets.append(snippet("Edited", "+edited", "Added by hand"));
+        const qsizetype reads_before = program_log.count(LIBRARY_READ_AGAIN);
         write_library(QJsonObject{{"snippets", snippets}});
-        // The program notices the edit through its file watch, and reading the library again
-        // starts the typed word afresh: until then the new command is typed again.
-        bool expanded = false;
-        for (int attempt = 0; attempt < 12 && !expanded; ++attempt) {
-            start_with(target.editor);
-            xdotool_type("+edited ");
-            expanded = QTest::qWaitFor([&] { return target.editor.toPlainText() == "Added by hand"; }, 5000);
-        }
-        QVERIFY2(expanded, qPrintable(target.editor.toPlainText()));
+        // The program notices the edit through its file watch; reading the library again starts
+        // the typed word afresh, so the new command is typed once that is done.
+        QTRY_VERIFY_WITH_TIMEOUT(program_log.count(LIBRARY_READ_AGAIN) > reads_before, desktop::PATIENCE_MS);
+        start_with(target.editor);
+        xdotool_type("+edited ");
+        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), "Added by hand", desktop::PATIENCE_MS);
 
         start_with(target.editor);
         xdotool_type("+sig ");

@@ -191,7 +191,8 @@ class TestSession : public QObject {
     bool await_focus(const QString &name)
     {
         const QString expected = name + " in app::HostWindow";
-        return eventually([&] { return desktop::active_window() == window_id && focus() == expected; }, expected);
+        // The program's own word first: it costs no process.
+        return eventually([&] { return focus() == expected && desktop::active_window() == window_id; }, expected);
     }
 
     // Waits until a themed dialog of the program has come up in front and the keys typed next
@@ -201,9 +202,10 @@ class TestSession : public QObject {
         const QString expected = name + " in " + dialog;
         const bool up = eventually(
             [&] {
+                if (focus() != expected)
+                    return false;
                 const QString active = desktop::active_window();
-                return active != window_id && desktop::windows_of(program.processId()).contains(active)
-                    && focus() == expected;
+                return active != window_id && desktop::windows_of(program.processId()).contains(active);
             },
             expected);
         screen_shot(step);
