@@ -17,6 +17,10 @@
 #include "private_x_server.h"
 #include "resources/resource_root.h"
 
+#include <platform/desktop.h>
+
+#include <X11/Xlib.h>
+
 using dialogs::AppAlert;
 using dialogs::AppInput;
 
@@ -190,6 +194,31 @@ private slots:
         wait_until_painted(empty);
         keep(shot(empty, theme), QStringLiteral("input_placeholder"), theme);
         check_looks(empty, theme);
+    }
+
+    // No compositing manager runs on this X server, so see-through margins would show black: each
+    // dialog is cut to its rounded card. Once a compositing manager runs (it owns the selection
+    // _NET_WM_CM_S0), the desktop shows them.
+    void cut_to_the_card_without_compositing()
+    {
+        QVERIFY(!platform::desktop_shows_translucency());
+        use_theme(QStringLiteral("light"));
+        AppAlert alert(nullptr, QStringLiteral("info"), QStringLiteral("Saved"), QStringLiteral("All is stored."));
+        wait_until_painted(alert);
+        const QRect card = alert.findChild<QWidget *>(QStringLiteral("_card"))->geometry();
+        const QRegion shape = alert.mask();
+        QVERIFY(shape.contains(card.center()));
+        QVERIFY(shape.contains(card.topLeft() + QPoint(20, 1)));
+        QVERIFY(!shape.contains(card.topLeft() + QPoint(1, 1))); // the rounded corner
+        QVERIFY(!shape.contains(QPoint(2, 2)));                  // the margin
+
+        Display *display = XOpenDisplay(nullptr);
+        QVERIFY(display);
+        const Window manager = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+        XSetSelectionOwner(display, XInternAtom(display, "_NET_WM_CM_S0", False), manager, CurrentTime);
+        XSync(display, False);
+        QVERIFY(platform::desktop_shows_translucency());
+        XCloseDisplay(display);
     }
 
     void cleanupTestCase()

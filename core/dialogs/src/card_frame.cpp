@@ -1,13 +1,55 @@
 #include "card_frame.h"
 
+#include <platform/desktop.h>
+
 #include <QDialog>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "theme.h"
 
 namespace dialogs::detail {
+namespace {
+
+// The corner radius the style sheet gives the card.
+constexpr qreal CARD_RADIUS = 16;
+
+// On an X desktop without a compositing manager the see-through margin round the card shows
+// black; the window is then cut to the card's shape, and the shadow goes with the margin.
+bool margin_shows_black()
+{
+    static const bool black =
+        QGuiApplication::platformName() == QLatin1String("xcb") && !platform::desktop_shows_translucency();
+    return black;
+}
+
+// Keeps the dialog cut to the card wherever the layout puts it.
+class CardClip : public QObject {
+public:
+    CardClip(QDialog *dialog, QWidget *card) : QObject(card), dialog_(dialog)
+    {
+        card->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
+            QPainterPath card;
+            card.addRoundedRect(QRectF(static_cast<QWidget *>(watched)->geometry()), CARD_RADIUS, CARD_RADIUS);
+            dialog_->setMask(QRegion(card.toFillPolygon().toPolygon()));
+        }
+        return false;
+    }
+
+private:
+    QDialog *dialog_;
+};
+
+} // namespace
 
 QVBoxLayout *build_card_frame(QDialog *dialog)
 {
@@ -25,6 +67,8 @@ QVBoxLayout *build_card_frame(QDialog *dialog)
     card->setObjectName(QStringLiteral("_card"));
     apply_shadow(card, shadow_alpha(theme));
     outer->addWidget(card);
+    if (margin_shows_black())
+        new CardClip(dialog, card);
 
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(26, 24, 26, 22);

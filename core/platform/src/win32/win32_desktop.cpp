@@ -8,4 +8,9 @@ bool desktop_reachable()
     return true;
 }
 
+bool desktop_shows_translucency()
+{
+    return true;
+}
+
 } // namespace platform
