@@ -14,9 +14,9 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -63,7 +63,7 @@ public:
         qApp->installEventFilter(this);
     }
 
-    void watch_bubble(QLabel *text) { bubble_text_ = text; }
+    void watch_bubble(QTextEdit *text) { bubble_text_ = text; }
 
     bool done() const { return shown_at_.has_value(); }
     // The longest time between two turns of the event loop, less the ticker's own millisecond.
@@ -77,8 +77,8 @@ protected:
             // Every piece, then the model's name and the whole answer.
             if (++deliveries_ <= PIECES)
                 last_piece_at_ = clock_.nsecsElapsed();
-        } else if (event->type() == QEvent::Paint && watched == bubble_text_ && !shown_at_
-                   && bubble_text_->text() == whole_) {
+        } else if (event->type() == QEvent::Paint && bubble_text_ && watched == bubble_text_->viewport() && !shown_at_
+                   && bubble_text_->property("text").toString() == whole_) {
             shown_at_ = clock_.nsecsElapsed();
         }
         return false;
@@ -93,7 +93,7 @@ private:
     int deliveries_ = 0;
     qint64 last_piece_at_ = 0;
     std::optional<qint64> shown_at_;
-    QLabel *bubble_text_ = nullptr;
+    QTextEdit *bubble_text_ = nullptr;
 };
 
 void BM_StreamedAnswerIntoBubble(benchmark::State &state)
@@ -120,10 +120,16 @@ void BM_StreamedAnswerIntoBubble(benchmark::State &state)
     for (auto _ : state) {
         musedeck::AIPanelWindow panel([] { return QStringLiteral("Dear customer"); }, [](const QString &) {});
         panel.show();
+        // Opening the window is not part of the answer: it is shown and settled before the question goes.
+        if (!QTest::qWaitForWindowExposed(&panel)) {
+            state.SkipWithError("the panel was never shown");
+            return;
+        }
+        QTest::qWait(200);
         StreamWatch watch(whole);
         panel.findChild<QTextEdit *>(QStringLiteral("AIInput"))->setPlainText(QStringLiteral("Tell me more"));
         panel.findChild<QPushButton *>(QStringLiteral("AISendBtn"))->click();
-        watch.watch_bubble(panel.findChildren<QLabel *>(QStringLiteral("BubbleText")).last());
+        watch.watch_bubble(panel.findChildren<QTextEdit *>(QStringLiteral("BubbleText")).last());
         QElapsedTimer limit;
         limit.start();
         while (!watch.done() && limit.elapsed() < 60000)

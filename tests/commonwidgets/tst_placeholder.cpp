@@ -2,10 +2,12 @@
 // set_placeholder_colour keeps a readable colour after a style sheet has faded it.
 #include "commonwidgets/modern_dropdown.h"
 #include "commonwidgets/placeholder_colour.h"
+#include "commonwidgets/style_hooks.h"
 #include "rendered.h"
 
 #include <QLineEdit>
 #include <QTest>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 using commonwidgets::ModernDropdown;
@@ -68,23 +70,36 @@ private slots:
         QVERIFY(dark_pixels(chosen) > 10);
     }
 
-    void line_edits_and_choosers_get_the_colour()
+    // Every field kind gets the colour and keeps it when polishing would fade it again: its own
+    // style sheet changed, or a property its rules select on; a second call changes it.
+    void fields_get_the_colour_and_keep_it()
     {
         QWidget window;
         auto *layout = new QVBoxLayout(&window);
         auto *field = new QLineEdit;
+        auto *text = new QTextEdit;
         auto *dropdown = new ModernDropdown;
         layout->addWidget(field);
+        layout->addWidget(text);
         layout->addWidget(dropdown);
-        window.setStyleSheet(QStringLiteral("QLineEdit, QComboBox { color: #202020; }"));
+        window.setStyleSheet(QStringLiteral("QLineEdit, QTextEdit, QComboBox { color: #202020; }"
+                                            "QLineEdit[error=\"true\"] { color: #A00000; }"));
         window.ensurePolished();
-        commonwidgets::set_placeholder_colour(&window, QColor(0x62, 0x62, 0x75));
-        QCOMPARE(field->palette().color(QPalette::PlaceholderText), QColor(0x62, 0x62, 0x75));
-        QCOMPARE(dropdown->palette().color(QPalette::PlaceholderText), QColor(0x62, 0x62, 0x75));
+        const QColor readable(0x62, 0x62, 0x75);
+        commonwidgets::set_placeholder_colour(&window, readable);
+        for (QWidget *widget : {static_cast<QWidget *>(field), static_cast<QWidget *>(text), static_cast<QWidget *>(dropdown)})
+            QCOMPARE(widget->palette().color(QPalette::PlaceholderText), readable);
 
-        // A field given on its own, as after its own style sheet changed.
         field->setStyleSheet(QStringLiteral("QLineEdit { color: #101010; }"));
+        QCOMPARE(field->palette().color(QPalette::PlaceholderText), readable);
+        commonwidgets::set_style_hook(field, "error", QStringLiteral("true"));
+        QCOMPARE(field->palette().color(QPalette::PlaceholderText), readable);
+        window.setStyleSheet(QStringLiteral("QLineEdit { color: #303030; }"));
+        QCOMPARE(field->palette().color(QPalette::PlaceholderText), readable);
+
         commonwidgets::set_placeholder_colour(field, QColor(0x11, 0x22, 0x33));
+        QCOMPARE(field->palette().color(QPalette::PlaceholderText), QColor(0x11, 0x22, 0x33));
+        field->setStyleSheet(QStringLiteral("QLineEdit { color: #404040; }"));
         QCOMPARE(field->palette().color(QPalette::PlaceholderText), QColor(0x11, 0x22, 0x33));
     }
 };

@@ -184,9 +184,9 @@ private slots:
         QVERIFY(c.wait_until_idle());
         Bubble *answer = c.bubbles().value(1);
         QCOMPARE(answer->text(), QStringLiteral("\u274C  500: <b>broken</b> 3"));
-        auto *text = named<QLabel>(answer, "BubbleText");
+        auto *text = named<QTextEdit>(answer, "BubbleText");
         QCOMPARE(text->property("error").toString(), QStringLiteral("true"));
-        QCOMPARE(text->textFormat(), Qt::PlainText);
+        QCOMPARE(text->toPlainText(), answer->text()); // the markup is shown, not rendered
 
         // Idle again: the next message goes out.
         c.answer_every_model(streamed({"Fine"}));

@@ -144,7 +144,7 @@ class TestPanelScreenshots : public QObject {
         QVERIFY(contrast_ratio(musedeck::palette::status(dark, false), dominant_color(behind)) >= 4.5);
     }
 
-    // Nothing cut off: word-wrapped labels are tall enough for their text, other labels and buttons
+    // Nothing cut off: word-wrapped labels and bubble texts are tall enough for their text, other labels and buttons
     // as wide as their text, and everything stays inside the window.
     void check_not_clipped()
     {
@@ -158,6 +158,11 @@ class TestPanelScreenshots : public QObject {
             else
                 QVERIFY2(label->width() >= label->minimumSizeHint().width(), qPrintable(what));
             QVERIFY2(window.contains(area_of(panel_.get(), label)), qPrintable(what));
+        }
+        for (QTextEdit *text : panel_->findChildren<QTextEdit *>(QStringLiteral("BubbleText"))) {
+            if (on_screen(panel_.get(), text))
+                QVERIFY2(text->height() >= text->heightForWidth(text->width()),
+                         qPrintable(text->toPlainText().left(30)));
         }
         for (QAbstractButton *button : panel_->findChildren<QAbstractButton *>()) {
             if (!on_screen(panel_.get(), button))
@@ -175,8 +180,13 @@ class TestPanelScreenshots : public QObject {
     {
         QList<QWidget *> focusable;
         for (QWidget *widget : panel_->findChildren<QWidget *>()) {
-            const bool control = qobject_cast<QAbstractButton *>(widget) || qobject_cast<QAbstractScrollArea *>(widget)
-                || qobject_cast<musedeck::ActionRow *>(widget);
+            // A text that only the mouse selects (a bubble's) takes the focus just to copy its
+            // selection, as a selectable label does: the selection is what shows it.
+            const auto *text = qobject_cast<QTextEdit *>(widget);
+            const bool selectable_text = text && text->textInteractionFlags() == Qt::TextSelectableByMouse;
+            const bool control = (qobject_cast<QAbstractButton *>(widget) || qobject_cast<QAbstractScrollArea *>(widget)
+                                  || qobject_cast<musedeck::ActionRow *>(widget))
+                && !selectable_text;
             if (control && (widget->focusPolicy() & Qt::ClickFocus) && widget->isEnabled()
                 && on_screen(panel_.get(), widget))
                 focusable << widget;

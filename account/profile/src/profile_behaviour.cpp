@@ -108,7 +108,6 @@ void ProfileWindow::set_vat_style(const QString &style)
     if (vat_field_->styleSheet() == style)
         return;
     vat_field_->setStyleSheet(style);
-    commonwidgets::set_placeholder_colour(vat_field_, detail::placeholder_colour(theme_));
 }
 
 void ProfileWindow::show_vat_invalid()

@@ -27,6 +27,7 @@ namespace musedeck {
 
 class Bubble;
 class ChatInput;
+class DottedWavePicture;
 class Labels;
 class WelcomeCard;
 
@@ -101,6 +102,7 @@ private:
     QTimer *stream_refresh_ = nullptr;
     QList<Bubble *> history_bubbles_;
     std::unique_ptr<Labels> labels_;
+    std::unique_ptr<DottedWavePicture> wave_;
     bool online_ = false;
     // Raised by reset_librarian_session: a chat answer applies only to the snippet it was asked about.
     quint64 snippet_session_ = 0;

@@ -1,5 +1,7 @@
 #include "chat/bubble.h"
 
+#include "chat/growing_text_view.h"
+
 #include <commonwidgets/style_hooks.h>
 
 #include <QLabel>
@@ -12,7 +14,7 @@ QLabel *plain_label(const QString &text, const char *object_name)
 {
     auto *label = new QLabel(text);
     label->setObjectName(QLatin1String(object_name));
-    // An answer is the model's text, never markup to render.
+    // Shown as it is, never read as markup.
     label->setTextFormat(Qt::PlainText);
     return label;
 }
@@ -27,9 +29,8 @@ Bubble::Bubble(const QString &text, bool is_user, const QString &timestamp, cons
     vbox_->setContentsMargins(11, 8, 11, 8);
     vbox_->setSpacing(4);
 
-    lbl_ = plain_label(text, "BubbleText");
-    lbl_->setWordWrap(true);
-    lbl_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lbl_ = new GrowingTextView(text);
+    lbl_->setObjectName(QStringLiteral("BubbleText"));
     vbox_->addWidget(lbl_);
 
     if (is_user && !timestamp.isEmpty()) {
@@ -46,7 +47,7 @@ QString Bubble::text() const
 
 void Bubble::set_text(const QString &text)
 {
-    lbl_->setText(text);
+    lbl_->set_text(text);
 }
 
 void Bubble::mark_applied()

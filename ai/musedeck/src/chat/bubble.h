@@ -8,10 +8,11 @@
 #include <QFrame>
 #include <QString>
 
-class QLabel;
 class QVBoxLayout;
 
 namespace musedeck {
+
+class GrowingTextView;
 
 class MUSEDECK_EXPORT Bubble : public QFrame {
     Q_OBJECT
@@ -32,7 +33,7 @@ public:
 private:
     QString applied_label_;
     QVBoxLayout *vbox_ = nullptr;
-    QLabel *lbl_ = nullptr;
+    GrowingTextView *lbl_ = nullptr;
 };
 
 } // namespace musedeck

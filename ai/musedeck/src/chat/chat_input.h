@@ -4,7 +4,6 @@
 
 #include "musedeck/musedeck_export.h"
 
-#include <QColor>
 #include <QTextEdit>
 
 namespace musedeck {
@@ -15,10 +14,6 @@ class MUSEDECK_EXPORT ChatInput : public QTextEdit {
 public:
     explicit ChatInput(QWidget *parent = nullptr);
 
-    // The placeholder's colour. Style sheets cannot set it, and the style sheet's text colour at
-    // half strength, which Qt takes instead, is too faint to read.
-    void set_placeholder_colour(const QColor &colour);
-
     static constexpr int MIN_H = 46;
     static constexpr int MAX_H = 120;
 
@@ -26,15 +21,10 @@ signals:
     void send_requested();
 
 protected:
-    bool event(QEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void _auto_resize(const QSizeF &size);
-    void _apply_placeholder_colour();
-
-    QColor placeholder_colour_;
 };
 
 } // namespace musedeck

@@ -12,6 +12,7 @@
 #include "window/dotted_wave.h"
 #include "window/panel_palette.h"
 
+#include <commonwidgets/placeholder_colour.h>
 #include <commonwidgets/style_hooks.h>
 #include <musecore/gemini_engine.h>
 #include <resources/resource_root.h>
@@ -70,7 +71,8 @@ QPixmap badge_picture()
 AIPanelWindow::AIPanelWindow(std::function<QString()> get_editor_text, TextCallback apply_to_editor, bool is_dark,
                              QWidget *parent, const QString &api_key)
     : QWidget(parent), get_text_(std::move(get_editor_text)), apply_(std::move(apply_to_editor)), api_key_(api_key),
-      dark_(is_dark), labels_(std::make_unique<Labels>(Labels::current()))
+      dark_(is_dark), labels_(std::make_unique<Labels>(Labels::current())),
+      wave_(std::make_unique<DottedWavePicture>())
 {
     setObjectName(QStringLiteral("AIPanelRoot"));
     setProperty("theme", theme_name(dark_));
@@ -177,7 +179,7 @@ QWidget *AIPanelWindow::_make_input_bar()
     input_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     input_->document()->setDocumentMargin(2);
     input_->setFocusPolicy(Qt::ClickFocus);
-    input_->set_placeholder_colour(palette::placeholder(dark_));
+    commonwidgets::set_placeholder_colour(input_, palette::placeholder(dark_));
     connect(input_, &ChatInput::send_requested, this, &AIPanelWindow::_send);
     layout->addWidget(input_, 1);
 
@@ -223,7 +225,7 @@ void AIPanelWindow::set_theme(bool dark)
     header_lbl_->setText(_make_header_html(online_));
     setProperty("theme", theme_name(dark_));
     commonwidgets::repolish_tree(this);
-    input_->set_placeholder_colour(palette::placeholder(dark_));
+    commonwidgets::set_placeholder_colour(input_, palette::placeholder(dark_));
     update();
 }
 
@@ -234,7 +236,7 @@ void AIPanelWindow::paintEvent(QPaintEvent *event)
     if (area.height() <= 0)
         return;
     QPainter painter(this);
-    paint_dotted_wave(painter, area, palette::wave(dark_));
+    wave_->paint(painter, size(), area, palette::wave(dark_));
 }
 
 Bubble *AIPanelWindow::_add_bubble(const QString &text, bool is_user, const QString &timestamp)

@@ -30,6 +30,9 @@ QList<WaveDot> wave_dots(const QRect &area)
     return dots;
 }
 
+namespace {
+
+// Paints the dots in base with their alpha, radius 1.2 px, antialiased and without a pen.
 void paint_dotted_wave(QPainter &painter, const QRect &area, const QColor &base)
 {
     painter.setRenderHint(QPainter::Antialiasing);
@@ -40,6 +43,24 @@ void paint_dotted_wave(QPainter &painter, const QRect &area, const QColor &base)
         painter.setBrush(colour);
         painter.drawEllipse(dot.centre, 1.2, 1.2);
     }
+}
+
+} // namespace
+
+void DottedWavePicture::paint(QPainter &painter, const QSize &canvas_size, const QRect &area, const QColor &base)
+{
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    if (picture_.deviceIndependentSize() != QSizeF(canvas_size) || picture_.devicePixelRatio() != ratio
+        || area_ != area || base_ != base) {
+        picture_ = QPixmap(canvas_size * ratio);
+        picture_.setDevicePixelRatio(ratio);
+        picture_.fill(Qt::transparent);
+        QPainter picture_painter(&picture_);
+        paint_dotted_wave(picture_painter, area, base);
+        area_ = area;
+        base_ = base;
+    }
+    painter.drawPixmap(0, 0, picture_);
 }
 
 } // namespace musedeck

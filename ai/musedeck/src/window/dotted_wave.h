@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPixmap>
 #include <QPointF>
 #include <QRect>
 
@@ -21,7 +22,18 @@ struct WaveDot {
 // The dots for a conversation area, in the coordinates area is given in; none when it has no height.
 MUSEDECK_EXPORT QList<WaveDot> wave_dots(const QRect &area);
 
-// Paints the dots in base with their alpha, radius 1.2 px, antialiased and without a pen.
-void paint_dotted_wave(QPainter &painter, const QRect &area, const QColor &base);
+// The dots kept as a picture of the widget they are painted on: the window behind the
+// conversation is painted again on every change of it (an answer streaming in), and drawing
+// thousands of antialiased dots each time would hold up the window.
+class DottedWavePicture {
+public:
+    // Paints the dots for area (in the coordinates of painter's widget of canvas_size).
+    void paint(QPainter &painter, const QSize &canvas_size, const QRect &area, const QColor &base);
+
+private:
+    QPixmap picture_;
+    QRect area_;
+    QColor base_;
+};
 
 } // namespace musedeck

@@ -10,10 +10,10 @@ class QWidget;
 
 namespace commonwidgets {
 
-// Gives every line edit and combo box inside window (and window itself, when it is one) the
-// placeholder colour.
-// Call it after the window's style sheet is set; a later change of a widget's style sheet resets
-// its palette, so call it for that widget again.
+// Gives every line edit, text edit and combo box inside window (and window itself, when it is
+// one) the placeholder colour, and keeps it: polishing a widget with a style sheet, as a change of
+// its style sheet or of a property its rules select on does, puts the faint colour back, so the
+// colour is put right again each time. Calling it again for a widget changes its colour.
 COMMONWIDGETS_EXPORT void set_placeholder_colour(QWidget *window, const QColor &colour);
 
 } // namespace commonwidgets
