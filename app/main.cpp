@@ -230,6 +230,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName("Zub Snippets");
     // Where data/ and styles/ were found, for bug reports (QT_LOGGING_RULES="zub.app.debug=true").
     qCDebug(app::lc_app).noquote() << "resource root:" << resources::resource_root();
+    app::log_focus_changes(app);
 
     const app::InstanceClaim claim = app::claim_single_instance();
     if (!claim.granted) {

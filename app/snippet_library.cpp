@@ -146,8 +146,8 @@ void SnippetLibrary::reload_done(const LibraryDisk::Reload &reload)
                                     << "The program keeps its copy and writes nothing until the file is a library again.";
         return;
     }
-    qCDebug(lc_app) << "the library file was changed by someone else; it was read again";
     take_records(reload.records, reload.header);
+    qCDebug(lc_app) << "the library file was changed by someone else; it was read again";
     if (!unwritten_.isEmpty())
         write_timer_.start();
 }

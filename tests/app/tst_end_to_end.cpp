@@ -21,26 +21,36 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
+#include <cstdio>
+
+#include "desktop_driver.h"
 #include "private_x_server.h"
 
 namespace {
 
 const QString SNIPPET_PLAIN = "Kind regards from Jane";
 const QString A_B_PLAIN = "Alpha beta";
+// What the program logs once it has read the library file that someone else changed.
+const QByteArray LIBRARY_READ_AGAIN = "it was read again";
 
 QJsonObject snippet(const QString &name, const QString &command, const QString &encoded)
 {
-    return QJsonObject{{"name", name},       {"command", command},       {"encoded_text", encoded},
-                       {"font_runs", QJsonArray()}, {"size_runs", QJsonArray()}, {"link_runs", QJsonArray()},
+    return QJsonObject{{"name", name},
+                       {"command", command},
+                       {"encoded_text", encoded},
+                       {"font_runs", QJsonArray()},
+                       {"size_runs", QJsonArray()},
+                       {"link_runs", QJsonArray()},
                        {"uses", 0}};
 }
 
 QJsonObject starting_library()
 {
     const QString signature = glyphrun::encode_runs(SNIPPET_PLAIN, {{18, 22, true, false, false}});
-    return QJsonObject{{"snippets", QJsonArray{snippet("Signature", "+sig", signature),
-                                               snippet("Coffee", "+café", "Coffee for two"),
-                                               snippet("Letters", "+a_b", A_B_PLAIN)}}};
+    return QJsonObject{
+        {"snippets",
+         QJsonArray{snippet("Signature", "+sig", signature), snippet("Coffee", "+café", "Coffee for two"),
+                    snippet("Letters", "+a_b", A_B_PLAIN)}}};
 }
 
 bool is_bold_at(const QTextEdit &editor, int position)
@@ -68,6 +78,8 @@ class TestEndToEnd : public QObject {
 
     QTemporaryDir data_home;
     QProcess program;
+    // What the program wrote to its standard error (its log), which the test passes on.
+    QByteArray program_log;
     Window target{"Target", {50, 50}};
     Window other{"Other", {50, 400}};
 
@@ -78,33 +90,26 @@ class TestEndToEnd : public QObject {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_DATA_HOME", data_home.path());
         env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("QT_LOGGING_RULES", "zub.app.debug=true");
         return env;
     }
 
-    // Runs xdotool while this process goes on handling its windows' events, as a target program
-    // in front of the user would.
-    void xdotool(const QStringList &arguments)
-    {
-        QProcess xdotool;
-        xdotool.start("xdotool", arguments);
-        QVERIFY(xdotool.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(xdotool.state() == QProcess::NotRunning, 60000);
-        QCOMPARE(xdotool.exitCode(), 0);
-    }
+    void xdotool(const QStringList &arguments) { QVERIFY(desktop::run("xdotool", arguments)); }
     void xdotool_type(const QString &text, int delay_ms = 40)
     {
         xdotool({"type", "--delay", QString::number(delay_ms), text});
     }
 
     // Brings a window to the front by clicking into it, as a user would; it is raised first,
-    // since the program's main window may cover it (there is no window manager here).
+    // since the program's main window may cover it (there is no window manager here), and the
+    // X server has done so before xdotool's click reaches it.
     void click_into(QTextEdit &editor)
     {
         editor.window()->raise();
-        QTest::qWait(100);
+        QGuiApplication::sync();
         const QPoint centre = editor.mapToGlobal(editor.rect().center());
         xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
-        QTRY_VERIFY(editor.hasFocus() && editor.window()->isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(editor.hasFocus() && editor.window()->isActiveWindow(), desktop::PATIENCE_MS);
     }
 
     void start_with(QTextEdit &editor, const QString &text = {})
@@ -149,7 +154,11 @@ private slots:
         write_library(starting_library());
 
         program.setProcessEnvironment(program_environment());
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        connect(&program, &QProcess::readyReadStandardError, this, [this] {
+            const QByteArray log = program.readAllStandardError();
+            program_log += log;
+            std::fwrite(log.constData(), 1, size_t(log.size()), stderr);
+        });
         program.start(qEnvironmentVariable("ZUB_SNIPPETS_PROGRAM"), {});
         QVERIFY(program.waitForStarted());
         QByteArray output;
@@ -164,9 +173,9 @@ private slots:
     {
         start_with(target.editor);
         xdotool_type("+sig ");
-        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), SNIPPET_PLAIN, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), SNIPPET_PLAIN, desktop::PATIENCE_MS);
         QVERIFY(!is_bold_at(target.editor, 0));
-        QVERIFY(is_bold_at(target.editor, 18));  // "Jane"
+        QVERIFY(is_bold_at(target.editor, 18)); // "Jane"
         QVERIFY(is_bold_at(target.editor, 21));
 
         const QMimeData *clipboard = QApplication::clipboard()->mimeData();
@@ -176,7 +185,7 @@ private slots:
         QCOMPARE(clipboard->text(), starting_library()["snippets"][0]["encoded_text"].toString());
 
         // The use was counted and written.
-        QTRY_COMPARE_WITH_TIMEOUT(stored_uses("+sig"), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(stored_uses("+sig"), 1, desktop::PATIENCE_MS);
     }
 
     // Shift for "+", for a capital and for "_" keeps the command whole; the command is found
@@ -195,7 +204,7 @@ private slots:
         QFETCH(QString, expected);
         start_with(target.editor);
         xdotool_type(typed);
-        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), expected, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), expected, desktop::PATIENCE_MS);
     }
 
     // xdotool types "é" through a key code it remaps for the moment; the listener follows the
@@ -204,13 +213,15 @@ private slots:
     {
         start_with(target.editor);
         xdotool_type("+café ");
-        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), QString("Coffee for two"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), QString("Coffee for two"), desktop::PATIENCE_MS);
     }
 
     void other_words_stay()
     {
         start_with(target.editor);
         xdotool_type("hello +si ");
+        // Every key has reached this window, and so the program, which hears them all.
+        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), "hello +si ", desktop::PATIENCE_MS);
         QTest::qWait(1500);
         QCOMPARE(target.editor.toPlainText(), "hello +si ");
     }
@@ -226,7 +237,8 @@ private slots:
         xdotool({"key", "Return"});
         xdotool_type("+a_b done", 100);
         QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(),
-                                  SNIPPET_PLAIN + "abcdefghijklmnopqrstuvwxyz\n" + A_B_PLAIN + "done", 15000);
+                                  SNIPPET_PLAIN + "abcdefghijklmnopqrstuvwxyz\n" + A_B_PLAIN + "done",
+                                  desktop::PATIENCE_MS);
     }
 
     // "+si" typed here, "g" and the space in another window: nothing of that window's text is
@@ -236,11 +248,11 @@ private slots:
         start_with(other.editor, "The user's own text");
         start_with(target.editor);
         xdotool_type("+si");
-        QTRY_COMPARE(target.editor.toPlainText(), "+si");
+        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), "+si", desktop::PATIENCE_MS);
         click_into(other.editor);
         other.editor.moveCursor(QTextCursor::End);
         xdotool_type("g ");
-        QTRY_COMPARE(other.editor.toPlainText(), "The user's own textg ");
+        QTRY_COMPARE_WITH_TIMEOUT(other.editor.toPlainText(), "The user's own textg ", desktop::PATIENCE_MS);
         QTest::qWait(1500);
         QCOMPARE(other.editor.toPlainText(), "The user's own textg ");
         QCOMPARE(target.editor.toPlainText(), "+si");
@@ -257,21 +269,19 @@ private slots:
         first["description"] = "edited by hand";
         snippets[0] = first;
         snippets.append(snippet("Edited", "+edited", "Added by hand"));
+        const qsizetype reads_before = program_log.count(LIBRARY_READ_AGAIN);
         write_library(QJsonObject{{"snippets", snippets}});
-        // The program notices the edit through its file watch, and reading the library again
-        // starts the typed word afresh: until then the new command is typed again.
-        bool expanded = false;
-        for (int attempt = 0; attempt < 12 && !expanded; ++attempt) {
-            start_with(target.editor);
-            xdotool_type("+edited ");
-            expanded = QTest::qWaitFor([&] { return target.editor.toPlainText() == "Added by hand"; }, 5000);
-        }
-        QVERIFY2(expanded, qPrintable(target.editor.toPlainText()));
+        // The program notices the edit through its file watch; reading the library again starts
+        // the typed word afresh, so the new command is typed once that is done.
+        QTRY_VERIFY_WITH_TIMEOUT(program_log.count(LIBRARY_READ_AGAIN) > reads_before, desktop::PATIENCE_MS);
+        start_with(target.editor);
+        xdotool_type("+edited ");
+        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), "Added by hand", desktop::PATIENCE_MS);
 
         start_with(target.editor);
         xdotool_type("+sig ");
-        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), SNIPPET_PLAIN, 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(stored_uses("+sig"), uses_before + 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), SNIPPET_PLAIN, desktop::PATIENCE_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(stored_uses("+sig"), uses_before + 1, desktop::PATIENCE_MS);
         const QJsonArray stored = stored_snippets();
         QCOMPARE(stored.size(), 4);
         QCOMPARE(stored[0]["description"].toString(), "edited by hand");
@@ -288,10 +298,13 @@ private slots:
         QVERIFY(second.waitForFinished(60000));
         QCOMPARE(second.exitCode(), 1);
         QVERIFY2(second.readAllStandardError().contains("already running"), "no message about the running program");
+        // The running program has brought its window to the front, where it takes the keys.
+        QTRY_VERIFY_WITH_TIMEOUT(desktop::windows_of(program.processId()).contains(desktop::focused_window()),
+                                 desktop::PATIENCE_MS);
 
         start_with(target.editor);
         xdotool_type("+sig ");
-        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), SNIPPET_PLAIN, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), SNIPPET_PLAIN, desktop::PATIENCE_MS);
         QTest::qWait(1000);
         QCOMPARE(target.editor.toPlainText(), SNIPPET_PLAIN);
     }
@@ -302,11 +315,11 @@ private slots:
         QCOMPARE(QProcess::execute("setxkbmap", {"de"}), 0);
         start_with(target.editor);
         xdotool_type("+sig ");
-        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), SNIPPET_PLAIN, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), SNIPPET_PLAIN, desktop::PATIENCE_MS);
         QCOMPARE(QProcess::execute("setxkbmap", {"us"}), 0);
         start_with(target.editor);
         xdotool_type("+a_b ");
-        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), A_B_PLAIN, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), A_B_PLAIN, desktop::PATIENCE_MS);
     }
 
     void cleanupTestCase()

@@ -26,6 +26,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
+#include <functional>
 #include <optional>
 
 #include "desktop_driver.h"
@@ -36,6 +37,22 @@ namespace {
 const QString PASTED_HTML = QStringLiteral(
     "<html><body><b>Hello</b> from <a href=\"https://example.com/\">our site</a> \U0001F642</body></html>");
 const QString PASTED_PLAIN = QStringLiteral("Hello from our site \U0001F642");
+
+using desktop::PATIENCE_MS;
+
+// Clipboard contents that tell when the program has read their formatted text.
+class ServedMimeData : public QMimeData {
+public:
+    mutable bool served_html = false;
+
+protected:
+    QVariant retrieveData(const QString &mime_type, QMetaType type) const override
+    {
+        if (mime_type == QLatin1String("text/html"))
+            served_html = true;
+        return QMimeData::retrieveData(mime_type, type);
+    }
+};
 
 } // namespace
 
@@ -83,7 +100,7 @@ class TestSession : public QObject {
         program_output.clear();
         program.start(qEnvironmentVariable("ZUB_SNIPPETS_PROGRAM"), {});
         QVERIFY(program.waitForStarted());
-        while (!program_output.contains("is listening") && program.waitForReadyRead(30000))
+        while (!program_output.contains("is listening") && program.waitForReadyRead(PATIENCE_MS))
             program_output += program.readAll();
         QVERIFY2(program_output.contains("is listening"), program_output.constData());
         find_window();
@@ -92,7 +109,7 @@ class TestSession : public QObject {
     void quit_program()
     {
         program.terminate();
-        QVERIFY(program.waitForFinished(20000));
+        QVERIFY(program.waitForFinished(PATIENCE_MS));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
     }
@@ -113,7 +130,21 @@ class TestSession : public QObject {
                 }
                 return false;
             }(),
-            15000);
+            PATIENCE_MS);
+    }
+
+    // What the program wrote to its output since last asked, added to program_output.
+    void read_output() { program_output += program.readAll(); }
+
+    // Waits until the program's output holds marker, going on handling this process's events.
+    bool output_contains(const QByteArray &marker)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                read_output();
+                return program_output.contains(marker);
+            },
+            PATIENCE_MS);
     }
 
     // Where the program last reported the control named name in its window, read from its debug
@@ -121,43 +152,88 @@ class TestSession : public QObject {
     QRect place_of(const QString &name)
     {
         const QByteArray marker = "control " + name.toUtf8() + " at ";
-        for (int tries = 0; !program_output.contains(marker) && tries < 100; ++tries) {
-            program.waitForReadyRead(100);
-            program_output += program.readAll();
-        }
-        program_output += program.readAll();
+        output_contains(marker);
         const qsizetype at = program_output.lastIndexOf(marker);
         static const QRegularExpression place_form(QStringLiteral("^(\\d+),(\\d+) (\\d+)x(\\d+)"));
-        const QRegularExpressionMatch match =
-            at < 0 ? QRegularExpressionMatch() : place_form.match(QString::fromUtf8(program_output.mid(at + marker.size(), 40)));
+        const QRegularExpressionMatch match = at < 0
+            ? QRegularExpressionMatch()
+            : place_form.match(QString::fromUtf8(program_output.mid(at + marker.size(), 40)));
         if (!match.hasMatch())
             return {};
-        return {match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(), match.captured(4).toInt()};
+        return {match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
+                match.captured(4).toInt()};
+    }
+
+    // The control that holds the keyboard focus and its window ("nameField in app::HostWindow"),
+    // as the program last reported it.
+    QString focus()
+    {
+        read_output();
+        const QByteArray marker = "focus on ";
+        const qsizetype at = program_output.lastIndexOf(marker);
+        if (at < 0)
+            return {};
+        const qsizetype from = at + marker.size();
+        return QString::fromUtf8(program_output.mid(from, program_output.indexOf('\n', from) - from)).trimmed();
+    }
+
+    // Waits until holds() is true, handling this process's events meanwhile; when it never is,
+    // says what was awaited and where the focus was.
+    bool eventually(const std::function<bool()> &holds, const QString &awaited)
+    {
+        if (QTest::qWaitFor(holds, PATIENCE_MS))
+            return true;
+        qWarning("waited in vain for %s; the focus is on %s", qPrintable(awaited), qPrintable(focus()));
+        return false;
+    }
+
+    // Waits until the keys typed next reach the control named name of the main window.
+    bool await_focus(const QString &name)
+    {
+        const QString expected = name + " in app::HostWindow";
+        // The program's own word first: it costs no process.
+        return eventually([&] { return focus() == expected && desktop::active_window() == window_id; }, expected);
+    }
+
+    // Waits until a themed dialog of the program has come up in front and the keys typed next
+    // reach its control named name, then shows it as the user sees it.
+    bool await_dialog(const QString &dialog, const QString &name, const char *step)
+    {
+        const QString expected = name + " in " + dialog;
+        const bool up = eventually(
+            [&] {
+                if (focus() != expected)
+                    return false;
+                const QString active = desktop::active_window();
+                return active != window_id && desktop::windows_of(program.processId()).contains(active);
+            },
+            expected);
+        screen_shot(step);
+        return up;
     }
 
     // Clicks the control named name: its centre, or the given point inside it.
-    void click(const QString &name, std::optional<QPoint> inside = std::nullopt)
+    bool click(const QString &name, std::optional<QPoint> inside = std::nullopt)
     {
         const QRect place = place_of(name);
-        QVERIFY2(!place.isEmpty(), qPrintable("the program reported no place for " + name));
-        const QPoint screen = window_frame.topLeft() + place.topLeft() + inside.value_or(place.center() - place.topLeft());
-        QVERIFY(desktop::click_at(screen));
-        QTest::qWait(300);
+        if (place.isEmpty()) {
+            qWarning("the program reported no place for %s", qPrintable(name));
+            return false;
+        }
+        const QPoint screen =
+            window_frame.topLeft() + place.topLeft() + inside.value_or(place.center() - place.topLeft());
+        return desktop::click_at(screen);
     }
-    void type(const QString &text) { QVERIFY(desktop::type_text(text)); }
-    // Keys one after the other, separated by spaces ("Tab Tab").
-    void key(const QString &keys)
+    // Clicks into the field or list named name and waits until it has the focus.
+    bool click_into(const QString &name, std::optional<QPoint> inside = std::nullopt)
     {
-        QVERIFY(desktop::press_keys(keys));
-        QTest::qWait(200);
+        return click(name, inside) && await_focus(name);
     }
     // Answers the themed text dialog that a click opened.
-    void answer_text(const QString &text)
+    bool answer_text(const QString &text)
     {
-        QTest::qWait(700);
-        screen_shot("asked");
-        type(text);
-        key("Return");
+        return await_dialog("dialogs::AppInput", "_input", "asked") && desktop::type_text(text)
+            && desktop::press_keys("Return");
     }
 
 private slots:
@@ -175,37 +251,42 @@ private slots:
         const qsizetype hundred = program_output.indexOf("loading progress 100");
         const qsizetype shown = program_output.indexOf("main window shown");
         QVERIFY2(five >= 0 && five < ninety && ninety < hundred && hundred < shown, program_output.constData());
-        QCOMPARE(library()["snippets"].toArray().size(), 3);  // the examples of a first start
+        QCOMPARE(library()["snippets"].toArray().size(), 3); // the examples of a first start
         screen_shot("started");
     }
 
     void a_group_and_a_formatted_snippet_are_made_and_saved()
     {
-        click("btnAddGroup");
-        answer_text("Work");
-        QTRY_VERIFY_WITH_TIMEOUT(library()["groups"].toArray().contains("Work"), 10000);
+        QVERIFY(click("btnAddGroup"));
+        QVERIFY(answer_text("Work"));
+        QTRY_VERIFY_WITH_TIMEOUT(library()["groups"].toArray().contains("Work"), PATIENCE_MS);
 
-        click("btnAddSnippet");
-        answer_text("Greeting");
-        QTRY_VERIFY_WITH_TIMEOUT(!snippet_named("Greeting").isEmpty(), 10000);
+        QVERIFY(click("btnAddSnippet"));
+        QVERIFY(answer_text("Greeting"));
+        QTRY_VERIFY_WITH_TIMEOUT(!snippet_named("Greeting").isEmpty(), PATIENCE_MS);
         QCOMPARE(snippet_named("Greeting")["group"].toString(), "Work");
+        QVERIFY(await_focus("cmdKey2")); // the command field of the new snippet
         screen_shot("snippet-added");
 
-        type("greet");  // the command field has the focus
-        auto *formatted = new QMimeData;
+        QVERIFY(desktop::type_text("greet"));
+        auto *formatted = new ServedMimeData;
         formatted->setHtml(PASTED_HTML);
         formatted->setText(PASTED_PLAIN);
         QApplication::clipboard()->setMimeData(formatted);
-        click("bodyField");
-        key("ctrl+v");
-        click("btnSave");
-        QTRY_COMPARE_WITH_TIMEOUT(snippet_named("Greeting")["command"].toString(), "+greet", 10000);
+        QVERIFY(click_into("bodyField"));
+        QVERIFY(desktop::press_keys("ctrl+v"));
+        // The paste is under way once the program has read the formatted text from this test;
+        // the Save click reaches the program after the keys, so it saves the pasted body.
+        QVERIFY(eventually([&] { return formatted->served_html; }, "the program to read the clipboard"));
+        QVERIFY(click("btnSave"));
+        QTRY_COMPARE_WITH_TIMEOUT(snippet_named("Greeting")["command"].toString(), "+greet", PATIENCE_MS);
         screen_shot("snippet-saved");
 
         const QJsonObject saved = snippet_named("Greeting");
         const glyphrun::Decoded decoded = glyphrun::decode_runs(saved["encoded_text"].toString());
         QCOMPARE(decoded.plain, PASTED_PLAIN);
-        QVERIFY(!decoded.style_runs.isEmpty() && decoded.style_runs.first().bold && decoded.style_runs.first().end == 5);
+        QVERIFY(!decoded.style_runs.isEmpty() && decoded.style_runs.first().bold
+                && decoded.style_runs.first().end == 5);
         QCOMPARE(saved["link_runs"].toArray(), (QJsonArray{QJsonValue(QJsonArray{11, 19, "https://example.com/"})}));
     }
 
@@ -235,8 +316,8 @@ private slots:
         target.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&target));
         target.setFocus();
-        type("+greet ");
-        QTRY_COMPARE_WITH_TIMEOUT(target.toPlainText().trimmed(), PASTED_PLAIN, 15000);
+        QVERIFY(desktop::type_text("+greet "));
+        QTRY_COMPARE_WITH_TIMEOUT(target.toPlainText().trimmed(), PASTED_PLAIN, PATIENCE_MS);
         QTextCursor hello(target.document());
         hello.setPosition(2);
         QVERIFY(hello.charFormat().fontWeight() >= QFont::Bold);
@@ -244,7 +325,7 @@ private slots:
         link.setPosition(13);
         QCOMPARE(link.charFormat().anchorHref(), "https://example.com/");
         screen_shot("expanded");
-        QTRY_COMPARE_WITH_TIMEOUT(snippet_named("Greeting")["uses"].toInt(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(snippet_named("Greeting")["uses"].toInt(), 1, PATIENCE_MS);
     }
 
     void a_second_start_brings_the_window_to_the_front()
@@ -255,33 +336,31 @@ private slots:
         env.insert("XDG_DATA_HOME", data_home.path());
         second.setProcessEnvironment(env);
         second.start(qEnvironmentVariable("ZUB_SNIPPETS_PROGRAM"), {});
-        QVERIFY(second.waitForFinished(20000));
+        QVERIFY(second.waitForFinished(PATIENCE_MS));
         QCOMPARE(second.exitCode(), 1);
         QVERIFY(second.readAllStandardError().contains("already running"));
-        QTRY_COMPARE_WITH_TIMEOUT(desktop::active_window(), window_id, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(desktop::active_window(), window_id, PATIENCE_MS);
         screen_shot("brought-to-front");
     }
 
     void the_snippet_is_renamed_and_deleted()
     {
         // The work group is the last row; its first snippet opens when the list takes the focus.
-        click("groupList", QPoint(40, 20)); // on the first row
-        key("End");
-        key("Tab Tab");
-        QTest::qWait(500);
-        click("nameField");
-        key("ctrl+a");
-        type("Greeting card");
-        click("btnSave");
-        QTRY_VERIFY_WITH_TIMEOUT(!snippet_named("Greeting card").isEmpty(), 10000);
+        QVERIFY(click_into("groupList", QPoint(40, 20))); // on the first row
+        QVERIFY(desktop::press_keys("End Tab Tab"));
+        QVERIFY(await_focus("snippetList"));
+        QVERIFY(click_into("nameField"));
+        QVERIFY(desktop::press_keys("ctrl+a"));
+        QVERIFY(desktop::type_text("Greeting card"));
+        QVERIFY(click("btnSave"));
+        QTRY_VERIFY_WITH_TIMEOUT(!snippet_named("Greeting card").isEmpty(), PATIENCE_MS);
         QCOMPARE(snippet_named("Greeting card")["uses"].toInt(), 1);
         screen_shot("renamed");
 
-        click("btnDelete");
-        QTest::qWait(700);
-        screen_shot("delete-asked");
-        key("Return");
-        QTRY_VERIFY_WITH_TIMEOUT(snippet_named("Greeting card").isEmpty(), 10000);
+        QVERIFY(click("btnDelete"));
+        QVERIFY(await_dialog("dialogs::AppAlert", "_primary", "delete-asked"));
+        QVERIFY(desktop::press_keys("Return"));
+        QTRY_VERIFY_WITH_TIMEOUT(snippet_named("Greeting card").isEmpty(), PATIENCE_MS);
         QCOMPARE(library()["snippets"].toArray().size(), 3);
         screen_shot("deleted");
         quit_program();

@@ -12,9 +12,30 @@
 
 namespace desktop {
 
+// How long a step on the test's desktop may take: long enough that a loaded machine never fails
+// it, short enough that a real fault shows.
+inline constexpr int PATIENCE_MS = 30000;
+
+// Waits for a tool to end while this process goes on handling its own events: the tool may type
+// into one of the test's windows, and the program it drives may meanwhile ask the test for the
+// clipboard it owns.
+inline bool finished(QProcess &process, int timeout_ms = 60000)
+{
+    if (!process.waitForStarted())
+        return false;
+    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, timeout_ms)) {
+        process.kill();
+        process.waitForFinished();
+        return false;
+    }
+    return process.exitStatus() == QProcess::NormalExit;
+}
+
 inline bool run(const QString &program, const QStringList &arguments)
 {
-    return QProcess::execute(program, arguments) == 0;
+    QProcess tool;
+    tool.start(program, arguments);
+    return finished(tool) && tool.exitCode() == 0;
 }
 
 // What xdotool prints, trimmed.
@@ -22,7 +43,7 @@ inline QString xdotool_output(const QStringList &arguments)
 {
     QProcess xdotool;
     xdotool.start(QStringLiteral("xdotool"), arguments);
-    xdotool.waitForFinished(10000);
+    finished(xdotool);
     return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
 }
 
@@ -38,9 +59,16 @@ inline QStringList windows_of(qint64 pid, const QString &title = {})
     return xdotool_output(search).split(u'\n', Qt::SkipEmptyParts);
 }
 
+// The window the window manager made active.
 inline QString active_window()
 {
     return xdotool_output({QStringLiteral("getactivewindow")});
+}
+
+// The window that takes the keys; without a window manager, the only sign of which is in front.
+inline QString focused_window()
+{
+    return xdotool_output({QStringLiteral("getwindowfocus")});
 }
 
 // Where the window's inside lies on the screen; xwininfo counts the window manager's frame
@@ -49,7 +77,7 @@ inline QRect geometry_of(const QString &id)
 {
     QProcess xwininfo;
     xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
-    xwininfo.waitForFinished(10000);
+    finished(xwininfo);
     QHash<QString, int> values;
     for (const QString &line : QString::fromUtf8(xwininfo.readAllStandardOutput()).split(u'\n')) {
         const QStringList pair = line.split(u':');
@@ -102,7 +130,7 @@ public:
                 QProcess xprop;
                 xprop.start(QStringLiteral("xprop"),
                             {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-                xprop.waitForFinished(5000);
+                finished(xprop);
                 return xprop.readAllStandardOutput().contains("window id");
             },
             10000);
