@@ -6,9 +6,13 @@ if(ZUB_SANITIZE)
   add_link_options(-fsanitize=${_zub_san})
 endif()
 if(ZUB_FUZZ)
-  # Libraries get coverage instrumentation; only the fuzz executables link libFuzzer's main.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
-  add_link_options(-fsanitize=address,undefined)
+  # The fuzz targets join a clang AddressSanitizer build, so one build serves the tests and the
+  # fuzzers: the code carries libFuzzer's coverage instrumentation, the test programs leave it
+  # out, and only the fuzz executables link libFuzzer's main.
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT "address" IN_LIST ZUB_SANITIZE)
+    message(FATAL_ERROR "ZUB_FUZZ needs clang and ZUB_SANITIZE with address")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # die_after_fork=0: tests start helper programs (QProcess forks, the child only execs) while Qt
@@ -60,6 +64,34 @@ function(zub_build_as_test_code target)
   endif()
 endfunction()
 
+# A test program is test code that no fuzzer runs: it leaves out the coverage instrumentation too.
+function(zub_build_as_test_program target)
+  zub_build_as_test_code(${target})
+  if(ZUB_FUZZ)
+    target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
+endfunction()
+
+# The Qt headers the tests parse, precompiled once for all of them with the flags of test code.
+# Only Qt's own modules: their headers read no macro that differs between tests, while Qt Test's
+# choose the application class of QTEST_MAIN from the modules a test links.
+function(zub_reuse_test_headers target)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()  # GCC rejects a header precompiled without a test's own definitions
+  endif()
+  if(NOT TARGET zub_test_headers)
+    add_library(zub_test_headers OBJECT ${CMAKE_SOURCE_DIR}/tests/support/test_headers.cpp)
+    set_target_properties(zub_test_headers PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    foreach(module Core Gui Widgets Network)
+      target_include_directories(zub_test_headers SYSTEM PRIVATE
+        $<TARGET_PROPERTY:Qt6::${module},INTERFACE_INCLUDE_DIRECTORIES>)
+    endforeach()
+    target_precompile_headers(zub_test_headers PRIVATE <QtWidgets> <QtNetwork>)
+    zub_build_as_test_program(zub_test_headers)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM zub_test_headers)
+endfunction()
+
 # zub_add_test(name SOURCES ... LIBS ... [LABELS ...] [ENV ...])
 # A Qt Test executable run by CTest with the offscreen platform and the source tree as resource root.
 # Under ThreadSanitizer only the tests labelled "tsan" are built and run.
@@ -73,7 +105,8 @@ function(zub_add_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   # Tests spell expected bodies as partial aggregates ({text} with empty run lists).
   target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
-  zub_build_as_test_code(${name})
+  zub_build_as_test_program(${name})
+  zub_reuse_test_headers(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_property(GLOBAL APPEND PROPERTY ZUB_TSAN_TESTS ${name})
   set_tests_properties(${name} PROPERTIES
@@ -105,7 +138,6 @@ function(zub_add_fuzzer name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  set_property(GLOBAL APPEND PROPERTY ZUB_FUZZ_TARGETS ${name})
   set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
   add_test(NAME ${name}
     COMMAND sh -c "rm -rf '${work}' && mkdir -p '${work}' && cp -r '${ARG_CORPUS}'/. '${work}'/ && '$<TARGET_FILE:${name}>' -max_total_time=${ARG_SECONDS} -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 '${work}'")

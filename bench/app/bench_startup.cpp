@@ -33,8 +33,8 @@ QJsonObject formatted_snippet(int i)
             {"group", QStringLiteral("Group %1").arg(i % 20)},
             {"command", QStringLiteral("+order%1").arg(i)},
             {"encoded_text", encoded},
-            {"font_runs", QJsonArray{QJsonArray{0, 14, "Arial"}}},
-            {"size_runs", QJsonArray{QJsonArray{0, 14, 16}}},
+            {"font_runs", QJsonArray{QJsonValue(QJsonArray{0, 14, "Arial"})}},
+            {"size_runs", QJsonArray{QJsonValue(QJsonArray{0, 14, 16})}},
             {"link_runs", QJsonArray()},
             {"para_runs", QJsonArray()},
             {"uses", i}};

@@ -43,7 +43,7 @@ QList<hotkeys::CommandEntry> library()
         hotkeys::CommandEntry entry;
         entry.command = QString("+cmd%1").arg(i);
         entry.body.encoded_text = QString("Body of snippet %1, long enough to look like a real one.").arg(i);
-        entry.body.font_runs = QJsonArray{QJsonArray{0, 4, "Calibri"}};
+        entry.body.font_runs = QJsonArray{QJsonValue(QJsonArray{0, 4, "Calibri"})};
         entries.append(entry);
     }
     return entries;

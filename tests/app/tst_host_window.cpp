@@ -323,7 +323,7 @@ private slots:
         QCOMPARE(w()._sizeBtn->text(), "16");
         w().bodyField->textCursor().insertText(" Jane");
         const glyphrun::SnippetBody body = w()._encode_body_field();
-        QCOMPARE(body.size_runs, QJsonArray({QJsonArray{12, 17, 16}}));
+        QCOMPARE(body.size_runs, (QJsonArray{QJsonValue(QJsonArray{12, 17, 16})}));
     }
 
     void the_theme_is_remembered()

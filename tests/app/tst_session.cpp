@@ -287,7 +287,7 @@ private slots:
         QCOMPARE(decoded.plain, PASTED_PLAIN);
         QVERIFY(!decoded.style_runs.isEmpty() && decoded.style_runs.first().bold
                 && decoded.style_runs.first().end == 5);
-        QCOMPARE(saved["link_runs"].toArray(), QJsonArray({QJsonArray{11, 19, "https://example.com/"}}));
+        QCOMPARE(saved["link_runs"].toArray(), (QJsonArray{QJsonValue(QJsonArray{11, 19, "https://example.com/"})}));
     }
 
     void the_library_is_unchanged_after_a_restart()

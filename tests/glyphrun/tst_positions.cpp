@@ -182,7 +182,7 @@ void TestPositions::shiftRunsLeavesEmptyListsAlone()
 
     // Positions so large that moving them would overflow are passed on unchanged.
     const qint64 huge = std::numeric_limits<qint64>::max();
-    const QJsonArray runs{QJsonArray{0, huge, 1}};
+    const QJsonArray runs{QJsonValue(QJsonArray{0, huge, 1})};
     QCOMPARE(shift_runs(u32(U"A\n\nB"), {{1, 3, 4}}, {runs}).value(), QList<QJsonArray>{runs});
 }
 

@@ -290,7 +290,7 @@ private slots:
     void rebuild_keeps_para_runs()
     {
         hotkeys::CommandEntry with_para = entry("+p", "P");
-        with_para.body.para_runs = QJsonArray{QJsonArray{0, 1, QJsonObject{{"before", 6}}}};
+        with_para.body.para_runs = QJsonArray{QJsonValue(QJsonArray{0, 1, QJsonObject{{"before", 6}}})};
         listener->rebuild_commands({with_para, entry("+q", "Q")});
         QCOMPARE(listener->commands()->value("+p"), with_para.body);
         QVERIFY(listener->commands()->value("+q").para_runs.isEmpty());

@@ -277,7 +277,7 @@ private slots:
     void links_in_plain_flavour()
     {
         glyphrun::SnippetBody body = body_of("Site");
-        body.link_runs = QJsonArray{QJsonArray{0, 4, "https://example.org"}};
+        body.link_runs = QJsonArray{QJsonValue(QJsonArray{0, 4, "https://example.org"})};
         QVERIFY(hotkeys::clipboard_flavours(body, {}).text.contains("https://example.org"));
         body.link_runs = {};
         QCOMPARE(hotkeys::clipboard_flavours(body, {}).text, "Site");
@@ -313,7 +313,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, warning);
         inserter->type_text(body);
         QCOMPARE(lines_of(log), QStringList{"word 11"});
-        QCOMPARE(office.last_body.font_runs, (QJsonArray{QJsonArray{5, 6, "Arial"}}));
+        QCOMPARE(office.last_body.font_runs, (QJsonArray{QJsonValue(QJsonArray{5, 6, "Arial"})}));
 
         log.clear();
         show("Notepad", "x", "notepad.exe", QString());
@@ -329,10 +329,10 @@ private slots:
     {
         show("Notepad", "x", "notepad.exe", QString());
         glyphrun::SnippetBody body = body_of("Hello");
-        body.font_runs = QJsonArray{QJsonArray{0, 5, "Arial"}};
+        body.font_runs = QJsonArray{QJsonValue(QJsonArray{0, 5, "Arial"})};
         inserter->type_text(body);
         QVERIFY(gui->host.html.contains("font-family:'Arial'"));
-        body.font_runs = QJsonArray{QJsonArray{0, 5, "Georgia"}};
+        body.font_runs = QJsonArray{QJsonValue(QJsonArray{0, 5, "Georgia"})};
         inserter->type_text(body);
         QVERIFY(gui->host.html.contains("font-family:'Georgia'"));
         QVERIFY(!gui->host.html.contains("Arial"));

@@ -267,8 +267,8 @@ private slots:
         // The runs name "two" and "end" in the stored text; they must still name them.
         const qsizetype two = text.indexOf(u"two");
         const qsizetype end = text.indexOf(u"end");
-        const QJsonArray fonts{QJsonArray{two, two + 3, "Georgia"}};
-        const QJsonArray paras{QJsonArray{end, end + 3, QJsonObject{{"after", 6.0}, {"before", 0.0}}}};
+        const QJsonArray fonts{QJsonValue(QJsonArray{two, two + 3, "Georgia"})};
+        const QJsonArray paras{QJsonValue(QJsonArray{end, end + 3, QJsonObject{{"after", 6.0}, {"before", 0.0}}})};
         SmartPasteTextEdit editor;
         set_body_field_from_encoded(&editor, SnippetBody{text, fonts, {}, {}, paras});
         QCOMPARE(editor.toPlainText(), plain);

@@ -106,7 +106,7 @@ private slots:
                              u"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466 \U0001F1E9\U0001F1F0 "
                              u"1\uFE0F\u20E3 \u2764\uFE0F\u200D\U0001F525 done"_qs;
         const qsizetype line_length = glyphrun::code_point_count(line);
-        const QJsonArray big{QJsonArray{line_length + 1, 2 * line_length + 1, 20}};
+        const QJsonArray big{QJsonValue(QJsonArray{line_length + 1, 2 * line_length + 1, 20})};
         set_body_field_from_encoded(&editor, {line + u'\n' + line, {}, big, {}, {}});
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));

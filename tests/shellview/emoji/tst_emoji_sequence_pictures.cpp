@@ -63,7 +63,7 @@ private slots:
         // code points one by one.
         const QString stored = glyphrun::encode_run(u"Go", true) + u" "_qs + text + u" big"_qs;
         const qsizetype length = glyphrun::code_point_count(stored);
-        const glyphrun::SnippetBody body{stored, {}, QJsonArray{QJsonArray{length - 3, length, 20}}, {}, {}};
+        const glyphrun::SnippetBody body{stored, {}, QJsonArray{QJsonValue(QJsonArray{length - 3, length, 20})}, {}, {}};
         TestEditor editor;
         set_body_field_from_encoded(&editor, body);
         QCOMPARE(pictures_of(editor.document()), at_default_size(pictures));

@@ -53,12 +53,13 @@ private slots:
         TestEditor editor;
         editor.setPlainText(QStringLiteral("abc"));
         const std::unique_ptr<QMimeData> md(editor.createMimeDataFromSelection());
-        QTextEdit plain;
-        plain.setPlainText(QStringLiteral("abc"));
-        struct Peek : QTextEdit {
+        // A plain QTextEdit that only makes the protected copy callable.
+        struct PlainEdit : QTextEdit {
             using QTextEdit::createMimeDataFromSelection;
         };
-        const std::unique_ptr<QMimeData> base(static_cast<Peek &>(plain).createMimeDataFromSelection());
+        PlainEdit plain;
+        plain.setPlainText(QStringLiteral("abc"));
+        const std::unique_ptr<QMimeData> base(plain.createMimeDataFromSelection());
         QCOMPARE(md->formats(), base->formats());
         QCOMPARE(md->text(), base->text());
     }

@@ -38,8 +38,8 @@ inline glyphrun::SnippetBody formatted_body()
     const auto link_start = plain.indexOf(url);
     return {encoded,
             {},
-            QJsonArray{QJsonArray{0, title.size(), 16}},
-            QJsonArray{QJsonArray{link_start, link_start + url.size(), url}},
+            QJsonArray{QJsonValue(QJsonArray{0, title.size(), 16})},
+            QJsonArray{QJsonValue(QJsonArray{link_start, link_start + url.size(), url})},
             {}};
 }
 
