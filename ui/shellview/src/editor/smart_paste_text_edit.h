@@ -1,11 +1,11 @@
 #pragma once
 // The snippet body editor (the main window's bodyField).
 
+#include "shellview/shellview_export.h"
+
 #include <QMimeData>
 #include <QPointer>
 #include <QTextEdit>
-
-#include "shellview/shellview_export.h"
 
 namespace shellview {
 
@@ -32,6 +32,8 @@ protected:
     // Paste and drop through the paste pipeline.
     void insertFromMimeData(const QMimeData *source) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // On an empty body the typing format outlasts keys that type nothing (arrows, Home, End...).
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // The MIME data most recently built by a copy; Qt owns it, and nothing reads it.
