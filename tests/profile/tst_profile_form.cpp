@@ -341,7 +341,9 @@ private slots:
         QTest::newRow("none") << ""
                               << "light" << QColor(0xFF, 0xFF, 0xFF);
         QTest::newRow("another value is light") << "Dark"
-                                                << "Dark" << QColor(0xFF, 0xFF, 0xFF);
+                                                << "light" << QColor(0xFF, 0xFF, 0xFF);
+        QTest::newRow("dark after a space is light") << " dark"
+                                                     << "light" << QColor(0xFF, 0xFF, 0xFF);
     }
 
     void theme()
