@@ -130,7 +130,7 @@ QList<Expected> plain_rows()
          .hidden = true,
          .focus = Qt::StrongFocus,
          .minimum_width = 160},
-        label(u"versionLabel"_qs, u"versionLabel"_qs, u"v1.0.26"_qs),
+        label(u"versionLabel"_qs, u"versionLabel"_qs, QStringLiteral("v" ZUB_PROJECT_VERSION)),
         label(u"snippetTitle"_qs, u"colTitle"_qs, u"Snippets"_qs),
         {u"btnAddSnippet"_qs, u"btnAddSnippet"_qs, {}, {36, 36}, false, {}, {}, Qt::StrongFocus},
         {.attribute = u"filterBar"_qs,
