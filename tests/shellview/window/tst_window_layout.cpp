@@ -271,10 +271,12 @@ private slots:
     {
         HostWindow window;
         window._build_ui();
-        QCOMPARE(window.minimumSize(), QSize(1200, 720));
+        // At least 1200 x 720, and never less than the controls need.
+        QVERIFY(window.minimumWidth() >= 1200 && window.minimumHeight() >= 720);
+        QCOMPARE(window.minimumSize(), window.minimumSize().expandedTo(window.minimumSizeHint()));
         QCOMPARE(window.size(), QSize(1480, 880));
         window.resize(900, 500);
-        QCOMPARE(window.size(), QSize(1200, 720));
+        QCOMPARE(window.size(), window.minimumSize());
 
         QCOMPARE(window.centralWidget()->objectName(), u"centralWidget"_qs);
         const auto *frame = qobject_cast<QVBoxLayout *>(window.centralWidget()->layout());

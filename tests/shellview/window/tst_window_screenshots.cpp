@@ -4,9 +4,13 @@
 #include "private_x_server.h"
 #include "window_fixture.h"
 
+#include <glyphrun/separators.h>
 #include <shellview/app_theme.h>
 
 #include <QDir>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTest>
 
@@ -84,6 +88,64 @@ private slots:
             QDir::current().filePath(dark ? u"window_focus_dark.png"_qs : u"window_focus_light.png"_qs);
         QVERIFY(contact_sheet(tiles, window.palette().color(QPalette::Window)).save(sheet_path));
         qInfo("focus sheet: %s", qPrintable(sheet_path));
+        qApp->setStyleSheet(QString());
+    }
+
+    // At the smallest size the window allows, in both themes: every control whole and apart from
+    // its neighbours, every field as wide as its text. window_minimum_light.png and
+    // window_minimum_dark.png, with a separator line in the body.
+    void window_at_its_minimum_size_data() { window_in_both_themes_data(); }
+
+    void window_at_its_minimum_size()
+    {
+        QFETCH(bool, dark);
+        shellview::apply_app_theme(dark);
+        HostWindow window;
+        window._build_ui();
+        fill_sample_library(window);
+        window._set_body_field_from_encoded(
+            {u"Agenda\n"_qs + glyphrun::SEPARATOR_LINE + u"\nFirst point"_qs, {}, {}, {}, {}});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.resize(window.minimumSize());
+        QTRY_COMPARE(window.size(), window.minimumSize());
+        QVERIFY(window.minimumWidth() >= 1200 && window.minimumHeight() >= 720);
+
+        const QImage shot = window.grab().toImage();
+        const QString path =
+            QDir::current().filePath(dark ? u"window_minimum_dark.png"_qs : u"window_minimum_light.png"_qs);
+        QVERIFY(shot.save(path));
+        qInfo("screenshot: %s", qPrintable(path));
+
+        for (QLayout *layout : window.findChildren<QLayout *>()) {
+            QList<QWidget *> placed;
+            for (int i = 0; i < layout->count(); ++i) {
+                QWidget *widget = layout->itemAt(i)->widget();
+                if (!widget || !widget->isVisible())
+                    continue;
+                placed.append(widget);
+                // The least the layout may give it: its fixed or minimum size, else its hint.
+                QVERIFY2(widget->width() >= layout->itemAt(i)->minimumSize().width(), qPrintable(widget->objectName()));
+            }
+            for (QWidget *widget : placed) {
+                const QString name = widget->objectName();
+                for (QWidget *other : placed)
+                    QVERIFY2(other == widget || !other->geometry().intersects(widget->geometry()),
+                             qPrintable(name + u" over "_qs + other->objectName()));
+            }
+        }
+        for (QLineEdit *field : window.findChildren<QLineEdit *>()) {
+            if (!field->isVisible())
+                continue;
+            const QString text = field->text().isEmpty() ? field->placeholderText() : field->text();
+            QVERIFY2(field->fontMetrics().horizontalAdvance(text) <= field->contentsRect().width() - 8,
+                     qPrintable(field->objectName() + u": "_qs + text));
+        }
+        for (QLabel *label : window.findChildren<QLabel *>()) {
+            if (label->isVisible() && !label->wordWrap() && !label->text().isEmpty())
+                QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
+        }
+
         qApp->setStyleSheet(QString());
     }
 };
