@@ -1,18 +1,21 @@
 // The main window on a real display (Xvfb at 1920 x 1080) at its initial size, in the light and
 // the dark theme, with a small library and a formatted body: window_light.png and
 // window_dark.png next to the test, for a person to look at.
+#include "contrast.h"
 #include "private_x_server.h"
 #include "window_fixture.h"
 
 #include <glyphrun/separators.h>
 #include <shellview/app_theme.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTest>
+#include <QTextBlock>
 
 namespace {
 
@@ -92,8 +95,8 @@ private slots:
     }
 
     // At the smallest size the window allows, in both themes: every control whole and apart from
-    // its neighbours, every field as wide as its text. window_minimum_light.png and
-    // window_minimum_dark.png, with a separator line in the body.
+    // its neighbours, every field as wide as its text, and a separator line in the body that
+    // stands out from the editor (3:1). window_minimum_light.png and window_minimum_dark.png.
     void window_at_its_minimum_size_data() { window_in_both_themes_data(); }
 
     void window_at_its_minimum_size()
@@ -145,6 +148,21 @@ private slots:
             if (label->isVisible() && !label->wordWrap() && !label->text().isEmpty())
                 QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
         }
+
+        // The separator line, drawn across the block after "Agenda", stands out from the editor.
+        QTextEdit *body = window.bodyField;
+        const QRectF rule =
+            body->document()->documentLayout()->blockBoundingRect(body->document()->firstBlock().next());
+        const QImage editor = body->viewport()->grab().toImage();
+        const int x = editor.width() / 2;
+        const QColor background = editor.pixelColor(x, 2);
+        QColor line = background;
+        for (int y = int(rule.top()); y <= int(rule.bottom()); ++y) {
+            if (contrast_ratio(editor.pixelColor(x, y), background) > contrast_ratio(line, background))
+                line = editor.pixelColor(x, y);
+        }
+        const double ratio = contrast_ratio(line, background);
+        QVERIFY2(ratio >= 3, qPrintable(u"separator %1 on %2: %3"_qs.arg(line.name(), background.name()).arg(ratio)));
 
         qApp->setStyleSheet(QString());
     }
