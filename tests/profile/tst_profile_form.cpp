@@ -84,8 +84,8 @@ private slots:
         QCOMPARE(labels.at(8), QStringLiteral("VAT")); // a key that holds no text counts as missing
         QCOMPARE(child<QPushButton>(window, "SaveButton")->text(), QString()); // present, even empty
         QCOMPARE(child<QLabel>(window, "LogoutLabel")->text(), QStringLiteral("Click here to log out"));
-        // No vat_not_supported text: no placeholder.
-        QCOMPARE(child<QLineEdit>(window, "vat_field")->placeholderText(), QString());
+        // No vat_not_supported text: the built-in one.
+        QCOMPARE(child<QLineEdit>(window, "vat_field")->placeholderText(), QStringLiteral("No VAT number needed"));
     }
 
     void values_as_text_number_or_nothing()
