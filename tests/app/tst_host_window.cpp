@@ -329,10 +329,10 @@ private slots:
     void the_theme_is_remembered()
     {
         w().set_dark_theme(true);
-        QCOMPARE(resources::load_settings()["theme"].toString(), "dark");
+        QCOMPARE(resources::load_user_settings()["theme"].toString(), "dark");
         QVERIFY(app::dark_theme_chosen());
         w().set_dark_theme(false);
-        QCOMPARE(resources::load_settings()["theme"].toString(), "light");
+        QCOMPARE(resources::load_user_settings()["theme"].toString(), "light");
         QVERIFY(!app::dark_theme_chosen());
     }
 

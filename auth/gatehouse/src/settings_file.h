@@ -18,7 +18,7 @@ GATEHOUSE_EXPORT Settings default_settings();
 // What the file holds, unchanged; a fresh copy of the defaults when there is no file. A file that
 // cannot be read or does not hold a JSON object gives the defaults too (and a warning), and is
 // left as it is. Read afresh on every call.
-GATEHOUSE_EXPORT Settings load_settings();
+GATEHOUSE_EXPORT Settings load_language_settings();
 
 // The file's text for settings: keys in their order, two-space indentation, every character
 // outside ASCII as a \u escape, no line break at the end.

@@ -9,8 +9,8 @@
 
 namespace shellview {
 
-// Dark when the settings say "theme": "dark" or say nothing of the theme (an unreadable settings
-// file reads as an empty object); light for any other value.
+// The theme the settings choose, and dark while they choose none (an unreadable settings file
+// reads as an empty object).
 SHELLVIEW_EXPORT bool emoji_picker_dark(const QJsonObject &settings);
 
 // The picker's style sheet: the popup, its category and emoji buttons, the search field and the

@@ -28,7 +28,7 @@ double ratio_of(const QWidget *widget)
 void MainUI::_fmt_emoji()
 {
     // Read at every opening, so a changed theme shows the next time.
-    const bool dark = emoji_picker_dark(settings_source ? settings_source() : resources::load_settings());
+    const bool dark = emoji_picker_dark(settings_source ? settings_source() : resources::load_user_settings());
     EmojiPicker *picker = EmojiPicker::open(this, load_emoji_categories(), dark, _tbEmoji);
     if (!picker)
         return;
