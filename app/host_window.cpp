@@ -42,6 +42,9 @@ HostWindow::HostWindow(SnippetLibrary &library, bool dark, std::unique_ptr<HostP
     wire_columns();
     wire_form();
     connect(&library_, &SnippetLibrary::snippets_changed, this, &HostWindow::library_reloaded);
+    settle_timer_.setSingleShot(true);
+    settle_timer_.setInterval(0);
+    connect(&settle_timer_, &QTimer::timeout, this, &HostWindow::remember_selection);
 
     const QStringList groups = visible_groups();
     show_groups(groups.isEmpty() ? QString() : groups.first());
@@ -106,16 +109,17 @@ void HostWindow::show_snippets(qsizetype select)
         }
     }
     update_delete_selected_buttons();
+    remember_selection();
 }
 
-void HostWindow::on_group_row(QListWidgetItem *current, QListWidgetItem *previous)
+void HostWindow::on_group_row(QListWidgetItem *current)
 {
     if (filling_ || !current || current->text() == group_)
         return;
     const QString chosen = current->text();
+    settle_timer_.stop(); // the selection this change made is not settled before the question
     if (!leave_snippet()) {
-        const QSignalBlocker quiet(groupList);
-        groupList->setCurrentItem(previous);
+        put_back_selection();
         return;
     }
     // Saving may have filled the list anew: the row is found by its name.
@@ -125,18 +129,37 @@ void HostWindow::on_group_row(QListWidgetItem *current, QListWidgetItem *previou
     show_groups(group_);
 }
 
-void HostWindow::on_snippet_row(QListWidgetItem *current, QListWidgetItem *previous)
+void HostWindow::on_snippet_row(QListWidgetItem *current)
 {
     const qsizetype chosen = record_index(current);
     if (!current || chosen == current_)
         return;
+    settle_timer_.stop();
     if (!leave_snippet()) {
-        const QSignalBlocker quiet(snippetList);
-        snippetList->setCurrentItem(previous);
+        put_back_selection();
         return;
     }
     load_form(chosen);
     show_snippets(chosen);
+}
+
+void HostWindow::remember_selection()
+{
+    settle_timer_.stop();
+    settled_groups_ = selection_of(*groupList);
+    settled_snippets_ = selection_of(*snippetList);
+}
+
+void HostWindow::put_back_selection()
+{
+    const auto put_back = [this] {
+        restore_selection(*groupList, settled_groups_);
+        restore_selection(*snippetList, settled_snippets_);
+        update_delete_selected_buttons();
+        settle_timer_.stop();
+    };
+    put_back();
+    QTimer::singleShot(0, this, put_back);
 }
 
 void HostWindow::update_delete_selected_buttons()
@@ -166,9 +189,21 @@ void HostWindow::commands_changed()
 void HostWindow::library_reloaded()
 {
     commands_changed();
+    const bool edited = has_unsaved_changes();
     current_ = find_snippet(library_.records(), baseline_);
-    if (current_ < 0 && !has_unsaved_changes())
-        load_form(-1);
+    if (current_ < 0) {
+        if (!edited)
+            load_form(-1);
+    } else if (const SnippetFields stored = fields_of(library_.records()[current_]); stored != loaded_) {
+        // Without an edit the form shows the new version; with one it keeps the edit, and the
+        // next save says what happened instead of writing the old fields back.
+        if (!edited) {
+            load_form(current_);
+        } else {
+            changed_outside_ = stored;
+            outside_change_told_ = false;
+        }
+    }
     const QStringList groups = visible_groups();
     if (!groups.contains(group_))
         group_ = groups.isEmpty() ? QString() : groups.first();
@@ -227,10 +262,10 @@ void HostWindow::resizeEvent(QResizeEvent *event)
 
 void HostWindow::report_control_places() const
 {
-    for (const QWidget *control : std::initializer_list<const QWidget *>{
-             btnAddGroup, groupList, btnAddSnippet, snippetList, filterBar, nameField, comboGroupBtn, btnEdit,
-             btnDelete, descriptionField, cmdKey2, bodyField, btnHelp, btnIdea, btnCommunity, btnSettings,
-             _profileBtn}) {
+    for (const QWidget *control :
+         std::initializer_list<const QWidget *>{btnAddGroup, groupList, btnAddSnippet, snippetList, filterBar,
+                                                nameField, comboGroupBtn, btnEdit, btnDelete, descriptionField, cmdKey2,
+                                                bodyField, btnHelp, btnIdea, btnCommunity, btnSettings, _profileBtn}) {
         const QRect place(control->mapTo(this, QPoint(0, 0)), control->size());
         qCDebug(lc_app).noquote() << QStringLiteral("control %1 at %2,%3 %4x%5")
                                          .arg(control->objectName())

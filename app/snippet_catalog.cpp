@@ -93,6 +93,20 @@ SnippetFields fields_of(const QJsonObject &record)
     return fields;
 }
 
+SnippetFields with_edits(SnippetFields stored, const SnippetFields &before, const SnippetFields &after)
+{
+    const auto take = [](auto &field, const auto &was, const auto &now) {
+        if (now != was)
+            field = now;
+    };
+    take(stored.name, before.name, after.name);
+    take(stored.description, before.description, after.description);
+    take(stored.group, before.group, after.group);
+    take(stored.command, before.command, after.command);
+    take(stored.body, before.body, after.body);
+    return stored;
+}
+
 QJsonObject with_fields(QJsonObject record, const SnippetFields &fields)
 {
     record["name"] = fields.name;
@@ -138,7 +152,8 @@ std::optional<QString> fields_problem(const SnippetFields &fields, const Snippet
     for (qsizetype i = 0; i < records.size(); ++i) {
         const QString other = text_of(records[i], "command");
         if (i != except && !other.isEmpty() && hotkeys::trigger_for(other) == trigger) {
-            return QStringLiteral("The command %1 is already used by the snippet \u201C%2\u201D. Choose another command.")
+            return QStringLiteral(
+                       "The command %1 is already used by the snippet \u201C%2\u201D. Choose another command.")
                 .arg(fields.command, text_of(records[i], "name"));
         }
     }
@@ -189,7 +204,8 @@ qsizetype find_snippet(const SnippetRecords &records, const SnippetFields &loade
             return i;
     }
     for (qsizetype i = 0; i < records.size(); ++i) {
-        if (!loaded.name.isEmpty() && text_of(records[i], "name") == loaded.name && group_of(records[i]) == loaded.group)
+        if (!loaded.name.isEmpty() && text_of(records[i], "name") == loaded.name
+            && group_of(records[i]) == loaded.group)
             return i;
     }
     return -1;

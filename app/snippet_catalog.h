@@ -36,12 +36,16 @@ struct SnippetFields {
     QString name;
     QString description;
     QString group;
-    QString command;  // the full command, "+" included, or empty
+    QString command; // the full command, "+" included, or empty
     glyphrun::SnippetBody body;
     friend bool operator==(const SnippetFields &, const SnippetFields &) = default;
 };
 
 SnippetFields fields_of(const QJsonObject &record);
+// An edit put on top of the stored fields: the fields that differ between before and after (the
+// form as loaded and as it is now) are taken from after, every other one stays as stored, so an
+// outside change of a field the user did not touch is kept.
+SnippetFields with_edits(SnippetFields stored, const SnippetFields &before, const SnippetFields &after);
 // The record with the fields written into it; its uses and unknown keys stay as they were.
 QJsonObject with_fields(QJsonObject record, const SnippetFields &fields);
 // A new record with no uses.

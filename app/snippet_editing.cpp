@@ -18,7 +18,10 @@ namespace app {
 
 namespace {
 
-QString quoted(const QString &name) { return QStringLiteral("\u201C%1\u201D").arg(name); }
+QString quoted(const QString &name)
+{
+    return QStringLiteral("\u201C%1\u201D").arg(name);
+}
 
 // The command as the form shows it: the "+" stands in its own box before the field.
 QString typed_part(const QString &command)
@@ -34,7 +37,10 @@ void HostWindow::load_form(qsizetype index)
 {
     const SnippetRecords &records = library_.records();
     current_ = index >= 0 && index < records.size() ? index : -1;
-    SnippetFields fields = current_ >= 0 ? fields_of(records[current_]) : SnippetFields{};
+    loaded_ = current_ >= 0 ? fields_of(records[current_]) : SnippetFields{};
+    changed_outside_.reset();
+    outside_change_told_ = false;
+    SnippetFields fields = loaded_;
     if (current_ < 0)
         fields.group = group_;
     nameField->setText(fields.name);
@@ -78,7 +84,8 @@ bool HostWindow::leave_snippet()
 {
     if (!has_unsaved_changes())
         return true;
-    const QString name = nameField->text().trimmed().isEmpty() ? QStringLiteral("New snippet") : nameField->text().trimmed();
+    const QString name =
+        nameField->text().trimmed().isEmpty() ? QStringLiteral("New snippet") : nameField->text().trimmed();
     switch (prompts_->ask_unsaved(this, name)) {
     case UnsavedChoice::Save: return save_form();
     case UnsavedChoice::Discard: load_form(current_); return true;
@@ -94,8 +101,20 @@ void HostWindow::save_snippet()
 
 bool HostWindow::save_form()
 {
-    const SnippetFields fields = form_fields();
     LibraryEdit edit = current_library();
+    if (changed_outside_ && !outside_change_told_) {
+        outside_change_told_ = true;
+        prompts_->tell_problem(
+            this, QStringLiteral("Snippet changed outside"),
+            QStringLiteral("The snippet %1 was changed outside Zub Snippets while you edited it, so your edit was "
+                           "not saved yet. Save again to store it on top of that change: the fields you did not "
+                           "change keep their new content.")
+                .arg(quoted(loaded_.name)));
+        return false;
+    }
+    // Only what the user changed is written: any other field keeps what the file holds now.
+    const SnippetFields fields =
+        current_ >= 0 ? with_edits(fields_of(edit.records[current_]), baseline_, form_fields()) : form_fields();
     if (const auto problem = fields_problem(fields, edit.records, current_)) {
         prompts_->tell_problem(this, QStringLiteral("Cannot save the snippet"), *problem);
         return false;
@@ -107,8 +126,11 @@ bool HostWindow::save_form()
         edit.records.append(new_record(fields));
         saved = edit.records.size() - 1;
     }
-    if (!store(edit))
+    if (!store(edit)) {
+        if (changed_outside_)
+            outside_change_told_ = true; // the message said the file was read again
         return false;
+    }
     // The snippet may have moved to another group: the lists follow it.
     group_ = fields.group;
     current_ = saved;
@@ -144,7 +166,8 @@ void HostWindow::rename_group(QListWidgetItem *item)
         return;
     const QString from = item->text();
     QString name = from;
-    if (!prompts_->ask_text(this, QStringLiteral("Rename group"), QStringLiteral("Group name"), name) || name.trimmed() == from)
+    if (!prompts_->ask_text(this, QStringLiteral("Rename group"), QStringLiteral("Group name"), name)
+        || name.trimmed() == from)
         return;
     if (const auto problem = group_name_problem(name, visible_groups(), from)) {
         prompts_->tell_problem(this, QStringLiteral("Cannot rename the group"), *problem);
@@ -188,18 +211,17 @@ void HostWindow::delete_selected_groups()
         deleted += snippets_in(name, library_.records());
     if (!store(delete_groups(current_library(), names)))
         return;
-    follow_deletion(deleted);
     const QStringList groups = visible_groups();
     if (!groups.contains(group_))
         group_ = groups.isEmpty() ? QString() : groups.first();
+    follow_deletion(deleted);
     show_groups(group_);
 }
 
 void HostWindow::follow_deletion(const QList<qsizetype> &deleted)
 {
-    if (current_ < 0)
-        return;
-    if (deleted.contains(current_)) {
+    // A new snippet's form belongs to its group: when that group is gone, so is the form.
+    if (current_ < 0 ? !visible_groups().contains(baseline_.group) : deleted.contains(current_)) {
         load_form(-1);
         return;
     }
@@ -238,7 +260,7 @@ void HostWindow::add_snippet()
 void HostWindow::delete_current_snippet()
 {
     if (current_ < 0) {
-        load_form(-1);  // an unsaved new snippet is just dropped
+        load_form(-1); // an unsaved new snippet is just dropped
         return;
     }
     const QString name = library_.records()[current_].value("name").toString();
