@@ -6,7 +6,6 @@
 #include "theme_choice.h"
 
 #include <gatehouse/session.h>
-#include <hotkeys/hotkeys.h>
 #include <musedeck/open_ai_panel.h>
 #include <shellview/app_theme.h>
 
@@ -42,6 +41,7 @@ HostWindow::HostWindow(SnippetLibrary &library, bool dark, std::unique_ptr<HostP
     wire_columns();
     wire_form();
     connect(&library_, &SnippetLibrary::snippets_changed, this, &HostWindow::library_reloaded);
+    connect(&library_, &SnippetLibrary::edits_not_saved, this, &HostWindow::edits_not_saved);
     settle_timer_.setSingleShot(true);
     settle_timer_.setInterval(0);
     connect(&settle_timer_, &QTimer::timeout, this, &HostWindow::remember_selection);
@@ -49,7 +49,7 @@ HostWindow::HostWindow(SnippetLibrary &library, bool dark, std::unique_ptr<HostP
     const QStringList groups = visible_groups();
     show_groups(groups.isEmpty() ? QString() : groups.first());
     load_form(-1);
-    timeSavedLabel->setText(time_saved_text(library_.records()));
+    show_time_saved();
 
     if (const std::optional<gatehouse::Session> session = gatehouse::read_session())
         signed_in_email_ = session->email;
@@ -63,7 +63,7 @@ HostWindow::~HostWindow() = default;
 
 QStringList HostWindow::visible_groups() const
 {
-    return group_names(library_.groups(), library_.records());
+    return library_.index().group_names(library_.groups());
 }
 
 LibraryEdit HostWindow::current_library() const
@@ -92,18 +92,21 @@ void HostWindow::show_groups(const QString &select)
 void HostWindow::show_snippets(qsizetype select)
 {
     const SnippetRecords &records = library_.records();
+    const QString filter = filterBar->text().trimmed();
     {
         const QSignalBlocker quiet(snippetList);
         snippetList->clear();
-        for (const qsizetype index : snippets_in(group_, records)) {
+        for (const qsizetype index : library_.index().in_group(group_)) {
             const QJsonObject &record = records[index];
-            if (!matches_filter(record, filterBar->text()) && index != select)
+            if (!matches_filter(record, filter) && index != select)
                 continue;
-            auto *item = new QListWidgetItem(record.value("name").toString(), snippetList);
+            // Filled before it joins the list, which then takes it in one step.
+            auto *item = new QListWidgetItem(record.value("name").toString());
             item->setData(RECORD_INDEX_ROLE, index);
             const QString command = record.value("command").toString();
             if (!command.isEmpty())
                 item->setToolTip(command);
+            snippetList->addItem(item);
             if (index == select)
                 snippetList->setCurrentItem(item);
         }
@@ -124,7 +127,7 @@ void HostWindow::on_group_row(QListWidgetItem *current)
     }
     // Saving may have filled the list anew: the row is found by its name.
     group_ = chosen;
-    filterBar->clear();
+    clear_filter();
     load_form(-1);
     show_groups(group_);
 }
@@ -140,7 +143,11 @@ void HostWindow::on_snippet_row(QListWidgetItem *current)
         return;
     }
     load_form(chosen);
-    show_snippets(chosen);
+    // A save in between fills the list anew; otherwise the row chosen is already the current one.
+    if (record_index(snippetList->currentItem()) == chosen)
+        remember_selection();
+    else
+        show_snippets(chosen);
 }
 
 void HostWindow::remember_selection()
@@ -162,6 +169,12 @@ void HostWindow::put_back_selection()
     QTimer::singleShot(0, this, put_back);
 }
 
+void HostWindow::clear_filter()
+{
+    const QSignalBlocker quiet(filterBar);
+    filterBar->clear();
+}
+
 void HostWindow::update_delete_selected_buttons()
 {
     btnDeleteSelectedGroups->setVisible(!groupList->selectedItems().isEmpty());
@@ -172,23 +185,43 @@ void HostWindow::update_delete_selected_buttons()
 
 bool HostWindow::store(const LibraryEdit &edit)
 {
-    if (!library_.store(edit.groups, edit.records)) {
-        prompts_->tell_problem(this, QStringLiteral("Not saved"), library_.error());
+    pending_save_.reset();
+    return library_stored(library_.store(edit.groups, edit.records));
+}
+
+bool HostWindow::library_stored(bool stored)
+{
+    if (!stored) {
+        prompts_->tell_problem(this, QStringLiteral("Not saved"),
+                               QStringLiteral("The snippet library %1 is not open for writing.").arg(library_.path()));
         return false;
     }
-    commands_changed();
+    show_time_saved();
     return true;
 }
 
-void HostWindow::commands_changed()
+void HostWindow::show_time_saved()
 {
-    hotkeys::rebuild_commands(library_.command_entries());
-    timeSavedLabel->setText(time_saved_text(library_.records()));
+    timeSavedLabel->setText(time_saved_text(library_.index().characters_saved()));
+}
+
+void HostWindow::edits_not_saved(const QString &why, bool taken_back)
+{
+    // The snippet just saved and not touched since shows the user's edit as unsaved again.
+    if (taken_back && pending_save_ && !has_unsaved_changes()) {
+        current_ = pending_save_->index;
+        loaded_ = pending_save_->loaded;
+        baseline_ = pending_save_->baseline;
+    }
+    pending_save_.reset();
+    edits_taken_back_ = taken_back;
+    // Told once the version read instead is shown.
+    QTimer::singleShot(0, this, [this, why] { prompts_->tell_problem(this, QStringLiteral("Not saved"), why); });
 }
 
 void HostWindow::library_reloaded()
 {
-    commands_changed();
+    show_time_saved();
     const bool edited = has_unsaved_changes();
     current_ = find_snippet(library_.records(), baseline_);
     if (current_ < 0) {
@@ -201,9 +234,11 @@ void HostWindow::library_reloaded()
             load_form(current_);
         } else {
             changed_outside_ = stored;
-            outside_change_told_ = false;
+            // A save the file did not take has been told about already.
+            outside_change_told_ = edits_taken_back_;
         }
     }
+    edits_taken_back_ = false;
     const QStringList groups = visible_groups();
     if (!groups.contains(group_))
         group_ = groups.isEmpty() ? QString() : groups.first();
@@ -215,7 +250,7 @@ void HostWindow::library_reloaded()
 void HostWindow::increment_snippet_usage(const QString &trigger)
 {
     listener_host_.increment_snippet_usage(trigger);
-    timeSavedLabel->setText(time_saved_text(library_.records()));
+    show_time_saved();
 }
 
 bool HostWindow::set_clipboard_rich(const QString &html, const QString &text)

@@ -85,6 +85,8 @@ private:
     void remember_selection();
     void put_back_selection();
     void update_delete_selected_buttons();
+    // Empties the filter field without filling the snippet list: the caller fills the lists next.
+    void clear_filter();
     QStringList visible_groups() const;
     // The record a list row stands for.
     static qsizetype record_index(const QListWidgetItem *item);
@@ -107,10 +109,14 @@ private:
     bool leave_snippet();
     bool save_form();
 
-    // Writes the edit, rebuilds the listener's commands and shows the library again. False, with
-    // the reason told to the user, when the file could not be written.
+    // Hands the edit to the library, which writes it right after. False, told to the user, when
+    // the library is not open for writing.
     bool store(const LibraryEdit &edit);
-    void commands_changed();
+    bool library_stored(bool stored);
+    void show_time_saved();
+    // The library could not write the last edits: told, and a save the file did not take shows
+    // its edit in the form again.
+    void edits_not_saved(const QString &why, bool taken_back);
     // Someone else changed the file: the lists show it, and the form finds its snippet again.
     void library_reloaded();
     LibraryEdit current_library() const;
@@ -148,6 +154,14 @@ private:
     // and the next one puts the edit on top of it.
     std::optional<SnippetFields> changed_outside_;
     bool outside_change_told_ = false;
+    // The form before its last save, until the next edit: put back when the file does not take it.
+    struct FormBeforeSave {
+        qsizetype index = -1;
+        SnippetFields loaded;
+        SnippetFields baseline;
+    };
+    std::optional<FormBeforeSave> pending_save_;
+    bool edits_taken_back_ = false;
     ListSelection settled_groups_;
     ListSelection settled_snippets_;
     QTimer settle_timer_; // takes in selection changes that ask nothing (Ctrl+click)

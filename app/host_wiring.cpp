@@ -67,8 +67,11 @@ private:
 
 void HostWindow::wire_columns()
 {
-    for (QListWidget *list : {groupList, snippetList})
+    for (QListWidget *list : {groupList, snippetList}) {
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        // Every row is one line of text: a long list is laid out without measuring each row.
+        list->setUniformItemSizes(true);
+    }
     connect(groupList, &QListWidget::currentItemChanged, this, &HostWindow::on_group_row);
     connect(groupList, &QListWidget::itemDoubleClicked, this, &HostWindow::rename_group);
     connect(snippetList, &QListWidget::currentItemChanged, this, &HostWindow::on_snippet_row);

@@ -38,6 +38,7 @@ void HostWindow::load_form(qsizetype index)
     const SnippetRecords &records = library_.records();
     current_ = index >= 0 && index < records.size() ? index : -1;
     loaded_ = current_ >= 0 ? fields_of(records[current_]) : SnippetFields{};
+    pending_save_.reset();
     changed_outside_.reset();
     outside_change_told_ = false;
     SnippetFields fields = loaded_;
@@ -101,7 +102,6 @@ void HostWindow::save_snippet()
 
 bool HostWindow::save_form()
 {
-    LibraryEdit edit = current_library();
     if (changed_outside_ && !outside_change_told_) {
         outside_change_told_ = true;
         prompts_->tell_problem(
@@ -112,30 +112,25 @@ bool HostWindow::save_form()
                 .arg(quoted(loaded_.name)));
         return false;
     }
+    const SnippetRecords &records = library_.records();
     // Only what the user changed is written: any other field keeps what the file holds now.
     const SnippetFields fields =
-        current_ >= 0 ? with_edits(fields_of(edit.records[current_]), baseline_, form_fields()) : form_fields();
-    if (const auto problem = fields_problem(fields, edit.records, current_)) {
+        current_ >= 0 ? with_edits(fields_of(records[current_]), baseline_, form_fields()) : form_fields();
+    if (const auto problem = fields_problem(fields, records, library_.index(), current_)) {
         prompts_->tell_problem(this, QStringLiteral("Cannot save the snippet"), *problem);
         return false;
     }
-    qsizetype saved = current_;
-    if (saved >= 0) {
-        edit.records[saved] = with_fields(edit.records[saved], fields);
-    } else {
-        edit.records.append(new_record(fields));
-        saved = edit.records.size() - 1;
-    }
-    if (!store(edit)) {
-        if (changed_outside_)
-            outside_change_told_ = true; // the message said the file was read again
+    const qsizetype saved = current_ >= 0 ? current_ : records.size();
+    const QJsonObject record = current_ >= 0 ? with_fields(records[current_], fields) : new_record(fields);
+    const FormBeforeSave before{current_, loaded_, baseline_};
+    if (!library_stored(library_.store_snippet(saved, record)))
         return false;
-    }
     // The snippet may have moved to another group: the lists follow it.
     group_ = fields.group;
     current_ = saved;
     show_groups(group_);
     load_form(saved);
+    pending_save_ = before;
     return true;
 }
 
@@ -156,7 +151,7 @@ void HostWindow::add_group()
         return;
     group_ = name.trimmed();
     load_form(-1);
-    filterBar->clear();
+    clear_filter();
     show_groups(group_);
 }
 
@@ -195,7 +190,7 @@ void HostWindow::delete_selected_groups()
         return;
     qsizetype snippets = 0;
     for (const QString &name : names)
-        snippets += snippets_in(name, library_.records()).size();
+        snippets += library_.index().in_group(name).size();
     const QString what = names.size() == 1 ? QStringLiteral("the group %1").arg(quoted(names.first()))
                                            : QStringLiteral("%1 groups").arg(names.size());
     QString message = QStringLiteral("Delete %1").arg(what);
@@ -208,7 +203,7 @@ void HostWindow::delete_selected_groups()
         return;
     QList<qsizetype> deleted;
     for (const QString &name : names)
-        deleted += snippets_in(name, library_.records());
+        deleted += library_.index().in_group(name);
     if (!store(delete_groups(current_library(), names)))
         return;
     const QStringList groups = visible_groups();
@@ -241,16 +236,15 @@ void HostWindow::add_snippet()
     SnippetFields fields;
     fields.name = name.trimmed();
     fields.group = group_.isEmpty() ? DEFAULT_GROUP : group_;
-    LibraryEdit edit = current_library();
-    if (const auto problem = fields_problem(fields, edit.records, -1)) {
+    if (const auto problem = fields_problem(fields, library_.records(), library_.index(), -1)) {
         prompts_->tell_problem(this, QStringLiteral("Cannot add the snippet"), *problem);
         return;
     }
-    edit.records.append(new_record(fields));
-    if (!store(edit))
+    pending_save_.reset();
+    if (!library_stored(library_.store_snippet(library_.records().size(), new_record(fields))))
         return;
     group_ = fields.group;
-    filterBar->clear();
+    clear_filter();
     const qsizetype added = library_.records().size() - 1;
     load_form(added);
     show_groups(group_);

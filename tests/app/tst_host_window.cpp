@@ -411,7 +411,7 @@ private slots:
         w().descriptionField->setText("typed but not saved");
         write_outside(snippet_record("Hello", "Mail", "+hi", "Hello!"), 2);
         w().save_snippet();
-        QCOMPARE(f.prompts->problems.size(), 1);
+        QTRY_COMPARE(f.prompts->problems.size(), 1);
         QVERIFY(f.prompts->problems.first().contains("changed outside Zub Snippets"));
         QCOMPARE(f.stored_snippets()[2].toObject()["name"].toString(), "Hello");
         QCOMPARE(f.stored_snippets()[1].toObject()["description"].toString(), "");
