@@ -112,8 +112,13 @@ void SnippetLibrary::start_write()
     write_timer_.stop();
     in_flight_ = Write{unwritten_uses_, edits_unwritten_};
     edits_unwritten_ = false;
+    // The writer takes the list as it is, and this thread goes on with a copy of its own, made
+    // now rather than by the next use counted, which must not wait for it.
+    SnippetRecords records = records_;
+    records_.detach();
     QMetaObject::invokeMethod(
-        &disk_context_, [this, records = records_, header = header_, version = version_, edits = in_flight_->edits] {
+        &disk_context_,
+        [this, records = std::move(records), header = header_, version = version_, edits = in_flight_->edits] {
             const LibraryDisk::Write write = disk_.write(records, header, version);
             if (write.written && edits)
                 commands_may_have_changed(records);

@@ -176,6 +176,7 @@ constexpr int LARGE_LIBRARY = 100000;
 void expansion(benchmark::State &state, const QString &command, int library_size = SMALL_LIBRARY)
 {
     Program program(library_size);
+    program.expand(command);
     for (auto _ : state)
         state.SetIterationTime(program.expand(command));
 }

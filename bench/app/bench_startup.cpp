@@ -43,7 +43,8 @@ void run_to_window(benchmark::State &state, const QString &program, const QProce
         clock.start();
         process.start(program, {});
         QByteArray errors;
-        while (!errors.contains("main window shown") && process.waitForReadyRead(20000))
+        // Reading a large library says nothing for a while: the wait is for the window, not a line.
+        while (!errors.contains("main window shown") && process.waitForReadyRead(120000))
             errors += process.readAllStandardError();
         const double seconds = clock.nsecsElapsed() / 1e9;
         memory = resident_mb(process.processId());
