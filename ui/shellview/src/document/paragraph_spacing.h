@@ -29,9 +29,6 @@ struct WantedSpacing {
     friend bool operator==(const WantedSpacing &, const WantedSpacing &) = default;
 };
 
-// The editor's own gap below a block: LIST_ITEM_SPACING_PX between two list lines, else
-// PARAGRAPH_SPACING_PX.
-SHELLVIEW_EXPORT int bottom_spacing(const QTextBlock &block);
 // The block's cleaned spec, or nothing (also when the stored text is not a usable spec).
 SHELLVIEW_EXPORT std::optional<glyphrun::ParaSpec> block_para_spec(const QTextBlock &block);
 // block_para_spec for the blocks of a document read in turn: neighbouring blocks mostly carry
@@ -55,7 +52,8 @@ SHELLVIEW_EXPORT bool store_para_spec(QTextBlockFormat &fmt, const QString &text
 SHELLVIEW_EXPORT void set_para_spec(QTextCursor &cursor, const QJsonValue &spec);
 // One flag per block: whether it carries a spec.
 SHELLVIEW_EXPORT QList<bool> spaced_block_flags(const QTextDocument *document);
-SHELLVIEW_EXPORT WantedSpacing wanted_spacing(const QTextBlock &block);
+// The margins and line height the block should have, given its cleaned spec (block_para_spec).
+SHELLVIEW_EXPORT WantedSpacing wanted_spacing(const QTextBlock &block, const std::optional<glyphrun::ParaSpec> &spec);
 // Rewrites, in one edit block (joining one already open), the blocks from the one holding start
 // through the one after the block holding end (the document's end when absent) whose spacing
 // differs from the wanted one. A correctly spaced range is left alone: no edit, no undo step.

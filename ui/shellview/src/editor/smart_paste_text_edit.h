@@ -1,11 +1,10 @@
 #pragma once
 // The snippet body editor (the main window's bodyField).
 
-#include <QMimeData>
-#include <QPointer>
-#include <QTextEdit>
-
 #include "shellview/shellview_export.h"
+
+#include <QMimeData>
+#include <QTextEdit>
 
 namespace shellview {
 
@@ -34,8 +33,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    // The MIME data most recently built by a copy; Qt owns it, and nothing reads it.
-    mutable QPointer<QMimeData> last_clipboard_mime_;
     HiddenWordRtfConverter *rtf_converter_ = nullptr;
 };
 

@@ -3,16 +3,16 @@
 // document, which puts Word's HTML on the clipboard. One hidden instance is started on first
 // use and kept for later conversions; it is a Word process of its own, never the user's Word.
 
+#include "shellview/hidden_word.h"
+#include "shellview/shellview_export.h"
+
+#include <platform/automation.h>
+
 #include <QByteArray>
 #include <QMimeData>
 #include <QString>
 
-#include <platform/automation.h>
-
 #include <optional>
-
-#include "shellview/hidden_word.h"
-#include "shellview/shellview_export.h"
 
 namespace shellview {
 
@@ -34,7 +34,6 @@ public:
 
     // Quits and forgets the kept instance; nothing when there is none.
     void shutdown() noexcept;
-    bool has_instance() const { return static_cast<bool>(word_); }
 
 private:
     platform::Object instance();
