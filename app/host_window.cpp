@@ -71,15 +71,14 @@ LibraryEdit HostWindow::current_library() const
 void HostWindow::show_groups(const QString &select)
 {
     {
+        // Refilling the list is not the user's choice of a group.
         const QSignalBlocker quiet(groupList);
-        filling_ = true;
         groupList->clear();
         for (const QString &name : visible_groups()) {
             auto *item = new QListWidgetItem(name, groupList);
             if (name == select)
                 groupList->setCurrentItem(item);
         }
-        filling_ = false;
     }
     group_ = groupList->currentItem() ? groupList->currentItem()->text() : QString();
     update_delete_selected_buttons();
@@ -110,7 +109,7 @@ void HostWindow::show_snippets(qsizetype select)
 
 void HostWindow::on_group_row(QListWidgetItem *current, QListWidgetItem *previous)
 {
-    if (filling_ || !current || current->text() == group_)
+    if (!current || current->text() == group_)
         return;
     const QString chosen = current->text();
     if (!leave_snippet()) {
@@ -227,10 +226,10 @@ void HostWindow::resizeEvent(QResizeEvent *event)
 
 void HostWindow::report_control_places() const
 {
-    for (const QWidget *control : std::initializer_list<const QWidget *>{
-             btnAddGroup, groupList, btnAddSnippet, snippetList, filterBar, nameField, comboGroupBtn, btnEdit,
-             btnDelete, descriptionField, cmdKey2, bodyField, btnHelp, btnIdea, btnCommunity, btnSettings,
-             _profileBtn}) {
+    for (const QWidget *control :
+         std::initializer_list<const QWidget *>{btnAddGroup, groupList, btnAddSnippet, snippetList, filterBar,
+                                                nameField, comboGroupBtn, btnEdit, btnDelete, descriptionField, cmdKey2,
+                                                bodyField, btnHelp, btnIdea, btnCommunity, btnSettings, _profileBtn}) {
         const QRect place(control->mapTo(this, QPoint(0, 0)), control->size());
         qCDebug(lc_app).noquote() << QStringLiteral("control %1 at %2,%3 %4x%5")
                                          .arg(control->objectName())

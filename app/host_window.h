@@ -28,7 +28,8 @@ class HostWindow final : public shellview::MainUI, public hotkeys::ListenerHost 
 
 public:
     // Builds and wires the window for the library, which must outlive it, in the theme given.
-    HostWindow(SnippetLibrary &library, bool dark, std::unique_ptr<HostPrompts> prompts = std::make_unique<HostPrompts>());
+    HostWindow(SnippetLibrary &library, bool dark,
+               std::unique_ptr<HostPrompts> prompts = std::make_unique<HostPrompts>());
     ~HostWindow() override;
 
     // Host operations of the window: Ctrl+S and the Save button, the AI button, and a size
@@ -55,7 +56,8 @@ public:
     void set_first_name(const QString &name);
 
 public slots:
-    // Called by the listener, on this window's thread, by name.
+    // Called by the listener through hotkeys::HostCalls: run on this window's thread while the
+    // listener's thread waits for the result.
     void increment_snippet_usage(const QString &trigger) override;
     bool set_clipboard_rich(const QString &html, const QString &text) override;
 
@@ -131,11 +133,10 @@ private:
     std::unique_ptr<HostPrompts> prompts_;
     QString group_;
     qsizetype current_ = -1;
-    SnippetFields baseline_;  // the editor column as loaded or last saved
+    SnippetFields baseline_; // the editor column as loaded or last saved
     bool dark_ = false;
-    bool filling_ = false;
     QString signed_in_email_; // empty while no user is signed in
-    QString first_name_;    // lists being refilled: their signals are not the user's
+    QString first_name_;
 };
 
 } // namespace app
