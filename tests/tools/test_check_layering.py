@@ -8,6 +8,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
 import check_layering  # noqa: E402
+from check_case import assert_breaches  # noqa: E402
 
 QT_HEADERS = {"QtCore": ["QString"], "QtGui": ["QColor"], "QtWidgets": ["QTextEdit"], "QtTest": ["QTest"]}
 
@@ -114,10 +115,7 @@ class LayeringTest(unittest.TestCase):
         for name, changed, includes, links, map_changes, expected in CASES:
             with self.subTest(name):
                 breaches = self.run_case(changed, includes, links, map_changes)
-                if expected is None:
-                    self.assertEqual(breaches, [])
-                else:
-                    self.assertTrue(any(expected in b for b in breaches), breaches)
+                assert_breaches(self, breaches, expected)
 
 
 if __name__ == "__main__":

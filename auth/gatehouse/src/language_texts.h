@@ -12,7 +12,7 @@
 
 namespace gatehouse {
 
-class GATEHOUSE_EXPORT LanguageTexts {
+class GATEHOUSE_TEST_EXPORT LanguageTexts {
 public:
     // Loads the file of the language code, the English one for a code without a file. A key that
     // file lacks (or holds as something else than a text) comes from the English file, and when

@@ -22,7 +22,7 @@ struct Splice {
 };
 
 // The splices of one round, converted to decoded coordinates of their source text.
-class GLYPHRUN_EXPORT SpliceMap {
+class GLYPHRUN_TEST_EXPORT SpliceMap {
 public:
     SpliceMap(QStringView source, const QList<Splice> &splices);
 
@@ -40,7 +40,7 @@ private:
 // Each run list moved through the rounds in order; an empty list comes back as it is. A run
 // moves through each round whose map can move both its positions and is kept as it is in a
 // round that cannot. Nothing when an item is not (integer, integer, value).
-GLYPHRUN_EXPORT std::optional<QList<QJsonArray>> move_run_lists(const QList<QJsonArray> &run_lists,
-                                                                const QList<SpliceMap> &rounds);
+GLYPHRUN_TEST_EXPORT std::optional<QList<QJsonArray>> move_run_lists(const QList<QJsonArray> &run_lists,
+                                                                     const QList<SpliceMap> &rounds);
 
 } // namespace glyphrun::detail

@@ -3,12 +3,13 @@
 // explicit families and sizes, links, emoji pictures as their characters, paragraph specs and
 // separator blocks as SEPARATOR_LINE lines.
 
+#include "shellview/shellview_export.h"
+
+#include <glyphrun/types.h>
+
 #include <QList>
 #include <QString>
 #include <QTextDocument>
-#include <glyphrun/types.h>
-
-#include "shellview/shellview_export.h"
 
 namespace shellview {
 
@@ -24,11 +25,11 @@ struct EncodedDocument {
 };
 
 // The whole document, untrimmed. Only reads the document.
-SHELLVIEW_EXPORT EncodedDocument encode_document_full(const QTextDocument *doc);
+SHELLVIEW_TEST_EXPORT EncodedDocument encode_document_full(const QTextDocument *doc);
 // The same without paragraph runs (para_runs stays empty).
-SHELLVIEW_EXPORT EncodedDocument encode_document(const QTextDocument *doc);
+EncodedDocument encode_document(const QTextDocument *doc);
 // The text as the counters count it: letters as the editor holds them (not decomposed), emoji
 // pictures as their characters, soft line breaks kept as U+2028, a separator as SEPARATOR_LINE.
-SHELLVIEW_EXPORT QString real_text_for_counting(const QTextDocument *doc);
+SHELLVIEW_TEST_EXPORT QString real_text_for_counting(const QTextDocument *doc);
 
 } // namespace shellview

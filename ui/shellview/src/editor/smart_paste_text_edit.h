@@ -10,7 +10,7 @@ namespace shellview {
 
 class HiddenWordRtfConverter;
 
-class SHELLVIEW_EXPORT SmartPasteTextEdit : public QTextEdit {
+class SHELLVIEW_TEST_EXPORT SmartPasteTextEdit : public QTextEdit {
     Q_OBJECT
 
 public:

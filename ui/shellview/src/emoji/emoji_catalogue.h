@@ -26,15 +26,15 @@ struct EmojiCategory {
 using EmojiCategories = QList<EmojiCategory>;
 
 // The catalogue, read on the first call and shared afterwards (also when empty). GUI thread only.
-SHELLVIEW_EXPORT const EmojiCategories &load_emoji_categories();
+SHELLVIEW_TEST_EXPORT const EmojiCategories &load_emoji_categories();
 // Every distinct emoji of the catalogue that plain text may be turned into, longest first.
-SHELLVIEW_EXPORT const QStringList &known_emoji_chars();
+SHELLVIEW_TEST_EXPORT const QStringList &known_emoji_chars();
 
 namespace detail {
 
 // Uncached readers behind the two above, for a given pair of data files.
-SHELLVIEW_EXPORT EmojiCategories read_emoji_categories(const QString &raw_path, const QString &fallback_path);
-SHELLVIEW_EXPORT QStringList emoji_chars_of(const EmojiCategories &categories);
+SHELLVIEW_TEST_EXPORT EmojiCategories read_emoji_categories(const QString &raw_path, const QString &fallback_path);
+SHELLVIEW_TEST_EXPORT QStringList emoji_chars_of(const EmojiCategories &categories);
 
 } // namespace detail
 } // namespace shellview

@@ -18,9 +18,9 @@ namespace shellview {
 
 // The bytes of the first format whose lower-cased name contains "rtf" or "rich text format"
 // (possibly empty), or none when there is no such format.
-SHELLVIEW_EXPORT std::optional<QByteArray> rtf_bytes_from_mime(const QMimeData *md);
+SHELLVIEW_TEST_EXPORT std::optional<QByteArray> rtf_bytes_from_mime(const QMimeData *md);
 
-class SHELLVIEW_EXPORT HiddenWordRtfConverter {
+class SHELLVIEW_TEST_EXPORT HiddenWordRtfConverter {
 public:
     explicit HiddenWordRtfConverter(platform::Automation &automation);
     ~HiddenWordRtfConverter();
@@ -43,6 +43,6 @@ private:
 };
 
 // The converter of the process, on the system's automation.
-SHELLVIEW_EXPORT HiddenWordRtfConverter &word_rtf_converter();
+SHELLVIEW_TEST_EXPORT HiddenWordRtfConverter &word_rtf_converter();
 
 } // namespace shellview
