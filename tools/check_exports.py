@@ -34,6 +34,7 @@ ENTITY_PREFIXES = ("non-virtual thunk to ", "virtual thunk to ", "guard variable
 NAMESPACE_RE = re.compile(r"\bnamespace\s+([\w:]+)\s*\{")
 CLASS_RE = re.compile(r"\b(?:class|struct)\s+(?:\w+_EXPORT\s+)?(\w+)\s*(?:final\s*)?[:{]")
 NAME_RE = re.compile(r"\b(~?\w+)\s*\(")
+ABI_TAG_RE = re.compile(r"\[abi:\w+\]")
 VARIABLE_RE = re.compile(r"\b(\w+)\s*(?:;|=|\{|\[)")
 
 
@@ -88,7 +89,8 @@ class Declared:
 
 def top_level_path(name):
     """The components of the entity's qualified name at the top level: "a::B<x>::f(int) const" ->
-    ["a", "B", "f"]; a leading return type of a template function is skipped."""
+    ["a", "B", "f"]; a leading return type of a template function and ABI tags are skipped."""
+    name = ABI_TAG_RE.sub("", name)
     parts, current, depth = [], "", 0
     i = 0
     while i < len(name):

@@ -43,6 +43,7 @@ CLEAN_SYMBOLS = [
     "typeinfo for mylib::Window",
     "non-virtual thunk to mylib::Window::~Window()",
     "mylib::encode(QString const&)",
+    "mylib::encode[abi:cxx11](QString const&, int)",
     "mylib::URL_RE",
     # Instantiations of the standard library's and Qt's templates are not the library's own.
     "bool std::operator==<mylib::detail::Filter>(std::optional<mylib::detail::Filter> const&, int)",
