@@ -9,6 +9,7 @@
 #include <hotkeys/hotkeys.h>
 #include <musedeck/open_ai_panel.h>
 #include <shellview/app_theme.h>
+#include <shellview/body_text.h>
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -243,9 +244,10 @@ void HostWindow::report_control_places() const
 void HostWindow::_open_musedeck()
 {
     // The panel keeps these callbacks for its whole life, so they read and replace whatever body
-    // is open when they are called.
+    // is open when they are called. It reads the body as the user does: emoji and separator lines
+    // as text, never as the object characters of their pictures.
     musedeck::open_ai_panel(
-        this, [this] { return bodyField->toPlainText(); },
+        this, [this] { return shellview::readable_body_text(bodyField); },
         [this](const QString &text) {
             // One undo step, so Ctrl+Z brings the body from before the AI's text back.
             QTextCursor cursor(bodyField->document());

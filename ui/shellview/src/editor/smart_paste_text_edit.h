@@ -31,6 +31,8 @@ protected:
     // Paste and drop through the paste pipeline.
     void insertFromMimeData(const QMimeData *source) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // On an empty body the typing format outlasts keys that type nothing (arrows, Home, End...).
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     HiddenWordRtfConverter *rtf_converter_ = nullptr;
