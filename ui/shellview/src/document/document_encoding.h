@@ -31,7 +31,7 @@ SHELLVIEW_TEST_EXPORT EncodedDocument encode_document_full(const QTextDocument *
 EncodedDocument encode_document(const QTextDocument *doc);
 // The text as the counters count it: letters as the editor holds them (not decomposed), emoji
 // pictures as their characters, soft line breaks kept as U+2028, a separator as SEPARATOR_LINE.
-QString real_text_for_counting(const QTextDocument *doc);
+SHELLVIEW_TEST_EXPORT QString real_text_for_counting(const QTextDocument *doc);
 // A block's text as the editor holds it, with each emoji picture written as its characters;
 // other pictures stay U+FFFC.
 QString text_with_emoji(const QTextBlock &block);
