@@ -75,15 +75,14 @@ LibraryEdit HostWindow::current_library() const
 void HostWindow::show_groups(const QString &select)
 {
     {
+        // Refilling the list is not the user's choice of a group.
         const QSignalBlocker quiet(groupList);
-        filling_ = true;
         groupList->clear();
         for (const QString &name : visible_groups()) {
             auto *item = new QListWidgetItem(name, groupList);
             if (name == select)
                 groupList->setCurrentItem(item);
         }
-        filling_ = false;
     }
     group_ = groupList->currentItem() ? groupList->currentItem()->text() : QString();
     update_delete_selected_buttons();
@@ -118,7 +117,7 @@ void HostWindow::show_snippets(qsizetype select)
 
 void HostWindow::on_group_row(QListWidgetItem *current)
 {
-    if (filling_ || !current || current->text() == group_)
+    if (!current || current->text() == group_)
         return;
     const QString chosen = current->text();
     settle_timer_.stop(); // the selection this change made is not settled before the question

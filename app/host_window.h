@@ -60,7 +60,8 @@ public:
     void set_first_name(const QString &name);
 
 public slots:
-    // Called by the listener, on this window's thread, by name.
+    // Called by the listener through hotkeys::HostCalls: run on this window's thread while the
+    // listener's thread waits for the result.
     void increment_snippet_usage(const QString &trigger) override;
     bool set_clipboard_rich(const QString &html, const QString &text) override;
 
@@ -166,7 +167,6 @@ private:
     ListSelection settled_snippets_;
     QTimer settle_timer_; // takes in selection changes that ask nothing (Ctrl+click)
     bool dark_ = false;
-    bool filling_ = false;    // lists being refilled: their signals are not the user's
     QString signed_in_email_; // empty while no user is signed in
     QString first_name_;
 };

@@ -24,7 +24,7 @@ void apply_window_style(QWidget *window)
     window->setStyleSheet(QString::fromUtf8(file.readAll()));
     // The placeholders are the fields' only labels: a style sheet would leave them too faint.
     commonwidgets::set_placeholder_colour(
-        window, theme == resources::Theme::Dark ? QColor(0xA3, 0xA3, 0xBA) : QColor(0x6B, 0x6B, 0x7E));
+        window, theme == resources::Theme::Dark ? commonwidgets::DARK_PLACEHOLDER_COLOUR : QColor(0x6B, 0x6B, 0x7E));
 }
 
 } // namespace gatehouse

@@ -19,7 +19,7 @@ struct LabelText {
     QStringView english;
 };
 
-class MUSEDECK_EXPORT Labels {
+class MUSEDECK_TEST_EXPORT Labels {
 public:
     Labels() = default;
     // section: the "labels" object of a language file, standing alone.

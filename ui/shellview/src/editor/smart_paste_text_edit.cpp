@@ -28,10 +28,7 @@ SmartPasteTextEdit::SmartPasteTextEdit(QWidget *parent) : QTextEdit(parent)
 QMimeData *SmartPasteTextEdit::createMimeDataFromSelection() const
 {
     QMimeData *md = selection_mime_data(textCursor());
-    if (!md)
-        return QTextEdit::createMimeDataFromSelection();
-    last_clipboard_mime_ = md;
-    return md;
+    return md ? md : QTextEdit::createMimeDataFromSelection();
 }
 
 bool SmartPasteTextEdit::canInsertFromMimeData(const QMimeData *source) const

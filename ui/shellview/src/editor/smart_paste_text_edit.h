@@ -4,14 +4,13 @@
 #include "shellview/shellview_export.h"
 
 #include <QMimeData>
-#include <QPointer>
 #include <QTextEdit>
 
 namespace shellview {
 
 class HiddenWordRtfConverter;
 
-class SHELLVIEW_EXPORT SmartPasteTextEdit : public QTextEdit {
+class SHELLVIEW_TEST_EXPORT SmartPasteTextEdit : public QTextEdit {
     Q_OBJECT
 
 public:
@@ -36,8 +35,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    // The MIME data most recently built by a copy; Qt owns it, and nothing reads it.
-    mutable QPointer<QMimeData> last_clipboard_mime_;
     HiddenWordRtfConverter *rtf_converter_ = nullptr;
 };
 
