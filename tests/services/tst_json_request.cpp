@@ -29,7 +29,8 @@ void verify_scrubbed(const QString &text)
 
 services::Result<QJsonObject> sign_in(const services::ServiceConfig &config, std::chrono::milliseconds timeout = 5s)
 {
-    const services::OrderedJson body = {{"UserEmail", "ana@example.test"}, {"Password", "p\u00e4ss \"1\""}};
+    const services::OrderedMembers body{{QStringLiteral("UserEmail"), QStringLiteral("ana@example.test")},
+                                        {QStringLiteral("Password"), QStringLiteral("p\u00e4ss \"1\"")}};
     return services::post_json(config, config.account()->url(AccountEndpoint::ValidateLogin), body, timeout);
 }
 

@@ -21,18 +21,11 @@ QString seconds(std::chrono::milliseconds span)
     return QString::number(span.count() / 1000.0);
 }
 
+// The request body, its members in the order the service documents them.
 QByteArray request_body(const QString &system_prompt, const QString &prompt)
 {
-    using services::OrderedJson;
-    const OrderedJson system_part = {{"text", system_prompt.toStdString()}};
-    const OrderedJson prompt_part = {{"text", prompt.toStdString()}};
-    OrderedJson body = OrderedJson::object();
-    body["system_instruction"] = {{"parts", OrderedJson::array({system_part})}};
-    OrderedJson content = OrderedJson::object();
-    content["role"] = "user";
-    content["parts"] = OrderedJson::array({prompt_part});
-    body["contents"] = OrderedJson::array({content});
-    return services::encode(body);
+    return "{\"system_instruction\":{\"parts\":[{\"text\":" + services::encode(system_prompt)
+        + "}]},\"contents\":[{\"role\":\"user\",\"parts\":[{\"text\":" + services::encode(prompt) + "}]}]}";
 }
 
 // The failure of a reply whose status is not 200: the status, then the service's error message,

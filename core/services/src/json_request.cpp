@@ -14,10 +14,21 @@
 
 namespace services {
 
-QByteArray encode(const OrderedJson &value)
+QByteArray encode(const QJsonValue &value)
 {
-    // Texts made from QString are valid UTF-8; anything else is replaced rather than thrown on.
-    return QByteArray::fromStdString(value.dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
+    // Qt writes a value only inside an array or object: the one element of an array, without it.
+    return QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).chopped(1).sliced(1);
+}
+
+QByteArray encode(const OrderedMembers &members)
+{
+    QByteArray text = "{";
+    for (const auto &[name, value] : members) {
+        if (text.size() > 1)
+            text += ',';
+        text += encode(name) + ':' + encode(value);
+    }
+    return text + '}';
 }
 
 QNetworkRequest json_request(const QUrl &url, const QSslConfiguration &tls)
@@ -44,7 +55,7 @@ bool failed_in_transport(const QNetworkReply &reply)
         && !(from_status && reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid());
 }
 
-Result<QJsonObject> post_json(const ServiceConfig &config, const QUrl &url, const OrderedJson &body,
+Result<QJsonObject> post_json(const ServiceConfig &config, const QUrl &url, const OrderedMembers &body,
                               std::chrono::milliseconds timeout)
 {
     const Scrubber scrubber = config.scrubber();
