@@ -4,12 +4,12 @@
 #include "card/welcome_card.h"
 #include "chat/bubble.h"
 #include "chat/chat_input.h"
-#include "common/code_points.h"
 #include "common/labels.h"
 #include "common/texts.h"
 #include "logging.h"
 #include "musedeck/ai_panel_window.h"
 
+#include <glyphrun/code_points.h>
 #include <musecore/gemini_engine.h>
 #include <prompts/prompts.h>
 
@@ -130,7 +130,7 @@ void AIPanelWindow::_on_done(const QString &full, quint64 snippet_session)
         if (apply_)
             apply_(answer.content);
         if (streaming_bubble_) {
-            streaming_bubble_->set_text(elided_after(answer.content, REPLACE_PREVIEW_CHARS));
+            streaming_bubble_->set_text(glyphrun::elided_after(answer.content, REPLACE_PREVIEW_CHARS));
             streaming_bubble_->mark_applied();
         }
     } else {
