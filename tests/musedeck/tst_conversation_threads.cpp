@@ -3,8 +3,10 @@
 // snippet and a destroyed window while a request runs, quick actions and translations, and the
 // Librarian's review. The engine's worker threads run, so this also runs under ThreadSanitizer.
 #include "card/action_row.h"
+#include "long_ai_replies.h"
 #include "loopback_http_server.h"
 #include "panel_fixture.h"
+#include "peak_memory.h"
 #include "stream_chunks.h"
 
 #include <musecore/gemini_engine.h>
@@ -158,6 +160,25 @@ private slots:
         Bubble *answer = c.bubbles().value(1);
         QCOMPARE(answer->text(), shown);
         QCOMPARE(named<QLabel>(answer, "BubbleApplied")->text(), QStringLiteral("\u2705  Applied to editor"));
+    }
+
+    void replies_past_their_limits_fail_with_a_short_text_data() { long_replies::add_ai_rows(); }
+
+    // However long the last model's reply goes on, the bubble soon shows a failure short enough to
+    // read, the window takes requests again and the request takes little memory.
+    void replies_past_their_limits_fail_with_a_short_text()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(QString, failure);
+        QFETCH(qint64, limit);
+        Conversation c;
+        c.answer_every_model(Reply::json(503, R"({"error": {"message": "overloaded"}})"));
+        c.server.set_reply(model_path(musecore::MODELS[3]), reply);
+        const PeakMemory memory;
+        c.type_and_send(QStringLiteral("Hello?"));
+        QVERIFY(c.wait_until_idle());
+        QCOMPARE(c.bubbles().value(1)->text(), QStringLiteral("\u274C  ") + failure);
+        QVERIFY2(memory.growth() < limit + REQUEST_MEMORY_SLACK, qPrintable(QString::number(memory.growth())));
     }
 
     void failed_model_pieces_give_way_to_the_next_answer()

@@ -1,4 +1,6 @@
-// Failure texts as the user reads them: cut to a readable length after their secrets are hidden.
+// Failure texts as the user reads them: cut to a readable length after their secrets are hidden,
+// and the words they use for a size limit and a wait.
+#include "services/reply_limits.h"
 #include "services/result.h"
 #include "services/scrubber.h"
 
@@ -42,6 +44,39 @@ private slots:
         const services::Scrubber scrubber(QStringList{secret});
         const QString shown = scrubber.error(before + secret + QString(900, u'y')).text();
         QCOMPARE(shown, before + QStringLiteral("[hid\u2026"));
+    }
+
+    void limits_in_words_data()
+    {
+        QTest::addColumn<qint64>("milliseconds");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("one second") << qint64(1000) << "1 second";
+        QTest::newRow("a minute") << qint64(60000) << "60 seconds";
+        QTest::newRow("part of a second") << qint64(300) << "0.3 seconds";
+        QTest::newRow("a second and a half") << qint64(1500) << "1.5 seconds";
+    }
+
+    void limits_in_words()
+    {
+        QFETCH(qint64, milliseconds);
+        QFETCH(QString, words);
+        QCOMPARE(services::seconds_text(std::chrono::milliseconds(milliseconds)), words);
+    }
+
+    void sizes_in_words_data()
+    {
+        QTest::addColumn<qsizetype>("bytes");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("64 KiB") << qsizetype(64 * 1024) << "64 KiB";
+        QTest::newRow("1 MiB") << qsizetype(1024 * 1024) << "1 MiB";
+        QTest::newRow("16 MiB") << qsizetype(16 * 1024 * 1024) << "16 MiB";
+    }
+
+    void sizes_in_words()
+    {
+        QFETCH(qsizetype, bytes);
+        QFETCH(QString, words);
+        QCOMPARE(services::size_text(bytes), words);
     }
 };
 

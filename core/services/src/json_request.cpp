@@ -1,6 +1,7 @@
 #include "services/json_request.h"
 
 #include "logging.h"
+#include "services/reply_limits.h"
 #include "services/service_config.h"
 
 #include <QElapsedTimer>
@@ -13,6 +14,12 @@
 #include <QTimer>
 
 namespace services {
+namespace {
+
+// The longest account reply read: the service answers with a small object.
+constexpr qsizetype ACCOUNT_REPLY_LIMIT = 1024 * 1024;
+
+} // namespace
 
 QByteArray encode(const QJsonValue &value)
 {
@@ -73,20 +80,35 @@ Result<QJsonObject> post_json(const ServiceConfig &config, const QUrl &url, cons
         timed_out = true;
         reply->abort();
     });
+    // Read as it arrives, so a reply that is far too long is given up at its limit: the wait ends,
+    // and the reply is broken off as it goes.
+    QByteArray bytes;
+    bool too_long = false;
+    const auto take_arrived = [&] {
+        too_long = !read_within(*reply, bytes, ACCOUNT_REPLY_LIMIT);
+        return !too_long;
+    };
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
+        if (!take_arrived())
+            loop.quit();
+    });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     deadline.start(timeout);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     qCDebug(lcServices) << "POST" << url.path() << "ended after" << clock.elapsed() << "ms";
 
-    if (timed_out) {
-        return ServiceError(QStringLiteral("The service did not answer within %1 seconds.")
-                                .arg(QString::number(timeout.count() / 1000.0)));
-    }
+    if (timed_out)
+        return ServiceError(QStringLiteral("The service did not answer within %1.").arg(seconds_text(timeout)));
+    if (!too_long)
+        take_arrived(); // what came with the end
+    if (too_long)
+        return ServiceError(
+            QStringLiteral("The service's reply is longer than %1.").arg(size_text(ACCOUNT_REPLY_LIMIT)));
     if (failed_in_transport(*reply))
         return scrubber.error(reply->errorString());
     QJsonParseError parse_error;
-    const QJsonDocument document = QJsonDocument::fromJson(reply->readAll(), &parse_error);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse_error);
     if (parse_error.error != QJsonParseError::NoError)
         return scrubber.error(QStringLiteral("The service's reply is not JSON: %1.").arg(parse_error.errorString()));
     if (!document.isObject())

@@ -43,7 +43,8 @@ SERVICES_EXPORT bool failed_in_transport(const QNetworkReply &reply);
 // is held back meanwhile, so the calling window cannot start a second request. The HTTP status is
 // not looked at: any reply whose body is a JSON object is the answer. Fails with a scrubbed text
 // when the service cannot be reached, the connection breaks, timeout passes without a complete
-// reply, or the body is not a JSON object. Uses the configuration's TLS trust and scrubber.
+// reply, the body is not a JSON object, or it grows past 1 MiB (at once, without reading the
+// rest). Uses the configuration's TLS trust and scrubber.
 SERVICES_EXPORT Result<QJsonObject> post_json(const ServiceConfig &config, const QUrl &url, const OrderedMembers &body,
                                               std::chrono::milliseconds timeout);
 
