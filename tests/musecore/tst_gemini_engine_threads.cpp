@@ -441,7 +441,9 @@ private slots:
         engine->send(QStringLiteral("x"), QString(), note, note, note);
         engine.reset(); // the worker runs on to its end and disposes of itself
         QVERIFY(server.wait_for_requests(1));
-        QTest::qWait(400);
+        // The same request, sent after it and answered alike, ends after it.
+        auto witness = engine_for(server.origin());
+        QCOMPARE(run(*witness).done, QStringLiteral("late"));
         QVERIFY(!delivered);
     }
 
@@ -458,7 +460,10 @@ private slots:
             [&ended](const QString &) { ended = true; }, [&ended](const QString &) { ended = true; });
         QVERIFY(QTest::qWaitFor([&] { return !tokens.isEmpty(); }, 10000));
         musecore::stop_running_requests(10s);
-        QTest::qWait(100);
+        // The stopped worker has ended: whatever it had sent is delivered before the answer to a
+        // request made after it.
+        server.set_reply(model_path(MODELS[0]), answer("after"));
+        QCOMPARE(run(*engine).done, QStringLiteral("after"));
         QVERIFY(!ended);
         QCOMPARE(tokens, QStringList{"first"});
     }
