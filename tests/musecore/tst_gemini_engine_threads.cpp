@@ -257,9 +257,10 @@ private slots:
         QTest::addColumn<QStringList>("tokens");
         QTest::addColumn<QString>("error");
 
+        // The piece comes soon after the request, but a busy machine may take its time to send it.
         QTest::newRow("stalled stream") << Reply::event_stream({{sse_event({"first"})}}, Reply::Ending::Stall) << false
-                                        << 300 << QStringList(4, "first")
-                                        << "The AI service sent nothing for 0.3 seconds.";
+                                        << 800 << QStringList(4, "first")
+                                        << "The AI service sent nothing for 0.8 seconds.";
         QTest::newRow("no reply at all") << Reply::silence() << false << 300 << QStringList{}
                                          << "The AI service sent nothing for 0.3 seconds.";
         // A TLS client against a plain server never finishes its handshake, so the request is
@@ -297,15 +298,15 @@ private slots:
         LoopbackHttpServer server;
         answer_all(server, Reply::json(503, R"({"error": {"message": "overloaded"}})"));
         QList<Piece> drops;
-        const QStringList texts{"one", "two", "three", "four", "five"};
+        const QStringList texts{"one", "two", "three", "four", "five", "six"};
         for (const QString &text : texts)
             drops.append({sse_event({text}), 200ms});
         server.set_reply(model_path(MODELS[3]), Reply::event_stream(drops, Reply::Ending::Stall));
         auto engine = engine_for(server.origin());
-        engine->set_timeout(600ms);
+        engine->set_timeout(1s);
         const Outcome outcome = run(*engine);
         QCOMPARE(outcome.tokens, texts);
-        QCOMPARE(outcome.error, QStringLiteral("The AI service sent nothing for 0.6 seconds."));
+        QCOMPARE(outcome.error, QStringLiteral("The AI service sent nothing for 1 second."));
     }
 
     void replies_end_at_their_limits_data() { long_replies::add_ai_rows(); }

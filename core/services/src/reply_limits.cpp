@@ -2,12 +2,15 @@
 
 #include <QNetworkReply>
 
+#include <algorithm>
+
 namespace services {
 
 bool read_within(QNetworkReply &reply, QByteArray &body, qsizetype limit)
 {
     // One byte more than the limit allows tells a body that ends exactly at it from a longer one.
-    body += reply.read(limit + 1 - body.size());
+    // Never more than has arrived: read() makes room for all it is asked for.
+    body += reply.read(std::min<qint64>(reply.bytesAvailable(), limit + 1 - body.size()));
     return body.size() <= limit;
 }
 
