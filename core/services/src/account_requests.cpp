@@ -3,37 +3,32 @@
 #include <glyphrun/unicode_space.h>
 
 namespace services {
-namespace {
 
-QString trimmed(const QString &text)
-{
-    return glyphrun::trimmed_unicode(text);
-}
-
-} // namespace
+using glyphrun::trimmed_unicode;
 
 QString vat_sent_form(const QString &vat)
 {
-    return glyphrun::trimmed_unicode(vat).toUpper().remove(QLatin1Char(' '));
+    return trimmed_unicode(vat).toUpper().remove(QLatin1Char(' '));
 }
 
 AccountRequest sign_in_request(const QString &email, const QString &password)
 {
-    OrderedMembers body{{QStringLiteral("UserEmail"), trimmed(email)}, {QStringLiteral("Password"), trimmed(password)}};
+    OrderedMembers body{{QStringLiteral("UserEmail"), trimmed_unicode(email)},
+                        {QStringLiteral("Password"), trimmed_unicode(password)}};
     return {AccountEndpoint::ValidateLogin, std::move(body), SIGN_IN_TIMEOUT};
 }
 
 AccountRequest reset_code_request(const QString &email)
 {
-    OrderedMembers body{{QStringLiteral("UserEmail"), trimmed(email)}};
+    OrderedMembers body{{QStringLiteral("UserEmail"), trimmed_unicode(email)}};
     return {AccountEndpoint::ResetPassword, std::move(body), PASSWORD_RESET_TIMEOUT};
 }
 
 AccountRequest password_change_request(const QString &email, const QString &code, const QString &new_password)
 {
     OrderedMembers body{{QStringLiteral("UserEmail"), email},
-                        {QStringLiteral("Code"), trimmed(code)},
-                        {QStringLiteral("NewPassword"), trimmed(new_password)}};
+                        {QStringLiteral("Code"), trimmed_unicode(code)},
+                        {QStringLiteral("NewPassword"), trimmed_unicode(new_password)}};
     return {AccountEndpoint::ChangePassword, std::move(body), PASSWORD_RESET_TIMEOUT};
 }
 
