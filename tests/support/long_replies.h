@@ -12,7 +12,7 @@ namespace long_replies {
 // bytes of filler as pieces of whole blocks and a last part.
 inline QList<loopback::Piece> filler(qsizetype bytes, char c = 'x')
 {
-    constexpr qsizetype block = 16 * 1024;
+    constexpr qsizetype block = 4 * 1024;
     return {{QByteArray(block, c), std::chrono::milliseconds(0), bytes / block}, {QByteArray(bytes % block, c)}};
 }
 

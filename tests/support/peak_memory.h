@@ -1,41 +1,69 @@
 #pragma once
-// How high the process's resident memory rose over a stretch of a test, even where it was freed
-// again before the end: the kernel's high-water mark is reset when the stretch starts (Linux).
+// How far the heap grew at its highest over a stretch of a test, even where it shrank again before
+// the end: what the program had allocated and not yet freed, watched on a thread of its own. Under
+// the sanitizers it is their allocator's count, without the memory they keep of freed blocks.
 
-#include <QByteArray>
-#include <QFile>
+#include <QtGlobal>
 
-// What a request may take beyond the part of a reply it reads: the network layer's own buffers and
-// threads, what the sanitizers keep of the memory freed meanwhile, and what arrives while a busy
-// machine holds the reading thread back.
-inline constexpr qint64 REQUEST_MEMORY_SLACK = 24 * 1024 * 1024;
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZUB_SANITIZED_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ZUB_SANITIZED_HEAP 1
+#endif
+#endif
+
+#ifdef ZUB_SANITIZED_HEAP
+// The sanitizers' runtime count of what is allocated (GCC ships no header that declares it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
+// What a request may allocate beyond the part of a reply it reads: the network layer's own buffers
+// and threads, and the panel's bubbles.
+inline constexpr qint64 REQUEST_MEMORY_SLACK = 8 * 1024 * 1024;
 
 class PeakMemory {
 public:
-    PeakMemory()
+    PeakMemory() : start_(allocated()), highest_(start_)
     {
-        QFile reset(QStringLiteral("/proc/self/clear_refs"));
-        if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1)
-            qFatal("the peak of the resident memory cannot be reset");
-        reset.close();
-        start_ = status_bytes("VmRSS:");
+        watcher_ = std::thread([this] {
+            while (!done_.load()) {
+                highest_.store(std::max(highest_.load(), allocated()));
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+            }
+        });
     }
+    ~PeakMemory()
+    {
+        done_.store(true);
+        watcher_.join();
+    }
+    PeakMemory(const PeakMemory &) = delete;
+    PeakMemory &operator=(const PeakMemory &) = delete;
 
-    // How far the resident memory rose above where it stood at the start, in bytes.
-    qint64 growth() const { return status_bytes("VmHWM:") - start_; }
+    // How far the heap grew above where it stood at the start, in bytes.
+    qint64 growth() const { return std::max(highest_.load(), allocated()) - start_; }
 
 private:
-    static qint64 status_bytes(const QByteArray &field)
+    static qint64 allocated()
     {
-        QFile status(QStringLiteral("/proc/self/status"));
-        if (!status.open(QIODevice::ReadOnly))
-            qFatal("/proc/self/status cannot be read");
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith(field))
-                return line.mid(field.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
-        }
-        qFatal("/proc/self/status has no %s", field.constData());
+#ifdef ZUB_SANITIZED_HEAP
+        return qint64(__sanitizer_get_current_allocated_bytes());
+#else
+        const struct mallinfo2 info = mallinfo2();
+        return qint64(info.uordblks + info.hblkhd);
+#endif
     }
 
-    qint64 start_ = 0;
+    const qint64 start_;
+    std::atomic<qint64> highest_;
+    std::atomic<bool> done_{false};
+    std::thread watcher_;
 };
