@@ -8,6 +8,8 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 namespace loopback {
 
@@ -83,6 +85,10 @@ public:
     {
         connect(socket, &QTcpSocket::readyRead, this, &Connection::read);
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        // Room to write comes back as the socket sends; over TLS, as it sends what it encrypted.
+        connect(socket, &QTcpSocket::bytesWritten, this, &Connection::resume);
+        if (auto *secure = qobject_cast<QSslSocket *>(socket))
+            connect(secure, &QSslSocket::encryptedBytesWritten, this, &Connection::resume);
     }
 
 private:
@@ -147,38 +153,52 @@ private:
                            [this, index] { write_copies(index, reply_.pieces[index].copies); });
     }
 
-    // Writes the piece's copies, each as a chunk of its own and a millisecond after the one before
-    // (as a fast network brings them: a client reads a stream that never pauses only once it ends),
-    // and never far ahead of what the client takes. A client that goes away ends it.
+    // Writes the piece's copies, each as a chunk of its own, as fast as the connection takes them
+    // and never far ahead of what the client takes, so that only a client that stops reading holds
+    // the server back. A client that goes away ends it.
     void write_copies(qsizetype index, qsizetype left)
     {
+        while (left > 0 && socket_->state() == QAbstractSocket::ConnectedState && unsent() < 256 * 1024) {
+            write_copy(index, left == 1);
+            --left;
+        }
         if (socket_->state() != QAbstractSocket::ConnectedState)
             return;
         if (left == 0) {
             next_piece(index + 1);
             return;
         }
-        if (socket_->bytesToWrite() >= 256 * 1024) {
-            connect(
-                socket_, &QTcpSocket::bytesWritten, this, [this, index, left] { write_copies(index, left); },
-                Qt::SingleShotConnection);
+        held_back_ = {index, left};
+    }
+
+    void resume()
+    {
+        if (!held_back_)
             return;
-        }
+        const auto [index, left] = *std::exchange(held_back_, std::nullopt);
+        write_copies(index, left);
+    }
+
+    // What the socket holds and has not sent: over TLS, also what it has encrypted already.
+    qint64 unsent() const
+    {
+        const auto *secure = qobject_cast<QSslSocket *>(socket_);
+        return socket_->bytesToWrite() + (secure ? secure->encryptedBytesToWrite() : 0);
+    }
+
+    void write_copy(qsizetype index, bool last)
+    {
         const QByteArray &bytes = reply_.pieces[index].bytes;
+        if (bytes.isEmpty())
+            return;
         // A dropped connection breaks off inside its last chunk, which announces more bytes.
-        const bool cut = reply_.ending == Reply::Ending::Drop && index + 1 == reply_.pieces.size() && left == 1;
-        if (!bytes.isEmpty()) {
-            // Written in parts: the socket keeps a reference to the piece's bytes, not a copy.
-            socket_->write(QByteArray::number(bytes.size() + (cut ? 16 : 0), 16) + "\r\n");
-            socket_->write(bytes);
-            if (!cut)
-                socket_->write("\r\n");
-            socket_->flush();
-        }
-        if (left == 1)
-            next_piece(index + 1);
-        else
-            QTimer::singleShot(1ms, this, [this, index, left] { write_copies(index, left - 1); });
+        const bool cut = reply_.ending == Reply::Ending::Drop && index + 1 == reply_.pieces.size() && last;
+        // Written in parts: the socket keeps a reference to the piece's bytes, not a copy.
+        socket_->write(QByteArray::number(bytes.size() + (cut ? 16 : 0), 16) + "\r\n");
+        socket_->write(bytes);
+        if (!cut)
+            socket_->write("\r\n");
+        socket_->flush();
     }
 
     void end()
@@ -202,6 +222,8 @@ private:
     QByteArray buffer_;
     bool answered_ = false;
     Reply reply_;
+    // The piece and the copies of it left, while the client holds the server back.
+    std::optional<std::pair<qsizetype, qsizetype>> held_back_;
 };
 
 class Listener : public QTcpServer {

@@ -41,7 +41,7 @@ ModelAttempt::ModelAttempt(QNetworkAccessManager &manager, const ServiceEndpoint
     // Qt cancels the reply once nothing has moved for this long: while it connects and sends the
     // request, and at every wait for more of the reply.
     request.setTransferTimeout(int(endpoint.timeout.count()));
-    reply_.reset(manager.post(request, body));
+    reply_ = services::post_with_backpressure(manager, request, body);
 
     QNetworkReply *reply = reply_.get();
     connect(reply, &QNetworkReply::requestSent, this, [this] { request_sent_ = true; });

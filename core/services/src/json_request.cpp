@@ -45,6 +45,9 @@ QNetworkRequest json_request(const QUrl &url, const QSslConfiguration &tls)
     request.setSslConfiguration(tls);
     // A redirect would carry the request's secrets (a key header, a password body) to another host.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // Qt's HTTP/2 takes every byte the server sends, read or not; only its HTTP/1.1 leaves the
+    // socket alone while the program has not read what came (see post_with_backpressure).
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     return request;
 }
 
@@ -70,7 +73,8 @@ Result<QJsonObject> post_json(const ServiceConfig &config, const QUrl &url, cons
     QNetworkAccessManager manager;
     QElapsedTimer clock;
     clock.start();
-    std::unique_ptr<QNetworkReply> reply(manager.post(json_request(url, config.tls()), encode(body)));
+    const std::unique_ptr<QNetworkReply> reply =
+        post_with_backpressure(manager, json_request(url, config.tls()), encode(body));
 
     QEventLoop loop;
     QTimer deadline;

@@ -31,8 +31,8 @@ using OrderedMembers = QList<std::pair<QString, QJsonValue>>;
 SERVICES_EXPORT QByteArray encode(const QJsonValue &value);
 SERVICES_EXPORT QByteArray encode(const OrderedMembers &members);
 
-// A request for url that sends a JSON body and trusts what tls trusts; no other header is set and
-// redirects are not followed.
+// A request for url that sends a JSON body and trusts what tls trusts; no other header is set,
+// redirects are not followed and HTTP/1.1 is used.
 SERVICES_EXPORT QNetworkRequest json_request(const QUrl &url, const QSslConfiguration &tls);
 
 // True when the reply failed below HTTP (no connection, TLS, a broken transfer, an abort) rather

@@ -1,7 +1,7 @@
 #pragma once
 // What the program takes from a server and how long it waits: a reply is read as it arrives and
-// only up to a limit that fits its use, whatever the server sends; and the words a failure text
-// uses for such limits.
+// only up to a limit that fits its use, whatever the server sends or how fast; and the words a
+// failure text uses for such limits.
 
 #include "services/services_export.h"
 
@@ -9,10 +9,18 @@
 #include <QString>
 
 #include <chrono>
+#include <memory>
 
+class QNetworkAccessManager;
 class QNetworkReply;
+class QNetworkRequest;
 
 namespace services {
+
+// Posts body with request, for a reply that Qt reads no further ahead of the program than a small
+// buffer, however fast the server sends: what the program leaves unread holds the server back.
+SERVICES_EXPORT std::unique_ptr<QNetworkReply>
+post_with_backpressure(QNetworkAccessManager &manager, const QNetworkRequest &request, const QByteArray &body);
 
 // Appends what reply has ready to body while body stays within limit bytes. False once it would
 // grow past it: the rest is left unread, and the caller gives the reply up.
