@@ -3,9 +3,8 @@
 // reports the resident memory at that moment (rss_mb). Goal: the program within 3x of the bare
 // program's time and under 1 s, its memory within 2x.
 
+#include "order_replies.h"
 #include "private_x_server.h"
-
-#include <glyphrun/codec.h>
 
 #include <benchmark/benchmark.h>
 
@@ -22,29 +21,11 @@ namespace {
 
 constexpr int SNIPPETS = 1000;
 
-QJsonObject formatted_snippet(int i)
-{
-    const QString text = QStringLiteral("Dear customer,\nthank you for order %1. It ships today; track it at "
-                                        "https://example.com/track/%1.\nBest regards,\nJane Doe")
-                             .arg(i);
-    const QString encoded = glyphrun::encode_runs(text, {{0, 14, true, false, false}, {text.size() - 8, text.size(), false, true, false}});
-    return {{"name", QStringLiteral("Order reply %1").arg(i)},
-            {"description", "Answer to an order"},
-            {"group", QStringLiteral("Group %1").arg(i % 20)},
-            {"command", QStringLiteral("+order%1").arg(i)},
-            {"encoded_text", encoded},
-            {"font_runs", QJsonArray{QJsonValue(QJsonArray{0, 14, "Arial"})}},
-            {"size_runs", QJsonArray{QJsonValue(QJsonArray{0, 14, 16})}},
-            {"link_runs", QJsonArray()},
-            {"para_runs", QJsonArray()},
-            {"uses", i}};
-}
-
 QByteArray large_library()
 {
     QJsonArray snippets;
     for (int i = 0; i < SNIPPETS; ++i)
-        snippets.append(formatted_snippet(i));
+        snippets.append(order_reply_snippet(i));
     return QJsonDocument(QJsonObject{{"snippets", snippets}}).toJson();
 }
 
