@@ -3,7 +3,8 @@
 // command typed with XTest. Each expansion is timed from the Space to the Ctrl+V reaching the
 // window, less the prescribed pauses (the Backspaces', 0.2 s before the insertion, 0.1 s after
 // setting the clipboard) as long as they really took, which the program's debug log gives
-// ("paused"). Goal for "+sig": under 2 ms, the same at every library size.
+// ("paused"). Goal for "+sig": under 2 ms, the same at every library size. Beside it: the pauses,
+// and how long the host window took to count the use (use_report_ms), which is part of the work.
 
 #include "order_replies.h"
 #include "private_x_server.h"
@@ -30,7 +31,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <memory>
 
 namespace {
@@ -102,9 +102,9 @@ public:
 
     bool ready() const { return ready_; }
 
-    // One expansion of "+sig": seconds of own work, and the pauses it took, or a negative time
-    // when it did not expand.
-    double expand(double &paused_seconds)
+    // One expansion of "+sig": seconds of own work, and the pauses it took and the use report, or
+    // a negative time when it did not expand.
+    double expand(double &paused_seconds, double &report_seconds)
     {
         target_.clear();
         target_.raise();
@@ -122,7 +122,8 @@ public:
         tap(XK_space);
         if (!QTest::qWaitFor([this] { return target_.toPlainText() == SIGNATURE && paused_lines() == 2; }, 60000))
             return -1;
-        paused_seconds = paused_microseconds() / 1e6;
+        paused_seconds = logged_microseconds(QStringLiteral("paused")) / 1e6;
+        report_seconds = logged_microseconds(QStringLiteral("counted the use in")) / 1e6;
         return std::chrono::duration<double>(target_.pasted - space).count() - paused_seconds;
     }
 
@@ -137,11 +138,12 @@ private:
 
     int paused_lines() { return int(log_.count("paused")); }
 
-    double paused_microseconds()
+    // The microseconds of every log line of the pattern since the command was typed.
+    double logged_microseconds(const QString &pattern)
     {
-        static const QRegularExpression paused(QStringLiteral("paused (\\d+) us"));
+        const QRegularExpression line(pattern + QStringLiteral(" (\\d+) us"));
         double total = 0;
-        for (auto it = paused.globalMatch(QString::fromUtf8(log_)); it.hasNext();)
+        for (auto it = line.globalMatch(QString::fromUtf8(log_)); it.hasNext();)
             total += it.next().captured(1).toDouble();
         return total;
     }
@@ -154,26 +156,36 @@ private:
     bool ready_ = false;
 };
 
-// One program per library size, started on its first run and kept for the repetitions.
-std::map<int, std::unique_ptr<RealRoad>> &roads()
+// The program of the library size being measured, kept for its repetitions; one runs at a time,
+// as the program allows one instance per user.
+struct Running {
+    int snippets = 0;
+    std::unique_ptr<RealRoad> road;
+};
+
+Running &running()
 {
-    static std::map<int, std::unique_ptr<RealRoad>> started;
-    return started;
+    static Running program;
+    return program;
 }
 
 void real_expansion(benchmark::State &state)
 {
-    const int snippets = int(state.range(0));
-    std::unique_ptr<RealRoad> &road = roads()[snippets];
-    if (!road)
-        road = std::make_unique<RealRoad>(snippets);
-    if (!road->ready()) {
+    Running &program = running();
+    if (program.snippets != state.range(0)) {
+        program.road.reset();
+        program.road = std::make_unique<RealRoad>(int(state.range(0)));
+        program.snippets = int(state.range(0));
+    }
+    RealRoad &road = *program.road;
+    if (!road.ready()) {
         state.SkipWithError("the program did not start");
         return;
     }
     double paused = 0;
+    double report = 0;
     for (auto _ : state) {
-        const double own = road->expand(paused);
+        const double own = road.expand(paused, report);
         if (own < 0) {
             state.SkipWithError("the command did not expand");
             return;
@@ -181,6 +193,7 @@ void real_expansion(benchmark::State &state)
         state.SetIterationTime(own);
     }
     state.counters["paused_ms"] = paused * 1000;
+    state.counters["use_report_ms"] = report * 1000;
 }
 
 double smallest(const std::vector<double> &values)
@@ -212,6 +225,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    roads().clear();
+    running().road.reset();
     return 0;
 }

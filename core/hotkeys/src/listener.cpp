@@ -99,7 +99,7 @@ void Listener::handle_key(const platform::KeyEvent &event) noexcept
             unpassed_.push_back(event);
         // The command and its Space reach the window before the Space is looked at: the erase
         // takes them from there.
-        if (event.name == "space")
+        if (event.down && event.name == "space")
             pass_on_handled();
         process(event);
     } catch (...) {
@@ -255,8 +255,17 @@ void Listener::match(const std::u32string &typed, const QString &trigger, const 
     clear_typed(typed.size() + 1 + past_characters, pauses);
     pauses.sleep(200ms);
     qCDebug(lc_hotkeys) << "erased the command; paused" << pauses.microseconds() << "us";
-    if (host_.registered() && !host_.increment_snippet_usage(trigger))
-        qCWarning(lc_hotkeys) << "the use of a snippet was not counted: the host window did not answer";
+    if (host_.registered()) {
+        const auto asked = std::chrono::steady_clock::now();
+        if (host_.increment_snippet_usage(trigger))
+            qCDebug(lc_hotkeys) << "the host window counted the use in"
+                                << std::chrono::duration_cast<std::chrono::microseconds>(
+                                       std::chrono::steady_clock::now() - asked)
+                                       .count()
+                                << "us";
+        else
+            qCWarning(lc_hotkeys) << "the use of a snippet was not counted: the host window did not answer";
+    }
     if (stop_requested())
         return;
     qCDebug(lc_hotkeys) << "a command matched; inserting its snippet";
