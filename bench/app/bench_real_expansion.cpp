@@ -7,7 +7,7 @@
 // and how long the host window took to count the use (use_report_ms), which is part of the work.
 
 #include "order_replies.h"
-#include "private_x_server.h"
+#include "private_display_benchmarks.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -30,7 +30,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -216,15 +215,9 @@ BENCHMARK(real_expansion)
 
 int main(int argc, char **argv)
 {
-    PrivateXServer display;
-    if (!display.running()) {
-        std::fputs("Xvfb could not be started\n", stderr);
-        return 1;
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    running().road.reset();
-    return 0;
+    return run_benchmarks_on_private_display(argc, argv, [&](const auto &run) {
+        QApplication app(argc, argv);
+        run();
+        running().road.reset();
+    });
 }

@@ -4,7 +4,7 @@
 // program's time and under 1 s, its memory within 2x.
 
 #include "order_replies.h"
-#include "private_x_server.h"
+#include "private_display_benchmarks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -103,13 +103,5 @@ BENCHMARK(BM_ProgramWithThousandSnippets)->UseManualTime()->Unit(benchmark::kMil
 
 int main(int argc, char **argv)
 {
-    PrivateXServer display;
-    if (!display.running()) {
-        std::fputs("Xvfb could not be started\n", stderr);
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_benchmarks_on_private_display(argc, argv, [](const auto &run) { run(); });
 }
