@@ -285,6 +285,8 @@ private slots:
     // no character is lost, moved or capitalised.
     void long_run_of_expansions()
     {
+        if (!qEnvironmentVariableIsSet("ZUB_LONG_RUN"))
+            QSKIP("the test app_tst_long_run_of_expansions runs it, beside the rest");
         constexpr int ROUNDS = 10;
         constexpr int PER_ROUND = 20;
         const qint64 sig_uses = stored_uses("+sig");
