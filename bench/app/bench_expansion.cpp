@@ -1,12 +1,16 @@
 // A micro-benchmark with stand-ins, not the real road (that is bench_real_expansion): from the
 // Space that completes a command to the Ctrl+V that pastes the snippet, through the real listener,
-// insertion, host window, clipboard and a two-snippet library, with stand-ins for the keyboard and
-// the window probe, and a clock that only notes the pauses. Repeated expansions and the first one
-// of a command are measured apart, since the first builds what the later ones reuse.
+// insertion, host window, clipboard and snippet library (the use is counted; the file is written
+// later on its own thread), with stand-ins for the keyboard and the window probe, and a clock that
+// only notes the pauses. Repeated expansions and the first one of a command are measured apart,
+// since the first builds what the later ones reuse; so are a small library and one of 100,000
+// formatted snippets, where the work must stay the same.
+#include "large_library.h"
 #include "office_roads.h"
 #include "snippet_host.h"
 #include "snippet_library.h"
 
+#include <benchmark/benchmark.h>
 #include <glyphrun/codec.h>
 #include <hotkeys/host_calls.h>
 #include <hotkeys/inserter.h>
@@ -17,8 +21,6 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
@@ -77,9 +79,9 @@ public:
 QJsonObject snippet(const QString &command, const QString &encoded, const QJsonArray &fonts = {},
                     const QJsonArray &sizes = {}, const QJsonArray &links = {})
 {
-    return {{"name", command},   {"group", "Bench"},    {"command", command}, {"encoded_text", encoded},
-            {"font_runs", fonts}, {"size_runs", sizes}, {"link_runs", links}, {"para_runs", QJsonArray()},
-            {"uses", 0}};
+    return {{"name", command},         {"group", "Bench"},          {"command", command},
+            {"encoded_text", encoded}, {"font_runs", fonts},        {"size_runs", sizes},
+            {"link_runs", links},      {"para_runs", QJsonArray()}, {"uses", 0}};
 }
 
 // 2,000 lines of about 70 characters: bold, italic and underlined stretches, a font and a size
@@ -124,12 +126,15 @@ struct Program {
         return std::make_unique<hotkeys::Inserter>(windows, keyboard, clock, calls, office);
     }
 
-    Program()
+    // The signature and the long snippet among more formatted snippets, library_size in all.
+    explicit Program(int library_size)
     {
         const QString signature = "Best regards,\nJane Doe";
-        const QJsonArray snippets{
+        QJsonArray snippets{
             snippet("+sig", glyphrun::encode_runs(signature, {{14, int(signature.size()), true, false, false}})),
             long_snippet()};
+        for (int i = 0; snippets.size() < library_size; ++i)
+            snippets.append(formatted_snippet(i));
         const QString path = folder.filePath("library.json");
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly))
@@ -165,10 +170,14 @@ struct Program {
     }
 };
 
+constexpr int SMALL_LIBRARY = 10;
+constexpr int LARGE_LIBRARY = 100000;
+
 // A command expanded again: what its first expansion built for the clipboard is reused.
-void stand_in_expansion(benchmark::State &state, const QString &command)
+void stand_in_expansion(benchmark::State &state, const QString &command, int library_size = SMALL_LIBRARY)
 {
-    Program program;
+    Program program(library_size);
+    program.expand(command);
     for (auto _ : state)
         state.SetIterationTime(program.expand(command));
 }
@@ -176,7 +185,7 @@ void stand_in_expansion(benchmark::State &state, const QString &command)
 // The first expansion of a command since the program started (or since its snippet changed).
 void stand_in_first_expansion(benchmark::State &state, const QString &command)
 {
-    Program program;
+    Program program(SMALL_LIBRARY);
     for (auto _ : state) {
         program.inserter = program.fresh_inserter();
         state.SetIterationTime(program.expand(command));
@@ -184,9 +193,10 @@ void stand_in_first_expansion(benchmark::State &state, const QString &command)
 }
 
 BENCHMARK_CAPTURE(stand_in_expansion, sig, QString("+sig"))->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(stand_in_expansion, formatted_2000_lines, QString("+long"))
+BENCHMARK_CAPTURE(stand_in_expansion, sig_among_100000, QString("+sig"), LARGE_LIBRARY)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(stand_in_expansion, formatted_2000_lines, QString("+long"))->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(stand_in_first_expansion, sig, QString("+sig"))->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(stand_in_first_expansion, formatted_2000_lines, QString("+long"))
     ->UseManualTime()

@@ -6,7 +6,7 @@
 // ("paused"). Goal for "+sig": under 2 ms, the same at every library size. Beside it: the pauses,
 // and how long the host window took to count the use (use_report_ms), which is part of the work.
 
-#include "order_replies.h"
+#include "large_library.h"
 #include "private_display_benchmarks.h"
 
 #include <X11/Xlib.h>
@@ -40,13 +40,13 @@ const QString SIGNATURE = QStringLiteral("Best regards,\nJane Doe");
 
 QByteArray library_of(int snippets)
 {
-    QJsonObject signature = order_reply_snippet(0);
+    QJsonObject signature = formatted_snippet(0);
     signature["name"] = "Signature";
     signature["command"] = "+sig";
     signature["encoded_text"] = glyphrun::encode_runs(SIGNATURE, {{14, int(SIGNATURE.size()), true, false, false}});
     QJsonArray all{signature};
     for (int i = 1; i < snippets; ++i)
-        all.append(order_reply_snippet(i));
+        all.append(formatted_snippet(i));
     return QJsonDocument(QJsonObject{{"snippets", all}}).toJson(QJsonDocument::Compact);
 }
 

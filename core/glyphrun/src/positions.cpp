@@ -1,13 +1,11 @@
-#include <glyphrun/positions.h>
+#include "code_points.h"
+#include "spaced_lines.h"
+#include "units.h"
 
 #include <glyphrun/alphabet.h>
 #include <glyphrun/codec.h>
+#include <glyphrun/positions.h>
 #include <glyphrun/runs.h>
-
-#include "code_points.h"
-#include "spaced_lines.h"
-#include "splice_map.h"
-#include "units.h"
 
 #include <algorithm>
 
@@ -114,13 +112,5 @@ QList<bool> spaced_line_flags(const QList<QStringView> &lines, const QJsonValue 
 }
 
 } // namespace detail
-
-std::optional<QList<QJsonArray>> shift_runs(const QString &source, const QList<Splice> &splices,
-                                            const QList<QJsonArray> &run_lists)
-{
-    if (std::all_of(run_lists.cbegin(), run_lists.cend(), [](const QJsonArray &list) { return list.isEmpty(); }))
-        return run_lists;
-    return detail::move_run_lists(run_lists, {detail::SpliceMap(source, splices)});
-}
 
 } // namespace glyphrun

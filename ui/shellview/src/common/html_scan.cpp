@@ -111,26 +111,6 @@ TagScanner::NameTest names_in(std::initializer_list<const char *> names)
     };
 }
 
-QString replace_matches(const QString &text, const QRegularExpression &re,
-                        const std::function<QString(const QRegularExpressionMatch &)> &fn)
-{
-    QString out;
-    qsizetype pos = 0;
-    bool any = false;
-    auto it = re.globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        out += QStringView(text).sliced(pos, m.capturedStart() - pos);
-        out += fn(m);
-        pos = m.capturedEnd();
-        any = true;
-    }
-    if (!any)
-        return text;
-    out += QStringView(text).sliced(pos);
-    return out;
-}
-
 QString replace_elements(const QString &text, TagScanner &scanner, const QString &closing,
                          const std::function<QString(const Tag &, QStringView content)> &fn)
 {

@@ -45,17 +45,7 @@ private:
     QTextBlock block_;
 };
 
-WantedSpacing wanted_spacing_for(const QTextBlock &block, const std::optional<glyphrun::ParaSpec> &spec)
-{
-    return detail::wanted_spacing_of(BlockNeighbourhood(block), spec);
-}
-
 } // namespace
-
-int bottom_spacing(const QTextBlock &block)
-{
-    return int(wanted_spacing_for(block, std::nullopt).bottom);
-}
 
 std::optional<glyphrun::ParaSpec> block_para_spec(const QTextBlock &block)
 {
@@ -110,9 +100,9 @@ QList<bool> spaced_block_flags(const QTextDocument *document)
     return flags;
 }
 
-WantedSpacing wanted_spacing(const QTextBlock &block)
+WantedSpacing wanted_spacing(const QTextBlock &block, const std::optional<glyphrun::ParaSpec> &spec)
 {
-    return wanted_spacing_for(block, block_para_spec(block));
+    return detail::wanted_spacing_of(BlockNeighbourhood(block), spec);
 }
 
 void apply_paragraph_spacing(QTextDocument *document, int start, std::optional<int> end)
@@ -125,7 +115,7 @@ void apply_paragraph_spacing(QTextDocument *document, int start, std::optional<i
     std::optional<std::pair<WantedSpacing, QTextBlockFormat>> made; // neighbours mostly want the same
     for (QTextBlock block = document->findBlock(std::min(start, last_pos));
          block.isValid() && block.blockNumber() <= stop; block = block.next()) {
-        const WantedSpacing wanted = wanted_spacing_for(block, spec_of(block));
+        const WantedSpacing wanted = wanted_spacing(block, spec_of(block));
         const QTextBlockFormat current = block.blockFormat();
         const bool differs = std::abs(current.topMargin() - wanted.top) > TOLERANCE
             || std::abs(current.bottomMargin() - wanted.bottom) > TOLERANCE

@@ -1,14 +1,16 @@
 #pragma once
-// A realistic snippet for benchmark libraries: a formatted reply to an order, with bold, italics,
-// a font and a size, numbered so that every command differs.
+// A large snippet library as a busy user has it: formatted replies (bold greeting, italic
+// signature, a font and a size), spread over 20 groups, each with its own command and uses.
 
 #include <glyphrun/codec.h>
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
-#include <QString>
 
-inline QJsonObject order_reply_snippet(int i)
+inline constexpr int LIBRARY_GROUPS = 20;
+
+inline QJsonObject formatted_snippet(int i)
 {
     const QString text = QStringLiteral("Dear customer,\nthank you for order %1. It ships today; track it at "
                                         "https://example.com/track/%1.\nBest regards,\nJane Doe")
@@ -17,7 +19,7 @@ inline QJsonObject order_reply_snippet(int i)
         text, {{0, 14, true, false, false}, {int(text.size()) - 8, int(text.size()), false, true, false}});
     return {{"name", QStringLiteral("Order reply %1").arg(i)},
             {"description", "Answer to an order"},
-            {"group", QStringLiteral("Group %1").arg(i % 20)},
+            {"group", QStringLiteral("Group %1").arg(i % LIBRARY_GROUPS)},
             {"command", QStringLiteral("+order%1").arg(i)},
             {"encoded_text", encoded},
             {"font_runs", QJsonArray{QJsonValue(QJsonArray{0, 14, "Arial"})}},
@@ -25,4 +27,13 @@ inline QJsonObject order_reply_snippet(int i)
             {"link_runs", QJsonArray()},
             {"para_runs", QJsonArray()},
             {"uses", i}};
+}
+
+// The library file's text with count snippets.
+inline QByteArray large_library(int count)
+{
+    QJsonArray snippets;
+    for (int i = 0; i < count; ++i)
+        snippets.append(formatted_snippet(i));
+    return QJsonDocument(QJsonObject{{"snippets", snippets}}).toJson();
 }
