@@ -186,6 +186,12 @@ void Listener::process(const platform::KeyEvent &event)
         }
         if (typed.empty())
             return;
+        const QString trigger = QString::fromUcs4(typed.data(), qsizetype(typed.size())).toLower();
+        const auto hit = table->constFind(trigger);
+        if (hit == table->constEnd())
+            return;
+        // The user types on while the window is asked for: the keyboard is held first.
+        hold_keys();
         // Typed in another window: erasing would take characters of the window in front now.
         if (windows_.foreground() != typed_in_) {
             qCDebug(lc_hotkeys) << "the window in front changed while a word was typed; it starts afresh";
@@ -193,10 +199,7 @@ void Listener::process(const platform::KeyEvent &event)
             typed_.clear();
             return;
         }
-        const QString trigger = QString::fromUcs4(typed.data(), qsizetype(typed.size())).toLower();
-        const auto hit = table->constFind(trigger);
-        if (hit != table->constEnd())
-            match(typed, trigger, hit.value());
+        match(typed, trigger, hit.value());
         return;
     }
     if (is_reset_key(name)) {
@@ -207,14 +210,6 @@ void Listener::process(const platform::KeyEvent &event)
 
 void Listener::match(const std::u32string &typed, const QString &trigger, const glyphrun::SnippetBody &body)
 {
-    // The user's keys typed from now on would be erased by the Backspaces or land inside the
-    // snippet: they are held, and go on once this listener has handled them, after the insertion
-    // however it ends.
-    if (!holding_) {
-        holding_ = keyboard_.hold_keys();
-        if (!holding_)
-            qCDebug(lc_hotkeys) << "the keyboard cannot be held: keys typed during the expansion go on at once";
-    }
     // Keys typed so soon after the Space that they reached the window first stand after the
     // command there: characters are erased with it and typed again after the snippet; a key that
     // did something else (a Backspace, a new line, a move) leaves the command as it stands.
@@ -227,7 +222,7 @@ void Listener::match(const std::u32string &typed, const QString &trigger, const 
             ++past_characters;
             continue;
         }
-        qCDebug(lc_hotkeys) << "a key right after the command changed the text in front; it is not expanded";
+        qCWarning(lc_hotkeys) << "a key right after the command changed the text in front; it is not expanded";
         return;
     }
     // Emptied however the match ends, so a later Space cannot erase the user's text again.
@@ -270,6 +265,18 @@ void Listener::match(const std::u32string &typed, const QString &trigger, const 
         return;
     qCDebug(lc_hotkeys) << "a command matched; inserting its snippet";
     type_text_(body);
+}
+
+void Listener::hold_keys()
+{
+    // The user's keys typed from now on would be erased by the Backspaces or land inside the
+    // snippet: they are held, and go on once this listener has handled them, after the insertion
+    // however it ends.
+    if (holding_)
+        return;
+    holding_ = keyboard_.hold_keys();
+    if (!holding_)
+        qCDebug(lc_hotkeys) << "the keyboard cannot be held: keys typed during the expansion go on at once";
 }
 
 std::vector<platform::KeyEvent> Listener::keys_past_the_hold()

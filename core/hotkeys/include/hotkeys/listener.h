@@ -56,6 +56,8 @@ public:
 private:
     void process(const platform::KeyEvent &event);
     void match(const std::u32string &typed, const QString &trigger, const glyphrun::SnippetBody &body);
+    // Holds the user's keys unless they are held already.
+    void hold_keys();
     // The keys typed after the Space that reached the window before the hold took effect.
     std::vector<platform::KeyEvent> keys_past_the_hold();
     void clear_typed(std::size_t strokes, Pauses &pauses);

@@ -28,15 +28,15 @@ KeySym keysym_for(std::string_view name)
         KeySym keysym;
     };
     static constexpr Named names[] = {
-        {"ctrl", XK_Control_L}, {"alt", XK_Alt_L},       {"shift", XK_Shift_L}, {"backspace", XK_BackSpace},
-        {"enter", XK_Return},   {"tab", XK_Tab},         {"esc", XK_Escape},    {"space", XK_space},
-        {"delete", XK_Delete},  {"home", XK_Home},       {"end", XK_End},       {"insert", XK_Insert},
+        {"ctrl", XK_Control_L}, {"alt", XK_Alt_L}, {"shift", XK_Shift_L}, {"backspace", XK_BackSpace},
+        {"enter", XK_Return},   {"tab", XK_Tab},   {"esc", XK_Escape},    {"space", XK_space},
+        {"delete", XK_Delete},  {"home", XK_Home}, {"end", XK_End},       {"insert", XK_Insert},
     };
     for (const Named &named : names)
         if (named.name == name)
             return named.keysym;
     if (name.size() == 1 && name[0] > 0x20 && name[0] < 0x7F)
-        return KeySym(static_cast<unsigned char>(name[0]));  // Latin-1 keysyms equal their code
+        return KeySym(static_cast<unsigned char>(name[0])); // Latin-1 keysyms equal their code
     return NoSymbol;
 }
 
@@ -82,7 +82,7 @@ Display *Sender::display()
         close_display(display_);
         display_ = nullptr;
         resource_base_ = 0;
-        holding_ = false;  // the grab went with the connection
+        holding_ = false; // the grab went with the connection
         pending_grab_.reset();
         grabbed_.clear();
     }
@@ -238,6 +238,12 @@ void Sender::replay(const std::vector<Key> &keys)
         }
     }
     end_sending();
+}
+
+bool Sender::open()
+{
+    std::lock_guard lock(mutex_);
+    return display() != nullptr;
 }
 
 bool Sender::send(std::string_view chord)

@@ -28,6 +28,9 @@ public:
     Sender(const Sender &) = delete;
     Sender &operator=(const Sender &) = delete;
 
+    // Opens the sending connection ahead of the first expansion, whose hold would otherwise wait
+    // for it while the user types on. False when the server cannot be reached.
+    bool open();
     bool send(std::string_view chord);
     bool hold();
     bool pass_on(std::span<const KeyEvent> keys);
@@ -44,7 +47,7 @@ private:
         unsigned state = 0; // the modifier state it was typed with
     };
 
-    Display *display();  // with mutex_ held; opened on first use, again after the server was lost
+    Display *display(); // with mutex_ held; opened on first use, again after the server was lost
     // The reply to the grab taken again after the last keys went out; holding_ ends if it failed.
     void finish_grab();
     // Moves the key events the grab took from the connection's queue to grabbed_.
