@@ -6,10 +6,14 @@
 // keyboard layout switch. Where nothing may happen, a command typed afterwards that does expand
 // shows that everything before it has been handled.
 
+#include "desktop_driver.h"
+#include "private_x_server.h"
+
 #include <glyphrun/codec.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,9 +28,6 @@
 #include <QTextEdit>
 
 #include <cstdio>
-
-#include "desktop_driver.h"
-#include "private_x_server.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ class TestEndToEnd : public QObject {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_DATA_HOME", data_home.path());
         env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("QT_LOGGING_RULES", "zub.app.debug=true");
+        env.insert("QT_LOGGING_RULES", qEnvironmentVariable("ZUB_TEST_LOG_RULES", "zub.app.debug=true"));
         return env;
     }
 
@@ -282,7 +283,8 @@ private slots:
 
     // A long run with the main window open: 200 commands, each with a few characters typed on
     // during its expansion and a Tab after them. Every one expands, every use is counted, and
-    // no character is lost, moved or capitalised.
+    // no character is lost, moved or capitalised. Each round of 20 is checked before the next is
+    // typed, so a stall says which round it was in and what the target holds.
     void long_run_of_expansions()
     {
         if (!qEnvironmentVariableIsSet("ZUB_LONG_RUN"))
@@ -294,17 +296,22 @@ private slots:
         QVERIFY(!desktop::windows_of(program.processId()).isEmpty());
         start_with(target.editor);
         QString expected;
-        for (int round = 0; round < ROUNDS; ++round) {
+        QElapsedTimer run;
+        run.start();
+        for (int round = 1; round <= ROUNDS; ++round) {
             QString typed;
             for (int i = 0; i < PER_ROUND; ++i) {
-                const int n = round * PER_ROUND + i;
+                const int n = (round - 1) * PER_ROUND + i;
                 const bool sig = n % 2 == 0;
                 typed += QString(sig ? "+sig " : "+a_b ") + "n" + QString::number(n) + "\t";
                 expected += (sig ? SNIPPET_PLAIN : A_B_PLAIN) + "n" + QString::number(n) + "\t";
             }
-            xdotool_type(typed, 30);
+            qInfo("long run: typing round %d of %d at %lld ms", round, ROUNDS, run.elapsed());
+            QVERIFY2(desktop::run("xdotool", {"type", "--delay", "30", typed}),
+                     qPrintable(QString("xdotool did not finish typing round %1").arg(round)));
+            QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), expected, desktop::PATIENCE_MS);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), expected, 10 * desktop::PATIENCE_MS);
+        qInfo("long run: all %d expansions arrived at %lld ms", ROUNDS * PER_ROUND, run.elapsed());
         QTRY_COMPARE_WITH_TIMEOUT(stored_uses("+sig"), sig_uses + ROUNDS * PER_ROUND / 2, desktop::PATIENCE_MS);
         QTRY_COMPARE_WITH_TIMEOUT(stored_uses("+a_b"), a_b_uses + ROUNDS * PER_ROUND / 2, desktop::PATIENCE_MS);
     }
