@@ -66,6 +66,7 @@ void check_codec(const QString &text)
     // runs written again) reads back the same.
     const Decoded underlined = decode_runs(underline_units(text, {{n / 3, n}}));
     require(underlined.plain == decoded.plain);
+    require(decode_runs(text, [n](const QString &) { return Ranges{{n / 3, n}}; }) == underlined);
     const Decoded whole = decode_runs(underline_units(text, {{0, n}}));
     qsizetype covered = 0;
     for (const StyleRun &run : whole.style_runs)
@@ -89,8 +90,8 @@ bool is_run_item(const QJsonValue &item)
 void check_runs(const QString &plain, const QJsonValue &value)
 {
     const qsizetype n = plain.toUcs4().size();
-    for (const ValueKinds kinds : {ValueKinds(ValueKind::Text), ValueKinds(ValueKind::Number),
-                                   ValueKinds(ValueKind::Map), ValueKinds(0xF)}) {
+    for (const ValueKinds kinds :
+         {ValueKinds(ValueKind::Text), ValueKinds(ValueKind::Number), ValueKinds(ValueKind::Map), ValueKinds(0xF)}) {
         for (const StoredRun &run : valid_runs(value, n, kinds))
             require(run.start >= 0 && run.start < run.end && run.end <= n);
     }
