@@ -194,13 +194,21 @@ QString word_spacing_for_qt(const QString &html)
     const QString moved = move_rule_div_spacing(html, rules);
 
     TagScanner tags(moved, names_in({"p", "li", "hr", "h1", "h2", "h3", "h4", "h5", "h6"}), false);
+    // Each distinct tag is rewritten once: Word repeats a few paragraph classes and styles.
+    QHash<std::pair<QString, QString>, QString> rewritten; // by name as written and attributes
     QString out;
     qsizetype pos = 0;
     while (const std::optional<Tag> tag = tags.next(pos)) {
-        const StyleAttr style = find_style_attr(tag->attrs);
-        const CssDecls decls = element_decls(rules, tag->name.toString().toLower(), tag->attrs, style);
+        const std::pair key(tag->name.toString(), tag->attrs.toString());
+        auto found = rewritten.constFind(key);
+        if (found == rewritten.cend()) {
+            const StyleAttr style = find_style_attr(tag->attrs);
+            const CssDecls decls = element_decls(rules, key.first.toLower(), tag->attrs, style);
+            found =
+                rewritten.insert(key, u'<' + key.first + with_style(tag->attrs, encoded_spacing(decls), style) + u'>');
+        }
         out += QStringView(moved).sliced(pos, tag->begin - pos);
-        out += u'<' + tag->name.toString() + with_style(tag->attrs, encoded_spacing(decls), style) + u'>';
+        out += *found;
         pos = tag->end;
     }
     out += QStringView(moved).sliced(pos);
