@@ -118,6 +118,7 @@ QString replace_matches(const QString &text, const QRegularExpression &re,
                         const std::function<QString(const QRegularExpressionMatch &)> &fn)
 {
     QString out;
+    out.reserve(text.size());
     qsizetype pos = 0;
     bool any = false;
     auto it = re.globalMatch(text);
@@ -139,6 +140,7 @@ QString replace_elements(const QString &text, TagScanner &scanner, const QString
 {
     LiteralFinder close(text, closing);
     QString out;
+    out.reserve(text.size());
     qsizetype pos = 0;
     bool any = false;
     while (const std::optional<Tag> tag = scanner.next(pos)) {

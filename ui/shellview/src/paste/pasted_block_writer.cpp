@@ -164,6 +164,7 @@ QString carry_list_starts(const QString &html)
 {
     TagScanner lists(html, names_in({"ol"}), false);
     QString out;
+    out.reserve(html.size());
     qsizetype pos = 0;
     bool any = false;
     while (const std::optional<Tag> tag = lists.next(pos)) {

@@ -54,8 +54,8 @@ public:
         if (pos >= queried_ && (found_.first == -1 || found_.first >= pos))
             return found_;
         queried_ = pos;
-        for (qsizetype at = html_.indexOf(QStringLiteral("<!"), pos); at >= 0;
-             at = html_.indexOf(QStringLiteral("<!"), at + 1)) {
+        // A search for one character is several times faster than one for "<!".
+        for (qsizetype at = html_.indexOf(u'<', pos); at >= 0; at = html_.indexOf(u'<', at + 1)) {
             if (const qsizetype end = end_of_comment_at(at); end >= 0)
                 return found_ = {at, end};
         }
@@ -66,6 +66,8 @@ private:
     qsizetype end_of_comment_at(qsizetype at) const
     {
         const QStringView html(html_);
+        if (!html.sliced(at).startsWith(u"<!"))
+            return -1;
         qsizetype p = at + 2;
         if (html.sliced(p).startsWith(u"--"))
             p += 2;
@@ -99,6 +101,7 @@ QString replace_mso_markers(const QString &html)
     ConditionalComments closes(html, u"endif");
     TagScanner spans(html, names_in({"span"}), false);
     QString out;
+    out.reserve(html.size());
     qsizetype pos = 0;
     bool any = false;
     while (true) {
@@ -136,17 +139,17 @@ QString fix_nested_bold_italic_size(const QString &html)
     TagScanner tags(html, names_in({"span", "b", "i"}), true);
     std::vector<std::optional<QString>> sizes; // one entry per open span, innermost last
     // The size a tag's attributes set, each distinct attribute text read once.
-    QHash<QString, std::optional<QString>> size_of_attrs;
+    QHash<QStringView, std::optional<QString>> size_of_attrs;
     const auto attrs_size = [&](QStringView attrs) {
-        const QString key = attrs.toString();
-        auto found = size_of_attrs.constFind(key);
+        auto found = size_of_attrs.constFind(attrs);
         if (found == size_of_attrs.cend()) {
-            const QRegularExpressionMatch m = INLINE_FONT_SIZE_RE.match(key);
-            found = size_of_attrs.insert(key, m.hasMatch() ? std::optional(m.captured(1)) : std::nullopt);
+            const QRegularExpressionMatch m = INLINE_FONT_SIZE_RE.match(attrs);
+            found = size_of_attrs.insert(attrs, m.hasMatch() ? std::optional(m.captured(1)) : std::nullopt);
         }
         return *found;
     };
     QString out;
+    out.reserve(html.size());
     qsizetype pos = 0;
     bool any = false;
     while (const std::optional<Tag> tag = tags.next(pos)) {
@@ -241,13 +244,16 @@ QString uncomment_style_blocks(const QString &html)
 QString without_fragment_markers(const QString &html)
 {
     QString out;
+    out.reserve(html.size());
     qsizetype pos = 0;
-    for (qsizetype at = html.indexOf(QStringLiteral("<!--")); at >= 0;
-         at = html.indexOf(QStringLiteral("<!--"), at + 1)) {
-        const QStringView rest = QStringView(html).sliced(at + 4);
+    // A search for one character is several times faster than one for "<!--".
+    for (qsizetype at = html.indexOf(u'<'); at >= 0; at = html.indexOf(u'<', at + 1)) {
+        const QStringView here = QStringView(html).sliced(at);
+        if (!here.startsWith(u"<!--"))
+            continue;
         qsizetype length = 0;
         for (const QStringView name : {u"StartFragment-->", u"EndFragment-->"}) {
-            if (rest.startsWith(name, Qt::CaseInsensitive))
+            if (here.sliced(4).startsWith(name, Qt::CaseInsensitive))
                 length = 4 + name.size();
         }
         if (length == 0)
@@ -267,6 +273,7 @@ QString remove_block_gaps(const QString &html)
 {
     TagScanner ends(html, names_in({"p", "div", "li", "ul", "ol", "table", "tr", "td", "th", "body"}), true);
     QString out;
+    out.reserve(html.size());
     qsizetype pos = 0;
     qsizetype from = 0;
     while (const std::optional<Tag> tag = ends.next(from)) {
@@ -290,6 +297,7 @@ QString keep_empty_paragraphs(const QString &html)
     TagScanner paragraphs(html, names_in({"p"}), false);
     static const QString end_tag = QStringLiteral("</p>");
     QString out;
+    out.reserve(html.size());
     qsizetype pos = 0;
     qsizetype from = 0;
     while (const std::optional<Tag> tag = paragraphs.next(from)) {

@@ -121,6 +121,7 @@ QString move_rule_div_spacing(const QString &html, const Rules &rules)
     TagScanner divs(html, names_in({"div"}), false);
     TagScanner hrs(html, names_in({"hr"}), false);
     QString out;
+    out.reserve(html.size());
     qsizetype pos = 0;
     qsizetype from = 0;
     bool any = false;
@@ -195,17 +196,18 @@ QString word_spacing_for_qt(const QString &html)
 
     TagScanner tags(moved, names_in({"p", "li", "hr", "h1", "h2", "h3", "h4", "h5", "h6"}), false);
     // Each distinct tag is rewritten once: Word repeats a few paragraph classes and styles.
-    QHash<std::pair<QString, QString>, QString> rewritten; // by name as written and attributes
+    QHash<std::pair<QStringView, QStringView>, QString> rewritten; // by name as written and attributes
     QString out;
+    out.reserve(moved.size());
     qsizetype pos = 0;
     while (const std::optional<Tag> tag = tags.next(pos)) {
-        const std::pair key(tag->name.toString(), tag->attrs.toString());
+        const std::pair key(tag->name, tag->attrs);
         auto found = rewritten.constFind(key);
         if (found == rewritten.cend()) {
+            const QString name = tag->name.toString();
             const StyleAttr style = find_style_attr(tag->attrs);
-            const CssDecls decls = element_decls(rules, key.first.toLower(), tag->attrs, style);
-            found =
-                rewritten.insert(key, u'<' + key.first + with_style(tag->attrs, encoded_spacing(decls), style) + u'>');
+            const CssDecls decls = element_decls(rules, name.toLower(), tag->attrs, style);
+            found = rewritten.insert(key, u'<' + name + with_style(tag->attrs, encoded_spacing(decls), style) + u'>');
         }
         out += QStringView(moved).sliced(pos, tag->begin - pos);
         out += *found;
