@@ -36,17 +36,16 @@ bool breaks_block(char32_t c)
 // positions of the stored plain text move to it.
 class LineBreakNormaliser {
 public:
-    explicit LineBreakNormaliser(const QString &plain)
+    // length: the code points of plain.
+    LineBreakNormaliser(const QString &plain, qsizetype length) : original_length_(length)
     {
         // Every character that breaks a block is in the BMP, so one look at the UTF-16 units
         // tells whether there is anything to do.
         if (std::none_of(plain.cbegin(), plain.cend(), [](QChar c) { return breaks_block(c.unicode()); })) {
             text_ = plain;
-            original_length_ = glyphrun::code_point_count(plain);
             return;
         }
         const QList<uint> points = plain.toUcs4();
-        original_length_ = points.size();
         QList<uint> out;
         out.reserve(points.size());
         for (qsizetype i = 0; i < points.size(); ++i) {
@@ -221,6 +220,7 @@ glyphrun::Ranges linked_stretches(QStringView plain, const QList<glyphrun::LinkR
 // as they do on every later load.
 struct ReadBody {
     glyphrun::Decoded decoded;
+    qsizetype length = 0; // code points of the plain text
     QList<glyphrun::LinkRun> links;
 };
 
@@ -228,7 +228,8 @@ ReadBody read_body(const QString &encoded, const QJsonArray &link_runs)
 {
     ReadBody read;
     read.decoded = glyphrun::decode_runs(encoded, [&](const QString &plain) {
-        read.links = glyphrun::valid_link_runs(link_runs, glyphrun::code_point_count(plain));
+        read.length = glyphrun::code_point_count(plain);
+        read.links = glyphrun::valid_link_runs(link_runs, read.length);
         return linked_stretches(plain, read.links);
     });
     return read;
@@ -261,7 +262,7 @@ detail::BodyStretches stretch_formats(const QList<int> &at, const LineBreakNorma
 void load_body(QTextEdit *body_field, const glyphrun::SnippetBody &body)
 {
     const ReadBody read = read_body(detail::valid_utf16(body.encoded_text), body.link_runs);
-    const LineBreakNormaliser lines(read.decoded.plain);
+    const LineBreakNormaliser lines(read.decoded.plain, read.length);
     const QString &plain = lines.text();
     const QList<int> at = utf16_positions(plain);
     QTextDocument *doc = body_field->document();
