@@ -28,8 +28,8 @@ public:
     // A place where a stretch must end though no run does (the ends of an emoji).
     void add_edge(int position);
 
-    // The text from 0 to length as stretches in order; text that no run covers has the
-    // empty format.
+    // The text from 0 to length, which holds every run and edge, as stretches in order; text
+    // that no run covers has the empty format.
     QList<FormattedStretch> stretches(int length);
     const QList<QTextCharFormat> &formats() const { return formats_; }
 
