@@ -43,8 +43,8 @@ SHELLVIEW_TEST_EXPORT QTextCharFormat text_format(const QTextCharFormat &fmt);
 double picture_ratio(const QWidget *widget);
 // The format of a picture of emoji among text of text_fmt, never underlined or linked; its
 // pixmap becomes an image resource of doc.
-QTextImageFormat emoji_picture_format(QTextDocument *doc, const QTextCharFormat &text_fmt,
-                                       const QString &emoji, double point_size, double dpr);
+QTextImageFormat emoji_picture_format(QTextDocument *doc, const QTextCharFormat &text_fmt, const QString &emoji,
+                                      double point_size, double dpr);
 // Inserts one picture at the cursor in place of its selection, with the text format of the
 // character before the cursor but never underlined or linked.
 SHELLVIEW_TEST_EXPORT void insert_emoji_image(QTextCursor &cursor, const QString &emoji, double point_size, double dpr);
