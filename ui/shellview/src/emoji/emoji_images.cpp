@@ -143,7 +143,7 @@ QTextCharFormat text_format(const QTextCharFormat &fmt)
 double picture_ratio(const QWidget *widget)
 {
     const double ratio = widget->devicePixelRatioF();
-    return ratio != 0 ? ratio : 1.0;
+    return ratio > 0 ? ratio : 1.0;
 }
 
 QTextImageFormat emoji_picture_format(QTextDocument *doc, const QTextCharFormat &text_fmt, const QString &emoji,

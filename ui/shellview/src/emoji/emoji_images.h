@@ -39,7 +39,8 @@ SHELLVIEW_TEST_EXPORT QPixmap emoji_inline_pixmap(const QString &emoji, double p
 SHELLVIEW_TEST_EXPORT QString picture_emoji(const QTextCharFormat &fmt);
 // A copy of fmt without the picture properties.
 SHELLVIEW_TEST_EXPORT QTextCharFormat text_format(const QTextCharFormat &fmt);
-// The device pixel ratio that pictures in a widget are drawn at (1 where it reports none).
+// The device pixel ratio that pictures in a widget are drawn at (1 where it reports none or a
+// meaningless one).
 double picture_ratio(const QWidget *widget);
 // The format of a picture of emoji among text of text_fmt, never underlined or linked; its
 // pixmap becomes an image resource of doc.
