@@ -4,6 +4,7 @@
 // settings file). The successful sign-in, which restarts the program, is tst_restart's.
 #include "gatehouse/login_window.h"
 #include "gatehouse/session.h"
+#include "long_replies.h"
 #include "password_windows.h"
 #include "sign_in_fixture.h"
 #include "sign_in_widgets.h"
@@ -66,11 +67,16 @@ private slots:
         QTest::addColumn<QByteArray>("settings"); // empty: no settings file
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("chosen");
-        QTest::newRow("no settings file") << QByteArray() << "Sign in" << "English";
-        QTest::newRow("Danish") << QByteArray(R"({"theme": "dark", "language": "dk"})") << "Log ind" << "Dansk";
-        QTest::newRow("Italian") << QByteArray(R"({"language": "it"})") << "Accedi" << "Italiano";
-        QTest::newRow("a language without a file") << QByteArray(R"({"language": "de"})") << "Sign in" << "English";
-        QTest::newRow("no language") << QByteArray(R"({"theme": "dark"})") << "Sign in" << "English";
+        QTest::newRow("no settings file") << QByteArray() << "Sign in"
+                                          << "English";
+        QTest::newRow("Danish") << QByteArray(R"({"theme": "dark", "language": "dk"})") << "Log ind"
+                                << "Dansk";
+        QTest::newRow("Italian") << QByteArray(R"({"language": "it"})") << "Accedi"
+                                 << "Italiano";
+        QTest::newRow("a language without a file") << QByteArray(R"({"language": "de"})") << "Sign in"
+                                                   << "English";
+        QTest::newRow("no language") << QByteArray(R"({"theme": "dark"})") << "Sign in"
+                                     << "English";
     }
 
     void comes_up_in_the_chosen_language()
@@ -143,9 +149,11 @@ private slots:
     {
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("password");
-        QTest::newRow("address of blanks") << " \t " << "pw";
+        QTest::newRow("address of blanks") << " \t "
+                                           << "pw";
         QTest::newRow("password of blanks") << "ana@example.test" << QStringLiteral("\u00a0 ");
-        QTest::newRow("both empty") << "" << "";
+        QTest::newRow("both empty") << ""
+                                    << "";
     }
 
     void blank_fields_warn_and_send_nothing()
@@ -180,10 +188,10 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("key");
-        QTest::newRow("2101: missing fields, as an error") << 200 << QByteArray(R"({"success": false, "error_code": 2101})")
-                                                           << "missing_fields";
-        QTest::newRow("2102 with status 401") << 401 << QByteArray(R"({"success": false, "error_code": 2102})")
-                                              << "invalid_credentials";
+        QTest::newRow("2101: missing fields, as an error")
+            << 200 << QByteArray(R"({"success": false, "error_code": 2101})") << "missing_fields";
+        QTest::newRow("2102 with status 401")
+            << 401 << QByteArray(R"({"success": false, "error_code": 2102})") << "invalid_credentials";
         QTest::newRow("2103") << 200 << QByteArray(R"({"success": 0, "error_code": 2103})") << "invalid_credentials";
         QTest::newRow("2102 as a text") << 200 << QByteArray(R"({"success": false, "error_code": "2102"})")
                                         << "login_error";
@@ -227,8 +235,11 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("HTML error page") << Reply::text(500, "text/html", "<html><b>oops</b></html>") << true
                                          << "The service's reply is not JSON: ";
-        QTest::newRow("JSON array") << Reply::json(200, "[true]") << true << "The service's reply is not a JSON object.";
+        QTest::newRow("JSON array") << Reply::json(200, "[true]") << true
+                                    << "The service's reply is not a JSON object.";
         QTest::newRow("connection dropped") << Reply::dropped() << true << "closed";
+        QTest::newRow("reply of 150 MB") << long_replies::json_object(200, 150'000'000) << true
+                                         << "The service's reply is longer than 1 MiB.";
         QTest::newRow("no service configuration") << Reply() << false << "No service configuration";
     }
 

@@ -4,13 +4,13 @@
 
 #include "gatehouse/gatehouse_export.h"
 
-#include <services/json_request.h>
+#include <nlohmann/json.hpp>
 
 #include <QString>
 
 namespace gatehouse {
 
-using Settings = services::OrderedJson;
+using Settings = nlohmann::ordered_json;
 
 // The settings when there is no file: "theme" "light", then "language" "en".
 GATEHOUSE_TEST_EXPORT Settings default_settings();
