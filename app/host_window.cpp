@@ -253,9 +253,9 @@ void HostWindow::increment_snippet_usage(const QString &trigger)
     show_time_saved();
 }
 
-bool HostWindow::set_clipboard_rich(const QString &html, const QString &text)
+bool HostWindow::set_clipboard_rich(const QString &html, const QString &text, std::function<void()> pasted)
 {
-    return listener_host_.set_clipboard_rich(html, text);
+    return listener_host_.set_clipboard_rich(html, text, std::move(pasted));
 }
 
 // ---- Window ----

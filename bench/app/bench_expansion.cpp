@@ -1,10 +1,10 @@
-// The program's own work per expansion: from the Space that completes a command to the Ctrl+V
-// that pastes the snippet, through the real listener, insertion, host window, clipboard and
-// snippet library (the use is counted; the file is written later on its own thread). The
-// prescribed waits (the Backspaces' pauses, 0.2 s before the insertion, 0.1 s after setting the
-// clipboard) are taken out: the clock only notes them. Repeated expansions and the first one of
-// a command are measured apart, since the first builds what the later ones reuse; so are a small
-// library and one of 100,000 formatted snippets, where the work must stay the same.
+// A micro-benchmark with stand-ins, not the real road (that is bench_real_expansion): from the
+// Space that completes a command to the Ctrl+V that pastes the snippet, through the real listener,
+// insertion, host window, clipboard and snippet library (the use is counted; the file is written
+// later on its own thread), with stand-ins for the keyboard and the window probe, and a clock that
+// only notes the pauses. Repeated expansions and the first one of a command are measured apart,
+// since the first builds what the later ones reuse; so are a small library and one of 100,000
+// formatted snippets, where the work must stay the same.
 #include "large_library.h"
 #include "office_roads.h"
 #include "snippet_host.h"
@@ -42,7 +42,8 @@ public:
         return true;
     }
     bool hold_keys() override { return true; }
-    void release_keys() override {}
+    bool pass_on(std::span<const platform::KeyEvent>) override { return true; }
+    bool release_keys() override { return true; }
     Clock::time_point pasted;
 };
 
@@ -173,7 +174,7 @@ constexpr int SMALL_LIBRARY = 10;
 constexpr int LARGE_LIBRARY = 100000;
 
 // A command expanded again: what its first expansion built for the clipboard is reused.
-void expansion(benchmark::State &state, const QString &command, int library_size = SMALL_LIBRARY)
+void stand_in_expansion(benchmark::State &state, const QString &command, int library_size = SMALL_LIBRARY)
 {
     Program program(library_size);
     program.expand(command);
@@ -182,7 +183,7 @@ void expansion(benchmark::State &state, const QString &command, int library_size
 }
 
 // The first expansion of a command since the program started (or since its snippet changed).
-void first_expansion(benchmark::State &state, const QString &command)
+void stand_in_first_expansion(benchmark::State &state, const QString &command)
 {
     Program program(SMALL_LIBRARY);
     for (auto _ : state) {
@@ -191,13 +192,13 @@ void first_expansion(benchmark::State &state, const QString &command)
     }
 }
 
-BENCHMARK_CAPTURE(expansion, sig, QString("+sig"))->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(expansion, sig_among_100000, QString("+sig"), LARGE_LIBRARY)
+BENCHMARK_CAPTURE(stand_in_expansion, sig, QString("+sig"))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(stand_in_expansion, sig_among_100000, QString("+sig"), LARGE_LIBRARY)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(expansion, formatted_2000_lines, QString("+long"))->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(first_expansion, sig, QString("+sig"))->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(first_expansion, formatted_2000_lines, QString("+long"))
+BENCHMARK_CAPTURE(stand_in_expansion, formatted_2000_lines, QString("+long"))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(stand_in_first_expansion, sig, QString("+sig"))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(stand_in_first_expansion, formatted_2000_lines, QString("+long"))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -4,7 +4,7 @@
 // the program within 3x of the bare program's time, its memory within 2x; under 1 s with both.
 
 #include "large_library.h"
-#include "private_x_server.h"
+#include "private_display_benchmarks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -99,13 +99,5 @@ BENCHMARK(BM_ProgramWithSnippets)
 
 int main(int argc, char **argv)
 {
-    PrivateXServer display;
-    if (!display.running()) {
-        std::fputs("Xvfb could not be started\n", stderr);
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_benchmarks_on_private_display(argc, argv, [](const auto &run) { run(); });
 }

@@ -17,7 +17,8 @@ public:
     void remove() override {}
     bool send(std::string_view) override { return true; }
     bool hold_keys() override { return true; }
-    void release_keys() override {}
+    bool pass_on(std::span<const platform::KeyEvent>) override { return true; }
+    bool release_keys() override { return true; }
 };
 
 // One window in front throughout.

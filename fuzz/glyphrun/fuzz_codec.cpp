@@ -68,6 +68,7 @@ void check_codec(const QString &text)
     // runs written again) reads back the same.
     const Decoded underlined = decode_runs(underline_units(text, {{n / 3, n}}));
     require(underlined.plain == decoded.plain);
+    require(decode_runs(text, [n](const QString &) { return Ranges{{n / 3, n}}; }) == underlined);
     const Decoded whole = decode_runs(underline_units(text, {{0, n}}));
     qsizetype covered = 0;
     for (const StyleRun &run : whole.style_runs)

@@ -1,13 +1,19 @@
 // The real program on a private X server: xdotool types commands into a small Qt editor, as a
 // user would, and each command and its space are replaced by the snippet, bold where the snippet
 // is bold. Around that, what the running program must not lose: commands that need Shift, text
-// typed on during an expansion, another window's text, outside edits of the library file, a
-// second start, a keyboard layout switch.
+// typed on during an expansion at any speed, Shift held around an expansion, a long run of
+// expansions, another window's text, outside edits of the library file, a second start, a
+// keyboard layout switch. Where nothing may happen, a command typed afterwards that does expand
+// shows that everything before it has been handled.
+
+#include "desktop_driver.h"
+#include "private_x_server.h"
 
 #include <glyphrun/codec.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,9 +28,6 @@
 #include <QTextEdit>
 
 #include <cstdio>
-
-#include "desktop_driver.h"
-#include "private_x_server.h"
 
 namespace {
 
@@ -90,7 +93,7 @@ class TestEndToEnd : public QObject {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_DATA_HOME", data_home.path());
         env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("QT_LOGGING_RULES", "zub.app.debug=true");
+        env.insert("QT_LOGGING_RULES", qEnvironmentVariable("ZUB_TEST_LOG_RULES", "zub.app.debug=true"));
         return env;
     }
 
@@ -220,25 +223,97 @@ private slots:
     {
         start_with(target.editor);
         xdotool_type("hello +si ");
-        // Every key has reached this window, and so the program, which hears them all.
-        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), "hello +si ", desktop::PATIENCE_MS);
-        QTest::qWait(1500);
-        QCOMPARE(target.editor.toPlainText(), "hello +si ");
+        xdotool({"key", "Escape"});
+        xdotool_type("+sig ");
+        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), "hello +si " + SNIPPET_PLAIN, desktop::PATIENCE_MS);
     }
 
-    // Typing on at 10 characters a second straight after a command: what is typed during the
-    // expansion lands after the snippet, whole and in order, and the next command in it, after a
-    // new line, still expands.
+    // Typing on straight after a command at 4, 10 and 20 characters a second: what is typed
+    // during an expansion lands after the snippet, whole and in order, and a command in it still
+    // expands, also one right after a new line.
+    void typing_on_after_a_command_data()
+    {
+        QTest::addColumn<int>("delay_ms");
+        QTest::newRow("4 a second") << 250;
+        QTest::newRow("10 a second") << 100;
+        QTest::newRow("20 a second") << 50;
+    }
     void typing_on_after_a_command()
     {
+        QFETCH(int, delay_ms);
         start_with(target.editor);
-        xdotool_type("+sig abcdefghijklmnopqrstuvwxyz", 100);
+        xdotool_type("one ");
+        xdotool({"key", "Escape"});
+        xdotool_type("+sig +a_b two and more words", delay_ms);
         // xdotool types "\n" as Linefeed, which no keyboard has: the new line is a Return.
         xdotool({"key", "Return"});
-        xdotool_type("+a_b done", 100);
+        xdotool_type("+sig done", delay_ms);
         QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(),
-                                  SNIPPET_PLAIN + "abcdefghijklmnopqrstuvwxyz\n" + A_B_PLAIN + "done",
+                                  "one " + SNIPPET_PLAIN + A_B_PLAIN + "two and more words\n" + SNIPPET_PLAIN + "done",
                                   desktop::PATIENCE_MS);
+    }
+
+    // Shift held down by the user before or during an expansion is down again after it, as it
+    // still is on the keyboard (capitals follow), and up once let go; the paste is not disturbed.
+    void shift_held_around_an_expansion_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QString>("before_lands");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("held through the command")
+            << QStringList{"keydown", "shift", "key", "KP_Add", "s", "i", "g", "space"} << SNIPPET_PLAIN
+            << QStringList{"key", "a", "keyup", "shift", "key", "b"} << SNIPPET_PLAIN + "Ab";
+        QTest::newRow("pressed during the expansion")
+            << QStringList{"key", "KP_Add", "s", "i", "g", "space", "keydown", "shift", "key", "x"}
+            << SNIPPET_PLAIN + "X" << QStringList{"key", "y", "keyup", "shift", "key", "z"} << SNIPPET_PLAIN + "XYz";
+    }
+    void shift_held_around_an_expansion()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QString, before_lands);
+        QFETCH(QStringList, after);
+        QFETCH(QString, expected);
+        start_with(target.editor);
+        xdotool(before);
+        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), before_lands, desktop::PATIENCE_MS);
+        xdotool(after);
+        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), expected, desktop::PATIENCE_MS);
+    }
+
+    // A long run with the main window open: 200 commands, each with a few characters typed on
+    // during its expansion and a Tab after them. Every one expands, every use is counted, and
+    // no character is lost, moved or capitalised. Each round of 20 is checked before the next is
+    // typed, so a stall says which round it was in and what the target holds.
+    void long_run_of_expansions()
+    {
+        if (!qEnvironmentVariableIsSet("ZUB_LONG_RUN"))
+            QSKIP("the test app_tst_long_run_of_expansions runs it, beside the rest");
+        constexpr int ROUNDS = 10;
+        constexpr int PER_ROUND = 20;
+        const qint64 sig_uses = stored_uses("+sig");
+        const qint64 a_b_uses = stored_uses("+a_b");
+        QVERIFY(!desktop::windows_of(program.processId()).isEmpty());
+        start_with(target.editor);
+        QString expected;
+        QElapsedTimer run;
+        run.start();
+        for (int round = 1; round <= ROUNDS; ++round) {
+            QString typed;
+            for (int i = 0; i < PER_ROUND; ++i) {
+                const int n = (round - 1) * PER_ROUND + i;
+                const bool sig = n % 2 == 0;
+                typed += QString(sig ? "+sig " : "+a_b ") + "n" + QString::number(n) + "\t";
+                expected += (sig ? SNIPPET_PLAIN : A_B_PLAIN) + "n" + QString::number(n) + "\t";
+            }
+            qInfo("long run: typing round %d of %d at %lld ms", round, ROUNDS, run.elapsed());
+            QVERIFY2(desktop::run("xdotool", {"type", "--delay", "30", typed}),
+                     qPrintable(QString("xdotool did not finish typing round %1").arg(round)));
+            QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), expected, desktop::PATIENCE_MS);
+        }
+        qInfo("long run: all %d expansions arrived at %lld ms", ROUNDS * PER_ROUND, run.elapsed());
+        QTRY_COMPARE_WITH_TIMEOUT(stored_uses("+sig"), sig_uses + ROUNDS * PER_ROUND / 2, desktop::PATIENCE_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(stored_uses("+a_b"), a_b_uses + ROUNDS * PER_ROUND / 2, desktop::PATIENCE_MS);
     }
 
     // "+si" typed here, "g" and the space in another window: nothing of that window's text is
@@ -252,9 +327,10 @@ private slots:
         click_into(other.editor);
         other.editor.moveCursor(QTextCursor::End);
         xdotool_type("g ");
-        QTRY_COMPARE_WITH_TIMEOUT(other.editor.toPlainText(), "The user's own textg ", desktop::PATIENCE_MS);
-        QTest::qWait(1500);
-        QCOMPARE(other.editor.toPlainText(), "The user's own textg ");
+        xdotool({"key", "Escape"});
+        xdotool_type("+a_b ");
+        QTRY_COMPARE_WITH_TIMEOUT(other.editor.toPlainText(), "The user's own textg " + A_B_PLAIN,
+                                  desktop::PATIENCE_MS);
         QCOMPARE(target.editor.toPlainText(), "+si");
     }
 
@@ -304,9 +380,9 @@ private slots:
 
         start_with(target.editor);
         xdotool_type("+sig ");
-        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), SNIPPET_PLAIN, desktop::PATIENCE_MS);
-        QTest::qWait(1000);
-        QCOMPARE(target.editor.toPlainText(), SNIPPET_PLAIN);
+        xdotool({"key", "Escape"});
+        xdotool_type("+a_b ");
+        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), SNIPPET_PLAIN + A_B_PLAIN, desktop::PATIENCE_MS);
     }
 
     // A layout switch while the program runs: commands typed on the new layout still expand.

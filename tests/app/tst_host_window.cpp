@@ -8,10 +8,13 @@
 #include <musedeck/open_ai_panel.h>
 #include <resources/settings.h>
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSignalSpy>
@@ -333,6 +336,20 @@ private slots:
         w().increment_snippet_usage("+thanks");
         QTRY_COMPARE(f.stored_snippets()[1].toObject()["uses"].toInt(), 1);
         QVERIFY(w().timeSavedLabel->text().endsWith('s'));
+    }
+
+    // The listener's next snippet waits until this one has been pasted: a program asking which
+    // flavours there are has not pasted; its first read of one has, once.
+    void the_listener_hears_when_its_snippet_is_pasted()
+    {
+        int pasted = 0;
+        QVERIFY(w().set_clipboard_rich("<b>Hi</b>", "Hi", [&pasted] { ++pasted; }));
+        const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(clipboard && clipboard->hasHtml() && clipboard->hasText());
+        QCOMPARE(pasted, 0);
+        QCOMPARE(clipboard->text(), "Hi");
+        QVERIFY(clipboard->html().contains("Hi"));
+        QCOMPARE(pasted, 1);
     }
 
     void the_new_size_applies_to_what_is_typed_next()

@@ -12,6 +12,9 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
+#include <mutex>
+#include <utility>
 
 namespace testing {
 
@@ -39,25 +42,44 @@ struct FakeDesk {
     hotkeys::HostCalls host;
 };
 
-// The start program's window: both calls log into the shared log.
+// The start program's window: both calls log into the shared log. What it puts on the clipboard
+// is pasted at once, unless a test pastes it itself (paste_now()).
 class RecordingHost : public QObject, public hotkeys::ListenerHost {
 public:
     explicit RecordingHost(platform::FakeLog &log) : log_(log) {}
     std::atomic<bool> clipboard_succeeds{true};
+    std::atomic<bool> pasted_at_once{true};
     QString html;
     QString text;
 
     void increment_snippet_usage(const QString &trigger) override { log_.add("use " + trigger.toStdString()); }
-    bool set_clipboard_rich(const QString &html_flavour, const QString &text_flavour) override
+    bool set_clipboard_rich(const QString &html_flavour, const QString &text_flavour,
+                            std::function<void()> pasted) override
     {
         html = html_flavour;
         text = text_flavour;
         log_.add(html_flavour.isEmpty() ? "clipboard text" : "clipboard html+text");
+        if (pasted_at_once) {
+            pasted();
+        } else {
+            std::lock_guard lock(mutex_);
+            pasted_ = std::move(pasted);
+        }
         return clipboard_succeeds;
+    }
+    // The target reads what is on the clipboard.
+    void paste_now()
+    {
+        std::lock_guard lock(mutex_);
+        log_.add("pasted");
+        if (pasted_)
+            std::exchange(pasted_, nullptr)();
     }
 
 private:
     platform::FakeLog &log_;
+    std::mutex mutex_;
+    std::function<void()> pasted_;
 };
 
 // A host window living on a thread with a running event loop, as the GUI thread would be.

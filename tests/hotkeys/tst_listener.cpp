@@ -7,9 +7,7 @@
 
 #include <QTest>
 
-#include <chrono>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 
 using platform::KeyEvent;
@@ -90,6 +88,15 @@ class TestListener : public QObject {
             else
                 listener->handle_key(event_of(token));
         }
+    }
+    // "+sig" and Space through the hook, on the listener's thread, until the keys are let go.
+    void expand_through_the_hook()
+    {
+        QVERIFY(listener->start());
+        for (const QString &token : SIG_SPACE)
+            keyboard.deliver(event_of(token));
+        QVERIFY(log.wait_for("release"));
+        listener->stop();
     }
     QStringList inserted() const
     {
@@ -197,9 +204,10 @@ private slots:
         host.set(nullptr);
     }
 
-    // Keys typed while the expansion runs are recorded once it is over, for the next command;
-    // the keyboard sends them on after the insertion.
-    void keys_typed_during_an_expansion_count_for_the_next_command()
+    // A command typed while an expansion runs is handled once it is over: its keys go on to the
+    // window one by one as they are handled, so the command and its Space stand there when the
+    // erase starts, and the keyboard stays held throughout.
+    void command_typed_during_an_expansion()
     {
         bool typed_on = false;
         on_insert = [this, &typed_on](const glyphrun::SnippetBody &) {
@@ -208,16 +216,51 @@ private slots:
             for (const QString &token : SIG_SPACE)
                 keyboard.deliver(event_of(token));
         };
-        QVERIFY(listener->start());
+        expand_through_the_hook();
+        QStringList expected = erase_log(5) << "insert SIG";
         for (const QString &token : SIG_SPACE)
-            keyboard.deliver(event_of(token));
-        QTRY_COMPARE(inserted(), (QStringList{"SIG", "SIG"}));
-        listener->stop();
-        const QStringList lines = lines_of(log);
-        QCOMPARE(lines.count("hold"), 2);
-        // The second expansion starts only after the first has let the keys go.
-        QCOMPARE(lines.indexOf("release"), lines.indexOf("insert SIG") + 1);
-        QVERIFY(lines.lastIndexOf("hold") > lines.indexOf("release"));
+            expected << "pass " + token;
+        expected << erase_log(5).mid(1) << "insert SIG"
+                 << "release";
+        QCOMPARE(lines_of(log), expected);
+    }
+
+    // Keys typed so soon after the Space that they reached the window before the keyboard was
+    // held: characters are erased with the command and typed again after the snippet; any other
+    // key changed the text in an unknown way, and the command stays as it is.
+    void keys_past_the_hold_data()
+    {
+        QTest::addColumn<QStringList>("past");
+        QTest::addColumn<QStringList>("after_hold");
+        QTest::newRow("a character") << QStringList{"t", "^t"}
+                                     << (erase_log(6).mid(1) << "insert SIG"
+                                                             << "again t"
+                                                             << "release");
+        QTest::newRow("a capital") << QStringList{"shift", "S:T"}
+                                   << (erase_log(6).mid(1) << "insert SIG"
+                                                           << "again shift"
+                                                           << "again T"
+                                                           << "release");
+        QTest::newRow("two spaces") << QStringList{"space", "space"}
+                                    << (erase_log(7).mid(1) << "insert SIG"
+                                                            << "again space"
+                                                            << "again space"
+                                                            << "release");
+        QTest::newRow("backspace") << QStringList{"backspace"} << QStringList{"release"};
+        QTest::newRow("enter") << QStringList{"t", "enter"} << QStringList{"release"};
+        QTest::newRow("ctrl+z") << QStringList{"C:z"} << QStringList{"release"};
+    }
+    void keys_past_the_hold()
+    {
+        QFETCH(QStringList, past);
+        QFETCH(QStringList, after_hold);
+        keyboard.set_before_hold([&] {
+            for (const QString &token : past)
+                keyboard.deliver(event_of(token));
+        });
+        expand_through_the_hook();
+        keyboard.set_before_hold(nullptr);
+        QCOMPARE(lines_of(log), QStringList{"hold"} + after_hold);
     }
 
     // When the keyboard cannot be held the expansion goes on all the same.
@@ -368,11 +411,8 @@ private slots:
         QVERIFY(listener->start());
         for (const QString &token : SIG_SPACE)
             keyboard.deliver(event_of(token));
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (log.lines().size() < 12 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        QCOMPARE(log.lines().size(), std::size_t(12));  // held, erased and waited; now in the use report
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // Held, erased and waited: the use report is next, and this thread does not answer it.
+        QVERIFY(log.wait_for("wait 200"));
         listener->stop();
         QCOMPARE(inserted(), QStringList{});
         QCoreApplication::processEvents();  // the abandoned call must not run late

@@ -6,7 +6,12 @@
 #include <hotkeys/hotkeys.h>
 #include <hotkeys/inserter.h>
 
+#include <QElapsedTimer>
 #include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using testing::body_of;
 using testing::lines_of;
@@ -16,19 +21,23 @@ namespace {
 constexpr platform::WindowHandle FOREGROUND = 7;
 constexpr platform::WindowHandle BODY = 11;
 
-
-
 // Only a QObject that implements ListenerHost can be registered: a window without the calls, or
 // calls without a thread to run them on, is refused by the compiler.
 template <typename Window>
-concept Registrable = requires(hotkeys::HostCalls &calls, Window *window) { calls.set(window); };
+concept Registrable = requires(hotkeys::HostCalls &calls, Window *window)
+{
+    calls.set(window);
+};
 template <typename Window>
-concept RegistrableMainWindow = requires(Window *window) { hotkeys::register_main_window(window); };
+concept RegistrableMainWindow = requires(Window *window)
+{
+    hotkeys::register_main_window(window);
+};
 
 class CallsWithoutThread : public hotkeys::ListenerHost {
 public:
     void increment_snippet_usage(const QString &) override {}
-    bool set_clipboard_rich(const QString &, const QString &) override { return true; }
+    bool set_clipboard_rich(const QString &, const QString &, std::function<void()>) override { return true; }
 };
 
 static_assert(Registrable<testing::RecordingHost> && RegistrableMainWindow<testing::RecordingHost>);
@@ -56,8 +65,9 @@ class TestRouting : public QObject {
     void show(const QString &window_class, const QString &title, const QString &process, const QString &focus_class)
     {
         windows.set_foreground(window_class.isNull() ? 0 : FOREGROUND);
-        windows.set_window(FOREGROUND, {window_class.toStdString(), title.toStdString(),
-                                        focus_class.isNull() ? 0 : BODY, process.toStdString()});
+        windows.set_window(
+            FOREGROUND,
+            {window_class.toStdString(), title.toStdString(), focus_class.isNull() ? 0 : BODY, process.toStdString()});
         windows.set_window(BODY, {focus_class.toStdString(), "", 0, ""});
     }
 
@@ -90,33 +100,47 @@ private slots:
         const QString word_exe = "C:\\Program Files\\Microsoft Office\\WINWORD.EXE";
 
         QTest::newRow("no foreground window") << none << none << none << none << true << false << PASTED_HTML;
-        QTest::newRow("Word document body") << "OpusApp" << "Doc1 - Word" << word_exe << "_WwG" << true << true
-                                            << QStringList{"word 11"};
-        QTest::newRow("Word, focus elsewhere") << "OpusApp" << "Doc1 - Word" << word_exe << "NetUIHWND" << true
-                                               << true << QStringList{"word 0"};
+        QTest::newRow("Word document body")
+            << "OpusApp"
+            << "Doc1 - Word" << word_exe << "_WwG" << true << true << QStringList{"word 11"};
+        QTest::newRow("Word, focus elsewhere")
+            << "OpusApp"
+            << "Doc1 - Word" << word_exe << "NetUIHWND" << true << true << QStringList{"word 0"};
         QTest::newRow("Word unreachable: clipboard fallback")
-            << "OpusApp" << "Doc1" << word_exe << "_WwG" << true << false
-            << (QStringList{"word 11"} << PASTED_HTML);
+            << "OpusApp"
+            << "Doc1" << word_exe << "_WwG" << true << false << (QStringList{"word 11"} << PASTED_HTML);
         QTest::newRow("Word unreachable, no host: nothing else")
-            << "OpusApp" << "Doc1" << word_exe << "_WwG" << false << false << QStringList{"word 11"};
+            << "OpusApp"
+            << "Doc1" << word_exe << "_WwG" << false << false << QStringList{"word 11"};
         QTest::newRow("class in other letter case is not Word")
-            << "opusapp" << "Doc1" << word_exe << "_WwG" << true << true << PASTED_HTML;
-        QTest::newRow("classic Outlook compose body") << "rctrl_renwnd32" << "Message" << "outlook.exe" << "_WwG"
-                                                      << true << true << QStringList{"outlook 11"};
+            << "opusapp"
+            << "Doc1" << word_exe << "_WwG" << true << true << PASTED_HTML;
+        QTest::newRow("classic Outlook compose body") << "rctrl_renwnd32"
+                                                      << "Message"
+                                                      << "outlook.exe"
+                                                      << "_WwG" << true << true << QStringList{"outlook 11"};
         QTest::newRow("classic Outlook road cannot start")
-            << "rctrl_renwnd32" << "Message" << "outlook.exe" << "_WwG" << true << false
-            << (QStringList{"outlook 11"} << PASTED_HTML);
-        QTest::newRow("classic Outlook compose body, no host")
-            << "rctrl_renwnd32" << "Message" << "outlook.exe" << "_WwG" << false << true
-            << QStringList{"outlook 11"};
-        QTest::newRow("classic Outlook outside a compose body")
-            << "rctrl_renwnd32" << "Inbox - Outlook" << "outlook.exe" << "SUPERGRID" << true << true << PASTED_HTML;
-        QTest::newRow("LinkedIn by title, any case") << "Chrome_WidgetWin_1" << "Feed | LinkedIn - Chrome"
+            << "rctrl_renwnd32"
+            << "Message"
+            << "outlook.exe"
+            << "_WwG" << true << false << (QStringList{"outlook 11"} << PASTED_HTML);
+        QTest::newRow("classic Outlook compose body, no host") << "rctrl_renwnd32"
+                                                               << "Message"
+                                                               << "outlook.exe"
+                                                               << "_WwG" << false << true << QStringList{"outlook 11"};
+        QTest::newRow("classic Outlook outside a compose body") << "rctrl_renwnd32"
+                                                                << "Inbox - Outlook"
+                                                                << "outlook.exe"
+                                                                << "SUPERGRID" << true << true << PASTED_HTML;
+        QTest::newRow("LinkedIn by title, any case") << "Chrome_WidgetWin_1"
+                                                     << "Feed | LinkedIn - Chrome"
                                                      << "chrome.exe" << none << true << true << PASTED_TEXT;
-        QTest::newRow("LinkedIn by process") << "Chrome_WidgetWin_1" << "Messaging" << "C:\\x\\LinkedIn.exe"
-                                             << none << true << true << PASTED_TEXT;
-        QTest::newRow("no host: nothing") << "Notepad" << "x" << "notepad.exe" << none << false << true
-                                          << QStringList{};
+        QTest::newRow("LinkedIn by process") << "Chrome_WidgetWin_1"
+                                             << "Messaging"
+                                             << "C:\\x\\LinkedIn.exe" << none << true << true << PASTED_TEXT;
+        QTest::newRow("no host: nothing") << "Notepad"
+                                          << "x"
+                                          << "notepad.exe" << none << false << true << QStringList{};
     }
     void roads()
     {
@@ -141,12 +165,24 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("process");
         QTest::addColumn<QString>("form");
-        QTest::newRow("anything else") << "Untitled - Notepad" << "C:\\Windows\\notepad.exe" << "word";
-        QTest::newRow("Teams") << "Chat | Microsoft Teams" << "C:\\x\\ms-teams.exe" << "unmarked";
-        QTest::newRow("new Outlook") << "Mail - Jane" << "C:\\x\\olk.exe" << "unmarked";
-        QTest::newRow("Outlook on the web") << "Mail - Jane - Outlook" << "C:\\x\\msedge.exe" << "unmarked";
-        QTest::newRow("ChatGPT") << "ChatGPT" << "C:\\x\\chrome.exe" << "word";
-        QTest::newRow("LinkedIn") << "Feed | LinkedIn" << "C:\\x\\chrome.exe" << "none";
+        QTest::newRow("anything else") << "Untitled - Notepad"
+                                       << "C:\\Windows\\notepad.exe"
+                                       << "word";
+        QTest::newRow("Teams") << "Chat | Microsoft Teams"
+                               << "C:\\x\\ms-teams.exe"
+                               << "unmarked";
+        QTest::newRow("new Outlook") << "Mail - Jane"
+                                     << "C:\\x\\olk.exe"
+                                     << "unmarked";
+        QTest::newRow("Outlook on the web") << "Mail - Jane - Outlook"
+                                            << "C:\\x\\msedge.exe"
+                                            << "unmarked";
+        QTest::newRow("ChatGPT") << "ChatGPT"
+                                 << "C:\\x\\chrome.exe"
+                                 << "word";
+        QTest::newRow("LinkedIn") << "Feed | LinkedIn"
+                                  << "C:\\x\\chrome.exe"
+                                  << "none";
     }
     void clipboard_form_for_target()
     {
@@ -194,19 +230,42 @@ private slots:
         QTest::addColumn<bool>("line_breaks_only");
         QTest::addColumn<bool>("plain_only");
         QTest::addColumn<bool>("word_html");
-        QTest::newRow("anything else") << "Notepad" << "notes" << "notepad.exe" << false << false << true;
-        QTest::newRow("empty") << "" << "" << "" << false << false << true;
-        QTest::newRow("LinkedIn title") << "x" << "feed | linkedin" << "" << false << true << true;
-        QTest::newRow("LinkedIn without the bar") << "x" << "linkedin feed" << "" << false << false << true;
-        QTest::newRow("LinkedIn process") << "x" << "" << "linkedin.exe" << false << true << true;
-        QTest::newRow("Teams process") << "x" << "chat" << "ms-teams.exe" << true << false << false;
-        QTest::newRow("Teams title") << "x" << "chat | microsoft teams" << "" << true << false << false;
-        QTest::newRow("new Outlook") << "x" << "mail" << "olk.exe" << false << false << false;
-        QTest::newRow("Outlook on the web") << "x" << "mail - outlook" << "msedge.exe" << false << false << false;
-        QTest::newRow("classic Outlook title") << "rctrl_renwnd32" << "inbox - outlook" << "outlook.exe" << false
-                                               << false << true;
-        QTest::newRow("ChatGPT") << "x" << "chatgpt - chrome" << "chrome.exe" << true << false << true;
-        QTest::newRow("several targets at once") << "x" << "chatgpt | linkedin" << "" << true << true << true;
+        QTest::newRow("anything else") << "Notepad"
+                                       << "notes"
+                                       << "notepad.exe" << false << false << true;
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "" << false << false << true;
+        QTest::newRow("LinkedIn title") << "x"
+                                        << "feed | linkedin"
+                                        << "" << false << true << true;
+        QTest::newRow("LinkedIn without the bar") << "x"
+                                                  << "linkedin feed"
+                                                  << "" << false << false << true;
+        QTest::newRow("LinkedIn process") << "x"
+                                          << ""
+                                          << "linkedin.exe" << false << true << true;
+        QTest::newRow("Teams process") << "x"
+                                       << "chat"
+                                       << "ms-teams.exe" << true << false << false;
+        QTest::newRow("Teams title") << "x"
+                                     << "chat | microsoft teams"
+                                     << "" << true << false << false;
+        QTest::newRow("new Outlook") << "x"
+                                     << "mail"
+                                     << "olk.exe" << false << false << false;
+        QTest::newRow("Outlook on the web") << "x"
+                                            << "mail - outlook"
+                                            << "msedge.exe" << false << false << false;
+        QTest::newRow("classic Outlook title") << "rctrl_renwnd32"
+                                               << "inbox - outlook"
+                                               << "outlook.exe" << false << false << true;
+        QTest::newRow("ChatGPT") << "x"
+                                 << "chatgpt - chrome"
+                                 << "chrome.exe" << true << false << true;
+        QTest::newRow("several targets at once") << "x"
+                                                 << "chatgpt | linkedin"
+                                                 << "" << true << true << true;
     }
     void clipboard_options()
     {
@@ -226,10 +285,14 @@ private slots:
     {
         QTest::addColumn<QString>("image");
         QTest::addColumn<QString>("name");
-        QTest::newRow("Windows path") << "C:\\Program Files\\Teams\\MS-Teams.exe" << "ms-teams.exe";
-        QTest::newRow("no backslash") << "Code.EXE" << "code.exe";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("Linux path") << "/usr/bin/xterm" << "xterm";
+        QTest::newRow("Windows path") << "C:\\Program Files\\Teams\\MS-Teams.exe"
+                                      << "ms-teams.exe";
+        QTest::newRow("no backslash") << "Code.EXE"
+                                      << "code.exe";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("Linux path") << "/usr/bin/xterm"
+                                    << "xterm";
     }
     void process_name()
     {
@@ -266,7 +329,7 @@ private slots:
     // Bold travels as styled letters in the plain flavour and as formatting in the HTML.
     void bold_in_both_flavours()
     {
-        const QString bold_hi = QString::fromUcs4(U"\U0001D5DB\U0001D5F6");  // sans-serif bold "Hi"
+        const QString bold_hi = QString::fromUcs4(U"\U0001D5DB\U0001D5F6"); // sans-serif bold "Hi"
         const hotkeys::ClipboardFlavours flavours = hotkeys::clipboard_flavours(body_of(bold_hi), {});
         QCOMPARE(flavours.text, bold_hi);
         QVERIFY(flavours.html.contains("Hi"));
@@ -338,6 +401,77 @@ private slots:
         QVERIFY(!gui->host.html.contains("Arial"));
         inserter->type_text(body_of("Bye"));
         QCOMPARE(gui->host.text, "Bye");
+    }
+
+    // The next snippet replaces the last one on the clipboard only once a program has read it
+    // (the target's paste) or the paste patience has passed: a target that reads late must not
+    // paste the next expansion's text. A failed set leaves nothing to wait for, and stopping the
+    // listener ends the wait.
+    void next_snippet_waits_for_the_last_paste_data()
+    {
+        QTest::addColumn<bool>("last_read_at_once");
+        QTest::addColumn<bool>("last_set");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<int>("patience_ms");
+        QTest::addColumn<bool>("next_set");
+        constexpr int LONG = 3'600'000;
+        QTest::newRow("read before the next") << true << true << "" << LONG << true;
+        QTest::newRow("set failed, nothing to read") << false << false << "" << LONG << true;
+        QTest::newRow("read while the next waits") << false << true << "paste" << LONG << true;
+        QTest::newRow("listener stopped while the next waits") << false << true << "cancel" << LONG << false;
+        QTest::newRow("never read") << false << true << "" << 300 << true;
+    }
+    void next_snippet_waits_for_the_last_paste()
+    {
+        QFETCH(bool, last_read_at_once);
+        QFETCH(bool, last_set);
+        QFETCH(QString, meanwhile);
+        QFETCH(int, patience_ms);
+        QFETCH(bool, next_set);
+        hotkeys::HostCalls calls(hotkeys::HOST_ANSWER_PATIENCE, std::chrono::milliseconds(patience_ms));
+        calls.set(&gui->host);
+        gui->host.pasted_at_once = last_read_at_once;
+        gui->host.clipboard_succeeds = last_set;
+        QElapsedTimer waited;
+        waited.start();
+        QCOMPARE(calls.set_clipboard_rich("<b>last</b>", "last"), last_set);
+        gui->host.clipboard_succeeds = true;
+
+        std::atomic<int> next{-1};
+        std::thread listener_thread([&] { next = calls.set_clipboard_rich("<b>next</b>", "next"); });
+        if (meanwhile == "paste")
+            gui->host.paste_now();
+        else if (meanwhile == "cancel")
+            calls.cancel_waits();
+        QTRY_VERIFY_WITH_TIMEOUT(next != -1, 20000);
+        listener_thread.join();
+        QCOMPARE(next == 1, next_set);
+        // The last snippet stayed on the clipboard until it was read, or for the whole patience.
+        if (meanwhile.isEmpty() && last_set && !last_read_at_once)
+            QVERIFY(waited.elapsed() >= patience_ms);
+        QStringList expected{"clipboard html+text"};
+        if (meanwhile == "paste")
+            expected << "pasted";
+        if (next_set)
+            expected << "clipboard html+text";
+        QCOMPARE(lines_of(log), expected);
+        QCOMPARE(gui->host.text, next_set ? "next" : "last");
+    }
+
+    // A window whose thread no longer answers gives up the call after the answer patience, so the
+    // user's held keys go on; the abandoned call never runs late.
+    void hung_window_gives_up()
+    {
+        platform::FakeLog window_log;
+        testing::RecordingHost window(window_log); // on this thread, which runs no events meanwhile
+        hotkeys::HostCalls calls(std::chrono::milliseconds(200));
+        calls.set(&window);
+        std::atomic<int> counted{-1};
+        std::thread listener_thread([&] { counted = calls.increment_snippet_usage("+sig"); });
+        listener_thread.join();
+        QCOMPARE(counted.load(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(lines_of(window_log), QStringList{});
     }
 
     void clipboard_receives_both_flavours()

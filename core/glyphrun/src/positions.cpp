@@ -51,10 +51,19 @@ ListMarker list_marker(QStringView line)
 {
     if (line.startsWith(BULLET_PREFIX))
         return {ListMarker::Kind::Bullet, BULLET_PREFIX.size(), {}};
-    // A numbered prefix starts with a digit: any other line is answered without the regex.
+    // A numbered prefix starts with a digit: any other line is answered without the regex,
+    // and so is one whose digits are all ASCII, which every reading of \d takes alike.
     qsizetype i = 0;
     if (line.isEmpty() || !QChar::isDigit(detail::next_code_point(line, i)))
         return {};
+    qsizetype digits = 0;
+    while (digits < line.size() && line[digits].unicode() - u'0' < 10u)
+        ++digits;
+    if (digits > 0 && (digits == line.size() || line[digits].unicode() < 0x80)) {
+        if (!line.sliced(digits).startsWith(u". "))
+            return {};
+        return {ListMarker::Kind::Number, digits + 2, line.first(digits)};
+    }
     const QRegularExpressionMatch match =
         NUM_PREFIX_RE.match(line, 0, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
     if (!match.hasMatch())

@@ -4,7 +4,10 @@
 
 #include <QThread>
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 
 namespace hotkeys {
 
@@ -37,11 +40,70 @@ struct HostCalls::PendingCall {
         done_changed.notify_all();
     }
 
-    bool wait()
+    // False, and the call is given up, when it has not finished within the patience.
+    bool wait(std::chrono::milliseconds patience)
     {
         std::unique_lock lock(mutex);
-        done_changed.wait(lock, [this] { return done; });
+        if (!done_changed.wait_for(lock, patience, [this] { return done; })) {
+            done = true;
+            ok = false;
+        }
         return ok;
+    }
+};
+
+// The clipboard data put through the window, numbered, and the latest of it that a program read.
+struct HostCalls::Pastes {
+    std::mutex mutex;
+    std::condition_variable read_changed;
+    std::uint64_t put = 0;
+    std::uint64_t read = 0;
+    std::chrono::steady_clock::time_point put_at;
+    bool cancelled = false;
+
+    std::uint64_t begin_put()
+    {
+        std::lock_guard lock(mutex);
+        put_at = std::chrono::steady_clock::now();
+        return ++put;
+    }
+
+    // The clipboard does not hold the data: there is nothing to wait for.
+    void forget(std::uint64_t number) { note_read(number); }
+
+    void note_read(std::uint64_t number)
+    {
+        {
+            std::lock_guard lock(mutex);
+            read = std::max(read, number);
+        }
+        read_changed.notify_all();
+    }
+
+    void cancel(bool cancelling)
+    {
+        {
+            std::lock_guard lock(mutex);
+            cancelled = cancelling;
+        }
+        read_changed.notify_all();
+    }
+
+    void wait(std::chrono::milliseconds patience)
+    {
+        std::unique_lock lock(mutex);
+        const auto done = [this] { return cancelled || read >= put; };
+        if (done())
+            return;
+        const auto start = std::chrono::steady_clock::now();
+        if (!read_changed.wait_until(lock, put_at + patience, done)) {
+            qCDebug(lc_hotkeys) << "the last snippet was not pasted in time; the next one replaces it";
+            return;
+        }
+        qCDebug(lc_hotkeys)
+            << "waited"
+            << std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count()
+            << "us for the last snippet to be pasted";
     }
 };
 
@@ -73,7 +135,11 @@ struct FinishOnDrop {
 
 } // namespace
 
-HostCalls::HostCalls() = default;
+HostCalls::HostCalls(std::chrono::milliseconds answer_patience, std::chrono::milliseconds paste_patience)
+    : answer_patience_(answer_patience), paste_patience_(paste_patience), pastes_(std::make_shared<Pastes>())
+{
+}
+
 HostCalls::~HostCalls() = default;
 
 void HostCalls::set(QObject *thread_owner, ListenerHost *host)
@@ -99,7 +165,24 @@ bool HostCalls::increment_snippet_usage(const QString &trigger)
 
 bool HostCalls::set_clipboard_rich(const QString &html, const QString &text)
 {
-    return call([html, text](ListenerHost &host) { return host.set_clipboard_rich(html, text); });
+    wait_for_paste();
+    const std::uint64_t put = pastes_->begin_put();
+    const auto pasted = [pastes = pastes_, put] { pastes->note_read(put); };
+    const bool set =
+        call([html, text, pasted](ListenerHost &host) { return host.set_clipboard_rich(html, text, pasted); });
+    if (!set)
+        pastes_->forget(put);
+    return set;
+}
+
+void HostCalls::wait_for_paste()
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (!owner_.isNull() && owner_->thread() == QThread::currentThread())
+            return;
+    }
+    pastes_->wait(paste_patience_);
 }
 
 bool HostCalls::call(Call call)
@@ -130,7 +213,7 @@ bool HostCalls::call(Call call)
     guard.reset();
     if (!posted)
         return false;
-    return pending->wait();
+    return pending->wait(answer_patience_);
 }
 
 void HostCalls::cancel_waits()
@@ -146,12 +229,16 @@ void HostCalls::cancel_waits()
     }
     for (const auto &call : waiting)
         call->finish(false);
+    pastes_->cancel(true);
 }
 
 void HostCalls::allow_waits()
 {
-    std::lock_guard lock(mutex_);
-    cancelled_ = false;
+    {
+        std::lock_guard lock(mutex_);
+        cancelled_ = false;
+    }
+    pastes_->cancel(false);
 }
 
 } // namespace hotkeys

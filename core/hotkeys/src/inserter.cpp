@@ -3,6 +3,7 @@
 #include "hotkeys/host_calls.h"
 #include "logging.h"
 #include "office_roads.h"
+#include "pauses.h"
 #include "recent_results.h"
 
 #include <glyphrun/line_breaks.h>
@@ -170,7 +171,9 @@ bool Inserter::set_rich_clipboard(const glyphrun::SnippetBody &protected_body, c
         qCWarning(lc_hotkeys) << "the host window did not set the clipboard: nothing is pasted";
         return false;
     }
-    clock_.sleep(100ms);
+    Pauses pause(clock_);
+    pause.sleep(100ms);
+    qCDebug(lc_hotkeys) << "set the clipboard; paused" << pause.microseconds() << "us";
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "hotkeys/host_calls.h"
 #include "logging.h"
+#include "pauses.h"
 
 #include <QString>
 
@@ -10,6 +11,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 namespace hotkeys {
 
@@ -93,6 +95,12 @@ std::shared_ptr<const CommandTable> Listener::commands() const
 void Listener::handle_key(const platform::KeyEvent &event) noexcept
 {
     try {
+        if (event.held_back)
+            unpassed_.push_back(event);
+        // The command and its Space reach the window before the Space is looked at: the erase
+        // takes them from there.
+        if (event.down && event.name == "space")
+            pass_on_handled();
         process(event);
     } catch (...) {
         // A failure never reaches the hook; the buffer starts afresh.
@@ -103,6 +111,38 @@ void Listener::handle_key(const platform::KeyEvent &event) noexcept
         } catch (...) {
         }
     }
+    try {
+        settle();
+    } catch (...) {
+        try {
+            log_failure(std::current_exception());
+        } catch (...) {
+        }
+    }
+}
+
+void Listener::pass_on_handled()
+{
+    if (unpassed_.empty())
+        return;
+    const std::vector<platform::KeyEvent> keys = std::exchange(unpassed_, {});
+    if (!keyboard_.pass_on(keys))
+        qCWarning(lc_hotkeys) << "keys typed during an expansion could not be sent on";
+}
+
+void Listener::settle()
+{
+    if (!holding_ && unpassed_.empty())
+        return;
+    {
+        // Keys still waiting are handled first, and go on together with these.
+        std::lock_guard lock(queue_mutex_);
+        if (!queue_.empty())
+            return;
+    }
+    pass_on_handled();
+    if (holding_ && keyboard_.release_keys())
+        holding_ = false;
 }
 
 void Listener::process(const platform::KeyEvent &event)
@@ -146,6 +186,12 @@ void Listener::process(const platform::KeyEvent &event)
         }
         if (typed.empty())
             return;
+        const QString trigger = QString::fromUcs4(typed.data(), qsizetype(typed.size())).toLower();
+        const auto hit = table->constFind(trigger);
+        if (hit == table->constEnd())
+            return;
+        // The user types on while the window is asked for: the keyboard is held first.
+        hold_keys();
         // Typed in another window: erasing would take characters of the window in front now.
         if (windows_.foreground() != typed_in_) {
             qCDebug(lc_hotkeys) << "the window in front changed while a word was typed; it starts afresh";
@@ -153,10 +199,7 @@ void Listener::process(const platform::KeyEvent &event)
             typed_.clear();
             return;
         }
-        const QString trigger = QString::fromUcs4(typed.data(), qsizetype(typed.size())).toLower();
-        const auto hit = table->constFind(trigger);
-        if (hit != table->constEnd())
-            match(typed, trigger, hit.value());
+        match(typed, trigger, hit.value());
         return;
     }
     if (is_reset_key(name)) {
@@ -167,20 +210,21 @@ void Listener::process(const platform::KeyEvent &event)
 
 void Listener::match(const std::u32string &typed, const QString &trigger, const glyphrun::SnippetBody &body)
 {
-    // The user's keys typed from now on would be erased by the Backspaces or land inside the
-    // snippet: they are held and go on after the insertion, however it ends. They reach this
-    // listener through its queue, after this match, like any other key.
-    struct HeldKeys {
-        platform::Keyboard &keyboard;
-        bool held = keyboard.hold_keys();
-        ~HeldKeys()
-        {
-            if (held)
-                keyboard.release_keys();
+    // Keys typed so soon after the Space that they reached the window first stand after the
+    // command there: characters are erased with it and typed again after the snippet; a key that
+    // did something else (a Backspace, a new line, a move) leaves the command as it stands.
+    const std::vector<platform::KeyEvent> past = keys_past_the_hold();
+    std::size_t past_characters = 0;
+    for (const platform::KeyEvent &key : past) {
+        if (!key.down || key.name == "shift")
+            continue;
+        if ((single_code_point(key.name) || key.name == "space") && !key.held.ctrl && !key.held.alt) {
+            ++past_characters;
+            continue;
         }
-    } held_keys{keyboard_};
-    if (!held_keys.held)
-        qCDebug(lc_hotkeys) << "the keyboard cannot be held: keys typed during the expansion go on at once";
+        qCWarning(lc_hotkeys) << "a key right after the command changed the text in front; it is not expanded";
+        return;
+    }
     // Emptied however the match ends, so a later Space cannot erase the user's text again.
     struct EmptyBufferAtEnd {
         Listener &listener;
@@ -190,24 +234,69 @@ void Listener::match(const std::u32string &typed, const QString &trigger, const 
             listener.typed_.clear();
         }
     } empty_at_end{*this};
+    // What was erased of the keys past the hold comes back after the snippet, whatever happens.
+    struct TypeAgainAtEnd {
+        platform::Keyboard &keyboard;
+        const std::vector<platform::KeyEvent> &keys;
+        ~TypeAgainAtEnd()
+        {
+            if (!keys.empty() && !keyboard.pass_on(keys))
+                qCWarning(lc_hotkeys) << "keys typed right after a command could not be typed again";
+        }
+    } type_again{keyboard_, past};
 
     // One stroke per code point the user typed (lower-casing can lengthen the trigger), plus the space.
-    clear_typed(typed.size() + 1);
-    clock_.sleep(200ms);
-    if (host_.registered() && !host_.increment_snippet_usage(trigger))
-        qCWarning(lc_hotkeys) << "the use of a snippet was not counted: the host window did not answer";
+    Pauses pauses(clock_);
+    clear_typed(typed.size() + 1 + past_characters, pauses);
+    pauses.sleep(200ms);
+    qCDebug(lc_hotkeys) << "erased the command; paused" << pauses.microseconds() << "us";
+    if (host_.registered()) {
+        const auto asked = std::chrono::steady_clock::now();
+        if (host_.increment_snippet_usage(trigger))
+            qCDebug(lc_hotkeys) << "the host window counted the use in"
+                                << std::chrono::duration_cast<std::chrono::microseconds>(
+                                       std::chrono::steady_clock::now() - asked)
+                                       .count()
+                                << "us";
+        else
+            qCWarning(lc_hotkeys) << "the use of a snippet was not counted: the host window did not answer";
+    }
     if (stop_requested())
         return;
     qCDebug(lc_hotkeys) << "a command matched; inserting its snippet";
     type_text_(body);
 }
 
-void Listener::clear_typed(std::size_t strokes)
+void Listener::hold_keys()
+{
+    // The user's keys typed from now on would be erased by the Backspaces or land inside the
+    // snippet: they are held, and go on once this listener has handled them, after the insertion
+    // however it ends.
+    if (holding_)
+        return;
+    holding_ = keyboard_.hold_keys();
+    if (!holding_)
+        qCDebug(lc_hotkeys) << "the keyboard cannot be held: keys typed during the expansion go on at once";
+}
+
+std::vector<platform::KeyEvent> Listener::keys_past_the_hold()
+{
+    std::vector<platform::KeyEvent> past;
+    std::lock_guard lock(queue_mutex_);
+    for (const platform::KeyEvent &event : queue_) {
+        if (event.held_back)
+            break;
+        past.push_back(event);
+    }
+    return past;
+}
+
+void Listener::clear_typed(std::size_t strokes, Pauses &pauses)
 {
     for (std::size_t i = 0; i < strokes; ++i) {
         if (!keyboard_.send("backspace"))
             throw std::runtime_error("Backspace could not be sent to erase the command");
-        clock_.sleep(10ms);
+        pauses.sleep(10ms);
     }
 }
 
@@ -261,10 +350,14 @@ void Listener::stop_worker()
     queue_changed_.notify_one();
     // An insertion may be waiting for the GUI thread, which may be the one stopping us.
     host_.cancel_waits();
-    if (worker_.get_id() == std::this_thread::get_id())
+    if (worker_.get_id() == std::this_thread::get_id()) {
         worker_.detach();
-    else
+    } else {
         worker_.join();
+        // The keyboard let go of what it held when its hook was removed.
+        holding_ = false;
+        unpassed_.clear();
+    }
     host_.allow_waits();
 }
 
@@ -286,7 +379,17 @@ void Listener::run()
         platform::KeyEvent event;
         {
             std::unique_lock lock(queue_mutex_);
-            queue_changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            // While keys are held, the hold is tried again now and then: the keyboard may have
+            // had keys on their way when it was last asked.
+            while (!stopping_ && queue_.empty()) {
+                if (!holding_) {
+                    queue_changed_.wait(lock);
+                } else if (!queue_changed_.wait_for(lock, 100ms, [this] { return stopping_ || !queue_.empty(); })) {
+                    lock.unlock();
+                    settle();
+                    lock.lock();
+                }
+            }
             if (stopping_)
                 return;
             event = std::move(queue_.front());

@@ -14,6 +14,8 @@ void PrintTo(const KeyEvent &event, std::ostream *out)
         *out << " +alt";
     if (event.held.shift)
         *out << " +shift";
+    if (event.held_back)
+        *out << " held back";
 }
 
 } // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
 // The listener's calls into the registered host window: each runs on the window's own (GUI)
-// thread while the calling thread waits, and every wait can be cancelled so that stopping the
-// listener from the GUI thread never deadlocks.
+// thread while the calling thread waits, for a few seconds at most, and every wait can be
+// cancelled so that stopping the listener from the GUI thread never deadlocks. A snippet stays on
+// the clipboard until the program it was pasted into has read it.
 
 #include <hotkeys/hotkeys_export.h>
 #include <hotkeys/listener_host.h>
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -18,9 +20,17 @@
 
 namespace hotkeys {
 
+// How long the listener waits for the window's thread: the user's keys are held meanwhile, so a
+// window that hangs must not hang the keyboard with it; a healthy one answers in milliseconds.
+inline constexpr std::chrono::milliseconds HOST_ANSWER_PATIENCE{5000};
+// How long a snippet put on the clipboard waits to be pasted before the next one replaces it: a
+// target busy with something else may read it late, one that ignores Ctrl+V never does.
+inline constexpr std::chrono::milliseconds PASTE_PATIENCE{2000};
+
 class HOTKEYS_EXPORT HostCalls {
 public:
-    HostCalls();
+    explicit HostCalls(std::chrono::milliseconds answer_patience = HOST_ANSWER_PATIENCE,
+                       std::chrono::milliseconds paste_patience = PASTE_PATIENCE);
     ~HostCalls();
     HostCalls(const HostCalls &) = delete;
     HostCalls &operator=(const HostCalls &) = delete;
@@ -40,9 +50,12 @@ public:
 
     // The window's methods, run on its thread while the caller waits; called on that thread
     // they run directly. Each is false without a window, when the window went away before the
-    // call ran, when the waits were cancelled, or when the method threw; set_clipboard_rich
-    // also when the window reports failure. Never call them from the window's thread with a
-    // queued wait pending there.
+    // call ran, when the waits were cancelled, when the window's thread did not answer within
+    // the answer patience (the call is then given up), or when the method threw;
+    // set_clipboard_rich also when the window reports failure. set_clipboard_rich first waits
+    // until the snippet it put on the clipboard last has been read, or the paste patience since
+    // it was put has passed. Never call them from the window's thread with a queued wait pending
+    // there.
     bool increment_snippet_usage(const QString &trigger);
     bool set_clipboard_rich(const QString &html, const QString &text);
 
@@ -52,13 +65,21 @@ public:
     void allow_waits();
 
     struct PendingCall;
+    struct Pastes;
 
 private:
     // A call that owns copies of its arguments, so that it stays valid after a cancelled wait.
     using Call = std::function<bool(ListenerHost &)>;
 
     bool call(Call call);
+    // Waits for the snippet on the clipboard to be read, unless on the window's own thread, which
+    // would have to serve the read.
+    void wait_for_paste();
 
+    const std::chrono::milliseconds answer_patience_;
+    const std::chrono::milliseconds paste_patience_;
+    // Shared with the clipboard data, which may outlive this object.
+    const std::shared_ptr<Pastes> pastes_;
     mutable std::mutex mutex_;
     QPointer<QObject> owner_;
     ListenerHost *host_ = nullptr;

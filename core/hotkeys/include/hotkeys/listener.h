@@ -1,13 +1,13 @@
 #pragma once
 // The key listener: the typed buffer, matching on Space, erasing the command and handing the
 // snippet to the insertion. Events from the hook are queued and handled one at a time on a
-// listener thread of its own. While an expansion runs, the user's keys are held back and sent
-// on after it; they are recorded for the next command as usual.
-
-#include <hotkeys/command_table.h>
-#include <hotkeys/hotkeys_export.h>
+// listener thread of its own. From an expansion's Space on, the user's keys are held back, and
+// each goes on to the window only once the listener has handled it: a command typed during an
+// expansion is in the window, and nothing typed after it, when its own Space is handled.
 
 #include <glyphrun/types.h>
+#include <hotkeys/command_table.h>
+#include <hotkeys/hotkeys_export.h>
 #include <platform/clock.h>
 #include <platform/keyboard.h>
 #include <platform/window.h>
@@ -19,10 +19,12 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace hotkeys {
 
 class HostCalls;
+class Pauses;
 
 // The typed buffer keeps this many code points at most.
 inline constexpr std::size_t TYPED_LIMIT = 50;
@@ -54,7 +56,15 @@ public:
 private:
     void process(const platform::KeyEvent &event);
     void match(const std::u32string &typed, const QString &trigger, const glyphrun::SnippetBody &body);
-    void clear_typed(std::size_t strokes);
+    // Holds the user's keys unless they are held already.
+    void hold_keys();
+    // The keys typed after the Space that reached the window before the hold took effect.
+    std::vector<platform::KeyEvent> keys_past_the_hold();
+    void clear_typed(std::size_t strokes, Pauses &pauses);
+    // Sends the held-back keys handled so far on to the window.
+    void pass_on_handled();
+    // Once no event waits: passes on what was handled and ends the hold.
+    void settle();
     void run();
     void stop_worker();  // with control_mutex_ held
     bool stop_requested();
@@ -71,6 +81,11 @@ private:
     std::u32string typed_;
     // The foreground window the buffer was typed in.
     platform::WindowHandle typed_in_ = 0;
+
+    // The thread that handles the events: whether the keyboard holds the user's keys for it, and
+    // the held-back keys it has handled but not yet passed on.
+    bool holding_ = false;
+    std::vector<platform::KeyEvent> unpassed_;
 
     // The queue between the hook's thread and the listener thread.
     std::mutex queue_mutex_;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <concepts>
+#include <functional>
 
 namespace hotkeys {
 
@@ -18,8 +19,9 @@ public:
     // Counts one use of the snippet whose trigger (lower-cased, "+" included) was expanded.
     virtual void increment_snippet_usage(const QString &trigger) = 0;
     // Puts the plain text, and the HTML when it is not empty, on the clipboard. True when the
-    // clipboard now holds them.
-    virtual bool set_clipboard_rich(const QString &html, const QString &text) = 0;
+    // clipboard now holds them. pasted is to be called when a program first reads them (the
+    // target's paste); calling it again, or from another thread, does no harm.
+    virtual bool set_clipboard_rich(const QString &html, const QString &text, std::function<void()> pasted) = 0;
 
 protected:
     ListenerHost() = default;

@@ -1,8 +1,10 @@
 #pragma once
 // Global keyboard hook and key synthesis, without Qt.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,7 +30,15 @@ struct KeyEvent {
     // be named.
     std::string name;
     Modifiers held;  // the modifier state at the moment of the event
-    friend bool operator==(const KeyEvent &, const KeyEvent &) = default;
+    // The key reached no window: it was typed while keys were held and waits for pass_on().
+    bool held_back = false;
+    // The system's own identity of the key, with which pass_on() can send it again.
+    std::uint64_t code = 0;
+    // Two events say the same when they agree in everything but the system's code.
+    friend bool operator==(const KeyEvent &a, const KeyEvent &b)
+    {
+        return a.down == b.down && a.name == b.name && a.held == b.held && a.held_back == b.held_back;
+    }
 };
 
 // Called from the hook's own thread, one event at a time; it must return quickly.
@@ -45,13 +55,19 @@ public:
     // Presses and releases a named key or chord ("backspace", "ctrl+v") in the foreground window.
     // Returns false when the keys could not be sent.
     virtual bool send(std::string_view chord) = 0;
-    // From now on the user's keys reach no window (the hook still reports them) until
-    // release_keys(); the keys send() sends go through. False when the keys cannot be held: they
-    // then go on to the window as usual.
+    // From now on the user's keys reach no window: the hook reports them with held_back set, and
+    // each waits for pass_on(); the keys send() sends go through. When it returns, every key that
+    // reached a window before has been reported. False when the keys cannot be held: they then go
+    // on to the window as usual.
     virtual bool hold_keys() = 0;
-    // Sends the keys held since hold_keys() to the foreground window, in the order they were
-    // typed, and lets the user's keys through again. Does nothing when no keys are held.
-    virtual void release_keys() = 0;
+    // Sends reported keys to the foreground window as the user typed them: a held-back key goes on
+    // for the first time (held-back keys go on in the order they were held), any other again.
+    // Returns false when they could not be sent.
+    virtual bool pass_on(std::span<const KeyEvent> keys) = 0;
+    // Lets the user's keys through again once every held-back key has been passed on, and returns
+    // true. False, still holding, while held-back keys wait for pass_on(): by then every one of
+    // them has been reported. Without a hold it returns true.
+    virtual bool release_keys() = 0;
 };
 
 // The keyboard of the system the program runs on (X11 or Win32).

@@ -5,24 +5,22 @@
 //
 // Keys this program sends carry its mark in dwExtraInfo: the hook lets them pass unreported. Other
 // injected keys (on-screen keyboards, input methods, remote desktops) are the user's and are
-// reported like typed ones. While keys are held, the hook swallows the user's keys and keeps them;
-// release_keys() sends them, marked, in the order typed.
-
-#include "platform/keyboard.h"
+// reported like typed ones. While keys are held, the hook swallows the user's keys and keeps them,
+// reported as held back; pass_on() sends them, marked, in the order typed. The hook decides and
+// reports under one lock, so a hold begins between two keys, never during one.
 
 #include "chord.h"
+#include "platform/keyboard.h"
 #include "win32_text.h"
 
-#include <windows.h>
-
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
+#include <deque>
 #include <future>
 #include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
+#include <windows.h>
 
 namespace platform {
 
@@ -31,16 +29,12 @@ namespace {
 constexpr UINT WATCHDOG_MS = 2000;
 // Input newer than the hook's last event by this much means the hook is gone.
 constexpr DWORD MISSED_INPUT_MS = 1000;
-// How long release_keys() waits for the hook to see the held keys go by.
-constexpr auto REPLAY_TIMEOUT = std::chrono::seconds(1);
 
-// The marks of this program's keys in dwExtraInfo: a signature, the process and what was sent.
-// Two programs never share a mark, so only this program's own keys go unreported.
-enum class Sent : ULONG_PTR { Keys = 1, Replay = 2 };
-
-ULONG_PTR mark(Sent what)
+// The mark of this program's keys in dwExtraInfo: a signature and the process. Two programs never
+// share a mark, so only this program's own keys go unreported.
+ULONG_PTR own_mark()
 {
-    return (ULONG_PTR(0x5A55) << 48) | (ULONG_PTR(GetCurrentProcessId()) << 8) | ULONG_PTR(what);
+    return (ULONG_PTR(0x5A55) << 48) | (ULONG_PTR(GetCurrentProcessId()) << 8) | ULONG_PTR(1);
 }
 
 bool is_down(int virtual_key)
@@ -48,24 +42,48 @@ bool is_down(int virtual_key)
     return (GetAsyncKeyState(virtual_key) & 0x8000) != 0;
 }
 
-// The keyboard input that repeats what the hook saw.
-INPUT replay_of(const KBDLLHOOKSTRUCT &key, bool down)
+// The key as the hook saw it, for KeyEvent::code: virtual key, scan code and extended flag.
+std::uint64_t code_of(const KBDLLHOOKSTRUCT &key)
+{
+    return std::uint64_t(key.vkCode & 0xFFFF) | (std::uint64_t(key.scanCode & 0xFFFF) << 16)
+        | (std::uint64_t((key.flags & LLKHF_EXTENDED) != 0) << 32);
+}
+
+// The keyboard input that repeats a key the hook saw, marked as this program's.
+INPUT input_of(std::uint64_t code, bool down)
 {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
-    if (key.vkCode == VK_PACKET) {
-        input.ki.wScan = static_cast<WORD>(key.scanCode);
+    const auto vk = static_cast<WORD>(code & 0xFFFF);
+    input.ki.wScan = static_cast<WORD>((code >> 16) & 0xFFFF);
+    if (vk == VK_PACKET) {
         input.ki.dwFlags = KEYEVENTF_UNICODE;
     } else {
-        input.ki.wVk = static_cast<WORD>(key.vkCode);
-        input.ki.wScan = static_cast<WORD>(key.scanCode);
-        if (key.flags & LLKHF_EXTENDED)
+        input.ki.wVk = vk;
+        if ((code >> 32) & 1)
             input.ki.dwFlags = KEYEVENTF_EXTENDEDKEY;
     }
     if (!down)
         input.ki.dwFlags |= KEYEVENTF_KEYUP;
-    input.ki.dwExtraInfo = mark(Sent::Replay);
+    input.ki.dwExtraInfo = own_mark();
     return input;
+}
+
+// Which of Ctrl, Alt and Shift a virtual key is; -1 for any other key.
+int modifier_index(DWORD vk)
+{
+    switch (vk) {
+    case VK_CONTROL:
+    case VK_LCONTROL:
+    case VK_RCONTROL: return 0;
+    case VK_MENU:
+    case VK_LMENU:
+    case VK_RMENU: return 1;
+    case VK_SHIFT:
+    case VK_LSHIFT:
+    case VK_RSHIFT: return 2;
+    default: return -1;
+    }
 }
 
 // The listener's name of a key that does not type a character; nullptr for a character key.
@@ -166,19 +184,19 @@ public:
     void remove() override;
     bool send(std::string_view chord) override;
     bool hold_keys() override;
-    void release_keys() override;
+    bool pass_on(std::span<const KeyEvent> keys) override;
+    bool release_keys() override;
 
 private:
     static LRESULT CALLBACK hook_procedure(int code, WPARAM message, LPARAM data);
     void run(std::promise<bool> installed);
     bool hook();
     void check_hook();
-    Modifiers modifiers_held();
-    // On the hook thread: true when the key is taken from the user while keys are held.
-    bool keep(const KBDLLHOOKSTRUCT &key, bool down);
-    void replayed();
-    // Sends what was kept; with hooked, waits for it to pass the hook (see release_keys).
-    void send_kept(bool hooked);
+    // On the hook thread: reports the user's key, and true when it is kept from the windows.
+    bool report(const KBDLLHOOKSTRUCT &key, bool down);
+    Modifiers modifiers_held(); // with hold_mutex_ held
+    // Ends holding and sends what was kept (the hook is gone).
+    void send_kept();
 
     std::mutex mutex_;  // serialises install and remove
     std::thread thread_;
@@ -189,14 +207,13 @@ private:
     HHOOK hook_ = nullptr;
     DWORD last_event_ = 0;
     wchar_t pending_high_[2] = {};  // the first half of a character sent as two packets: release, press
-    // Shared by the hook thread and release_keys().
+    // Shared by the hook thread and the listener's calls.
     std::mutex hold_mutex_;
-    // Modifiers pressed while held: Windows' key state does not know them until they are sent.
-    bool kept_down_[3] = {};  // ctrl, alt, shift
-    std::condition_variable replay_passed_;
     bool holding_ = false;
-    std::vector<INPUT> kept_;
-    std::size_t replays_on_the_way_ = 0;
+    std::deque<INPUT> kept_; // kept from the windows, not passed on yet
+    // Ctrl, Alt and Shift as the user's keys have them: while keys are kept, Windows' own key
+    // state lags behind them.
+    bool user_down_[3] = {};
 };
 
 bool Win32Keyboard::install(KeySink sink)
@@ -204,7 +221,6 @@ bool Win32Keyboard::install(KeySink sink)
     remove();
     std::lock_guard lock(mutex_);
     sink_ = std::move(sink);
-    std::fill(std::begin(kept_down_), std::end(kept_down_), false);
     std::promise<bool> installed;
     std::future<bool> result = installed.get_future();
     thread_ = std::thread([this, promise = std::move(installed)]() mutable { run(std::move(promise)); });
@@ -224,7 +240,7 @@ void Win32Keyboard::remove()
     PostThreadMessageW(thread_id_, WM_QUIT, 0, 0);
     thread_.join();
     sink_ = nullptr;
-    send_kept(false);  // nothing swallows keys any more: what was kept goes on
+    send_kept(); // nothing swallows keys any more: what was kept goes on
 }
 
 bool Win32Keyboard::hook()
@@ -273,34 +289,37 @@ void Win32Keyboard::check_hook()
 
 Modifiers Win32Keyboard::modifiers_held()
 {
-    std::lock_guard lock(hold_mutex_);
-    return {is_down(VK_CONTROL) || kept_down_[0], is_down(VK_MENU) || kept_down_[1],
-            is_down(VK_SHIFT) || kept_down_[2]};
+    if (holding_ || !kept_.empty())
+        return {user_down_[0], user_down_[1], user_down_[2]};
+    return {is_down(VK_CONTROL), is_down(VK_MENU), is_down(VK_SHIFT)};
 }
 
-bool Win32Keyboard::keep(const KBDLLHOOKSTRUCT &key, bool down)
+bool Win32Keyboard::report(const KBDLLHOOKSTRUCT &key, bool down)
 {
     std::lock_guard lock(hold_mutex_);
-    if (!holding_)
-        return false;
-    kept_.push_back(replay_of(key, down));
-    const int modifier = key.vkCode == VK_CONTROL || key.vkCode == VK_LCONTROL || key.vkCode == VK_RCONTROL ? 0
-        : key.vkCode == VK_MENU || key.vkCode == VK_LMENU || key.vkCode == VK_RMENU                       ? 1
-        : key.vkCode == VK_SHIFT || key.vkCode == VK_LSHIFT || key.vkCode == VK_RSHIFT                    ? 2
-                                                                                                           : -1;
-    if (modifier >= 0)
-        kept_down_[modifier] = down;
-    return true;
-}
-
-void Win32Keyboard::replayed()
-{
-    {
-        std::lock_guard lock(hold_mutex_);
-        if (replays_on_the_way_ > 0)
-            --replays_on_the_way_;
+    KeyEvent event;
+    event.down = down;
+    event.held = modifiers_held();
+    wchar_t &pending_high = pending_high_[down ? 1 : 0];
+    if (key.vkCode == VK_PACKET) {
+        event.name = packet_name(key, pending_high);
+    } else {
+        pending_high = L'\0';
+        event.name = key_name(key, event.held);
     }
-    replay_passed_.notify_all();
+    event.held_back = holding_;
+    event.code = code_of(key);
+    if (const int modifier = modifier_index(key.vkCode); modifier >= 0)
+        user_down_[modifier] = down;
+    if (holding_)
+        kept_.push_back(input_of(event.code, down));
+    try {
+        if (sink_)
+            sink_(std::move(event));
+    } catch (...) {
+        // Never let a failure reach Windows; the key still goes on (or waits to).
+    }
+    return holding_;
 }
 
 LRESULT CALLBACK Win32Keyboard::hook_procedure(int code, WPARAM message, LPARAM data)
@@ -309,30 +328,9 @@ LRESULT CALLBACK Win32Keyboard::hook_procedure(int code, WPARAM message, LPARAM 
     if (code == HC_ACTION && self) {
         const auto &key = *reinterpret_cast<const KBDLLHOOKSTRUCT *>(data);
         self->last_event_ = key.time;
-        if (key.dwExtraInfo == mark(Sent::Keys))
+        if (key.dwExtraInfo == own_mark())
             return CallNextHookEx(nullptr, code, message, data);
-        if (key.dwExtraInfo == mark(Sent::Replay)) {
-            self->replayed();
-            return CallNextHookEx(nullptr, code, message, data);
-        }
-        KeyEvent event;
-        event.down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
-        event.held = self->modifiers_held();
-        wchar_t &pending_high = self->pending_high_[event.down ? 1 : 0];
-        if (key.vkCode == VK_PACKET) {
-            event.name = packet_name(key, pending_high);
-        } else {
-            pending_high = L'\0';
-            event.name = key_name(key, event.held);
-        }
-        const bool down = event.down;
-        try {
-            if (self->sink_)
-                self->sink_(std::move(event));
-        } catch (...) {
-            // Never let a failure reach Windows; the key still goes on.
-        }
-        if (self->keep(key, down))
+        if (self->report(key, message == WM_KEYDOWN || message == WM_SYSKEYDOWN))
             return 1;
     }
     return CallNextHookEx(nullptr, code, message, data);
@@ -372,13 +370,23 @@ bool Win32Keyboard::send(std::string_view chord)
         input.type = INPUT_KEYBOARD;
         input.ki.wVk = vk;
         input.ki.dwFlags = flags;
-        input.ki.dwExtraInfo = mark(Sent::Keys);
+        input.ki.dwExtraInfo = own_mark();
         inputs.push_back(input);
     };
+    // A modifier the user holds down would turn Ctrl+V into Ctrl+Shift+V: it comes up for the
+    // chord and goes down again after it, as the user still holds it.
+    std::vector<WORD> lifted;
+    for (WORD vk : {VK_LSHIFT, VK_RSHIFT, VK_LCONTROL, VK_RCONTROL, VK_LMENU, VK_RMENU, VK_LWIN, VK_RWIN})
+        if (is_down(vk))
+            lifted.push_back(vk);
+    for (WORD vk : lifted)
+        add(vk, KEYEVENTF_KEYUP);
     for (WORD vk : keys)
         add(vk, 0);
     for (auto it = keys.rbegin(); it != keys.rend(); ++it)
         add(*it, KEYEVENTF_KEYUP);
+    for (WORD vk : lifted)
+        add(vk, 0);
     return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
 }
 
@@ -388,40 +396,57 @@ bool Win32Keyboard::hold_keys()
     if (!thread_.joinable())
         return false;  // no hook to take the keys
     std::lock_guard lock(hold_mutex_);
+    if (!holding_ && kept_.empty()) {
+        user_down_[0] = is_down(VK_CONTROL);
+        user_down_[1] = is_down(VK_MENU);
+        user_down_[2] = is_down(VK_SHIFT);
+    }
     holding_ = true;
     return true;
 }
 
-void Win32Keyboard::release_keys()
+bool Win32Keyboard::pass_on(std::span<const KeyEvent> keys)
 {
-    std::lock_guard control(mutex_);
-    send_kept(thread_.joinable());
+    std::vector<INPUT> inputs;
+    {
+        std::lock_guard lock(hold_mutex_);
+        for (const KeyEvent &key : keys) {
+            if (!key.held_back) {
+                inputs.push_back(input_of(key.code, key.down));
+            } else if (!kept_.empty()) {
+                inputs.push_back(kept_.front());
+                kept_.pop_front();
+            }
+        }
+    }
+    if (inputs.empty())
+        return true;
+    // Sent while the keys that follow them are still kept: SendInput puts them ahead of any key
+    // the user types from now on.
+    return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
 }
 
-// The kept keys go out in batches: keys the user types while a batch is on its way are kept too
-// and follow it, and holding ends only once a batch has passed the hook with nothing new kept.
-void Win32Keyboard::send_kept(bool hooked)
+bool Win32Keyboard::release_keys()
 {
-    std::unique_lock lock(hold_mutex_);
-    if (!hooked)
-        holding_ = holding_ && !kept_.empty();  // one batch, then done: no hook keeps keys now
-    while (holding_) {
-        if (kept_.empty()) {
-            holding_ = false;
-            std::fill(std::begin(kept_down_), std::end(kept_down_), false);
-            break;
-        }
-        std::vector<INPUT> batch = std::exchange(kept_, {});
-        replays_on_the_way_ = batch.size();
-        lock.unlock();
-        const UINT sent = SendInput(static_cast<UINT>(batch.size()), batch.data(), sizeof(INPUT));
-        lock.lock();
-        if (sent != batch.size() || !hooked)
-            replays_on_the_way_ = 0;
-        // A hook that Windows took away behind our back never sees the batch come by.
-        if (!replay_passed_.wait_for(lock, REPLAY_TIMEOUT, [this] { return replays_on_the_way_ == 0; }))
-            replays_on_the_way_ = 0;
+    std::lock_guard lock(hold_mutex_);
+    // Every kept key was reported when it was kept: the listener has it and passes it on.
+    if (!kept_.empty())
+        return false;
+    holding_ = false;
+    return true;
+}
+
+void Win32Keyboard::send_kept()
+{
+    std::vector<INPUT> rest;
+    {
+        std::lock_guard lock(hold_mutex_);
+        holding_ = false;
+        rest.assign(kept_.begin(), kept_.end());
+        kept_.clear();
     }
+    if (!rest.empty())
+        SendInput(static_cast<UINT>(rest.size()), rest.data(), sizeof(INPUT));
 }
 
 } // namespace

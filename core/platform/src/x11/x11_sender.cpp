@@ -3,16 +3,23 @@
 #include "chord.h"
 #include "x11_display.h"
 
+#include <X11/Xlib-xcb.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
-#include <bitset>
-#include <vector>
+#include <chrono>
+#include <cstdlib>
 
 namespace platform::x11 {
 
 namespace {
+
+using namespace std::chrono_literals;
+
+// How long the sender waits for the recording to catch up with its grab.
+constexpr auto RECORDING_PATIENCE = 1s;
 
 KeySym keysym_for(std::string_view name)
 {
@@ -21,15 +28,15 @@ KeySym keysym_for(std::string_view name)
         KeySym keysym;
     };
     static constexpr Named names[] = {
-        {"ctrl", XK_Control_L}, {"alt", XK_Alt_L},       {"shift", XK_Shift_L}, {"backspace", XK_BackSpace},
-        {"enter", XK_Return},   {"tab", XK_Tab},         {"esc", XK_Escape},    {"space", XK_space},
-        {"delete", XK_Delete},  {"home", XK_Home},       {"end", XK_End},       {"insert", XK_Insert},
+        {"ctrl", XK_Control_L}, {"alt", XK_Alt_L}, {"shift", XK_Shift_L}, {"backspace", XK_BackSpace},
+        {"enter", XK_Return},   {"tab", XK_Tab},   {"esc", XK_Escape},    {"space", XK_space},
+        {"delete", XK_Delete},  {"home", XK_Home}, {"end", XK_End},       {"insert", XK_Insert},
     };
     for (const Named &named : names)
         if (named.name == name)
             return named.keysym;
     if (name.size() == 1 && name[0] > 0x20 && name[0] < 0x7F)
-        return KeySym(static_cast<unsigned char>(name[0]));  // Latin-1 keysyms equal their code
+        return KeySym(static_cast<unsigned char>(name[0])); // Latin-1 keysyms equal their code
     return NoSymbol;
 }
 
@@ -44,36 +51,28 @@ Bool is_key_event(Display *, XEvent *event, XPointer)
     return event->type == KeyPress || event->type == KeyRelease;
 }
 
-// The keys down now, by key code.
-std::bitset<256> keys_down(Display *display)
+std::array<std::vector<KeyCode>, 8> modifier_keys(Display *display)
 {
-    char bits[32] = {};
-    XQueryKeymap(display, bits);
-    std::bitset<256> down;
-    for (unsigned code = 0; code < 256; ++code)
-        down[code] = (bits[code / 8] >> (code % 8)) & 1;
-    return down;
-}
-
-std::vector<KeyCode> modifier_keys(Display *display)
-{
-    std::vector<KeyCode> keys;
+    std::array<std::vector<KeyCode>, 8> keys;
     if (XModifierKeymap *map = XGetModifierMapping(display)) {
         for (int i = 0; i < 8 * map->max_keypermod; ++i)
             if (map->modifiermap[i])
-                keys.push_back(map->modifiermap[i]);
+                keys[i / map->max_keypermod].push_back(map->modifiermap[i]);
         XFreeModifiermap(map);
     }
     return keys;
 }
 
+// The modifiers that are held while a key is typed, as against Caps Lock and Num Lock, which
+// lock: Shift, Control, Alt (Mod1), Super (Mod4) and AltGr (Mod5).
+constexpr int HELD_MODIFIERS[] = {ShiftMapIndex, ControlMapIndex, Mod1MapIndex, Mod4MapIndex, Mod5MapIndex};
+
 } // namespace
 
 Sender::~Sender()
 {
+    let_go();
     std::lock_guard lock(mutex_);
-    if (holding_)
-        release_held();
     close_display(display_);
 }
 
@@ -82,24 +81,169 @@ Display *Sender::display()
     if (display_ && connection_lost(display_)) {
         close_display(display_);
         display_ = nullptr;
-        holding_ = false;  // the grab went with the connection
+        resource_base_ = 0;
+        holding_ = false; // the grab went with the connection
+        pending_grab_.reset();
+        grabbed_.clear();
     }
-    if (!display_)
+    if (!display_) {
         display_ = open_display();
-    if (!display_)
-        return nullptr;
+        if (!display_)
+            return nullptr;
+        resource_base_ = xcb_get_setup(XGetXCBConnection(display_))->resource_id_base;
+        modifiers_ = modifier_keys(display_);
+    }
     // Follow layout changes (setxkbmap), so that a chord's keysyms find today's key codes. The
     // grab's key events stay queued.
     XEvent event;
-    while (XCheckTypedEvent(display_, MappingNotify, &event))
+    while (XCheckTypedEvent(display_, MappingNotify, &event)) {
         XRefreshKeyboardMapping(&event.xmapping);
+        if (event.xmapping.request == MappingModifier)
+            modifiers_ = modifier_keys(display_);
+    }
     return display_;
 }
 
 void Sender::fake(unsigned keycode, bool press)
 {
-    own_keys_.add(keycode, press);
     XTestFakeKeyEvent(display_, keycode, press, CurrentTime);
+}
+
+std::bitset<256> Sender::keys_down()
+{
+    char bits[32] = {};
+    XQueryKeymap(display_, bits);
+    std::bitset<256> down;
+    for (unsigned code = 0; code < 256; ++code)
+        down[code] = (bits[code / 8] >> (code % 8)) & 1;
+    return down;
+}
+
+void Sender::finish_grab()
+{
+    if (!pending_grab_)
+        return;
+    xcb_connection_t *connection = XGetXCBConnection(display_);
+    xcb_grab_keyboard_reply_t *reply =
+        xcb_grab_keyboard_reply(connection, xcb_grab_keyboard_cookie_t{*pending_grab_}, nullptr);
+    pending_grab_.reset();
+    // Another program took the keyboard meanwhile: the keys go to it now.
+    if (!reply || reply->status != XCB_GRAB_STATUS_SUCCESS)
+        holding_ = false;
+    std::free(reply);
+}
+
+void Sender::take_grabbed()
+{
+    XEvent event;
+    while (XCheckIfEvent(display_, &event, is_key_event, nullptr)) {
+        grabbed_.push_back({event.xkey.keycode & 0xFFu, event.type == KeyPress, event.xkey.state});
+        ++grabbed_count_;
+    }
+}
+
+std::bitset<256> Sender::begin_sending()
+{
+    XGrabServer(display_);
+    const std::bitset<256> down = keys_down();
+    if (holding_)
+        XUngrabKeyboard(display_, CurrentTime);
+    return down;
+}
+
+void Sender::end_sending()
+{
+    if (holding_)
+        pending_grab_ = xcb_grab_keyboard(XGetXCBConnection(display_), 0, DefaultRootWindow(display_), XCB_CURRENT_TIME,
+                                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)
+                            .sequence;
+    XUngrabServer(display_);
+    XFlush(display_);
+}
+
+void Sender::send_chord(const std::vector<Key> &keys)
+{
+    std::bitset<256> down = begin_sending();
+    // A modifier held down (by the user, or by a program that types through XTest) would turn
+    // Ctrl+V into Ctrl+Shift+V: it comes up for the chord, and down again after it, as it is
+    // still held.
+    std::vector<KeyCode> lifted;
+    for (const std::vector<KeyCode> &row : modifiers_) {
+        for (KeyCode modifier : row) {
+            if (down[modifier]) {
+                fake(modifier, false);
+                down[modifier] = false;
+                lifted.push_back(modifier);
+            }
+        }
+    }
+    for (const Key &key : keys) {
+        if (key.press && down[key.code])
+            fake(key.code, false);
+        down[key.code] = key.press;
+        fake(key.code, key.press);
+    }
+    if (!lifted.empty()) {
+        // A key held on another keyboard never came up: only what did goes down again.
+        const std::bitset<256> now = keys_down();
+        for (KeyCode modifier : lifted)
+            if (!now[modifier])
+                fake(modifier, true);
+    }
+    end_sending();
+}
+
+void Sender::replay(const std::vector<Key> &keys)
+{
+    const std::bitset<256> before = begin_sending();
+    std::bitset<256> down = before;
+    const auto set_modifier = [&](int index, bool held) {
+        const std::vector<KeyCode> &row = modifiers_[std::size_t(index)];
+        const bool is_held = std::any_of(row.begin(), row.end(), [&](KeyCode k) { return down[k]; });
+        if (held && !is_held && !row.empty()) {
+            fake(row.front(), true);
+            down[row.front()] = true;
+        }
+        for (KeyCode k : row) {
+            if (!held && down[k]) {
+                fake(k, false);
+                down[k] = false;
+            }
+        }
+    };
+    const auto is_held_modifier = [&](unsigned code) {
+        for (int index : HELD_MODIFIERS) {
+            const std::vector<KeyCode> &row = modifiers_[std::size_t(index)];
+            if (std::find(row.begin(), row.end(), code) != row.end())
+                return true;
+        }
+        return false;
+    };
+    for (const Key &key : keys) {
+        // Releases come with the press, and the held modifiers with each key.
+        if (!key.press || is_held_modifier(key.code))
+            continue;
+        for (int index : HELD_MODIFIERS)
+            set_modifier(index, key.state & (1u << index));
+        if (down[key.code])
+            fake(key.code, false);
+        fake(key.code, true);
+        fake(key.code, false);
+        down[key.code] = false;
+    }
+    for (int index : HELD_MODIFIERS) {
+        for (KeyCode k : modifiers_[std::size_t(index)]) {
+            if (down[k] != before[k])
+                fake(k, before[k]);
+        }
+    }
+    end_sending();
+}
+
+bool Sender::open()
+{
+    std::lock_guard lock(mutex_);
+    return display() != nullptr;
 }
 
 bool Sender::send(std::string_view chord)
@@ -115,40 +259,17 @@ bool Sender::send(std::string_view chord)
     Display *d = display();
     if (!d)
         return false;
-    std::vector<KeyCode> codes;
+    std::vector<Key> keys;
     for (KeySym keysym : keysyms) {
         const KeyCode code = XKeysymToKeycode(d, keysym);
         if (!code)
             return false;
-        codes.push_back(code);
+        keys.push_back({code, true});
     }
-    // While keys are held, the grab would take these too: it is let go for them, with the server
-    // grabbed so that no other client's keys slip through meanwhile.
-    if (holding_) {
-        XGrabServer(d);
-        XUngrabKeyboard(d, CurrentTime);
-    }
-    // A modifier that another program holds through XTest (xdotool, an on-screen keyboard, or
-    // a "+" typed while held) would turn Ctrl+V into Ctrl+Shift+V: it comes up first. (One held
-    // on a real keyboard cannot be let go from here.)
-    const std::bitset<256> down = keys_down(d);
-    for (KeyCode modifier : modifier_keys(d))
-        if (down[modifier] && std::find(codes.begin(), codes.end(), modifier) == codes.end())
-            fake(modifier, false);
-    for (KeyCode code : codes)
-        fake(code, true);
-    for (auto it = codes.rbegin(); it != codes.rend(); ++it)
-        fake(*it, false);
-    if (holding_) {
-        const bool grabbed = grab_keyboard(d);
-        XUngrabServer(d);
-        if (!grabbed) {
-            // Another program holds the keyboard now: what was held goes on at once.
-            XGrabServer(d);
-            release_held();
-        }
-    }
-    XSync(d, False);
+    for (std::size_t i = keysyms.size(); i-- > 0;)
+        keys.push_back({keys[i].code, false});
+    finish_grab();
+    send_chord(keys);
     return !connection_lost(d);
 }
 
@@ -158,48 +279,99 @@ bool Sender::hold()
     if (holding_)
         return true;
     Display *d = display();
-    holding_ = d && grab_keyboard(d);
+    if (!d)
+        return false;
+    const std::uint64_t grabs_before = progress_.grabs();
+    grabbed_.clear();
+    grabbed_count_ = 0;
+    held_before_ = progress_.held();
+    holding_ = grab_keyboard(d);
+    // Every key that reached a window before the grab has been reported once the recording has
+    // seen the grab answered.
+    if (holding_)
+        progress_.wait_for_grabs(grabs_before + 1, RECORDING_PATIENCE);
     return holding_;
 }
 
-void Sender::release()
+bool Sender::pass_on(std::span<const KeyEvent> keys)
 {
     std::lock_guard lock(mutex_);
-    if (!holding_ || !display())
-        return;
-    XGrabServer(display_);
-    release_held();
+    Display *d = display();
+    if (!d)
+        return false;
+    finish_grab();
+    const auto held_back =
+        std::size_t(std::count_if(keys.begin(), keys.end(), [](const KeyEvent &k) { return k.held_back; }));
+    take_grabbed();
+    if (grabbed_.size() < held_back) {
+        // Reported already, so the grab took them: they are on their way to this connection.
+        XSync(d, False);
+        take_grabbed();
+    }
+    std::vector<Key> out;
+    for (const KeyEvent &key : keys) {
+        if (!key.held_back) {
+            out.push_back({unsigned(key.code & 0xFF), key.down, unsigned(key.code >> 8)});
+        } else if (!grabbed_.empty()) {
+            out.push_back(grabbed_.front());
+            grabbed_.pop_front();
+        }
+    }
+    if (!out.empty())
+        replay(out);
+    return !connection_lost(d);
 }
 
-void Sender::release_held()
+bool Sender::release()
 {
-    XUngrabKeyboard(display_, CurrentTime);
-    // Every key the grab took is in this connection's queue once the server has answered.
+    std::lock_guard lock(mutex_);
+    if (!display_ || connection_lost(display_))
+        return true;
+    finish_grab();
+    if (!holding_)
+        return true;
+    XGrabServer(display_);
     XSync(display_, False);
-    std::bitset<256> down = keys_down(display_);
-    std::vector<unsigned> pressed;
-    XEvent event;
-    while (XCheckIfEvent(display_, &event, is_key_event, nullptr)) {
-        const unsigned code = event.xkey.keycode & 0xFF;
-        const bool press = event.type == KeyPress;
-        // A key typed through XTest is down in the server already; pressing it again would be
-        // a repeat, which the server drops: it comes up first.
-        if (press && down[code])
-            fake(code, false);
-        down[code] = press;
-        fake(code, press);
-        if (press)
-            pressed.push_back(code);
-        else
-            std::erase(pressed, code);
+    take_grabbed();
+    if (grabbed_.empty()) {
+        XUngrabKeyboard(display_, CurrentTime);
+        XUngrabServer(display_);
+        XFlush(display_);
+        holding_ = false;
+        return true;
     }
-    // A key still down when the grab ended comes up now, rather than staying down in the
-    // server's test device after the user's own keyboard has let it go.
-    for (unsigned code : pressed)
-        fake(code, false);
     XUngrabServer(display_);
-    XSync(display_, False);
+    XFlush(display_);
+    // Keys the grab took wait to be passed on: they are the listener's once reported.
+    if (progress_.wait_for_held(held_before_ + grabbed_count_, RECORDING_PATIENCE))
+        return false;
+    end_holding();
+    return true;
+}
+
+void Sender::let_go()
+{
+    std::lock_guard lock(mutex_);
+    if (display_ && !connection_lost(display_))
+        end_holding();
+}
+
+void Sender::end_holding()
+{
+    finish_grab();
+    if (holding_) {
+        XSync(display_, False);
+        take_grabbed();
+    }
+    const std::vector<Key> rest(grabbed_.begin(), grabbed_.end());
+    grabbed_.clear();
+    const bool was_holding = holding_;
     holding_ = false;
+    if (was_holding)
+        XUngrabKeyboard(display_, CurrentTime);
+    if (!rest.empty())
+        replay(rest);
+    XFlush(display_);
 }
 
 } // namespace platform::x11

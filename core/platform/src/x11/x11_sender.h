@@ -1,39 +1,81 @@
 #pragma once
-// Keys this program sends through XTest, on a connection of their own, and the user's keys held
-// back while an expansion runs: a keyboard grab takes them, and they are sent on afterwards in the
-// order typed. Every key sent is noted in OwnKeys, so the recording leaves it out.
+// Keys this program sends through XTest, on a connection of its own, and the user's keys held
+// back while an expansion runs: a keyboard grab takes them, and each goes on when the listener
+// passes it on. The recording knows this connection's requests (resource_base()) and so tells
+// the keys it sends, and those its grab takes, from the rest.
 
-#include "own_keys.h"
+#include "hold_progress.h"
 
 #include <X11/Xlib.h>
+#include <platform/keyboard.h>
 
+#include <array>
+#include <atomic>
+#include <bitset>
+#include <deque>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 namespace platform::x11 {
 
 class Sender {
 public:
-    explicit Sender(OwnKeys &own_keys) : own_keys_(own_keys) {}
+    explicit Sender(HoldProgress &progress) : progress_(progress) {}
     ~Sender();
     Sender(const Sender &) = delete;
     Sender &operator=(const Sender &) = delete;
 
+    // Opens the sending connection ahead of the first expansion, whose hold would otherwise wait
+    // for it while the user types on. False when the server cannot be reached.
+    bool open();
     bool send(std::string_view chord);
     bool hold();
-    void release();
+    bool pass_on(std::span<const KeyEvent> keys);
+    bool release();
+    // Sends on every held key not passed on yet and ends holding (the hook is going).
+    void let_go();
+    // The resource base of the sending connection, 0 before it is open.
+    XID resource_base() const { return resource_base_; }
 
 private:
-    Display *display();  // with mutex_ held; opened on first use, again after the server was lost
-    void fake(unsigned keycode, bool press);
-    // Ends the grab and sends the keys it took, all while the server is grabbed, so no other
-    // client's keys get between; with mutex_ held.
-    void release_held();
+    struct Key {
+        unsigned code;
+        bool press;
+        unsigned state = 0; // the modifier state it was typed with
+    };
 
-    OwnKeys &own_keys_;
+    Display *display(); // with mutex_ held; opened on first use, again after the server was lost
+    // The reply to the grab taken again after the last keys went out; holding_ ends if it failed.
+    void finish_grab();
+    // Moves the key events the grab took from the connection's queue to grabbed_.
+    void take_grabbed();
+    // The program's own chord: the modifiers the user holds are up for it and down again after it.
+    void send_chord(const std::vector<Key> &keys);
+    // The user's keys again: each press as a whole keystroke with the modifiers it was typed
+    // with, whatever the user holds now; the modifiers are as the user holds them after.
+    void replay(const std::vector<Key> &keys);
+    // Around sending: the server serves no other program, and the keyboard grab is let go; with
+    // mutex_ held. begin_sending() returns the keys down now.
+    std::bitset<256> begin_sending();
+    void end_sending();
+    void fake(unsigned keycode, bool press);
+    std::bitset<256> keys_down();
+    void end_holding(); // with mutex_ held: the rest goes on, the grab ends
+
+    HoldProgress &progress_;
     std::mutex mutex_;
     Display *display_ = nullptr;
+    std::atomic<XID> resource_base_{0};
+    // The key codes of each of the eight modifiers, for this connection's mapping.
+    std::array<std::vector<KeyCode>, 8> modifiers_;
     bool holding_ = false;
+    std::optional<unsigned> pending_grab_; // the sequence of a grab whose reply is still to come
+    std::deque<Key> grabbed_;              // taken by the grab, not passed on yet
+    std::uint64_t held_before_ = 0;        // held-back keys the recording had reported when the hold began
+    std::uint64_t grabbed_count_ = 0;      // keys the grab took since the hold began
 };
 
 } // namespace platform::x11

@@ -1,11 +1,23 @@
 #include <platform_fakes/fake_platform.h>
 
+#include <algorithm>
+
 namespace platform {
 
 void FakeLog::add(std::string line)
 {
-    std::lock_guard lock(mutex_);
-    lines_.push_back(std::move(line));
+    {
+        std::lock_guard lock(mutex_);
+        lines_.push_back(std::move(line));
+    }
+    added_.notify_all();
+}
+
+bool FakeLog::wait_for(const std::string &line, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(mutex_);
+    return added_.wait_for(lock, timeout,
+                           [&] { return std::find(lines_.begin(), lines_.end(), line) != lines_.end(); });
 }
 
 std::vector<std::string> FakeLog::lines() const
@@ -32,6 +44,7 @@ void FakeKeyboard::remove()
 {
     std::lock_guard lock(mutex_);
     sink_ = nullptr;
+    holding_ = false;
 }
 
 bool FakeKeyboard::send(std::string_view chord)
@@ -47,30 +60,67 @@ bool FakeKeyboard::send(std::string_view chord)
 
 bool FakeKeyboard::hold_keys()
 {
+    std::function<void()> before_hold;
     bool fails;
     {
         std::lock_guard lock(mutex_);
         fails = hold_fails_;
+        before_hold = before_hold_;
     }
+    if (before_hold)
+        before_hold();
     log_.add(fails ? "hold failed" : "hold");
+    std::lock_guard lock(mutex_);
+    holding_ = !fails;
+    held_ = passed_ = 0;
     return !fails;
 }
 
-void FakeKeyboard::release_keys()
+bool FakeKeyboard::pass_on(std::span<const KeyEvent> keys)
 {
+    for (const KeyEvent &key : keys) {
+        std::lock_guard lock(mutex_);
+        if (key.held_back)
+            ++passed_;
+        if (key.down)
+            log_.add((key.held_back ? "pass " : "again ") + key.name);
+    }
+    return true;
+}
+
+bool FakeKeyboard::release_keys()
+{
+    std::lock_guard lock(mutex_);
+    if (!holding_)
+        return true;
+    if (passed_ < held_)
+        return false;
+    holding_ = false;
     log_.add("release");
+    return true;
+}
+
+void FakeKeyboard::set_before_hold(std::function<void()> before_hold)
+{
+    std::lock_guard lock(mutex_);
+    before_hold_ = std::move(before_hold);
 }
 
 bool FakeKeyboard::deliver(const KeyEvent &event)
 {
     KeySink sink;
+    KeyEvent reported = event;
     {
         std::lock_guard lock(mutex_);
         sink = sink_;
+        if (sink && holding_) {
+            reported.held_back = true;
+            ++held_;
+        }
     }
     if (!sink)
         return false;
-    sink(event);
+    sink(reported);
     return true;
 }
 

@@ -55,12 +55,13 @@ std::optional<glyphrun::ParaSpec> block_para_spec(const QTextBlock &block)
 std::optional<glyphrun::ParaSpec> BlockSpecReader::operator()(const QTextBlock &block)
 {
     const QVariant raw = block.blockFormat().property(PARA_SPACING_PROP);
-    if (!read_ || raw != raw_) {
-        raw_ = raw;
-        spec_ = spec_of_property(raw);
-        read_ = true;
-    }
-    return spec_;
+    if (raw.typeId() != QMetaType::QString)
+        return spec_of_property(raw);
+    const QString text = raw.toString();
+    auto found = specs_.constFind(text);
+    if (found == specs_.cend())
+        found = specs_.insert(text, spec_of_property(raw));
+    return *found;
 }
 
 QString para_spec_text(const QJsonValue &spec)
@@ -86,9 +87,14 @@ bool store_para_spec(QTextBlockFormat &fmt, const QString &text)
 
 void set_para_spec(QTextCursor &cursor, const QJsonValue &spec)
 {
+    set_para_spec_text(cursor, para_spec_text(spec));
+}
+
+void set_para_spec_text(QTextCursor &cursor, const QString &text)
+{
     QTextBlockFormat fmt = cursor.blockFormat();
     // An unchanged block format would still add an undo step.
-    if (store_para_spec(fmt, para_spec_text(spec)))
+    if (store_para_spec(fmt, text))
         cursor.setBlockFormat(fmt);
 }
 
@@ -112,7 +118,7 @@ void apply_paragraph_spacing(QTextDocument *document, int start, std::optional<i
     const int stop = document->findBlock(last).blockNumber() + 1;
     std::optional<QTextCursor> cursor;
     BlockSpecReader spec_of;
-    std::optional<std::pair<WantedSpacing, QTextBlockFormat>> made; // neighbours mostly want the same
+    QHash<WantedSpacing, QTextBlockFormat> made; // the blocks want a few distinct spacings
     for (QTextBlock block = document->findBlock(std::min(start, last_pos));
          block.isValid() && block.blockNumber() <= stop; block = block.next()) {
         const WantedSpacing wanted = wanted_spacing(block, spec_of(block));
@@ -127,13 +133,14 @@ void apply_paragraph_spacing(QTextDocument *document, int start, std::optional<i
             cursor.emplace(document);
             cursor->beginEditBlock();
         }
-        if (!made || made->first != wanted) {
-            QTextBlockFormat fmt;
-            detail::set_spacing(fmt, wanted);
-            made.emplace(wanted, fmt);
+        auto fmt = made.constFind(wanted);
+        if (fmt == made.cend()) {
+            QTextBlockFormat spacing;
+            detail::set_spacing(spacing, wanted);
+            fmt = made.insert(wanted, spacing);
         }
         cursor->setPosition(block.position());
-        cursor->mergeBlockFormat(made->second);
+        cursor->mergeBlockFormat(*fmt);
     }
     if (cursor)
         cursor->endEditBlock();

@@ -15,6 +15,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTextImageFormat>
 
 namespace shellview {
 
@@ -38,6 +39,13 @@ SHELLVIEW_TEST_EXPORT QPixmap emoji_inline_pixmap(const QString &emoji, double p
 SHELLVIEW_TEST_EXPORT QString picture_emoji(const QTextCharFormat &fmt);
 // A copy of fmt without the picture properties.
 SHELLVIEW_TEST_EXPORT QTextCharFormat text_format(const QTextCharFormat &fmt);
+// The device pixel ratio that pictures in a widget are drawn at (1 where it reports none or a
+// meaningless one).
+double picture_ratio(const QWidget *widget);
+// The format of a picture of emoji among text of text_fmt, never underlined or linked; its
+// pixmap becomes an image resource of doc.
+QTextImageFormat emoji_picture_format(QTextDocument *doc, const QTextCharFormat &text_fmt, const QString &emoji,
+                                      double point_size, double dpr);
 // Inserts one picture at the cursor in place of its selection, with the text format of the
 // character before the cursor but never underlined or linked.
 SHELLVIEW_TEST_EXPORT void insert_emoji_image(QTextCursor &cursor, const QString &emoji, double point_size, double dpr);

@@ -15,15 +15,6 @@
 #include <QTextEdit>
 
 namespace shellview {
-namespace {
-
-double ratio_of(const QWidget *widget)
-{
-    const double ratio = widget->devicePixelRatioF();
-    return ratio > 0 ? ratio : 1.0;
-}
-
-} // namespace
 
 void MainUI::_fmt_emoji()
 {
@@ -46,7 +37,7 @@ void MainUI::_pick_emoji(const QString &emoji)
     if (is_separator_block(cursor.block()))
         step_off_separator(cursor);
     const double point_size = fragment_point_size(cursor.charFormat(), bodyField->document());
-    insert_emoji_image(cursor, emoji, point_size, ratio_of(bodyField));
+    insert_emoji_image(cursor, emoji, point_size, picture_ratio(bodyField));
     cursor.endEditBlock();
     bodyField->setTextCursor(cursor);
 }
@@ -61,7 +52,7 @@ void MainUI::_warm_emoji_cache()
     if (emojis.isEmpty())
         return;
     // The picker's window is this one: the icons land under the keys the picker asks for.
-    (new EmojiWarmUp(std::move(emojis), ratio_of(this), this))->start();
+    (new EmojiWarmUp(std::move(emojis), picture_ratio(this), this))->start();
 }
 
 } // namespace shellview

@@ -7,6 +7,9 @@
 #include "platform/keyboard.h"
 #include "platform/window.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -20,14 +23,18 @@ public:
     void add(std::string line);
     std::vector<std::string> lines() const;
     void clear();
+    // Waits until a line equal to line has been added; false after the timeout.
+    bool wait_for(const std::string &line, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
 private:
     mutable std::mutex mutex_;
+    mutable std::condition_variable added_;
     std::vector<std::string> lines_;
 };
 
-// Logs "key <chord>" for every key sent, "hold" and "release" around held keys; deliver() plays
-// a scripted event into the installed sink.
+// Logs "key <chord>" for every key sent, "hold" and "release" around held keys, "pass <name>" for
+// a held-back key passed on and "again <name>" for another key sent again; deliver() plays a
+// scripted event into the installed sink, held back while keys are held.
 class FakeKeyboard final : public Keyboard {
 public:
     explicit FakeKeyboard(FakeLog &log) : log_(log) {}
@@ -35,10 +42,13 @@ public:
     void remove() override;
     bool send(std::string_view chord) override;
     bool hold_keys() override;
-    void release_keys() override;
+    bool pass_on(std::span<const KeyEvent> keys) override;
+    bool release_keys() override;
 
     // Delivers an event as the hook would, on the calling thread. False without a hook.
     bool deliver(const KeyEvent &event);
+    // Runs while hold_keys() takes the hold: what it delivers reached the window before the hold.
+    void set_before_hold(std::function<void()> before_hold);
     // A key-down and its key-up.
     bool press(const std::string &name, Modifiers held = {});
     bool installed() const;
@@ -54,6 +64,10 @@ private:
     int installs_ = 0;
     bool send_fails_ = false;
     bool hold_fails_ = false;
+    bool holding_ = false;
+    std::size_t held_ = 0;   // keys held back since the hold began
+    std::size_t passed_ = 0; // of which passed on
+    std::function<void()> before_hold_;
 };
 
 // Logs "wait <ms>" instead of sleeping.

@@ -1,0 +1,30 @@
+#pragma once
+// The prescribed pauses of an expansion, timed as they really took: the debug log gives their
+// length, so that what an expansion spends beyond them, its own work, can be told apart.
+
+#include <platform/clock.h>
+
+#include <chrono>
+
+namespace hotkeys {
+
+class Pauses {
+public:
+    explicit Pauses(platform::Clock &clock) : clock_(clock) {}
+
+    void sleep(std::chrono::milliseconds duration)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        clock_.sleep(duration);
+        taken_ += std::chrono::steady_clock::now() - start;
+    }
+
+    // Microseconds paused since the object was made.
+    long long microseconds() const { return std::chrono::duration_cast<std::chrono::microseconds>(taken_).count(); }
+
+private:
+    platform::Clock &clock_;
+    std::chrono::steady_clock::duration taken_{};
+};
+
+} // namespace hotkeys
