@@ -66,11 +66,16 @@ private slots:
         QTest::addColumn<QByteArray>("settings"); // empty: no settings file
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("chosen");
-        QTest::newRow("no settings file") << QByteArray() << "Sign in" << "English";
-        QTest::newRow("Danish") << QByteArray(R"({"theme": "dark", "language": "dk"})") << "Log ind" << "Dansk";
-        QTest::newRow("Italian") << QByteArray(R"({"language": "it"})") << "Accedi" << "Italiano";
-        QTest::newRow("a language without a file") << QByteArray(R"({"language": "de"})") << "Sign in" << "English";
-        QTest::newRow("no language") << QByteArray(R"({"theme": "dark"})") << "Sign in" << "English";
+        QTest::newRow("no settings file") << QByteArray() << "Sign in"
+                                          << "English";
+        QTest::newRow("Danish") << QByteArray(R"({"theme": "dark", "language": "dk"})") << "Log ind"
+                                << "Dansk";
+        QTest::newRow("Italian") << QByteArray(R"({"language": "it"})") << "Accedi"
+                                 << "Italiano";
+        QTest::newRow("a language without a file") << QByteArray(R"({"language": "de"})") << "Sign in"
+                                                   << "English";
+        QTest::newRow("no language") << QByteArray(R"({"theme": "dark"})") << "Sign in"
+                                     << "English";
     }
 
     void comes_up_in_the_chosen_language()
@@ -116,6 +121,31 @@ private slots:
         QCOMPARE(ui.email->text(), QString());
     }
 
+    // Keys typed as soon as the window opens reach the address field, also those whose first
+    // letter starts a language's name.
+    void typing_at_once_fills_in_the_address_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::newRow("d as in Dansk") << "dan@example.test";
+        QTest::newRow("e as in Espanol") << "eva@example.test";
+        QTest::newRow("f as in Francais") << "fay@example.test";
+        QTest::newRow("i as in Italiano") << "ida@example.test";
+    }
+    void typing_at_once_fills_in_the_address()
+    {
+        QFETCH(QString, email);
+        SignInEnvironment env;
+        gatehouse::LoginWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const SignInWidgets ui(&window);
+        // No widget named: the keys go where the application sends a user's keys.
+        QTest::keyClicks(nullptr, email);
+        QCOMPARE(ui.email->text(), email);
+        QCOMPARE(ui.language->currentText(), QStringLiteral("English"));
+        QCOMPARE(sign_in_windows().size(), 1);
+    }
+
     void a_settings_file_that_cannot_be_written_blocks_nothing()
     {
         SignInEnvironment env;
@@ -143,9 +173,11 @@ private slots:
     {
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("password");
-        QTest::newRow("address of blanks") << " \t " << "pw";
+        QTest::newRow("address of blanks") << " \t "
+                                           << "pw";
         QTest::newRow("password of blanks") << "ana@example.test" << QStringLiteral("\u00a0 ");
-        QTest::newRow("both empty") << "" << "";
+        QTest::newRow("both empty") << ""
+                                    << "";
     }
 
     void blank_fields_warn_and_send_nothing()
@@ -180,10 +212,10 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("key");
-        QTest::newRow("2101: missing fields, as an error") << 200 << QByteArray(R"({"success": false, "error_code": 2101})")
-                                                           << "missing_fields";
-        QTest::newRow("2102 with status 401") << 401 << QByteArray(R"({"success": false, "error_code": 2102})")
-                                              << "invalid_credentials";
+        QTest::newRow("2101: missing fields, as an error")
+            << 200 << QByteArray(R"({"success": false, "error_code": 2101})") << "missing_fields";
+        QTest::newRow("2102 with status 401")
+            << 401 << QByteArray(R"({"success": false, "error_code": 2102})") << "invalid_credentials";
         QTest::newRow("2103") << 200 << QByteArray(R"({"success": 0, "error_code": 2103})") << "invalid_credentials";
         QTest::newRow("2102 as a text") << 200 << QByteArray(R"({"success": false, "error_code": "2102"})")
                                         << "login_error";
@@ -227,7 +259,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("HTML error page") << Reply::text(500, "text/html", "<html><b>oops</b></html>") << true
                                          << "The service's reply is not JSON: ";
-        QTest::newRow("JSON array") << Reply::json(200, "[true]") << true << "The service's reply is not a JSON object.";
+        QTest::newRow("JSON array") << Reply::json(200, "[true]") << true
+                                    << "The service's reply is not a JSON object.";
         QTest::newRow("connection dropped") << Reply::dropped() << true << "closed";
         QTest::newRow("no service configuration") << Reply() << false << "No service configuration";
     }

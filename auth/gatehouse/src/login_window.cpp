@@ -53,7 +53,9 @@ QString language_key(services::SignInOutcome outcome)
 
 } // namespace
 
-LoginWindow::LoginWindow() : LoginWindow(settings_language(load_settings())) {}
+LoginWindow::LoginWindow() : LoginWindow(settings_language(load_settings()))
+{
+}
 
 LoginWindow::LoginWindow(const QString &code) : QMainWindow(nullptr), lang_(std::make_shared<LanguageTexts>(code))
 {
@@ -133,6 +135,9 @@ LoginWindow::LoginWindow(const QString &code) : QMainWindow(nullptr), lang_(std:
 
     setCentralWidget(central);
     apply_window_style(this);
+    // What the user types as soon as the window opens is the address. First in the tab order, the
+    // language chooser would take those keys and pick a language by their first letter.
+    email_->setFocus();
 }
 
 LoginWindow::~LoginWindow() = default;
