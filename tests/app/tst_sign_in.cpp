@@ -1,10 +1,11 @@
 // Signing in to the real program on a private X server with a window manager, a fresh per-user
 // folder and an account service on a loopback server, driven with xdotool as a user does: with
-// no session stored the sign-in window comes up; a wrong password leaves it open behind the
-// error box; the right one brings the success box over a written session file, and after it the
-// program hands over to a new run of itself, which opens the main window. A second start brings
-// the sign-in window, and later the main window, to the front; a start after signing in goes
-// straight to the main window. Screens of each step go to sign-in-*.png in the working folder.
+// no session stored the sign-in window comes up, taking the address typed at once; a wrong
+// password leaves it open behind the error box; the right one brings the success box over a
+// written session file, and after it the program hands over to a new run of itself, which opens
+// the main window. A second start brings the sign-in window, and later the main window, to the
+// front; a start after signing in goes straight to the main window. Screens of each step go to
+// sign-in-*.png in the working folder.
 
 #include "account_environment.h"
 #include "adopted_runs.h"
