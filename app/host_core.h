@@ -1,9 +1,10 @@
 #pragma once
 // What the loader builds on its thread while the loading screen shows: the snippet library file
-// opened and read (or made with the examples) and the theme the user chose. No widget and no
-// watcher: the window and the live library are made on the GUI thread from it.
+// opened and read (or made with the examples) with its index, and the theme the user chose. No
+// widget and no watcher: the window and the live library are made on the GUI thread from it.
 
 #include "library_disk.h"
+#include "library_index.h"
 
 #include <kickoff/loaded_core.h>
 
@@ -25,11 +26,13 @@ public:
     // The opened file, for SnippetLibrary::load; taken once.
     LibraryDisk take_disk() { return std::move(disk_); }
     const ReadLibrary &read() const { return read_; }
+    LibraryIndex take_index() { return std::move(index_); }
     bool dark_theme() const { return dark_; }
 
 private:
     LibraryDisk disk_;
     ReadLibrary read_;
+    LibraryIndex index_;
     bool dark_ = false;
 };
 

@@ -6,9 +6,9 @@
 #include "theme_choice.h"
 
 #include <gatehouse/session.h>
-#include <hotkeys/hotkeys.h>
 #include <musedeck/open_ai_panel.h>
 #include <shellview/app_theme.h>
+#include <shellview/body_text.h>
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -42,11 +42,15 @@ HostWindow::HostWindow(SnippetLibrary &library, bool dark, std::unique_ptr<HostP
     wire_columns();
     wire_form();
     connect(&library_, &SnippetLibrary::snippets_changed, this, &HostWindow::library_reloaded);
+    connect(&library_, &SnippetLibrary::edits_not_saved, this, &HostWindow::edits_not_saved);
+    settle_timer_.setSingleShot(true);
+    settle_timer_.setInterval(0);
+    connect(&settle_timer_, &QTimer::timeout, this, &HostWindow::remember_selection);
 
     const QStringList groups = visible_groups();
     show_groups(groups.isEmpty() ? QString() : groups.first());
     load_form(-1);
-    timeSavedLabel->setText(time_saved_text(library_.records()));
+    show_time_saved();
 
     if (const std::optional<gatehouse::Session> session = gatehouse::read_session())
         signed_in_email_ = session->email;
@@ -60,7 +64,7 @@ HostWindow::~HostWindow() = default;
 
 QStringList HostWindow::visible_groups() const
 {
-    return group_names(library_.groups(), library_.records());
+    return library_.index().group_names(library_.groups());
 }
 
 LibraryEdit HostWindow::current_library() const
@@ -71,15 +75,14 @@ LibraryEdit HostWindow::current_library() const
 void HostWindow::show_groups(const QString &select)
 {
     {
+        // Refilling the list is not the user's choice of a group.
         const QSignalBlocker quiet(groupList);
-        filling_ = true;
         groupList->clear();
         for (const QString &name : visible_groups()) {
             auto *item = new QListWidgetItem(name, groupList);
             if (name == select)
                 groupList->setCurrentItem(item);
         }
-        filling_ = false;
     }
     group_ = groupList->currentItem() ? groupList->currentItem()->text() : QString();
     update_delete_selected_buttons();
@@ -89,54 +92,87 @@ void HostWindow::show_groups(const QString &select)
 void HostWindow::show_snippets(qsizetype select)
 {
     const SnippetRecords &records = library_.records();
+    const QString filter = filterBar->text().trimmed();
     {
         const QSignalBlocker quiet(snippetList);
         snippetList->clear();
-        for (const qsizetype index : snippets_in(group_, records)) {
+        for (const qsizetype index : library_.index().in_group(group_)) {
             const QJsonObject &record = records[index];
-            if (!matches_filter(record, filterBar->text()) && index != select)
+            if (!matches_filter(record, filter) && index != select)
                 continue;
-            auto *item = new QListWidgetItem(record.value("name").toString(), snippetList);
+            // Filled before it joins the list, which then takes it in one step.
+            auto *item = new QListWidgetItem(record.value("name").toString());
             item->setData(RECORD_INDEX_ROLE, index);
             const QString command = record.value("command").toString();
             if (!command.isEmpty())
                 item->setToolTip(command);
+            snippetList->addItem(item);
             if (index == select)
                 snippetList->setCurrentItem(item);
         }
     }
     update_delete_selected_buttons();
+    remember_selection();
 }
 
-void HostWindow::on_group_row(QListWidgetItem *current, QListWidgetItem *previous)
+void HostWindow::on_group_row(QListWidgetItem *current)
 {
-    if (filling_ || !current || current->text() == group_)
+    if (!current || current->text() == group_)
         return;
     const QString chosen = current->text();
+    settle_timer_.stop(); // the selection this change made is not settled before the question
     if (!leave_snippet()) {
-        const QSignalBlocker quiet(groupList);
-        groupList->setCurrentItem(previous);
+        put_back_selection();
         return;
     }
     // Saving may have filled the list anew: the row is found by its name.
     group_ = chosen;
-    filterBar->clear();
+    clear_filter();
     load_form(-1);
     show_groups(group_);
 }
 
-void HostWindow::on_snippet_row(QListWidgetItem *current, QListWidgetItem *previous)
+void HostWindow::on_snippet_row(QListWidgetItem *current)
 {
     const qsizetype chosen = record_index(current);
     if (!current || chosen == current_)
         return;
+    settle_timer_.stop();
     if (!leave_snippet()) {
-        const QSignalBlocker quiet(snippetList);
-        snippetList->setCurrentItem(previous);
+        put_back_selection();
         return;
     }
     load_form(chosen);
-    show_snippets(chosen);
+    // A save in between fills the list anew; otherwise the row chosen is already the current one.
+    if (record_index(snippetList->currentItem()) == chosen)
+        remember_selection();
+    else
+        show_snippets(chosen);
+}
+
+void HostWindow::remember_selection()
+{
+    settle_timer_.stop();
+    settled_groups_ = selection_of(*groupList);
+    settled_snippets_ = selection_of(*snippetList);
+}
+
+void HostWindow::put_back_selection()
+{
+    const auto put_back = [this] {
+        restore_selection(*groupList, settled_groups_);
+        restore_selection(*snippetList, settled_snippets_);
+        update_delete_selected_buttons();
+        settle_timer_.stop();
+    };
+    put_back();
+    QTimer::singleShot(0, this, put_back);
+}
+
+void HostWindow::clear_filter()
+{
+    const QSignalBlocker quiet(filterBar);
+    filterBar->clear();
 }
 
 void HostWindow::update_delete_selected_buttons()
@@ -149,26 +185,60 @@ void HostWindow::update_delete_selected_buttons()
 
 bool HostWindow::store(const LibraryEdit &edit)
 {
-    if (!library_.store(edit.groups, edit.records)) {
-        prompts_->tell_problem(this, QStringLiteral("Not saved"), library_.error());
+    pending_save_.reset();
+    return library_stored(library_.store(edit.groups, edit.records));
+}
+
+bool HostWindow::library_stored(bool stored)
+{
+    if (!stored) {
+        prompts_->tell_problem(this, QStringLiteral("Not saved"),
+                               QStringLiteral("The snippet library %1 is not open for writing.").arg(library_.path()));
         return false;
     }
-    commands_changed();
+    show_time_saved();
     return true;
 }
 
-void HostWindow::commands_changed()
+void HostWindow::show_time_saved()
 {
-    hotkeys::rebuild_commands(library_.command_entries());
-    timeSavedLabel->setText(time_saved_text(library_.records()));
+    timeSavedLabel->setText(time_saved_text(library_.index().characters_saved()));
+}
+
+void HostWindow::edits_not_saved(const QString &why, bool taken_back)
+{
+    // The snippet just saved and not touched since shows the user's edit as unsaved again.
+    if (taken_back && pending_save_ && !has_unsaved_changes()) {
+        current_ = pending_save_->index;
+        loaded_ = pending_save_->loaded;
+        baseline_ = pending_save_->baseline;
+    }
+    pending_save_.reset();
+    edits_taken_back_ = taken_back;
+    // Told once the version read instead is shown.
+    QTimer::singleShot(0, this, [this, why] { prompts_->tell_problem(this, QStringLiteral("Not saved"), why); });
 }
 
 void HostWindow::library_reloaded()
 {
-    commands_changed();
+    show_time_saved();
+    const bool edited = has_unsaved_changes();
     current_ = find_snippet(library_.records(), baseline_);
-    if (current_ < 0 && !has_unsaved_changes())
-        load_form(-1);
+    if (current_ < 0) {
+        if (!edited)
+            load_form(-1);
+    } else if (const SnippetFields stored = fields_of(library_.records()[current_]); stored != loaded_) {
+        // Without an edit the form shows the new version; with one it keeps the edit, and the
+        // next save says what happened instead of writing the old fields back.
+        if (!edited) {
+            load_form(current_);
+        } else {
+            changed_outside_ = stored;
+            // A save the file did not take has been told about already.
+            outside_change_told_ = edits_taken_back_;
+        }
+    }
+    edits_taken_back_ = false;
     const QStringList groups = visible_groups();
     if (!groups.contains(group_))
         group_ = groups.isEmpty() ? QString() : groups.first();
@@ -180,7 +250,7 @@ void HostWindow::library_reloaded()
 void HostWindow::increment_snippet_usage(const QString &trigger)
 {
     listener_host_.increment_snippet_usage(trigger);
-    timeSavedLabel->setText(time_saved_text(library_.records()));
+    show_time_saved();
 }
 
 bool HostWindow::set_clipboard_rich(const QString &html, const QString &text)
@@ -227,10 +297,10 @@ void HostWindow::resizeEvent(QResizeEvent *event)
 
 void HostWindow::report_control_places() const
 {
-    for (const QWidget *control : std::initializer_list<const QWidget *>{
-             btnAddGroup, groupList, btnAddSnippet, snippetList, filterBar, nameField, comboGroupBtn, btnEdit,
-             btnDelete, descriptionField, cmdKey2, bodyField, btnHelp, btnIdea, btnCommunity, btnSettings,
-             _profileBtn}) {
+    for (const QWidget *control :
+         std::initializer_list<const QWidget *>{btnAddGroup, groupList, btnAddSnippet, snippetList, filterBar,
+                                                nameField, comboGroupBtn, btnEdit, btnDelete, descriptionField, cmdKey2,
+                                                bodyField, btnHelp, btnIdea, btnCommunity, btnSettings, _profileBtn}) {
         const QRect place(control->mapTo(this, QPoint(0, 0)), control->size());
         qCDebug(lc_app).noquote() << QStringLiteral("control %1 at %2,%3 %4x%5")
                                          .arg(control->objectName())
@@ -244,9 +314,10 @@ void HostWindow::report_control_places() const
 void HostWindow::_open_musedeck()
 {
     // The panel keeps these callbacks for its whole life, so they read and replace whatever body
-    // is open when they are called.
+    // is open when they are called. It reads the body as the user does: emoji and separator lines
+    // as text, never as the object characters of their pictures.
     musedeck::open_ai_panel(
-        this, [this] { return bodyField->toPlainText(); },
+        this, [this] { return shellview::readable_body_text(bodyField); },
         [this](const QString &text) {
             // One undo step, so Ctrl+Z brings the body from before the AI's text back.
             QTextCursor cursor(bodyField->document());

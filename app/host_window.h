@@ -3,6 +3,7 @@
 // columns, and the host the listener calls for use counts and the clipboard.
 
 #include "host_prompts.h"
+#include "list_selection.h"
 #include "snippet_catalog.h"
 #include "snippet_host.h"
 
@@ -11,7 +12,10 @@
 #include <services/service_config.h>
 #include <shellview/main_ui.h>
 
+#include <QTimer>
+
 #include <memory>
+#include <optional>
 
 class QListWidgetItem;
 class QMenu;
@@ -28,7 +32,8 @@ class HostWindow final : public shellview::MainUI, public hotkeys::ListenerHost 
 
 public:
     // Builds and wires the window for the library, which must outlive it, in the theme given.
-    HostWindow(SnippetLibrary &library, bool dark, std::unique_ptr<HostPrompts> prompts = std::make_unique<HostPrompts>());
+    HostWindow(SnippetLibrary &library, bool dark,
+               std::unique_ptr<HostPrompts> prompts = std::make_unique<HostPrompts>());
     ~HostWindow() override;
 
     // Host operations of the window: Ctrl+S and the Save button, the AI button, and a size
@@ -55,7 +60,8 @@ public:
     void set_first_name(const QString &name);
 
 public slots:
-    // Called by the listener, on this window's thread, by name.
+    // Called by the listener through hotkeys::HostCalls: run on this window's thread while the
+    // listener's thread waits for the result.
     void increment_snippet_usage(const QString &trigger) override;
     bool set_clipboard_rich(const QString &html, const QString &text) override;
 
@@ -72,9 +78,16 @@ private:
     // cancels.
     void show_groups(const QString &select);
     void show_snippets(qsizetype select);
-    void on_group_row(QListWidgetItem *current, QListWidgetItem *previous);
-    void on_snippet_row(QListWidgetItem *current, QListWidgetItem *previous);
+    void on_group_row(QListWidgetItem *current);
+    void on_snippet_row(QListWidgetItem *current);
+    // The selection of both lists as the window last settled it, and putting it back after a
+    // Cancel: the list has moved its rows before it reports the change, and a click selects its
+    // row once the report has returned, so the selection is put back again after that.
+    void remember_selection();
+    void put_back_selection();
     void update_delete_selected_buttons();
+    // Empties the filter field without filling the snippet list: the caller fills the lists next.
+    void clear_filter();
     QStringList visible_groups() const;
     // The record a list row stands for.
     static qsizetype record_index(const QListWidgetItem *item);
@@ -85,7 +98,8 @@ private:
     void add_snippet();
     void delete_current_snippet();
     void delete_selected_snippets();
-    // The editor column after the records at the indexes were deleted.
+    // The editor column after the records at the indexes were deleted: the snippet it showed,
+    // else an empty form in the group shown.
     void follow_deletion(const QList<qsizetype> &deleted);
 
     // The editor column.
@@ -96,10 +110,14 @@ private:
     bool leave_snippet();
     bool save_form();
 
-    // Writes the edit, rebuilds the listener's commands and shows the library again. False, with
-    // the reason told to the user, when the file could not be written.
+    // Hands the edit to the library, which writes it right after. False, told to the user, when
+    // the library is not open for writing.
     bool store(const LibraryEdit &edit);
-    void commands_changed();
+    bool library_stored(bool stored);
+    void show_time_saved();
+    // The library could not write the last edits: told, and a save the file did not take shows
+    // its edit in the form again.
+    void edits_not_saved(const QString &why, bool taken_back);
     // Someone else changed the file: the lists show it, and the form finds its snippet again.
     void library_reloaded();
     LibraryEdit current_library() const;
@@ -131,11 +149,26 @@ private:
     std::unique_ptr<HostPrompts> prompts_;
     QString group_;
     qsizetype current_ = -1;
-    SnippetFields baseline_;  // the editor column as loaded or last saved
+    SnippetFields baseline_; // the editor column as loaded or last saved
+    SnippetFields loaded_;   // the shown snippet as stored when the form was loaded
+    // Its newer version, read from the file while the form held an edit: a save first says so,
+    // and the next one puts the edit on top of it.
+    std::optional<SnippetFields> changed_outside_;
+    bool outside_change_told_ = false;
+    // The form before its last save, until the next edit: put back when the file does not take it.
+    struct FormBeforeSave {
+        qsizetype index = -1;
+        SnippetFields loaded;
+        SnippetFields baseline;
+    };
+    std::optional<FormBeforeSave> pending_save_;
+    bool edits_taken_back_ = false;
+    ListSelection settled_groups_;
+    ListSelection settled_snippets_;
+    QTimer settle_timer_; // takes in selection changes that ask nothing (Ctrl+click)
     bool dark_ = false;
-    bool filling_ = false;
     QString signed_in_email_; // empty while no user is signed in
-    QString first_name_;    // lists being refilled: their signals are not the user's
+    QString first_name_;
 };
 
 } // namespace app

@@ -27,7 +27,10 @@ namespace {
 // The sizes Word offers in its size box.
 const QList<double> MENU_SIZES = {8, 9, 10, 10.5, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
-QString size_text(double size) { return QString::number(size, 'g', 4); }
+QString size_text(double size)
+{
+    return QString::number(size, 'g', 4);
+}
 
 // The font names offered: Word's own list where Word runs (so a snippet uses fonts Word knows),
 // else the system's families.
@@ -41,7 +44,10 @@ QStringList font_names()
 // Delete in a list deletes its selected rows.
 class DeleteKeyFilter final : public QObject {
 public:
-    DeleteKeyFilter(QObject *parent, std::function<void()> on_delete) : QObject(parent), on_delete_(std::move(on_delete)) {}
+    DeleteKeyFilter(QObject *parent, std::function<void()> on_delete)
+        : QObject(parent), on_delete_(std::move(on_delete))
+    {
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -61,13 +67,20 @@ private:
 
 void HostWindow::wire_columns()
 {
-    for (QListWidget *list : {groupList, snippetList})
+    for (QListWidget *list : {groupList, snippetList}) {
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        // Every row is one line of text: a long list is laid out without measuring each row.
+        list->setUniformItemSizes(true);
+    }
     connect(groupList, &QListWidget::currentItemChanged, this, &HostWindow::on_group_row);
-    connect(groupList, &QListWidget::itemSelectionChanged, this, &HostWindow::update_delete_selected_buttons);
     connect(groupList, &QListWidget::itemDoubleClicked, this, &HostWindow::rename_group);
     connect(snippetList, &QListWidget::currentItemChanged, this, &HostWindow::on_snippet_row);
-    connect(snippetList, &QListWidget::itemSelectionChanged, this, &HostWindow::update_delete_selected_buttons);
+    for (QListWidget *list : {groupList, snippetList}) {
+        connect(list, &QListWidget::itemSelectionChanged, this, [this] {
+            update_delete_selected_buttons();
+            settle_timer_.start();
+        });
+    }
     groupList->installEventFilter(new DeleteKeyFilter(this, [this] { delete_selected_groups(); }));
     snippetList->installEventFilter(new DeleteKeyFilter(this, [this] {
         if (snippetList->selectedItems().size() > 1)

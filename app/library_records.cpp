@@ -4,11 +4,15 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QThread>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace app {
 
@@ -18,9 +22,15 @@ constexpr qint64 MOST_USES = std::numeric_limits<qint64>::max();
 
 QJsonObject snippet(const QString &name, const QString &group, const QString &command, const QString &encoded_text)
 {
-    return QJsonObject{{"name", name},           {"description", QString()}, {"group", group},
-                       {"command", command},     {"encoded_text", encoded_text}, {"font_runs", QJsonArray()},
-                       {"size_runs", QJsonArray()}, {"link_runs", QJsonArray()}, {"para_runs", QJsonArray()},
+    return QJsonObject{{"name", name},
+                       {"description", QString()},
+                       {"group", group},
+                       {"command", command},
+                       {"encoded_text", encoded_text},
+                       {"font_runs", QJsonArray()},
+                       {"size_runs", QJsonArray()},
+                       {"link_runs", QJsonArray()},
+                       {"para_runs", QJsonArray()},
                        {"uses", 0}};
 }
 
@@ -51,8 +61,7 @@ std::optional<qint64> stored_count(const QJsonValue &uses)
 {
     switch (uses.type()) {
     case QJsonValue::Undefined:
-    case QJsonValue::Null:
-        return 0;
+    case QJsonValue::Null: return 0;
     case QJsonValue::Double: {
         const QVariant number = uses.toVariant();
         if (number.typeId() == QMetaType::LongLong)
@@ -69,14 +78,18 @@ std::optional<qint64> stored_count(const QJsonValue &uses)
         const double value = text.toDouble(&real);
         return real ? whole_part(value) : std::nullopt;
     }
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 
 } // namespace
 
-ParsedLibrary parse_library(const QByteArray &json)
+namespace {
+
+// Below this size the text is parsed in one piece: more threads would not pay.
+constexpr qsizetype PARSED_APART_FROM = 4 * 1024 * 1024;
+
+ParsedLibrary parse_whole(const QByteArray &json)
 {
     ParsedLibrary parsed;
     QJsonParseError error{};
@@ -103,6 +116,58 @@ ParsedLibrary parse_library(const QByteArray &json)
         parsed.records.append(item.toObject());
     }
     return parsed;
+}
+
+// The snippets of a run of the list's items, or nothing when it is not all snippets.
+std::optional<SnippetRecords> snippets_of(const QByteArray &run)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(run, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return std::nullopt;
+    SnippetRecords records;
+    records.reserve(document.array().size());
+    for (const QJsonValue &item : document.array()) {
+        if (!item.isObject())
+            return std::nullopt;
+        records.append(item.toObject());
+    }
+    return records;
+}
+
+} // namespace
+
+std::optional<ParsedLibrary> parse_pieces(const LibraryPieces &pieces)
+{
+    std::vector<std::future<std::optional<SnippetRecords>>> runs;
+    for (const QByteArray &run : pieces.item_runs)
+        runs.push_back(std::async(std::launch::async, [&run] { return snippets_of(run); }));
+    ParsedLibrary parsed = parse_whole(pieces.header);
+    bool whole = parsed.error.isEmpty() && parsed.records.isEmpty();
+    for (auto &run : runs) {
+        const std::optional<SnippetRecords> records = run.get();
+        whole = whole && records;
+        if (whole)
+            parsed.records += *records;
+    }
+    if (!whole)
+        return std::nullopt;
+    return parsed;
+}
+
+ParsedLibrary parse_library(QByteArray json)
+{
+    // A large library is parsed in pieces at once; when it cannot be, or a piece is no part of a
+    // library, the whole text says what is wrong.
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, 8);
+    if (threads > 1 && json.size() >= PARSED_APART_FROM) {
+        if (const std::optional<LibraryPieces> pieces = split_library(json, threads)) {
+            if (std::optional<ParsedLibrary> parsed = parse_pieces(*pieces))
+                return std::move(*parsed);
+            join_library(json, *pieces);
+        }
+    }
+    return parse_whole(json);
 }
 
 QByteArray library_json(const SnippetRecords &records, const LibraryHeader &header)
@@ -132,27 +197,12 @@ QList<hotkeys::CommandEntry> command_entries(const SnippetRecords &records)
     return entries;
 }
 
-qsizetype chosen_snippet(const SnippetRecords &records, const QString &trigger)
+UseResult count_uses(QJsonObject &record, qint64 count)
 {
-    for (qsizetype i = records.size() - 1; i >= 0; --i) {
-        // The body is only read for a record whose command matches: reading it copies the text.
-        const QString command = records[i].value("command").toString();
-        if (!command.isEmpty() && hotkeys::trigger_for(command) == trigger
-            && !records[i].value("encoded_text").toString().isEmpty())
-            return i;
-    }
-    return -1;
-}
-
-UseResult record_uses(SnippetRecords &records, const QString &trigger, qint64 count)
-{
-    const qsizetype index = chosen_snippet(records, trigger);
-    if (index < 0)
-        return UseResult::NoSnippet;
-    const std::optional<qint64> stored = stored_count(records[index].value("uses"));
+    const std::optional<qint64> stored = stored_count(record.value("uses"));
     if (!stored)
         return UseResult::NotANumber;
-    records[index]["uses"] = saturated_add(*stored, count);
+    record["uses"] = saturated_add(*stored, count);
     return UseResult::Counted;
 }
 

@@ -2,12 +2,16 @@
 // The snippet library file's content, without the file: reading and writing its JSON, and
 // counting a snippet's use in it. Pure functions, shared by the GUI thread and the writer thread.
 
+#include "library_split.h"
+
 #include <hotkeys/command_table.h>
 
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace app {
 
@@ -20,26 +24,26 @@ using LibraryHeader = QJsonObject;
 struct ParsedLibrary {
     SnippetRecords records;
     LibraryHeader header;
-    QString error;  // empty when the text is a library; then records holds it
+    QString error; // empty when the text is a library; then records holds it
 };
 
-// The records of a library file's text, or why it is not a library.
-ParsedLibrary parse_library(const QByteArray &json);
+// The records of a library file's text, or why it is not a library. A large text is parsed in
+// pieces on several threads.
+ParsedLibrary parse_library(QByteArray json);
+// The library that the pieces a text was cut into hold, each run of items parsed on a thread of
+// its own; nothing when a piece is no part of a library.
+std::optional<ParsedLibrary> parse_pieces(const LibraryPieces &pieces);
 // The file's text for records.
 QByteArray library_json(const SnippetRecords &records, const LibraryHeader &header = {});
 
 QList<hotkeys::CommandEntry> command_entries(const SnippetRecords &records);
 
-// The index of the record that trigger expands, as the command table chose it (the last record
-// with that trigger and a text), or -1.
-qsizetype chosen_snippet(const SnippetRecords &records, const QString &trigger);
-
 enum class UseResult { Counted, NoSnippet, NotANumber };
-// Counts count uses of the snippet trigger expands. The stored "uses" is counted on from what it
-// holds (a whole number, the whole part of a real number, a number written as text; none is 0),
-// saturating at the largest count. A value that holds no number (true, "many", a list) is left
-// as it is: NotANumber.
-UseResult record_uses(SnippetRecords &records, const QString &trigger, qint64 count = 1);
+// Counts count uses into the record. The stored "uses" is counted on from what it holds (a whole
+// number, the whole part of a real number, a number written as text; none is 0), saturating at
+// the largest count. A value that holds no number (true, "many", a list) is left as it is:
+// NotANumber.
+UseResult count_uses(QJsonObject &record, qint64 count = 1);
 
 // The example library written on first start.
 SnippetRecords example_snippets();

@@ -28,6 +28,7 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/socket.h>
+
 #include <unistd.h>
 #endif
 
@@ -81,13 +82,15 @@ bool display_available()
     if (!platform.isEmpty() && !platform.startsWith("xcb"))
         return true;
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr, "Zub Snippets needs an X display: set DISPLAY, or start it with scripts/run, "
-                             "which uses xvfb-run when there is none.\n");
+        std::fprintf(stderr,
+                     "Zub Snippets needs an X display: set DISPLAY, or start it with scripts/run, "
+                     "which uses xvfb-run when there is none.\n");
         return false;
     }
     if (!platform::desktop_reachable()) {
-        std::fprintf(stderr, "Zub Snippets cannot reach the X server named by DISPLAY (%s): is it running, and may "
-                             "this user connect to it?\n",
+        std::fprintf(stderr,
+                     "Zub Snippets cannot reach the X server named by DISPLAY (%s): is it running, and may "
+                     "this user connect to it?\n",
                      qgetenv("DISPLAY").constData());
         return false;
     }
@@ -139,7 +142,12 @@ private:
             return;
         }
         library_ = std::make_unique<app::SnippetLibrary>(app::SnippetLibrary::default_path());
-        if (!library_->load(core_->take_disk(), core_->read())) {
+        // The listener is set up on this thread; its commands are built on the library's writer
+        // thread from then on.
+        hotkeys::rebuild_commands({});
+        library_->set_command_sink(
+            [](const app::SnippetRecords &records) { hotkeys::rebuild_commands(app::command_entries(records)); });
+        if (!library_->load(core_->take_disk(), core_->read(), core_->take_index())) {
             *failure_ = library_->error();
             splash_.close();
             report_unreadable_library();
@@ -147,7 +155,6 @@ private:
         }
         window_ = std::make_unique<app::HostWindow>(*library_, core_->dark_theme());
         hotkeys::register_main_window(window_.get());
-        hotkeys::rebuild_commands(library_->command_entries());
         // From now on a second start brings the main window to the front.
         disconnect(&summons_, &app::WindowSummons::summoned, nullptr, nullptr);
         connect(&summons_, &app::WindowSummons::summoned, window_.get(), &app::HostWindow::bring_to_front);
@@ -157,8 +164,9 @@ private:
         splash_.close();
         qCDebug(app::lc_app) << "main window shown";
         if (!hotkeys::start_command_listener()) {
-            std::fprintf(stderr, "Zub Snippets cannot listen to the keyboard: the X server offers no RECORD "
-                                 "extension or cannot be reached. Snippets can be edited but do not expand.\n");
+            std::fprintf(stderr,
+                         "Zub Snippets cannot listen to the keyboard: the X server offers no RECORD "
+                         "extension or cannot be reached. Snippets can be edited but do not expand.\n");
             auto *alert = dialogs::AppAlert::warning(
                               window_.get(), QStringLiteral("Commands do not expand"),
                               QStringLiteral("Zub Snippets cannot listen to the keyboard, so typing a command does "
@@ -166,8 +174,7 @@ private:
                               .release();
             alert->setAttribute(Qt::WA_DeleteOnClose);
             alert->open();
-        }
-        else
+        } else
             std::printf("Zub Snippets is listening. Library: %s\n", qPrintable(library_->path()));
         std::fflush(stdout);
     }
@@ -180,8 +187,9 @@ private:
         std::fprintf(stderr, "%s\n", qPrintable(message));
         shellview::apply_app_theme(app::dark_theme_chosen());
         auto *alert = dialogs::AppAlert::error(nullptr, QStringLiteral("The snippet library cannot be read"),
-                                               message + QStringLiteral("\n\nMend or move the file, then start "
-                                                                        "Zub Snippets again."))
+                                               message
+                                                   + QStringLiteral("\n\nMend or move the file, then start "
+                                                                    "Zub Snippets again."))
                           .release();
         alert->setAttribute(Qt::WA_DeleteOnClose);
         connect(alert, &QDialog::finished, &app_, [] { QCoreApplication::exit(1); });
@@ -235,8 +243,7 @@ int main(int argc, char **argv)
     const app::InstanceClaim claim = app::claim_single_instance();
     if (!claim.granted) {
         const bool shown = app::summon_running_window();
-        std::fprintf(stderr, "%s%s\n", qPrintable(claim.message),
-                     shown ? " Its window was brought to the front." : "");
+        std::fprintf(stderr, "%s%s\n", qPrintable(claim.message), shown ? " Its window was brought to the front." : "");
         return 1;
     }
     quit_on_signals(app);

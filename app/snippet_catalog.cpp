@@ -3,7 +3,6 @@
 #include <hotkeys/command_table.h>
 
 #include <QJsonArray>
-#include <QSet>
 
 #include <algorithm>
 
@@ -39,33 +38,6 @@ QString group_of(const QJsonObject &record)
     return group.isEmpty() ? DEFAULT_GROUP : group;
 }
 
-QStringList group_names(const QStringList &stored_groups, const SnippetRecords &records)
-{
-    QStringList names;
-    QSet<QString> seen;
-    const auto add = [&](const QString &name) {
-        if (!name.isEmpty() && !seen.contains(name)) {
-            seen.insert(name);
-            names.append(name);
-        }
-    };
-    for (const QString &group : stored_groups)
-        add(group.trimmed());
-    for (const QJsonObject &record : records)
-        add(group_of(record));
-    return names;
-}
-
-QList<qsizetype> snippets_in(const QString &group, const SnippetRecords &records)
-{
-    QList<qsizetype> indexes;
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        if (group_of(records[i]) == group)
-            indexes.append(i);
-    }
-    return indexes;
-}
-
 bool matches_filter(const QJsonObject &record, const QString &filter)
 {
     const QString wanted = filter.trimmed();
@@ -91,6 +63,20 @@ SnippetFields fields_of(const QJsonObject &record)
     fields.body.link_runs = runs_of(record, "link_runs");
     fields.body.para_runs = runs_of(record, "para_runs");
     return fields;
+}
+
+SnippetFields with_edits(SnippetFields stored, const SnippetFields &before, const SnippetFields &after)
+{
+    const auto take = [](auto &field, const auto &was, const auto &now) {
+        if (now != was)
+            field = now;
+    };
+    take(stored.name, before.name, after.name);
+    take(stored.description, before.description, after.description);
+    take(stored.group, before.group, after.group);
+    take(stored.command, before.command, after.command);
+    take(stored.body, before.body, after.body);
+    return stored;
 }
 
 QJsonObject with_fields(QJsonObject record, const SnippetFields &fields)
@@ -122,7 +108,8 @@ QString full_command(const QString &typed)
     return command.startsWith(QLatin1Char('+')) ? command : QLatin1Char('+') + command;
 }
 
-std::optional<QString> fields_problem(const SnippetFields &fields, const SnippetRecords &records, qsizetype except)
+std::optional<QString> fields_problem(const SnippetFields &fields, const SnippetRecords &records,
+                                      const LibraryIndex &index, qsizetype except)
 {
     if (fields.name.trimmed().isEmpty())
         return QStringLiteral("Give the snippet a name.");
@@ -134,12 +121,11 @@ std::optional<QString> fields_problem(const SnippetFields &fields, const Snippet
         return QStringLiteral("A command cannot hold a space: typing a space is what inserts the snippet.");
     if (fields.command.toUcs4().size() > LONGEST_TRIGGER)
         return QStringLiteral("A command can be at most %1 characters long, the + included.").arg(LONGEST_TRIGGER);
-    const QString trigger = hotkeys::trigger_for(fields.command);
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const QString other = text_of(records[i], "command");
-        if (i != except && !other.isEmpty() && hotkeys::trigger_for(other) == trigger) {
-            return QStringLiteral("The command %1 is already used by the snippet \u201C%2\u201D. Choose another command.")
-                .arg(fields.command, text_of(records[i], "name"));
+    for (const qsizetype other : index.with_trigger(hotkeys::trigger_for(fields.command))) {
+        if (other != except) {
+            return QStringLiteral(
+                       "The command %1 is already used by the snippet \u201C%2\u201D. Choose another command.")
+                .arg(fields.command, text_of(records[other], "name"));
         }
     }
     return std::nullopt;
@@ -157,7 +143,6 @@ std::optional<QString> group_name_problem(const QString &name, const QStringList
 
 LibraryEdit add_group(LibraryEdit library, const QString &name)
 {
-    library.groups = group_names(library.groups, library.records);
     library.groups.append(name.trimmed());
     return library;
 }
@@ -165,7 +150,6 @@ LibraryEdit add_group(LibraryEdit library, const QString &name)
 LibraryEdit rename_group(LibraryEdit library, const QString &from, const QString &to)
 {
     const QString name = to.trimmed();
-    library.groups = group_names(library.groups, library.records);
     std::replace(library.groups.begin(), library.groups.end(), from, name);
     for (QJsonObject &record : library.records) {
         if (group_of(record) == from)
@@ -176,7 +160,6 @@ LibraryEdit rename_group(LibraryEdit library, const QString &from, const QString
 
 LibraryEdit delete_groups(LibraryEdit library, const QStringList &names)
 {
-    library.groups = group_names(library.groups, library.records);
     library.groups.removeIf([&](const QString &group) { return names.contains(group); });
     library.records.removeIf([&](const QJsonObject &record) { return names.contains(group_of(record)); });
     return library;
@@ -189,7 +172,8 @@ qsizetype find_snippet(const SnippetRecords &records, const SnippetFields &loade
             return i;
     }
     for (qsizetype i = 0; i < records.size(); ++i) {
-        if (!loaded.name.isEmpty() && text_of(records[i], "name") == loaded.name && group_of(records[i]) == loaded.group)
+        if (!loaded.name.isEmpty() && text_of(records[i], "name") == loaded.name
+            && group_of(records[i]) == loaded.group)
             return i;
     }
     return -1;
@@ -197,7 +181,6 @@ qsizetype find_snippet(const SnippetRecords &records, const SnippetFields &loade
 
 LibraryEdit delete_snippets(LibraryEdit library, QList<qsizetype> indexes)
 {
-    library.groups = group_names(library.groups, library.records);
     std::sort(indexes.begin(), indexes.end(), std::greater<>());
     indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
     for (const qsizetype index : indexes) {
@@ -213,17 +196,21 @@ namespace app {
 
 namespace {
 
-constexpr double CHARACTERS_PER_SECOND = 200.0 / 60.0;
 // Counts near the largest number would overflow the seconds: the figure stops here.
-constexpr double MOST_SECONDS = 1e15;
+constexpr qint64 MOST_SECONDS = 1'000'000'000'000'000;
 
 // The characters a use puts in place: the body's characters, without underline marks.
 qint64 inserted_characters(const QJsonObject &record)
 {
+    // Counted on the UTF-16 text itself: a surrogate pair is one character.
+    const QString text = text_of(record, "encoded_text");
     qint64 count = 0;
-    for (const char32_t unit : text_of(record, "encoded_text").toUcs4()) {
-        if (unit != 0x332)
-            ++count;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].unicode() == 0x332)
+            continue;
+        ++count;
     }
     return std::max<qint64>(0, count - text_of(record, "command").size() - 1);
 }
@@ -237,12 +224,19 @@ qint64 uses_of(const QJsonObject &record)
 
 } // namespace
 
-QString time_saved_text(const SnippetRecords &records)
+qint64 saved_characters(const QJsonObject &record)
 {
-    double characters = 0;
-    for (const QJsonObject &record : records)
-        characters += double(uses_of(record)) * double(inserted_characters(record));
-    const auto seconds = qint64(std::min(characters / CHARACTERS_PER_SECOND, MOST_SECONDS));
+    const qint64 uses = uses_of(record);
+    if (uses == 0)
+        return 0; // the body is not read for a snippet never used
+    const qint64 each = inserted_characters(record);
+    return each > 0 && uses > SAVED_CHARACTERS_CAP / each ? SAVED_CHARACTERS_CAP : uses * each;
+}
+
+QString time_saved_text(qint64 characters)
+{
+    // 200 characters a minute: three seconds for every ten characters.
+    const qint64 seconds = std::min(std::min(characters, SAVED_CHARACTERS_CAP) * 3 / 10, MOST_SECONDS);
     if (seconds >= 3600)
         return QStringLiteral("%1h %2m").arg(seconds / 3600).arg(seconds % 3600 / 60);
     if (seconds >= 60)

@@ -3,6 +3,7 @@
 // records, so every rule (unique commands, group names, what a deletion takes along) is one
 // place, tested without a window. Records keep every key this program does not know.
 
+#include "library_index.h"
 #include "library_records.h"
 
 #include <glyphrun/types.h>
@@ -20,13 +21,6 @@ namespace app {
 QString group_of(const QJsonObject &record);
 inline const QString DEFAULT_GROUP = QStringLiteral("General");
 
-// The groups in the order the user sees them: the stored list first, then every further group
-// a snippet names, in the order the snippets name them. No name twice.
-QStringList group_names(const QStringList &stored_groups, const SnippetRecords &records);
-
-// The indexes of the group's snippets, in stored order.
-QList<qsizetype> snippets_in(const QString &group, const SnippetRecords &records);
-
 // Whether a list row of the snippet matches the filter text: name, command or description
 // contain it, ignoring case. An empty filter matches every snippet.
 bool matches_filter(const QJsonObject &record, const QString &filter);
@@ -36,12 +30,16 @@ struct SnippetFields {
     QString name;
     QString description;
     QString group;
-    QString command;  // the full command, "+" included, or empty
+    QString command; // the full command, "+" included, or empty
     glyphrun::SnippetBody body;
     friend bool operator==(const SnippetFields &, const SnippetFields &) = default;
 };
 
 SnippetFields fields_of(const QJsonObject &record);
+// An edit put on top of the stored fields: the fields that differ between before and after (the
+// form as loaded and as it is now) are taken from after, every other one stays as stored, so an
+// outside change of a field the user did not touch is kept.
+SnippetFields with_edits(SnippetFields stored, const SnippetFields &before, const SnippetFields &after);
 // The record with the fields written into it; its uses and unknown keys stay as they were.
 QJsonObject with_fields(QJsonObject record, const SnippetFields &fields);
 // A new record with no uses.
@@ -55,13 +53,15 @@ QString full_command(const QString &typed);
 // the record being edited (-1 for a new one), so a snippet may keep its own command. A command
 // another snippet uses (ignoring case, as it is matched when typed) is refused, and so is one
 // that could never be typed: a space ends it, and the listener remembers 50 characters.
-std::optional<QString> fields_problem(const SnippetFields &fields, const SnippetRecords &records, qsizetype except);
+std::optional<QString> fields_problem(const SnippetFields &fields, const SnippetRecords &records,
+                                      const LibraryIndex &index, qsizetype except);
 
 // Why a group cannot be named name (renaming from, or empty when new), or nothing when it can.
 // Names are compared ignoring case, so two groups never look alike.
 std::optional<QString> group_name_problem(const QString &name, const QStringList &groups, const QString &renaming = {});
 
-// A library after an edit: the stored groups and the snippets.
+// A library after an edit: the groups in the order the user sees them (every group a snippet
+// names among them, so that a group emptied by the edit stays) and the snippets.
 struct LibraryEdit {
     QStringList groups;
     SnippetRecords records;
@@ -79,8 +79,14 @@ qsizetype find_snippet(const SnippetRecords &records, const SnippetFields &loade
 // Removes the records at the indexes (any order, duplicates ignored).
 LibraryEdit delete_snippets(LibraryEdit library, QList<qsizetype> indexes);
 
-// How long typing the library's inserted snippets would have taken ("2h 5m", "3m 20s", "45s"):
-// every use of a snippet saves typing its text, less its command, at 200 characters a minute.
-QString time_saved_text(const SnippetRecords &records);
+// The characters a record's counted uses have put in place: each use saves typing the body's
+// characters (underline marks left out) less its command and the space; at most
+// SAVED_CHARACTERS_CAP, which the time-saved figure never goes beyond.
+inline constexpr qint64 SAVED_CHARACTERS_CAP = qint64(1) << 52;
+qint64 saved_characters(const QJsonObject &record);
+
+// How long typing the saved characters would have taken ("2h 5m", "3m 20s", "45s") at 200
+// characters a minute.
+QString time_saved_text(qint64 characters);
 
 } // namespace app

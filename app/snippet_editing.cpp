@@ -18,7 +18,10 @@ namespace app {
 
 namespace {
 
-QString quoted(const QString &name) { return QStringLiteral("\u201C%1\u201D").arg(name); }
+QString quoted(const QString &name)
+{
+    return QStringLiteral("\u201C%1\u201D").arg(name);
+}
 
 // The command as the form shows it: the "+" stands in its own box before the field.
 QString typed_part(const QString &command)
@@ -34,7 +37,11 @@ void HostWindow::load_form(qsizetype index)
 {
     const SnippetRecords &records = library_.records();
     current_ = index >= 0 && index < records.size() ? index : -1;
-    SnippetFields fields = current_ >= 0 ? fields_of(records[current_]) : SnippetFields{};
+    loaded_ = current_ >= 0 ? fields_of(records[current_]) : SnippetFields{};
+    pending_save_.reset();
+    changed_outside_.reset();
+    outside_change_told_ = false;
+    SnippetFields fields = loaded_;
     if (current_ < 0)
         fields.group = group_;
     nameField->setText(fields.name);
@@ -78,7 +85,8 @@ bool HostWindow::leave_snippet()
 {
     if (!has_unsaved_changes())
         return true;
-    const QString name = nameField->text().trimmed().isEmpty() ? QStringLiteral("New snippet") : nameField->text().trimmed();
+    const QString name =
+        nameField->text().trimmed().isEmpty() ? QStringLiteral("New snippet") : nameField->text().trimmed();
     switch (prompts_->ask_unsaved(this, name)) {
     case UnsavedChoice::Save: return save_form();
     case UnsavedChoice::Discard: load_form(current_); return true;
@@ -94,26 +102,35 @@ void HostWindow::save_snippet()
 
 bool HostWindow::save_form()
 {
-    const SnippetFields fields = form_fields();
-    LibraryEdit edit = current_library();
-    if (const auto problem = fields_problem(fields, edit.records, current_)) {
+    if (changed_outside_ && !outside_change_told_) {
+        outside_change_told_ = true;
+        prompts_->tell_problem(
+            this, QStringLiteral("Snippet changed outside"),
+            QStringLiteral("The snippet %1 was changed outside Zub Snippets while you edited it, so your edit was "
+                           "not saved yet. Save again to store it on top of that change: the fields you did not "
+                           "change keep their new content.")
+                .arg(quoted(loaded_.name)));
+        return false;
+    }
+    const SnippetRecords &records = library_.records();
+    // Only what the user changed is written: any other field keeps what the file holds now.
+    const SnippetFields fields =
+        current_ >= 0 ? with_edits(fields_of(records[current_]), baseline_, form_fields()) : form_fields();
+    if (const auto problem = fields_problem(fields, records, library_.index(), current_)) {
         prompts_->tell_problem(this, QStringLiteral("Cannot save the snippet"), *problem);
         return false;
     }
-    qsizetype saved = current_;
-    if (saved >= 0) {
-        edit.records[saved] = with_fields(edit.records[saved], fields);
-    } else {
-        edit.records.append(new_record(fields));
-        saved = edit.records.size() - 1;
-    }
-    if (!store(edit))
+    const qsizetype saved = current_ >= 0 ? current_ : records.size();
+    const QJsonObject record = current_ >= 0 ? with_fields(records[current_], fields) : new_record(fields);
+    const FormBeforeSave before{current_, loaded_, baseline_};
+    if (!library_stored(library_.store_snippet(saved, record)))
         return false;
     // The snippet may have moved to another group: the lists follow it.
     group_ = fields.group;
     current_ = saved;
     show_groups(group_);
     load_form(saved);
+    pending_save_ = before;
     return true;
 }
 
@@ -134,7 +151,7 @@ void HostWindow::add_group()
         return;
     group_ = name.trimmed();
     load_form(-1);
-    filterBar->clear();
+    clear_filter();
     show_groups(group_);
 }
 
@@ -144,7 +161,8 @@ void HostWindow::rename_group(QListWidgetItem *item)
         return;
     const QString from = item->text();
     QString name = from;
-    if (!prompts_->ask_text(this, QStringLiteral("Rename group"), QStringLiteral("Group name"), name) || name.trimmed() == from)
+    if (!prompts_->ask_text(this, QStringLiteral("Rename group"), QStringLiteral("Group name"), name)
+        || name.trimmed() == from)
         return;
     if (const auto problem = group_name_problem(name, visible_groups(), from)) {
         prompts_->tell_problem(this, QStringLiteral("Cannot rename the group"), *problem);
@@ -172,7 +190,7 @@ void HostWindow::delete_selected_groups()
         return;
     qsizetype snippets = 0;
     for (const QString &name : names)
-        snippets += snippets_in(name, library_.records()).size();
+        snippets += library_.index().in_group(name).size();
     const QString what = names.size() == 1 ? QStringLiteral("the group %1").arg(quoted(names.first()))
                                            : QStringLiteral("%1 groups").arg(names.size());
     QString message = QStringLiteral("Delete %1").arg(what);
@@ -185,21 +203,20 @@ void HostWindow::delete_selected_groups()
         return;
     QList<qsizetype> deleted;
     for (const QString &name : names)
-        deleted += snippets_in(name, library_.records());
+        deleted += library_.index().in_group(name);
     if (!store(delete_groups(current_library(), names)))
         return;
-    follow_deletion(deleted);
     const QStringList groups = visible_groups();
     if (!groups.contains(group_))
         group_ = groups.isEmpty() ? QString() : groups.first();
+    follow_deletion(deleted);
     show_groups(group_);
 }
 
 void HostWindow::follow_deletion(const QList<qsizetype> &deleted)
 {
-    if (current_ < 0)
-        return;
-    if (deleted.contains(current_)) {
+    // A new snippet's form belongs to its group: when that group is gone, so is the form.
+    if (current_ < 0 ? !visible_groups().contains(baseline_.group) : deleted.contains(current_)) {
         load_form(-1);
         return;
     }
@@ -219,16 +236,15 @@ void HostWindow::add_snippet()
     SnippetFields fields;
     fields.name = name.trimmed();
     fields.group = group_.isEmpty() ? DEFAULT_GROUP : group_;
-    LibraryEdit edit = current_library();
-    if (const auto problem = fields_problem(fields, edit.records, -1)) {
+    if (const auto problem = fields_problem(fields, library_.records(), library_.index(), -1)) {
         prompts_->tell_problem(this, QStringLiteral("Cannot add the snippet"), *problem);
         return;
     }
-    edit.records.append(new_record(fields));
-    if (!store(edit))
+    pending_save_.reset();
+    if (!library_stored(library_.store_snippet(library_.records().size(), new_record(fields))))
         return;
     group_ = fields.group;
-    filterBar->clear();
+    clear_filter();
     const qsizetype added = library_.records().size() - 1;
     load_form(added);
     show_groups(group_);
@@ -238,7 +254,7 @@ void HostWindow::add_snippet()
 void HostWindow::delete_current_snippet()
 {
     if (current_ < 0) {
-        load_form(-1);  // an unsaved new snippet is just dropped
+        load_form(-1); // an unsaved new snippet is just dropped
         return;
     }
     const QString name = library_.records()[current_].value("name").toString();

@@ -11,16 +11,9 @@ namespace app {
 
 namespace {
 
-void merge(UseCounts &into, const UseCounts &uses)
+void warn(const QString &problem)
 {
-    for (auto use = uses.cbegin(); use != uses.cend(); ++use)
-        into[use.key()] += use.value();
-}
-
-void warn(const QStringList &problems)
-{
-    for (const QString &problem : problems)
-        qCWarning(lc_app).noquote() << problem;
+    qCWarning(lc_app).noquote() << problem;
 }
 
 } // namespace
@@ -52,10 +45,11 @@ SnippetLibrary::~SnippetLibrary()
 
 bool SnippetLibrary::load()
 {
-    return start(disk_.open());
+    const ReadLibrary read = disk_.open();
+    return start(read, LibraryIndex(read.records));
 }
 
-bool SnippetLibrary::start(const ReadLibrary &read)
+bool SnippetLibrary::start(const ReadLibrary &read, LibraryIndex index)
 {
     if (!read.error.isEmpty()) {
         error_ = read.error;
@@ -63,8 +57,10 @@ bool SnippetLibrary::start(const ReadLibrary &read)
     }
     records_ = read.records;
     header_ = read.header;
+    index_ = std::move(index);
     disk_context_.moveToThread(&disk_thread_);
     disk_thread_.start();
+    QMetaObject::invokeMethod(&disk_context_, [this, records = records_] { commands_may_have_changed(records); });
     watch();
     return true;
 }
@@ -78,108 +74,186 @@ void SnippetLibrary::watch()
         watcher_.addPath(file.absoluteFilePath());
 }
 
+void SnippetLibrary::commands_may_have_changed(const SnippetRecords &records) const
+{
+    if (command_sink_)
+        command_sink_(records);
+}
+
 bool SnippetLibrary::record_use(const QString &trigger)
 {
-    switch (record_uses(records_, trigger)) {
-    case UseResult::NoSnippet:
+    const qsizetype chosen = index_.chosen(trigger);
+    if (chosen < 0) {
         qCWarning(lc_app) << "a use was not counted: no snippet in the library has that command any more";
         return false;
-    case UseResult::NotANumber:
-        qCWarning(lc_app).noquote() << QString("a use was not counted: the snippet's count in %1 is not a number "
-                                               "and was left as it is")
-                                           .arg(disk_.path());
-        return false;
-    case UseResult::Counted:
-        break;
     }
-    ++unwritten_[trigger];
+    const QJsonObject before = records_[chosen];
+    if (count_uses(records_[chosen]) == UseResult::NotANumber) {
+        warn(QString("a use was not counted: the snippet's count in %1 is not a number and was left as it is")
+                 .arg(disk_.path()));
+        return false;
+    }
+    index_.recount(before, records_[chosen]);
+    ++unwritten_uses_[trigger];
     write_timer_.start();
     return true;
 }
 
+void SnippetLibrary::edited()
+{
+    edits_unwritten_ = true;
+    start_write();
+}
+
 void SnippetLibrary::start_write()
 {
-    if (writing_ || unwritten_.isEmpty() || !disk_thread_.isRunning())
+    if (in_flight_ || closing_ || !disk_thread_.isRunning() || (!edits_unwritten_ && unwritten_uses_.isEmpty()))
         return;
-    writing_ = true;
-    in_flight_ = std::exchange(unwritten_, {});
-    QMetaObject::invokeMethod(&disk_context_, [this, uses = in_flight_] {
-        const LibraryDisk::Write write = disk_.write_uses(uses);
-        QMetaObject::invokeMethod(this, [this, write] { write_done(write); }, Qt::QueuedConnection);
-    });
+    write_timer_.stop();
+    in_flight_ = Write{unwritten_uses_, edits_unwritten_};
+    edits_unwritten_ = false;
+    // The writer takes the list as it is, and this thread goes on with a copy of its own, made
+    // now rather than by the next use counted, which must not wait for it.
+    SnippetRecords records = records_;
+    records_.detach();
+    QMetaObject::invokeMethod(
+        &disk_context_,
+        [this, records = std::move(records), header = header_, version = version_, edits = in_flight_->edits] {
+            const LibraryDisk::Write write = disk_.write(records, header, version);
+            if (write.written && edits)
+                commands_may_have_changed(records);
+            else if (write.reload.changed && write.reload.error.isEmpty())
+                commands_may_have_changed(write.reload.records);
+            QMetaObject::invokeMethod(
+                this, [this, write] { write_done(write); }, Qt::QueuedConnection);
+        });
 }
 
 void SnippetLibrary::write_done(const LibraryDisk::Write &write)
 {
-    writing_ = false;
-    warn(write.problems);
-    const UseCounts written = std::exchange(in_flight_, {});
-    if (write.retry) {
-        // Kept for the next write, once the file can be read again (the watcher says when).
-        merge(unwritten_, written);
+    if (!in_flight_)
+        return;
+    const Write done = *std::exchange(in_flight_, std::nullopt);
+    if (write.written) {
+        for (auto use = done.uses.cbegin(); use != done.uses.cend(); ++use) {
+            if ((unwritten_uses_[use.key()] -= use.value()) <= 0)
+                unwritten_uses_.remove(use.key());
+        }
+    } else if (write.reload.changed && write.reload.error.isEmpty()) {
+        take_version(write.reload, done.edits);
+    } else if (!write.stale) {
+        // The file cannot be read or written: the edits wait for the next write, the uses too.
+        warn(write.error);
+        if (done.edits) {
+            edits_unwritten_ = true;
+            emit edits_not_saved(write.error, false);
+        }
         return;
     }
-    if (write.reloaded)
-        take_records(write.records, write.header);
-    if (!unwritten_.isEmpty() && !closing_)
+    // A stale write was made before a version read since, whose arrival took its edits back.
+    if (edits_unwritten_)
+        start_write();
+    else if (!unwritten_uses_.isEmpty())
         write_timer_.start();
 }
 
 void SnippetLibrary::start_reload()
 {
-    watch();  // a replaced file needs watching anew
+    watch(); // a replaced file needs watching anew
     if (!disk_thread_.isRunning())
         return;
     QMetaObject::invokeMethod(&disk_context_, [this] {
-        const LibraryDisk::Reload reload = disk_.reload();
-        if (reload.changed)
-            QMetaObject::invokeMethod(this, [this, reload] { reload_done(reload); }, Qt::QueuedConnection);
+        LibraryDisk::Reload reload = disk_.reload();
+        if (!reload.changed)
+            return;
+        if (reload.error.isEmpty())
+            commands_may_have_changed(reload.records);
+        QMetaObject::invokeMethod(
+            this, [this, reload = std::move(reload)]() mutable { reload_done(std::move(reload)); },
+            Qt::QueuedConnection);
     });
 }
 
-void SnippetLibrary::reload_done(const LibraryDisk::Reload &reload)
+void SnippetLibrary::reload_done(LibraryDisk::Reload reload)
 {
     if (closing_)
         return;
     if (!reload.error.isEmpty()) {
-        qCWarning(lc_app).noquote() << reload.error
-                                    << "The program keeps its copy and writes nothing until the file is a library again.";
+        warn(reload.error + " The program keeps its copy and writes nothing until the file is a library again.");
         return;
     }
-    take_records(reload.records, reload.header);
+    take_version(std::move(reload), false);
     qCDebug(lc_app) << "the library file was changed by someone else; it was read again";
-    if (!unwritten_.isEmpty())
+    if (!unwritten_uses_.isEmpty())
         write_timer_.start();
 }
 
-// The file's version, with the uses counted here that it does not hold yet.
-void SnippetLibrary::take_records(SnippetRecords records, LibraryHeader header)
+void SnippetLibrary::take_version(LibraryDisk::Reload reload, bool edits_lost)
 {
-    records_ = std::move(records);
-    header_ = std::move(header);
-    ++version_;
-    for (const UseCounts &uses : {in_flight_, unwritten_}) {
-        for (auto use = uses.cbegin(); use != uses.cend(); ++use)
-            record_uses(records_, use.key(), use.value());
-    }
+    // A write on its way now is made from the version before: its edits are lost with the rest.
+    edits_lost = edits_lost || edits_unwritten_ || (in_flight_ && in_flight_->edits);
+    edits_unwritten_ = false;
+    if (in_flight_)
+        in_flight_->edits = false;
+    records_ = std::move(reload.records);
+    header_ = std::move(reload.header);
+    index_ = std::move(reload.index);
+    version_ = reload.version;
+    count_unwritten_uses();
+    if (edits_lost)
+        emit edits_not_saved(QStringLiteral("The snippet library %1 was changed outside Zub Snippets and has been "
+                                            "read again, so your last change was not saved. Check it and make it "
+                                            "again.")
+                                 .arg(path()),
+                             true);
     emit snippets_changed();
+}
+
+void SnippetLibrary::count_unwritten_uses()
+{
+    for (auto use = unwritten_uses_.begin(); use != unwritten_uses_.end();) {
+        const qsizetype chosen = index_.chosen(use.key());
+        const QJsonObject before = chosen >= 0 ? records_[chosen] : QJsonObject();
+        if (chosen >= 0 && count_uses(records_[chosen], use.value()) == UseResult::Counted) {
+            index_.recount(before, records_[chosen]);
+            ++use;
+            continue;
+        }
+        warn(QString("A use of a snippet was not counted: %1 no longer holds it, or its count is not a number.")
+                 .arg(path()));
+        use = unwritten_uses_.erase(use);
+    }
 }
 
 void SnippetLibrary::close()
 {
+    if (closing_)
+        return;
     closing_ = true;
     write_timer_.stop();
     reload_timer_.stop();
-    stop_disk_thread();
-    // The writer's last answer, if it gave one; a job it never started leaves its uses in flight.
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    merge(unwritten_, std::exchange(in_flight_, {}));
-    writing_ = false;
-    if (unwritten_.isEmpty())
-        return;
-    // The writer's thread has ended: the disk is this thread's now.
-    const LibraryDisk::Write write = disk_.write_uses(std::exchange(unwritten_, {}));
-    warn(write.problems);
+    if (disk_thread_.isRunning()) {
+        // The write on its way ends first, and its answer is taken.
+        QMetaObject::invokeMethod(
+            &disk_context_, [] {}, Qt::BlockingQueuedConnection);
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        stop_disk_thread();
+    }
+    in_flight_.reset();
+    // The writer's thread has ended: the disk is this thread's now. A version someone else wrote
+    // meanwhile is read once and takes the uses; the edits are lost then, and said so.
+    for (int attempt = 0; attempt < 2 && (edits_unwritten_ || !unwritten_uses_.isEmpty()); ++attempt) {
+        LibraryDisk::Write write = disk_.write(records_, header_, version_);
+        if (write.written) {
+            edits_unwritten_ = false;
+            unwritten_uses_.clear();
+        } else if (write.reload.changed && write.reload.error.isEmpty()) {
+            take_version(std::move(write.reload), false);
+        } else {
+            warn(write.error);
+            return;
+        }
+    }
 }
 
 void SnippetLibrary::stop_disk_thread()

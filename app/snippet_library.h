@@ -1,22 +1,30 @@
 #pragma once
 // The snippet library as the program holds it: read from the file in the per-user folder at
-// start, read again whenever someone else changes the file, and each snippet use counted at once
-// and written shortly after, on a thread of its own, whatever the library's size.
+// start, read again whenever someone else changes the file, edited from the window and each
+// snippet use counted at once, and written on a thread of its own, so that neither an edit nor a
+// use ever waits for the disk, whatever the library's size.
 
 #include "library_disk.h"
+#include "library_index.h"
 #include "library_records.h"
 
 #include <hotkeys/command_table.h>
 
 #include <QFileSystemWatcher>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QThread>
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 
 namespace app {
+
+// Uses not yet in the file, by trigger.
+using UseCounts = QHash<QString, qint64>;
 
 class SnippetLibrary final : public QObject {
     Q_OBJECT
@@ -31,61 +39,90 @@ public:
     // The library file: <per-user data folder>/ZubDesk/library.json.
     static QString default_path();
 
+    // Takes every version of the library whose commands may have changed (the one loaded, each
+    // edit written, each outside change read), on the writer's thread.
+    using CommandSink = std::function<void(const SnippetRecords &)>;
+
     explicit SnippetLibrary(QString path, QObject *parent = nullptr);
-    // Writes the uses not yet written.
+    // Writes the edits and uses not yet written.
     ~SnippetLibrary() override;
+
+    // Set before load().
+    void set_command_sink(CommandSink sink) { command_sink_ = std::move(sink); }
 
     // Reads the file, or writes the example library when there is none, and starts watching it.
     // False with error() set when the file cannot be read or is not a library; such a file is
     // never written over.
     bool load();
-    // The same for a file the disk has opened already (on another thread, while the loading
-    // screen shows); the disk moves into the library.
-    bool load(LibraryDisk opened, const ReadLibrary &read);
+    // The same for a file the disk has opened already, with its index (on another thread, while
+    // the loading screen shows); the disk moves into the library.
+    bool load(LibraryDisk opened, const ReadLibrary &read, LibraryIndex index);
     QString error() const { return error_; }
     QString path() const { return disk_.path(); }
 
     const SnippetRecords &records() const { return records_; }
+    const LibraryIndex &index() const { return index_; }
     // The groups in the order the user gave them (the file's "groups"); groups that only the
     // snippets name may be missing.
     QStringList groups() const;
-    // Writes an edited library (made from records(), so with every use counted) in place of the
-    // file. False, with error() set, when it could not be written, or when someone else changed
-    // the file since: that version is read again (snippets_changed) and nothing is written.
-    bool store(const QStringList &groups, const SnippetRecords &records);
     QList<hotkeys::CommandEntry> command_entries() const { return app::command_entries(records_); }
+
+    // Edits, made from records() (so with every use counted): they hold at once and are written
+    // right after. When someone else changed the file before they were written, they are not:
+    // edits_not_saved is said, and that version is read (snippets_changed). False when the
+    // library is not open for writing.
+    bool store(const QStringList &groups, const SnippetRecords &records);
+    // The record at index replaced, or a record added when index is the number of records.
+    bool store_snippet(qsizetype index, const QJsonObject &record);
+    // Whether an edit is not in the file yet.
+    bool edits_unwritten() const { return edits_unwritten_ || (in_flight_ && in_flight_->edits); }
 
     // Counts one use of the snippet that trigger expands (the one the command table chose).
     // False, with a warning logged, when there is no such snippet or its count is not a number.
     bool record_use(const QString &trigger);
-    // Writes the uses not yet written, waiting until they are, and stops reading and writing the
-    // file (at exit; the destructor does it too).
+    // Writes the edits and uses not yet written, waiting until they are, and stops reading and
+    // writing the file (at exit; the destructor does it too).
     void close();
 
 signals:
-    // The file was changed by someone else and read again: the commands need rebuilding.
+    // The file was changed by someone else and read again.
     void snippets_changed();
+    // The edits since the last write are not in the file, and why: someone else changed the file
+    // (taken_back: records() lost them, and snippets_changed follows with that version) or it
+    // could not be written (they stay, and are written with the next edit).
+    void edits_not_saved(const QString &why, bool taken_back);
 
 private:
+    // A write on its way: what it takes into the file.
+    struct Write {
+        UseCounts uses;
+        bool edits = false;
+    };
+
+    bool start(const ReadLibrary &read, LibraryIndex index);
+    void edited();
+    // Hands the library to the writer, unless a write is on its way (its answer sends the next).
     void start_write();
     void write_done(const LibraryDisk::Write &write);
     void start_reload();
-    void reload_done(const LibraryDisk::Reload &reload);
-    bool start(const ReadLibrary &read);
-    void take_records(SnippetRecords records, LibraryHeader header);
-    // Waits until the writer has answered the job it may be running.
-    void settle_writer();
+    void reload_done(LibraryDisk::Reload reload);
+    // Takes a version someone else wrote, with the uses counted here that it does not hold yet.
+    void take_version(LibraryDisk::Reload reload, bool edits_lost);
+    void count_unwritten_uses();
     void watch();
     void stop_disk_thread();
+    void commands_may_have_changed(const SnippetRecords &records) const;
 
     QString error_;
-    SnippetRecords records_;  // with every use counted, written or not
+    SnippetRecords records_; // with every edit and use, written or not
     LibraryHeader header_;
-    int version_ = 0;         // counts the versions read from someone else's writing
-    UseCounts unwritten_;     // uses not yet handed to the writer
-    UseCounts in_flight_;     // uses the writer is writing now
-    bool writing_ = false;
+    LibraryIndex index_;
+    int version_ = 0; // the disk's count of the version records_ was made from
+    UseCounts unwritten_uses_;
+    std::optional<Write> in_flight_;
+    bool edits_unwritten_ = false;
     bool closing_ = false;
+    CommandSink command_sink_;
 
     QTimer write_timer_;
     QTimer reload_timer_;

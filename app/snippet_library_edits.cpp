@@ -1,10 +1,8 @@
-// The snippet library's edits from the main window: the group list and whole-library writes,
-// taken in turn with the writer of uses on its thread, and the start from a file opened while
-// the loading screen showed.
+// The snippet library's edits from the main window: the group list, a whole library (deletions,
+// group changes) or one snippet, and the start from a file opened while the loading screen showed.
 
 #include "snippet_library.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
 
 namespace app {
@@ -13,19 +11,12 @@ namespace {
 
 const QString GROUPS_KEY = QStringLiteral("groups");
 
-QString changed_outside(const QString &path)
-{
-    return QStringLiteral("The snippet library %1 was changed outside Zub Snippets and has been read again, so "
-                          "this change was not saved. Check it and save again.")
-        .arg(path);
-}
-
 } // namespace
 
-bool SnippetLibrary::load(LibraryDisk opened, const ReadLibrary &read)
+bool SnippetLibrary::load(LibraryDisk opened, const ReadLibrary &read, LibraryIndex index)
 {
     disk_ = std::move(opened);
-    return start(read);
+    return start(read, std::move(index));
 }
 
 QStringList SnippetLibrary::groups() const
@@ -38,45 +29,29 @@ QStringList SnippetLibrary::groups() const
     return names;
 }
 
-void SnippetLibrary::settle_writer()
-{
-    QMetaObject::invokeMethod(&disk_context_, [] {}, Qt::BlockingQueuedConnection);
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-}
-
 bool SnippetLibrary::store(const QStringList &groups, const SnippetRecords &records)
 {
-    if (!disk_thread_.isRunning() || closing_) {
-        error_ = QStringLiteral("The snippet library %1 is not open for writing.").arg(path());
+    if (!disk_thread_.isRunning() || closing_)
         return false;
-    }
-    write_timer_.stop();
-    const int seen = version_;
-    settle_writer();
-    if (version_ != seen) {
-        error_ = changed_outside(path());
-        return false;
-    }
-    LibraryHeader header = header_;
-    header.insert(GROUPS_KEY, QJsonArray::fromStringList(groups));
-    LibraryDisk::Replace replace;
-    QMetaObject::invokeMethod(
-        &disk_context_, [&] { replace = disk_.replace(records, header); }, Qt::BlockingQueuedConnection);
-    if (!replace.written) {
-        if (replace.error.isEmpty()) {
-            take_records(replace.reload.records, replace.reload.header);
-            error_ = changed_outside(path());
-        } else {
-            error_ = replace.error;
-        }
-        if (!unwritten_.isEmpty())
-            write_timer_.start();
-        return false;
-    }
-    // The edited records came from records(), so they hold every use counted so far.
     records_ = records;
-    header_ = std::move(header);
-    unwritten_.clear();
+    index_ = LibraryIndex(records_);
+    header_.insert(GROUPS_KEY, QJsonArray::fromStringList(groups));
+    edited();
+    return true;
+}
+
+bool SnippetLibrary::store_snippet(qsizetype index, const QJsonObject &record)
+{
+    if (!disk_thread_.isRunning() || closing_ || index < 0 || index > records_.size())
+        return false;
+    if (index == records_.size()) {
+        records_.append(record);
+        index_.append(record);
+    } else {
+        const QJsonObject before = std::exchange(records_[index], record);
+        index_.replace(index, before, record);
+    }
+    edited();
     return true;
 }
 

@@ -3,23 +3,20 @@
 #include "logging.h"
 
 #include <resources/settings.h>
+#include <resources/user_theme.h>
 
 namespace app {
 
-namespace {
-const QString THEME_KEY = QStringLiteral("theme");
-const QString DARK = QStringLiteral("dark");
-} // namespace
-
 bool dark_theme_chosen()
 {
-    return resources::load_settings().value(THEME_KEY).toString() == DARK;
+    return resources::user_theme() == resources::Theme::Dark;
 }
 
 void remember_theme(bool dark)
 {
     QString error;
-    if (!resources::store_setting(THEME_KEY, dark ? DARK : QStringLiteral("light"), &error))
+    const QString theme = resources::theme_name(dark ? resources::Theme::Dark : resources::Theme::Light);
+    if (!resources::store_setting(QStringLiteral("theme"), theme, &error))
         qCWarning(lc_app).noquote() << "the theme was not remembered:" << error;
 }
 

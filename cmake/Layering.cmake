@@ -71,3 +71,27 @@ function(zub_add_layering_check)
             ${list_file} ${CMAKE_SOURCE_DIR} ${qt_include_dir})
   set_tests_properties(layering PROPERTIES LABELS layering)
 endfunction()
+
+# The export check: each library made with zub_add_library exports what its public headers
+# declare, and in a build with tests what its private headers mark for them (tools/check_exports.py).
+function(zub_add_export_check)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  get_property(libraries GLOBAL PROPERTY ZUB_LIBRARIES)
+  set(specs)
+  foreach(name IN LISTS libraries)
+    get_target_property(folder ${name} SOURCE_DIR)
+    list(APPEND specs "${name}=$<TARGET_FILE:${name}>=${folder}")
+  endforeach()
+  set(mode)
+  if(ZUB_EXPORT_FOR_TESTS)
+    set(mode --test-exports)
+  endif()
+  set(nm nm)
+  if(CMAKE_NM)
+    set(nm ${CMAKE_NM})
+  endif()
+  add_test(NAME exports
+    COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/check_exports.py --nm ${nm} ${mode}
+            ${CMAKE_SOURCE_DIR} ${specs})
+  set_tests_properties(exports PROPERTIES LABELS layering)
+endfunction()

@@ -38,18 +38,31 @@ endfunction()
 
 # zub_add_library(name SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # A shared library with an export header <name>/<name>_export.h and its include/ folder public.
-# Its src/ folder is the root of its private headers ("paste/html_tables.h"); tests, benchmarks
-# and fuzzers reach them by linking <name>_private, which no product target may link.
+# Public headers mark what the library exports with <NAME>_EXPORT. Its src/ folder is the root of
+# its private headers ("paste/html_tables.h"), which mark what tests, benchmarks and fuzzers call
+# with <NAME>_TEST_EXPORT: exported only in a build of those (ZUB_EXPORT_FOR_TESTS), where they
+# reach it by linking <name>_private, which no product target may link. Without them the library
+# exports what its public headers declare, and the export check holds it to that.
 function(zub_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   add_library(${name} SHARED ${ARG_SOURCES})
-  generate_export_header(${name} EXPORT_FILE_NAME ${CMAKE_CURRENT_BINARY_DIR}/include/${name}/${name}_export.h)
+  string(TOUPPER ${name} upper)
+  if(ZUB_EXPORT_FOR_TESTS)
+    set(test_export "#define ${upper}_TEST_EXPORT ${upper}_EXPORT")
+  else()
+    set(test_export "#define ${upper}_TEST_EXPORT")
+  endif()
+  generate_export_header(${name} EXPORT_FILE_NAME ${CMAKE_CURRENT_BINARY_DIR}/include/${name}/${name}_export.h
+    CUSTOM_CONTENT_FROM_VARIABLE test_export)
   target_include_directories(${name} PUBLIC
     ${CMAKE_CURRENT_SOURCE_DIR}/include ${CMAKE_CURRENT_BINARY_DIR}/include
     PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
-  add_library(${name}_private INTERFACE)
-  target_include_directories(${name}_private INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/src)
-  target_link_libraries(${name}_private INTERFACE ${name})
+  if(ZUB_EXPORT_FOR_TESTS)
+    add_library(${name}_private INTERFACE)
+    target_include_directories(${name}_private INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+    target_link_libraries(${name}_private INTERFACE ${name})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY ZUB_LIBRARIES ${name})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
   install(TARGETS ${name} LIBRARY DESTINATION lib RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)

@@ -3,16 +3,18 @@
 
 Reads the target list that CMake writes at configure time (cmake/Layering.cmake): one line per
 target with its name, type, whether it is imported, its folder, its direct link libraries and
-its interface link libraries. For each product target (one whose folder lies in a product
-folder), it checks both what the target links and the #include lines of every source file in
-its folder:
+its interface link libraries. What each product target may use is written once, in the map of
+the tree in README.md: one row per target with its folder and the Qt modules and project
+libraries it may use. For each product target (one whose folder lies in a product folder), it
+checks both what the target links and the #include lines of every source file in its folder:
 
+- every product target has a row, in its own folder, and every row names a product target;
 - no product target reaches test support (the fakes, a library's private-header target, Qt Test,
   the test and benchmark frameworks, tests/support);
+- a target reaches only the Qt modules and project libraries of its row, and what those pass on
+  to their users;
 - a project library's headers or a Qt module's headers are included only where that library or
-  module is linked (directly, or through what a linked library passes on);
-- the lowest libraries keep to the table LAYERS: `platform` reaches no Qt and no other library,
-  `glyphrun`, `resources` and `relaunch` reach Qt Core only, `hotkeys` no widgets.
+  module is linked (directly, or through what a linked library passes on) and its row allows it.
 
 Prints one line per breach and exits 1 when there is any.
 """
@@ -25,20 +27,16 @@ import sys
 # Folders whose targets ship with the product.
 PRODUCT_FOLDERS = ("core", "ui", "ai", "auth", "account", "app")
 
-# What the lowest libraries may reach: Qt modules and project libraries. A library not named here
-# may link any Qt module and any project library; test support is never allowed.
-LAYERS = {
-    "platform": {"qt": set(), "libs": set()},
-    "resources": {"qt": {"Core"}, "libs": set()},
-    "relaunch": {"qt": {"Core"}, "libs": set()},
-    "glyphrun": {"qt": {"Core"}, "libs": set()},
-    "hotkeys": {"qt": {"Core"}, "libs": {"glyphrun", "platform"}},
-}
+# The map of the tree: a Markdown table whose header starts with these cells.
+MAP_FILE = "README.md"
+MAP_HEADER = ("library", "folder")
 
 # Test frameworks, by imported target prefix and by include prefix.
 TEST_FRAMEWORK_TARGETS = ("Qt6::Test", "benchmark::", "GTest::", "gtest", "gmock")
 TEST_FRAMEWORK_INCLUDES = ("benchmark/", "gtest/", "gmock/")
 
+MAP_NAME_RE = re.compile(r"`([^`]+)`")
+MAP_QT_RE = re.compile(r"\bQt (\w+)")
 INCLUDE_RE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.MULTILINE)
 GENEX_RE = re.compile(r"^\$<LINK_ONLY:(.*)>$")
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".cxx")
@@ -75,6 +73,40 @@ def read_targets(path):
     return targets
 
 
+class Row:
+    """One row of the map: a target, its folder and what it may use."""
+
+    def __init__(self, name, folder, uses):
+        self.name = name
+        self.folder = folder
+        self.qt = set(MAP_QT_RE.findall(uses))
+        self.libs = set(MAP_NAME_RE.findall(uses))
+
+
+def read_map(path):
+    """The rows of the first table in the file whose header starts with MAP_HEADER."""
+    rows = {}
+    in_table = False
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            cells = [c.strip() for c in line.strip().strip("|").split("|")] if line.lstrip().startswith("|") else None
+            if cells is None:
+                if rows:
+                    break
+                in_table = False
+                continue
+            if tuple(c.lower() for c in cells[:len(MAP_HEADER)]) == MAP_HEADER:
+                in_table = True
+                continue
+            if not in_table or set("".join(cells)) <= set("-: "):
+                continue
+            names = MAP_NAME_RE.findall(cells[0])
+            folders = MAP_NAME_RE.findall(cells[1])
+            if len(names) == 1 and len(folders) == 1 and len(cells) >= 4:
+                rows[names[0]] = Row(names[0], folders[0], cells[-1])
+    return rows
+
+
 def qt_module(name):
     """The Qt module of an imported Qt target ("Qt6::Widgets" -> "Widgets"), else None."""
     for prefix in ("Qt6::", "Qt::"):
@@ -84,8 +116,9 @@ def qt_module(name):
 
 
 class Checker:
-    def __init__(self, targets, source_root, qt_include_dir):
+    def __init__(self, targets, rows, source_root, qt_include_dir):
         self.targets = targets
+        self.rows = rows
         self.source_root = os.path.realpath(source_root)
         self.qt_include_dir = qt_include_dir
         self.qt_header_modules = {}
@@ -120,10 +153,10 @@ class Checker:
         rel = self.relative_folder(target) if target else None
         return rel is not None and rel.split(os.sep)[0] in ("tests", "bench", "fuzz")
 
-    def reach(self, target):
-        """Every target the target links, directly or through what those pass on."""
+    def passed_on(self, names):
+        """The targets named and everything they pass on to their users."""
         seen = []
-        stack = list(target.links)
+        stack = list(names)
         while stack:
             name = stack.pop()
             if name in seen:
@@ -133,6 +166,16 @@ class Checker:
             if linked:
                 stack.extend(linked.interface)
         return seen
+
+    def reach(self, target):
+        """Every target the target links, directly or through what those pass on."""
+        return self.passed_on(target.links)
+
+    def qt_modules(self, names):
+        """The Qt modules with headers of their own among the targets; Qt6::Platform and the like
+        only carry build flags."""
+        return {m for m in (qt_module(n) for n in names)
+                if m and os.path.isdir(os.path.join(self.qt_include_dir, "Qt" + m))}
 
     def header_module(self, include):
         """The Qt module of a Qt header ("QTextEdit" -> "Widgets"), else None."""
@@ -154,27 +197,34 @@ class Checker:
         self.breaches.append(f"{target.name}: {what}")
 
     def check(self):
-        for target in sorted(self.targets.values(), key=lambda t: t.name):
-            if self.is_product(target):
-                self.check_target(target)
+        products = {t.name: t for t in self.targets.values() if self.is_product(t)}
+        for name in sorted(set(self.rows) - set(products)):
+            self.breaches.append(f"{name}: has a row in {MAP_FILE} but is no product target")
+        for name in sorted(products):
+            self.check_target(products[name])
         return self.breaches
 
     def check_target(self, target):
+        row = self.rows.get(target.name)
+        if row is None:
+            self.breach(target, f"has no row in the map of {MAP_FILE}")
+            return
+        if row.folder != self.relative_folder(target):
+            self.breach(target, f"lives in {self.relative_folder(target)}, not in {row.folder} as {MAP_FILE} says")
         reached = self.reach(target)
-        # Qt modules with headers of their own; Qt6::Platform and the like only carry build flags.
-        qt_reached = {m for m in (qt_module(n) for n in reached)
-                      if m and os.path.isdir(os.path.join(self.qt_include_dir, "Qt" + m))}
+        qt_reached = self.qt_modules(reached)
         libs_reached = {n for n in reached if n in self.targets and self.is_product(self.targets[n])}
-        layer = LAYERS.get(target.name)
+        allowed = self.passed_on(list(row.libs) + [f"Qt6::{m}" for m in row.qt])
+        allowed_qt = self.qt_modules(allowed)
+        allowed_libs = set(allowed)
 
         for name in reached:
             if self.is_test_support(name):
                 self.breach(target, f"links test support {name}")
-        if layer:
-            for module in sorted(qt_reached - layer["qt"]):
-                self.breach(target, f"links Qt {module}, which its layer may not reach")
-            for lib in sorted(libs_reached - layer["libs"]):
-                self.breach(target, f"links {lib}, which its layer may not reach")
+        for module in sorted(qt_reached - allowed_qt):
+            self.breach(target, f"links Qt {module}, which its row in {MAP_FILE} does not allow")
+        for lib in sorted(libs_reached - allowed_libs):
+            self.breach(target, f"links {lib}, which its row in {MAP_FILE} does not allow")
 
         for path, include in self.includes(target):
             where = f"{os.path.relpath(path, self.source_root)} includes <{include}>"
@@ -186,13 +236,13 @@ class Checker:
             elif owner and owner != target.name:
                 if owner not in reached:
                     self.breach(target, f"{where} without linking {owner}")
-                elif layer and owner not in layer["libs"]:
-                    self.breach(target, f"{where}, which its layer may not reach")
+                elif owner not in allowed_libs:
+                    self.breach(target, f"{where}, which its row in {MAP_FILE} does not allow")
             elif module:
                 if module not in qt_reached:
                     self.breach(target, f"{where} without linking Qt {module}")
-                elif layer and module not in layer["qt"]:
-                    self.breach(target, f"{where}, which its layer may not reach")
+                elif module not in allowed_qt:
+                    self.breach(target, f"{where}, which its row in {MAP_FILE} does not allow")
 
     def includes(self, target):
         for folder, _, files in os.walk(target.folder):
@@ -210,11 +260,15 @@ def main(argv):
     parser.add_argument("source_root", help="the source tree")
     parser.add_argument("qt_include_dir", help="the folder that holds QtCore, QtGui, QtWidgets...")
     args = parser.parse_args(argv)
-    breaches = Checker(read_targets(args.targets), args.source_root, args.qt_include_dir).check()
+    rows = read_map(os.path.join(args.source_root, MAP_FILE))
+    if not rows:
+        print(f"no map of the tree (a table headed {' | '.join(MAP_HEADER)} ...) in {MAP_FILE}")
+        return 1
+    breaches = Checker(read_targets(args.targets), rows, args.source_root, args.qt_include_dir).check()
     for line in breaches:
         print(line)
     if breaches:
-        print(f"{len(breaches)} layering breach(es); see CONTRIBUTING.md for what each library may reach")
+        print(f"{len(breaches)} layering breach(es); the map in {MAP_FILE} says what each target may use")
         return 1
     print("layering: every product target keeps to its layer")
     return 0

@@ -3,11 +3,14 @@
 // snippet library (the use is counted; the file is written later on its own thread). The
 // prescribed waits (the Backspaces' pauses, 0.2 s before the insertion, 0.1 s after setting the
 // clipboard) are taken out: the clock only notes them. Repeated expansions and the first one of
-// a command are measured apart, since the first builds what the later ones reuse.
+// a command are measured apart, since the first builds what the later ones reuse; so are a small
+// library and one of 100,000 formatted snippets, where the work must stay the same.
+#include "large_library.h"
 #include "office_roads.h"
 #include "snippet_host.h"
 #include "snippet_library.h"
 
+#include <benchmark/benchmark.h>
 #include <glyphrun/codec.h>
 #include <hotkeys/host_calls.h>
 #include <hotkeys/inserter.h>
@@ -18,8 +21,6 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
@@ -77,9 +78,9 @@ public:
 QJsonObject snippet(const QString &command, const QString &encoded, const QJsonArray &fonts = {},
                     const QJsonArray &sizes = {}, const QJsonArray &links = {})
 {
-    return {{"name", command},   {"group", "Bench"},    {"command", command}, {"encoded_text", encoded},
-            {"font_runs", fonts}, {"size_runs", sizes}, {"link_runs", links}, {"para_runs", QJsonArray()},
-            {"uses", 0}};
+    return {{"name", command},         {"group", "Bench"},          {"command", command},
+            {"encoded_text", encoded}, {"font_runs", fonts},        {"size_runs", sizes},
+            {"link_runs", links},      {"para_runs", QJsonArray()}, {"uses", 0}};
 }
 
 // 2,000 lines of about 70 characters: bold, italic and underlined stretches, a font and a size
@@ -124,12 +125,15 @@ struct Program {
         return std::make_unique<hotkeys::Inserter>(windows, keyboard, clock, calls, office);
     }
 
-    Program()
+    // The signature and the long snippet among more formatted snippets, library_size in all.
+    explicit Program(int library_size)
     {
         const QString signature = "Best regards,\nJane Doe";
-        const QJsonArray snippets{
+        QJsonArray snippets{
             snippet("+sig", glyphrun::encode_runs(signature, {{14, int(signature.size()), true, false, false}})),
             long_snippet()};
+        for (int i = 0; snippets.size() < library_size; ++i)
+            snippets.append(formatted_snippet(i));
         const QString path = folder.filePath("library.json");
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly))
@@ -165,10 +169,14 @@ struct Program {
     }
 };
 
+constexpr int SMALL_LIBRARY = 10;
+constexpr int LARGE_LIBRARY = 100000;
+
 // A command expanded again: what its first expansion built for the clipboard is reused.
-void expansion(benchmark::State &state, const QString &command)
+void expansion(benchmark::State &state, const QString &command, int library_size = SMALL_LIBRARY)
 {
-    Program program;
+    Program program(library_size);
+    program.expand(command);
     for (auto _ : state)
         state.SetIterationTime(program.expand(command));
 }
@@ -176,7 +184,7 @@ void expansion(benchmark::State &state, const QString &command)
 // The first expansion of a command since the program started (or since its snippet changed).
 void first_expansion(benchmark::State &state, const QString &command)
 {
-    Program program;
+    Program program(SMALL_LIBRARY);
     for (auto _ : state) {
         program.inserter = program.fresh_inserter();
         state.SetIterationTime(program.expand(command));
@@ -184,9 +192,10 @@ void first_expansion(benchmark::State &state, const QString &command)
 }
 
 BENCHMARK_CAPTURE(expansion, sig, QString("+sig"))->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(expansion, formatted_2000_lines, QString("+long"))
+BENCHMARK_CAPTURE(expansion, sig_among_100000, QString("+sig"), LARGE_LIBRARY)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(expansion, formatted_2000_lines, QString("+long"))->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(first_expansion, sig, QString("+sig"))->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(first_expansion, formatted_2000_lines, QString("+long"))
     ->UseManualTime()

@@ -1,11 +1,10 @@
 // From process start to the main window shown, on a private X server: the program with a library
-// of 1,000 formatted snippets beside a bare Qt program with an empty main window. Each run also
-// reports the resident memory at that moment (rss_mb). Goal: the program within 3x of the bare
-// program's time and under 1 s, its memory within 2x.
+// of 1,000 and of 100,000 formatted snippets beside a bare Qt program with an empty main window.
+// Each run also reports the resident memory at that moment (rss_mb). Goal: with 1,000 snippets
+// the program within 3x of the bare program's time, its memory within 2x; under 1 s with both.
 
+#include "large_library.h"
 #include "private_x_server.h"
-
-#include <glyphrun/codec.h>
 
 #include <benchmark/benchmark.h>
 
@@ -19,34 +18,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-constexpr int SNIPPETS = 1000;
-
-QJsonObject formatted_snippet(int i)
-{
-    const QString text = QStringLiteral("Dear customer,\nthank you for order %1. It ships today; track it at "
-                                        "https://example.com/track/%1.\nBest regards,\nJane Doe")
-                             .arg(i);
-    const QString encoded = glyphrun::encode_runs(text, {{0, 14, true, false, false}, {text.size() - 8, text.size(), false, true, false}});
-    return {{"name", QStringLiteral("Order reply %1").arg(i)},
-            {"description", "Answer to an order"},
-            {"group", QStringLiteral("Group %1").arg(i % 20)},
-            {"command", QStringLiteral("+order%1").arg(i)},
-            {"encoded_text", encoded},
-            {"font_runs", QJsonArray{QJsonValue(QJsonArray{0, 14, "Arial"})}},
-            {"size_runs", QJsonArray{QJsonValue(QJsonArray{0, 14, 16})}},
-            {"link_runs", QJsonArray()},
-            {"para_runs", QJsonArray()},
-            {"uses", i}};
-}
-
-QByteArray large_library()
-{
-    QJsonArray snippets;
-    for (int i = 0; i < SNIPPETS; ++i)
-        snippets.append(formatted_snippet(i));
-    return QJsonDocument(QJsonObject{{"snippets", snippets}}).toJson();
-}
 
 double resident_mb(qint64 pid)
 {
@@ -72,7 +43,8 @@ void run_to_window(benchmark::State &state, const QString &program, const QProce
         clock.start();
         process.start(program, {});
         QByteArray errors;
-        while (!errors.contains("main window shown") && process.waitForReadyRead(20000))
+        // Reading a large library says nothing for a while: the wait is for the window, not a line.
+        while (!errors.contains("main window shown") && process.waitForReadyRead(120000))
             errors += process.readAllStandardError();
         const double seconds = clock.nsecsElapsed() / 1e9;
         memory = resident_mb(process.processId());
@@ -96,12 +68,12 @@ QProcessEnvironment environment(const QString &data_home)
     return env;
 }
 
-void BM_ProgramWithThousandSnippets(benchmark::State &state)
+void BM_ProgramWithSnippets(benchmark::State &state)
 {
     QTemporaryDir data_home;
     QDir().mkpath(data_home.filePath("ZubDesk"));
     QFile library(data_home.filePath("ZubDesk/library.json"));
-    if (!library.open(QIODevice::WriteOnly) || library.write(large_library()) < 0) {
+    if (!library.open(QIODevice::WriteOnly) || library.write(large_library(int(state.range(0)))) < 0) {
         state.SkipWithError("cannot write the library");
         return;
     }
@@ -116,7 +88,12 @@ void BM_BareQtMainWindow(benchmark::State &state)
 }
 
 BENCHMARK(BM_BareQtMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_ProgramWithThousandSnippets)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ProgramWithSnippets)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 } // namespace
 

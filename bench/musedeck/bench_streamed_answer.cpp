@@ -2,23 +2,8 @@
 // panel's bubble on a shown window. Reported: the longest stretch the GUI thread was busy while
 // the answer streamed in (goal: at most 16 ms), and the time from the delivery of the last piece to
 // the first paint of the bubble showing the whole answer (goal: at most 50 ms).
-#include "loopback_http_server.h"
-#include "musedeck/ai_panel_window.h"
+#include "panel_bench.h"
 #include "stream_chunks.h"
-
-#include <benchmark/benchmark.h>
-#include <musecore/gemini_engine.h>
-
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTextEdit>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -43,31 +28,20 @@ loopback::Reply long_answer()
 }
 
 // Watches the GUI thread while one answer streams in: how long it went without turning to its
-// event loop, when the engine delivered the last piece, and when the bubble first painted the
-// whole answer.
+// event loop from the first piece until the whole answer is on screen, when the engine delivered
+// the last piece, and when the bubble first painted the whole answer.
 class StreamWatch : public QObject {
 public:
     explicit StreamWatch(const QString &whole) : whole_(whole)
     {
-        clock_.start();
-        ticker_.setTimerType(Qt::PreciseTimer);
-        ticker_.setInterval(1);
-        connect(&ticker_, &QTimer::timeout, this, [this] {
-            const qint64 now = clock_.nsecsElapsed();
-            // From the first piece until the whole answer is on screen.
-            if (deliveries_ > 0 && last_tick_ >= 0 && !shown_at_)
-                longest_gap_ = std::max(longest_gap_, now - last_tick_);
-            last_tick_ = now;
-        });
-        ticker_.start();
+        gaps_.count(false);
         qApp->installEventFilter(this);
     }
 
     void watch_bubble(QTextEdit *text) { bubble_text_ = text; }
 
     bool done() const { return shown_at_.has_value(); }
-    // The longest time between two turns of the event loop, less the ticker's own millisecond.
-    double longest_block_ms() const { return std::max<qint64>(longest_gap_ - 1'000'000, 0) / 1e6; }
+    double longest_block_ms() const { return gaps_.longest_block_ms(); }
     double shown_after_last_piece_ms() const { return (*shown_at_ - last_piece_at_) / 1e6; }
 
 protected:
@@ -76,20 +50,19 @@ protected:
         if (event->type() == QEvent::MetaCall && watched->inherits("musecore::GeminiEngine")) {
             // Every piece, then the model's name and the whole answer.
             if (++deliveries_ <= PIECES)
-                last_piece_at_ = clock_.nsecsElapsed();
+                last_piece_at_ = gaps_.nsecs_elapsed();
+            gaps_.count(true);
         } else if (event->type() == QEvent::Paint && bubble_text_ && watched == bubble_text_->viewport() && !shown_at_
                    && bubble_text_->property("text").toString() == whole_) {
-            shown_at_ = clock_.nsecsElapsed();
+            shown_at_ = gaps_.nsecs_elapsed();
+            gaps_.count(false);
         }
         return false;
     }
 
 private:
     const QString whole_;
-    QElapsedTimer clock_;
-    QTimer ticker_;
-    qint64 last_tick_ = -1;
-    qint64 longest_gap_ = 0;
+    GuiBlockWatch gaps_;
     int deliveries_ = 0;
     qint64 last_piece_at_ = 0;
     std::optional<qint64> shown_at_;
@@ -98,17 +71,7 @@ private:
 
 void BM_StreamedAnswerIntoBubble(benchmark::State &state)
 {
-    QTemporaryDir folder;
-    loopback::LoopbackHttpServer server;
-    for (const QString &model : musecore::MODELS)
-        server.set_reply("/v1beta/models/" + model.toUtf8() + ":streamGenerateContent", long_answer());
-    QFile services(folder.filePath(QStringLiteral("services.json")));
-    services.open(QIODevice::WriteOnly);
-    services.write(QJsonDocument(QJsonObject{{"ai_service",
-                                              QJsonObject{{"origin", server.origin().toString()}, {"key", "bench"}}}})
-                       .toJson());
-    services.close();
-    qputenv("ZUB_SERVICES_FILE", services.fileName().toUtf8());
+    const BenchAiService service(long_answer());
 
     QString whole;
     for (int i = 0; i < PIECES; ++i)
@@ -119,22 +82,11 @@ void BM_StreamedAnswerIntoBubble(benchmark::State &state)
     double slowest_finish = 0;
     for (auto _ : state) {
         musedeck::AIPanelWindow panel([] { return QStringLiteral("Dear customer"); }, [](const QString &) {});
-        panel.show();
-        // Opening the window is not part of the answer: it is shown and settled before the question goes.
-        if (!QTest::qWaitForWindowExposed(&panel)) {
-            state.SkipWithError("the panel was never shown");
+        if (!show_settled(panel, state))
             return;
-        }
-        QTest::qWait(200);
         StreamWatch watch(whole);
-        panel.findChild<QTextEdit *>(QStringLiteral("AIInput"))->setPlainText(QStringLiteral("Tell me more"));
-        panel.findChild<QPushButton *>(QStringLiteral("AISendBtn"))->click();
-        watch.watch_bubble(panel.findChildren<QTextEdit *>(QStringLiteral("BubbleText")).last());
-        QElapsedTimer limit;
-        limit.start();
-        while (!watch.done() && limit.elapsed() < 60000)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (!watch.done()) {
+        watch.watch_bubble(send(panel, QStringLiteral("Tell me more")));
+        if (!handle_events_until([&] { return watch.done(); })) {
             state.SkipWithError("the whole answer was never shown");
             return;
         }

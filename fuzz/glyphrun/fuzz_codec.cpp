@@ -9,6 +9,8 @@
 // list, a paragraph spec, ...), or, when switch 0x01 is set, only the text as raw UTF-16 so
 // that lone surrogates occur.
 
+#include "splice_map.h"
+
 #include <glyphrun/codec.h>
 #include <glyphrun/positions.h>
 #include <glyphrun/runs.h>
@@ -66,6 +68,7 @@ void check_codec(const QString &text)
     // runs written again) reads back the same.
     const Decoded underlined = decode_runs(underline_units(text, {{n / 3, n}}));
     require(underlined.plain == decoded.plain);
+    require(decode_runs(text, [n](const QString &) { return Ranges{{n / 3, n}}; }) == underlined);
     const Decoded whole = decode_runs(underline_units(text, {{0, n}}));
     qsizetype covered = 0;
     for (const StyleRun &run : whole.style_runs)
@@ -89,8 +92,8 @@ bool is_run_item(const QJsonValue &item)
 void check_runs(const QString &plain, const QJsonValue &value)
 {
     const qsizetype n = plain.toUcs4().size();
-    for (const ValueKinds kinds : {ValueKinds(ValueKind::Text), ValueKinds(ValueKind::Number),
-                                   ValueKinds(ValueKind::Map), ValueKinds(0xF)}) {
+    for (const ValueKinds kinds :
+         {ValueKinds(ValueKind::Text), ValueKinds(ValueKind::Number), ValueKinds(ValueKind::Map), ValueKinds(0xF)}) {
         for (const StoredRun &run : valid_runs(value, n, kinds))
             require(run.start >= 0 && run.start < run.end && run.end <= n);
     }
@@ -116,14 +119,15 @@ void check_runs(const QString &plain, const QJsonValue &value)
     require(spaced_lines(lines, value).size() == lines.size());
 
     // Shift the list along splices that swap every "\n" for two code points.
-    QList<Splice> splices;
+    QList<detail::Splice> splices;
     qsizetype index = 0;
     for (const uint c : plain.toUcs4()) {
         if (c == '\n')
             splices.append({index, index + 1, 2});
         ++index;
     }
-    const std::optional<QList<QJsonArray>> moved = shift_runs(plain, splices, {items, {}});
+    const std::optional<QList<QJsonArray>> moved =
+        detail::move_run_lists({items, {}}, {detail::SpliceMap(plain, splices)});
     if (!moved) {
         require(std::any_of(items.begin(), items.end(), [](const QJsonValue &item) { return !is_run_item(item); }));
         return;

@@ -21,10 +21,10 @@
 struct ScriptedPrompts final : app::HostPrompts {
     std::deque<app::UnsavedChoice> unsaved_answers;
     std::deque<bool> delete_answers;
-    std::deque<QString> text_answers;  // an empty text stands for Cancel
-    QStringList asked;                 // every question and message, in order
+    std::deque<QString> text_answers; // an empty text stands for Cancel
+    QStringList asked;                // every question and message, in order
     QStringList problems;
-    QStringList infos;                 // the messages of tell_info
+    QStringList infos; // the messages of tell_info
 
     app::UnsavedChoice ask_unsaved(QWidget *, const QString &name) override
     {
@@ -66,9 +66,15 @@ struct ScriptedPrompts final : app::HostPrompts {
 inline QJsonObject snippet_record(const QString &name, const QString &group, const QString &command,
                                   const QString &text, qint64 uses = 0)
 {
-    return {{"name", name},       {"description", QString()}, {"group", group},
-            {"command", command}, {"encoded_text", text},     {"font_runs", QJsonArray()},
-            {"size_runs", QJsonArray()}, {"link_runs", QJsonArray()}, {"para_runs", QJsonArray()},
+    return {{"name", name},
+            {"description", QString()},
+            {"group", group},
+            {"command", command},
+            {"encoded_text", text},
+            {"font_runs", QJsonArray()},
+            {"size_runs", QJsonArray()},
+            {"link_runs", QJsonArray()},
+            {"para_runs", QJsonArray()},
             {"uses", uses}};
 }
 
@@ -98,8 +104,11 @@ public:
         file.write(content);
     }
 
+    // The file once the window's edits are written.
     QJsonObject read_file() const
     {
+        if (library && !QTest::qWaitFor([this] { return !library->edits_unwritten(); }, 10000))
+            qWarning("the window's edits were not written within 10 s");
         QFile file(library_path());
         if (!file.open(QIODevice::ReadOnly))
             return {};

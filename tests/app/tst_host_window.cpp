@@ -9,13 +9,29 @@
 #include <resources/settings.h>
 
 #include <QCloseEvent>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSignalSpy>
 #include <QTextEdit>
 
 Q_DECLARE_METATYPE(app::UnsavedChoice)
+
+namespace {
+
+// The rows a list shows selected, and its current row.
+QString selection_text(const QListWidget *list)
+{
+    QStringList rows;
+    for (const QListWidgetItem *item : list->selectedItems())
+        rows << item->text();
+    rows.sort();
+    return QStringLiteral("%1 [%2]").arg(list->currentItem() ? list->currentItem()->text() : "-", rows.join(", "));
+}
+
+} // namespace
 
 class TestHostWindow : public QObject {
     Q_OBJECT
@@ -114,10 +130,14 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("problem");
-        QTest::newRow("another snippet's") << "thanks" << "already used by the snippet \u201CThanks\u201D";
-        QTest::newRow("another's, other case") << "ADDR" << "already used by the snippet \u201CAddress\u201D";
-        QTest::newRow("with a space") << "best regards" << "cannot hold a space";
-        QTest::newRow("plus alone") << "+" << "at least one character";
+        QTest::newRow("another snippet's") << "thanks"
+                                           << "already used by the snippet \u201CThanks\u201D";
+        QTest::newRow("another's, other case") << "ADDR"
+                                               << "already used by the snippet \u201CAddress\u201D";
+        QTest::newRow("with a space") << "best regards"
+                                      << "cannot hold a space";
+        QTest::newRow("plus alone") << "+"
+                                    << "at least one character";
         QTest::newRow("too long to be typed") << QString(50, 'x') << "at most 50 characters";
     }
     void a_command_that_cannot_be_stored_is_refused()
@@ -152,13 +172,13 @@ private slots:
         QCOMPARE(f.rows(w().snippetList), QStringList());
         QCOMPARE(f.read_file()["groups"].toArray().toVariantList(), QVariantList({"Mail", "Contact", "Work"}));
 
-        w().btnAddGroup->click();  // "mail" looks like "Mail"
+        w().btnAddGroup->click(); // "mail" looks like "Mail"
         QCOMPARE(f.prompts->problems.size(), 1);
         QVERIFY(f.prompts->problems.first().contains("already a group"));
-        w().btnAddGroup->click();  // cancelled
+        w().btnAddGroup->click(); // cancelled
         QCOMPARE(f.rows(w().groupList).size(), 3);
 
-        f.open(f.read_file());  // the next start
+        f.open(f.read_file()); // the next start
         QCOMPARE(f.rows(w().groupList), QStringList({"Mail", "Contact", "Work"}));
     }
 
@@ -191,7 +211,7 @@ private slots:
         w().btnDeleteSelectedGroups->click();
         QCOMPARE(f.rows(w().groupList), QStringList({"Mail"}));
         QCOMPARE(f.stored_snippets().size(), 2);
-        QCOMPARE(w().nameField->text(), "Thanks");  // the open snippet stays open
+        QCOMPARE(w().nameField->text(), "Thanks"); // the open snippet stays open
         QCOMPARE(w().current_snippet(), 1);
     }
 
@@ -236,7 +256,7 @@ private slots:
     void the_group_selector_moves_a_snippet()
     {
         f.pick(w().snippetList, "Thanks");
-        w().comboGroupBtn->setText("Contact");  // what choosing from its menu does
+        w().comboGroupBtn->setText("Contact"); // what choosing from its menu does
         QVERIFY(w().has_unsaved_changes());
         w().save_snippet();
         QCOMPARE(f.stored_snippets()[1].toObject()["group"].toString(), "Contact");
@@ -254,8 +274,10 @@ private slots:
         QTest::addColumn<QString>("stored");
         for (const QString leave : {"snippet", "group", "close", "new snippet", "new group"}) {
             QTest::addRow("%s, save", qPrintable(leave)) << leave << app::UnsavedChoice::Save << true << "Edited";
-            QTest::addRow("%s, discard", qPrintable(leave)) << leave << app::UnsavedChoice::Discard << true << "Signature";
-            QTest::addRow("%s, cancel", qPrintable(leave)) << leave << app::UnsavedChoice::Cancel << false << "Signature";
+            QTest::addRow("%s, discard", qPrintable(leave))
+                << leave << app::UnsavedChoice::Discard << true << "Signature";
+            QTest::addRow("%s, cancel", qPrintable(leave))
+                << leave << app::UnsavedChoice::Cancel << false << "Signature";
         }
     }
     void unsaved_changes_are_never_lost_silently()
@@ -329,10 +351,10 @@ private slots:
     void the_theme_is_remembered()
     {
         w().set_dark_theme(true);
-        QCOMPARE(resources::load_settings()["theme"].toString(), "dark");
+        QCOMPARE(resources::load_user_settings()["theme"].toString(), "dark");
         QVERIFY(app::dark_theme_chosen());
         w().set_dark_theme(false);
-        QCOMPARE(resources::load_settings()["theme"].toString(), "light");
+        QCOMPARE(resources::load_user_settings()["theme"].toString(), "light");
         QVERIFY(!app::dark_theme_chosen());
     }
 
@@ -389,7 +411,7 @@ private slots:
         w().descriptionField->setText("typed but not saved");
         write_outside(snippet_record("Hello", "Mail", "+hi", "Hello!"), 2);
         w().save_snippet();
-        QCOMPARE(f.prompts->problems.size(), 1);
+        QTRY_COMPARE(f.prompts->problems.size(), 1);
         QVERIFY(f.prompts->problems.first().contains("changed outside Zub Snippets"));
         QCOMPARE(f.stored_snippets()[2].toObject()["name"].toString(), "Hello");
         QCOMPARE(f.stored_snippets()[1].toObject()["description"].toString(), "");
@@ -399,6 +421,168 @@ private slots:
         QCOMPARE(f.prompts->problems.size(), 1);
         QCOMPARE(f.stored_snippets()[1].toObject()["description"].toString(), "typed but not saved");
         QCOMPARE(f.stored_snippets()[2].toObject()["name"].toString(), "Hello");
+    }
+
+    // Replaces one field of a stored snippet, as someone else writing the file would, and waits
+    // until the program has read the file again.
+    void change_outside(qsizetype index, const QString &key, const QString &value)
+    {
+        QSignalSpy read_again(f.library.get(), &app::SnippetLibrary::snippets_changed);
+        QJsonObject content = f.read_file();
+        QJsonArray snippets = content["snippets"].toArray();
+        QJsonObject snippet = snippets[index].toObject();
+        snippet[key] = value;
+        snippets[index] = snippet;
+        content["snippets"] = snippets;
+        QSaveFile file(f.library_path());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(content).toJson());
+        QVERIFY(file.commit());
+        QTRY_VERIFY_WITH_TIMEOUT(read_again.count() > 0, 10000);
+    }
+
+    // The shown snippet is Signature; someone else changes a body while the window is open.
+    void a_save_keeps_the_outside_change_of_a_body_data()
+    {
+        QTest::addColumn<qsizetype>("changed");  // the record changed outside
+        QTest::addColumn<bool>("edited_before"); // the name was edited before the file changed
+        QTest::addColumn<bool>("told");          // the first save says the snippet changed
+        QTest::newRow("another snippet changed outside") << qsizetype(1) << true << false;
+        QTest::newRow("the shown snippet changed, with an unsaved edit") << qsizetype(0) << true << true;
+        QTest::newRow("the shown snippet changed, then edited") << qsizetype(0) << false << false;
+    }
+    void a_save_keeps_the_outside_change_of_a_body()
+    {
+        QFETCH(qsizetype, changed);
+        QFETCH(bool, edited_before);
+        QFETCH(bool, told);
+        f.pick(w().snippetList, "Signature");
+        if (edited_before)
+            w().nameField->setText("Sign-off");
+        change_outside(changed, "encoded_text", "Changed outside, and longer");
+        if (!edited_before) {
+            QCOMPARE(f.body_text(), "Changed outside, and longer"); // the form follows the file
+            QVERIFY(!w().has_unsaved_changes());
+            w().nameField->setText("Sign-off");
+        }
+        QCOMPARE(w().nameField->text(), "Sign-off");
+
+        w().save_snippet();
+        if (told) {
+            QCOMPARE(f.prompts->problems.size(), 1);
+            QVERIFY2(f.prompts->problems.first().contains("changed outside Zub Snippets"),
+                     qPrintable(f.prompts->problems.first()));
+            QCOMPARE(f.stored_snippets()[0].toObject()["name"].toString(), "Signature");
+            QCOMPARE(w().nameField->text(), "Sign-off"); // the edit stays in the form
+            QVERIFY(w().has_unsaved_changes());
+            w().save_snippet();
+        }
+        QCOMPARE(f.prompts->problems.size(), told ? 1 : 0);
+        const QJsonArray stored = f.stored_snippets();
+        QCOMPARE(stored[0].toObject()["name"].toString(), "Sign-off");
+        QCOMPARE(stored[changed].toObject()["encoded_text"].toString(), "Changed outside, and longer");
+        if (changed != 0)
+            QCOMPARE(stored[0].toObject()["encoded_text"].toString(), "Best regards");
+        QVERIFY(!w().has_unsaved_changes());
+    }
+
+    // The user edits Signature, moves to another row and answers Cancel: both lists show the
+    // selection they had, and a delete acts on it.
+    void cancel_puts_the_selection_back_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("target"); // the row clicked, or empty for the Down key
+        QTest::newRow("group, clicked") << "groups"
+                                        << "Contact";
+        QTest::newRow("group, Down key") << "groups"
+                                         << "";
+        QTest::newRow("snippet, clicked") << "snippets"
+                                          << "Thanks";
+        QTest::newRow("snippet, Down key") << "snippets"
+                                           << "";
+    }
+    void cancel_puts_the_selection_back()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, target);
+        w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w()));
+        f.pick(w().snippetList, "Signature");
+        if (list == "groups") // a second selected row, not the current one
+            f.row(w().snippetList, "Thanks")->setSelected(true);
+        QCoreApplication::processEvents();
+        w().nameField->setText("Edited");
+        const QString groups_before = selection_text(w().groupList);
+        const QString snippets_before = selection_text(w().snippetList);
+
+        f.prompts->unsaved_answers = {app::UnsavedChoice::Cancel};
+        QListWidget *moved = list == "groups" ? w().groupList : w().snippetList;
+        moved->setFocus();
+        if (target.isEmpty()) {
+            QTest::keyClick(moved, Qt::Key_Down);
+        } else {
+            const QRect place = moved->visualItemRect(f.row(moved, target));
+            QTest::mouseClick(moved->viewport(), Qt::LeftButton, {}, place.center());
+        }
+        QCOMPARE(f.prompts->asked, QStringList({"unsaved Edited"}));
+        QTRY_COMPARE(selection_text(w().groupList), groups_before);
+        QTRY_COMPARE(selection_text(w().snippetList), snippets_before);
+        QCOMPARE(w().current_group(), "Mail");
+        QCOMPARE(w().nameField->text(), "Edited");
+
+        f.prompts->delete_answers = {false};
+        if (list == "groups") {
+            w().btnDeleteSelectedGroups->click();
+            QVERIFY2(f.prompts->asked.last().startsWith("Delete the group \u201CMail\u201D"),
+                     qPrintable(f.prompts->asked.last()));
+        } else {
+            QTest::keyClick(w().snippetList, Qt::Key_Delete);
+            QCOMPARE(f.prompts->asked.last(), "Delete the snippet \u201CSignature\u201D? This cannot be undone.");
+        }
+    }
+
+    // After a deletion the form shows what is selected, or is empty: moving on asks nothing.
+    void a_deletion_leaves_no_phantom_form_data()
+    {
+        QTest::addColumn<QString>("deleted");
+        QTest::addColumn<QString>("shown_group");
+        QTest::newRow("an added group, still empty") << "new group"
+                                                     << "Mail";
+        QTest::newRow("the group of the open snippet") << "group"
+                                                       << "Contact";
+        QTest::newRow("the open snippet") << "snippet"
+                                          << "Mail";
+    }
+    void a_deletion_leaves_no_phantom_form()
+    {
+        QFETCH(QString, deleted);
+        QFETCH(QString, shown_group);
+        f.prompts->delete_answers = {true};
+        f.prompts->text_answers = {"Work"};
+        w().btnAddGroup->click();
+        QCOMPARE(w().current_group(), "Work");
+        if (deleted != "new group") {
+            f.pick(w().groupList, "Mail");
+            f.pick(w().snippetList, "Thanks");
+        }
+        if (deleted == "snippet") {
+            w().btnDelete->click();
+        } else {
+            w().groupList->clearSelection();
+            f.row(w().groupList, w().current_group())->setSelected(true);
+            w().btnDeleteSelectedGroups->click();
+        }
+        QCOMPARE(w().current_group(), shown_group);
+        QCOMPARE(w().current_snippet(), -1);
+        QCOMPARE(w().nameField->text(), QString());
+        QCOMPARE(w().comboGroupBtn->text(), shown_group);
+        QVERIFY(!w().has_unsaved_changes());
+
+        const QStringList others = f.rows(w().groupList).filter(QRegularExpression("^(?!" + shown_group + "$)"));
+        QVERIFY(!others.isEmpty());
+        f.pick(w().groupList, others.first());
+        QVERIFY2(!f.prompts->asked.join('\n').contains("unsaved"), qPrintable(f.prompts->asked.join('\n')));
+        QCOMPARE(w().comboGroupBtn->text(), w().current_group());
     }
 };
 

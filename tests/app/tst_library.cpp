@@ -1,11 +1,13 @@
-// The snippet library without the running program: counting a use in the records, writing uses
-// into the file's current version so that outside edits survive, and the library object that
-// counts at once, writes later on its own thread and reads the file again when someone else
-// changes it.
+// The snippet library without the running program: counting a use in the records, writing only
+// over the version of the file known, and the library object that counts at once, writes edits and
+// uses on its own thread and reads the file again when someone else changes it.
 
 #include "library_disk.h"
+#include "library_index.h"
 #include "library_records.h"
 #include "snippet_library.h"
+
+#include <hotkeys/command_table.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +17,7 @@
 #include <QTest>
 
 #include <limits>
+#include <optional>
 
 using namespace app;
 
@@ -63,7 +66,7 @@ private slots:
     void count_data()
     {
         QTest::addColumn<QJsonValue>("stored");
-        QTest::addColumn<QJsonValue>("counted");  // undefined: left as it was
+        QTest::addColumn<QJsonValue>("counted"); // undefined: left as it was
         QTest::newRow("zero") << QJsonValue(0) << QJsonValue(1);
         QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << QJsonValue(1);
         QTest::newRow("null") << QJsonValue(QJsonValue::Null) << QJsonValue(1);
@@ -83,7 +86,7 @@ private slots:
         QFETCH(QJsonValue, stored);
         QFETCH(QJsonValue, counted);
         SnippetRecords records{record("+sig", "Best", stored)};
-        const UseResult result = record_uses(records, "+sig");
+        const UseResult result = count_uses(records[0]);
         if (counted.isUndefined()) {
             QCOMPARE(result, UseResult::NotANumber);
             QCOMPARE(records[0].value("uses"), stored);
@@ -96,17 +99,58 @@ private slots:
     // The snippet the command table chose: the last one with the trigger and a text.
     void one_use_for_the_chosen_snippet()
     {
-        SnippetRecords records{record("Sig", "first"), record("+SIG", "second"), record("+sig", ""),
-                               record("+other", "x")};
-        QCOMPARE(record_uses(records, "+sig", 3), UseResult::Counted);
-        QCOMPARE(records[0]["uses"].toInteger(), 0);
-        QCOMPARE(records[1]["uses"].toInteger(), 3);
-        QCOMPARE(records[2]["uses"].toInteger(), 0);
-        QCOMPARE(records[3]["uses"].toInteger(), 0);
-        QCOMPARE(record_uses(records, "+gone"), UseResult::NoSnippet);
-        // The command table agrees on the body.
-        const auto entries = command_entries(records);
-        QCOMPARE(entries.size(), 4);
+        const SnippetRecords records{record("Sig", "first"), record("+SIG", "second"), record("+sig", ""),
+                                     record("+other", "x")};
+        const LibraryIndex index(records);
+        QCOMPARE(index.chosen("+sig"), 1);
+        QCOMPARE(index.chosen("+gone"), -1);
+        const auto table = hotkeys::build_command_table(command_entries(records));
+        QCOMPARE(table->value("+sig").encoded_text, records[index.chosen("+sig")]["encoded_text"].toString());
+    }
+
+    // A large file is cut into runs of items parsed on several threads: together they are what
+    // the whole text holds, and a text that cannot be cut so is parsed whole, unchanged.
+    void a_text_cut_in_pieces_holds_the_whole_library_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("cut");
+        const QJsonObject library{{"groups", QJsonArray{"Mail"}},
+                                  {"snippets",
+                                   QJsonArray{record("+a", "one"), record("+b", "two [three], \"four\""),
+                                              record("+c", "back\\slash {"), record("+d", "five")}},
+                                  {"sync", QJsonObject{{"devices", QJsonArray{QJsonArray{1, 2}, "]"}}}}};
+        QTest::newRow("indented") << QJsonDocument(library).toJson(QJsonDocument::Indented) << true;
+        QTest::newRow("compact") << QJsonDocument(library).toJson(QJsonDocument::Compact) << true;
+        QTest::newRow("list first, spaces around")
+            << QByteArray(" { \"snippets\" : [ {\"command\":\"+x\"} , {} ,{\"a\":[]} ] , \"k\" : 1 } ") << true;
+        QTest::newRow("one snippet") << QByteArray("{\"snippets\": [{\"command\": \"+x\"}]}") << true;
+        QTest::newRow("no list") << QByteArray("{\"groups\": []}") << false;
+        QTest::newRow("empty list") << QByteArray("{\"snippets\": []}") << true;
+        QTest::newRow("list twice") << QByteArray("{\"snippets\": [{}], \"snippets\": [{}, {}]}") << false;
+        QTest::newRow("trailing comma") << QByteArray("{\"snippets\": [{}, ]}") << false;
+        QTest::newRow("cut short") << QByteArray("{\"snippets\": [{\"a\": \"b}]}") << false;
+        QTest::newRow("not an object") << QByteArray("[{\"snippets\": [{}]}]") << false;
+    }
+    void a_text_cut_in_pieces_holds_the_whole_library()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, cut);
+        const ParsedLibrary whole = parse_library(text);
+        for (const int runs : {1, 2, 3, 8}) {
+            QByteArray cut_text = text;
+            cut_text.detach();
+            const std::optional<LibraryPieces> pieces = split_library(cut_text, runs);
+            QCOMPARE(pieces.has_value(), cut);
+            if (!pieces)
+                continue;
+            QVERIFY(pieces->item_runs.size() <= runs);
+            const std::optional<ParsedLibrary> parsed = parse_pieces(*pieces);
+            QVERIFY(parsed);
+            QCOMPARE(parsed->records, whole.records);
+            QCOMPARE(parsed->header, whole.header);
+            join_library(cut_text, *pieces);
+            QCOMPARE(cut_text, text);
+        }
     }
 
     void examples_written_when_missing()
@@ -117,48 +161,34 @@ private slots:
         QCOMPARE(read_file(path()), example_snippets());
     }
 
-    // Someone else writes the file between two uses: the second use goes into their version.
-    void use_written_into_an_outside_edit()
+    // Someone else writes the file between two writes: the second is not done, their version is
+    // read instead, and a write made from the version before it is refused as well.
+    void never_written_over_an_outside_edit()
     {
         write_file(path(), file_text({record("+sig", "Best", 5)}));
         LibraryDisk disk(path());
-        QVERIFY(disk.open().error.isEmpty());
-        QVERIFY(disk.write_uses({{"+sig", 1}}).written);
+        const ReadLibrary opened = disk.open();
+        QVERIFY(opened.error.isEmpty());
+        QVERIFY(disk.write({record("+sig", "Best", 6)}, opened.header, 0).written);
 
         SnippetRecords edited = read_file(path());
         edited[0]["description"] = "edited by hand";
-        edited.append(record("+new", "New", 0));
-        QTest::qWait(20);  // a later modification time, on file systems with a coarse clock
+        QTest::qWait(20); // a later modification time, on file systems with a coarse clock
         write_file(path(), file_text(edited) + "\n");
 
-        const LibraryDisk::Write write = disk.write_uses({{"+sig", 2}});
-        QVERIFY(write.written);
-        QVERIFY(write.reloaded);
-        const SnippetRecords now = read_file(path());
-        QCOMPARE(now.size(), 2);
-        QCOMPARE(now[0]["description"].toString(), "edited by hand");
-        QCOMPARE(now[0]["uses"].toInteger(), 8);
-        QCOMPARE(now[1]["command"].toString(), "+new");
-        QVERIFY(!disk.reload().changed);  // its own write is the version it knows
-    }
+        const LibraryDisk::Write refused = disk.write({record("+sig", "Best", 7)}, opened.header, 0);
+        QVERIFY(!refused.written);
+        QVERIFY(refused.reload.changed);
+        QCOMPARE(refused.reload.version, 1);
+        QCOMPARE(refused.reload.records, edited);
+        QVERIFY(disk.write({record("+sig", "Best", 7)}, opened.header, 0).stale);
+        QCOMPARE(read_file(path()), edited);
 
-    // A file someone broke is never written over; the uses wait for a readable file.
-    void broken_file_left_alone()
-    {
-        write_file(path(), file_text({record("+sig", "Best", 5)}));
-        LibraryDisk disk(path());
-        QVERIFY(disk.open().error.isEmpty());
-        QTest::qWait(20);
-        write_file(path(), "{ broken");
-        const LibraryDisk::Write write = disk.write_uses({{"+sig", 1}});
-        QVERIFY(!write.written);
-        QVERIFY(write.retry);
-        QVERIFY(!write.problems.isEmpty());
-        QFile file(path());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), "{ broken");
+        edited[0]["uses"] = 7;
+        QVERIFY(disk.write(edited, opened.header, 1).written);
+        QCOMPARE(read_file(path()), edited);
+        QVERIFY(!disk.reload().changed); // its own write is the version it knows
     }
-
     // A use is counted at once but written later, off the GUI thread; closing writes the rest.
     void uses_written_after_the_expansion()
     {
@@ -169,7 +199,7 @@ private slots:
             QVERIFY(library.record_use("+sig"));
             QVERIFY(library.record_use("+sig"));
             QCOMPARE(library.records()[0]["uses"].toInteger(), 2);
-            QCOMPARE(read_file(path())[0]["uses"].toInteger(), 0);  // not yet written
+            QCOMPARE(read_file(path())[0]["uses"].toInteger(), 0); // not yet written
             QTRY_COMPARE_WITH_TIMEOUT(read_file(path())[0]["uses"].toInteger(), 2, 10000);
             QVERIFY(library.record_use("+sig"));
             library.close();
@@ -194,6 +224,51 @@ private slots:
         library.close();
         QCOMPARE(read_file(path())[0]["uses"].toInteger(), 11);
         QCOMPARE(read_file(path())[1]["command"].toString(), "+new");
+    }
+
+    // An edit holds at once and is written on the writer's thread; one that meets an outside
+    // change not read yet is not written, and that version is taken with the uses counted here.
+    void edits_written_after_the_call_data()
+    {
+        QTest::addColumn<bool>("changed_outside");
+        QTest::newRow("file as known") << false;
+        QTest::newRow("file changed outside") << true;
+    }
+    void edits_written_after_the_call()
+    {
+        QFETCH(bool, changed_outside);
+        write_file(path(), file_text({record("+sig", "Best", 0)}));
+        SnippetLibrary library(path());
+        QVERIFY(library.load());
+        QSignalSpy not_saved(&library, &SnippetLibrary::edits_not_saved);
+        QSignalSpy changed(&library, &SnippetLibrary::snippets_changed);
+        QVERIFY(library.record_use("+sig"));
+        if (changed_outside) {
+            QTest::qWait(20);
+            write_file(path(), file_text({record("+sig", "Best by hand", 10)}));
+        }
+        QJsonObject edited = library.records()[0];
+        edited["description"] = "edited";
+        QVERIFY(library.store_snippet(0, edited));
+        QVERIFY(library.store_snippet(1, record("+new", "New")));
+        QCOMPARE(library.records().size(), 2);
+        QCOMPARE(library.index().chosen("+new"), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!library.edits_unwritten(), 10000);
+        if (changed_outside) {
+            QCOMPARE(not_saved.count(), 1);
+            QCOMPARE(not_saved.first().at(1).toBool(), true);
+            QCOMPARE(changed.count(), 1);
+            QCOMPARE(library.records().size(), 1);
+            QCOMPARE(library.records()[0]["encoded_text"].toString(), "Best by hand");
+            QCOMPARE(library.records()[0]["uses"].toInteger(), 11);
+            QCOMPARE(read_file(path())[0]["encoded_text"].toString(), "Best by hand");
+        } else {
+            QCOMPARE(not_saved.count(), 0);
+            QCOMPARE(read_file(path()), library.records());
+            QCOMPARE(read_file(path())[0]["uses"].toInteger(), 1);
+        }
+        library.close();
+        QCOMPARE(read_file(path())[0]["uses"].toInteger(), changed_outside ? 11 : 1);
     }
 };
 

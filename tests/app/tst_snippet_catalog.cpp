@@ -1,5 +1,6 @@
-// The library's rules without a window: the groups the user sees, the typed command, finding a
-// snippet again after an outside change, deletions and the time-saved figure.
+// The library's rules without a window: the groups the user sees, the index kept up to date, the
+// typed command, finding a snippet again after an outside change, deletions and the time-saved
+// figure.
 
 #include "snippet_catalog.h"
 
@@ -8,8 +9,8 @@
 
 namespace {
 
-QJsonObject record(const QString &name, const QJsonValue &group, const QString &command = {},
-                   const QString &text = {}, const QJsonValue &uses = 0)
+QJsonObject record(const QString &name, const QJsonValue &group, const QString &command = {}, const QString &text = {},
+                   const QJsonValue &uses = 0)
 {
     QJsonObject r{{"name", name}, {"command", command}, {"encoded_text", text}, {"uses", uses}};
     if (!group.isUndefined())
@@ -43,17 +44,66 @@ private slots:
         QFETCH(QStringList, stored);
         QFETCH(app::SnippetRecords, records);
         QFETCH(QStringList, shown);
-        QCOMPARE(app::group_names(stored, records), shown);
+        QCOMPARE(app::LibraryIndex(records).group_names(stored), shown);
+    }
+
+    // The index kept up to date one record at a time answers as one built afresh.
+    void an_index_kept_up_to_date_answers_as_a_new_one_data()
+    {
+        QTest::addColumn<app::SnippetRecords>("before");
+        QTest::addColumn<qsizetype>("changed"); // the record replaced, or the number of records for one added
+        QTest::addColumn<QJsonObject>("record");
+        QTest::newRow("command takes another snippet's trigger")
+            << app::SnippetRecords{record("a", "G", "+x", "t"), record("b", "G", "+y", "t")} << qsizetype(0)
+            << record("a", "G", "+Y", "t");
+        QTest::newRow("text emptied: an earlier snippet expands")
+            << app::SnippetRecords{record("a", "G", "+x", "t"), record("b", "G", "+X", "u")} << qsizetype(1)
+            << record("b", "G", "+x", "");
+        QTest::newRow("moved to another group, which empties its own")
+            << app::SnippetRecords{record("a", "G1", "+x", "t"), record("b", "G2")} << qsizetype(0)
+            << record("a", "G2", "+x", "t");
+        QTest::newRow("uses counted") << app::SnippetRecords{record("a", "G", "+x", "a longer text", 1)} << qsizetype(0)
+                                      << record("a", "G", "+x", "a longer text", 10);
+        QTest::newRow("added") << app::SnippetRecords{record("a", "G", "+x", "t")} << qsizetype(1)
+                               << record("c", "G3", "+z", "some text", 2);
+    }
+    void an_index_kept_up_to_date_answers_as_a_new_one()
+    {
+        QFETCH(app::SnippetRecords, before);
+        QFETCH(qsizetype, changed);
+        QFETCH(QJsonObject, record);
+        app::LibraryIndex kept(before);
+        app::SnippetRecords after = before;
+        if (changed == before.size()) {
+            after.append(record);
+            kept.append(record);
+        } else {
+            after[changed] = record;
+            kept.replace(changed, before[changed], record);
+        }
+        const app::LibraryIndex fresh(after);
+        for (const QString trigger : {"+x", "+y", "+z"}) {
+            QCOMPARE(kept.chosen(trigger), fresh.chosen(trigger));
+            QCOMPARE(kept.with_trigger(trigger), fresh.with_trigger(trigger));
+        }
+        QCOMPARE(kept.group_names({}), fresh.group_names({}));
+        for (const QString &group : fresh.group_names({"G", "G1", "G2", "G3"}))
+            QCOMPARE(kept.in_group(group), fresh.in_group(group));
+        QCOMPARE(kept.characters_saved(), fresh.characters_saved());
     }
 
     void full_command_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("command");
-        QTest::newRow("plain") << "sig" << "+sig";
-        QTest::newRow("plus typed too") << "+sig" << "+sig";
-        QTest::newRow("spaces at the ends") << "  Sig " << "+Sig";
-        QTest::newRow("nothing") << "   " << "";
+        QTest::newRow("plain") << "sig"
+                               << "+sig";
+        QTest::newRow("plus typed too") << "+sig"
+                                        << "+sig";
+        QTest::newRow("spaces at the ends") << "  Sig "
+                                            << "+Sig";
+        QTest::newRow("nothing") << "   "
+                                 << "";
     }
     void full_command()
     {
@@ -80,12 +130,12 @@ private slots:
 
     void deleting_snippets_by_index_in_any_order()
     {
-        app::LibraryEdit edit{{}, {record("a", "G"), record("b", "G"), record("c", "H"), record("d", "G")}};
+        app::LibraryEdit edit{{"G", "H"}, {record("a", "G"), record("b", "G"), record("c", "H"), record("d", "G")}};
         edit = app::delete_snippets(edit, {3, 0, 3, 9});
         QCOMPARE(edit.records.size(), 2);
         QCOMPARE(edit.records[0]["name"].toString(), "b");
         QCOMPARE(edit.records[1]["name"].toString(), "c");
-        QCOMPARE(edit.groups, QStringList({"G", "H"}));  // an emptied group stays
+        QCOMPARE(edit.groups, QStringList({"G", "H"})); // an emptied group stays
     }
 
     void time_saved_data()
@@ -109,7 +159,7 @@ private slots:
     {
         QFETCH(app::SnippetRecords, records);
         QFETCH(QString, text);
-        QCOMPARE(app::time_saved_text(records), text);
+        QCOMPARE(app::time_saved_text(app::LibraryIndex(records).characters_saved()), text);
     }
 };
 

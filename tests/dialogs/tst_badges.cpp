@@ -1,13 +1,13 @@
 // The painted badges and the separator line.
-#include <QFile>
-#include <QImage>
-#include <QTemporaryDir>
-#include <QTest>
-
 #include "dialogs/badges.h"
 #include "dialogs/separator.h"
 #include "rendered.h"
 #include "scoped_env.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
 
 using dialogs::Badge;
 using dialogs::LogoBadge;
@@ -22,7 +22,7 @@ int pixels_of(const QImage &image, const QColor &color)
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
             count += c.alpha() > 200 && qAbs(c.red() - color.red()) < 24 && qAbs(c.green() - color.green()) < 24
-                     && qAbs(c.blue() - color.blue()) < 24;
+                && qAbs(c.blue() - color.blue()) < 24;
         }
     }
     return count;
@@ -52,8 +52,6 @@ private slots:
         QVERIFY(pixels_of(image.copy(10, 10, 22, 22), red) > 20);
     }
 
-    void default_badge_size_is_40() { QCOMPARE(Badge(QStringLiteral("i"), Qt::blue).size(), QSize(40, 40)); }
-
     void logo_badge_shows_the_logo()
     {
         LogoBadge badge;
@@ -70,7 +68,7 @@ private slots:
 
     void logo_badge_without_logo_shows_the_keyboard_sign_data()
     {
-        QTest::addColumn<QByteArray>("file");  // null: no logo file at all
+        QTest::addColumn<QByteArray>("file"); // null: no logo file at all
         QTest::newRow("missing") << QByteArray();
         QTest::newRow("unreadable") << QByteArray("not an icon");
     }

@@ -2,14 +2,6 @@
 // as the start program styles them. Checks what a person would see: texts with a contrast of at
 // least 4.5:1, a visible focus ring, nothing cut off. Saves dialog_<kind>_<theme>.png and
 // dialogs_sheet.png (all of them) next to the test for a person to look at.
-#include <QDir>
-#include <QFile>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPainter>
-#include <QPushButton>
-#include <QTest>
-
 #include "contrast.h"
 #include "dialog_fixture.h"
 #include "dialogs/app_alert.h"
@@ -17,9 +9,17 @@
 #include "private_x_server.h"
 #include "resources/resource_root.h"
 
+#include <X11/Xlib.h>
 #include <platform/desktop.h>
 
-#include <X11/Xlib.h>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
 
 using dialogs::AppAlert;
 using dialogs::AppInput;
@@ -219,6 +219,54 @@ private slots:
         XSync(display, False);
         QVERIFY(platform::desktop_shows_translucency());
         XCloseDisplay(display);
+    }
+
+    // Cut to its card, a dialog's rounded corners show the card's colours only: no dark specks
+    // where the card's smoothed edge meets what lies under it.
+    void corners_are_clean_without_compositing_data() { input_data(); }
+
+    void corners_are_clean_without_compositing()
+    {
+        QFETCH(QString, theme);
+        use_theme(theme);
+        AppAlert alert(nullptr, QStringLiteral("info"), QStringLiteral("Saved"), QStringLiteral("All is stored."));
+        wait_until_painted(alert);
+        const QRect card = alert.findChild<QWidget *>(QStringLiteral("_card"))->geometry();
+        // What the screen shows, not what the window holds: the desktop drops see-through parts.
+        const auto on_screen = [&alert] {
+            return alert.screen()->grabWindow(0, alert.x(), alert.y(), alert.width(), alert.height()).toImage();
+        };
+        const QPoint inside_top(card.center().x(), card.top() + 8);
+        const QPoint inside_bottom(card.center().x(), card.bottom() - 8);
+        QImage screen;
+        QTRY_VERIFY((screen = on_screen(),
+                     screen.pixelColor(inside_top) != QColor(Qt::black)
+                         && screen.pixelColor(inside_top) == screen.pixelColor(inside_bottom)));
+        const QColor fill = screen.pixelColor(inside_top);
+        const QColor border = screen.pixelColor(card.center().x(), card.top());
+        const QColor darker = relative_luminance(fill) < relative_luminance(border) ? fill : border;
+        keep(screen, QStringLiteral("cut_corners"), theme);
+
+        const int corner = 18; // a little more than the card's corner radius
+        const QRegion shape = alert.mask();
+        for (const QPoint &origin :
+             {card.topLeft(), card.topRight() - QPoint(corner - 1, 0), card.bottomLeft() - QPoint(0, corner - 1),
+              card.bottomRight() - QPoint(corner - 1, corner - 1)}) {
+            for (int y = origin.y(); y < origin.y() + corner; ++y) {
+                for (int x = origin.x(); x < origin.x() + corner; ++x) {
+                    if (!shape.contains(QPoint(x, y)))
+                        continue;
+                    const QColor seen = screen.pixelColor(x, y);
+                    QVERIFY2(relative_luminance(seen) >= relative_luminance(darker)
+                                 || contrast_ratio(seen, darker) < 1.1,
+                             qPrintable(QStringLiteral("%1: %2 at (%3, %4), the card is %5 with a %6 edge")
+                                            .arg(theme, seen.name())
+                                            .arg(x)
+                                            .arg(y)
+                                            .arg(fill.name(), border.name())));
+                }
+            }
+        }
     }
 
     void cleanupTestCase()

@@ -65,6 +65,8 @@ private slots:
         QCOMPARE(shadow->color(), QColor(0, 0, 0, alpha));
         QCOMPARE(shadow->blurRadius(), 32.0);
         QCOMPARE(shadow->offset(), QPointF(0, 6));
+        // The style sheet's hook agrees with the shadow: one of the two themes it has rules for.
+        QCOMPARE(dialog->property("theme").toString(), alpha == 150 ? QStringLiteral("dark") : QStringLiteral("light"));
     }
 
     void without_a_data_home_the_home_folder_is_used()

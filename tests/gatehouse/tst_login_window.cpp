@@ -4,6 +4,7 @@
 // settings file). The successful sign-in, which restarts the program, is tst_restart's.
 #include "gatehouse/login_window.h"
 #include "gatehouse/session.h"
+#include "long_replies.h"
 #include "password_windows.h"
 #include "sign_in_fixture.h"
 #include "sign_in_widgets.h"
@@ -262,6 +263,8 @@ private slots:
         QTest::newRow("JSON array") << Reply::json(200, "[true]") << true
                                     << "The service's reply is not a JSON object.";
         QTest::newRow("connection dropped") << Reply::dropped() << true << "closed";
+        QTest::newRow("reply of 150 MB") << long_replies::json_object(200, 150'000'000) << true
+                                         << "The service's reply is longer than 1 MiB.";
         QTest::newRow("no service configuration") << Reply() << false << "No service configuration";
     }
 

@@ -39,7 +39,7 @@ class TestPasswordWindows : public QObject {
 
     QString text(const char *section, const char *key) const
     {
-        return lang_->text(QLatin1String(section), QLatin1String(key));
+        return lang_->text(QString::fromLatin1(section), QString::fromLatin1(key));
     }
 
 private slots:
@@ -50,7 +50,8 @@ private slots:
         env_->configure(*server_);
         owner_ = std::make_unique<QWidget>();
         owner_->show();
-        lang_ = std::make_shared<gatehouse::LanguageTexts>(QStringLiteral("en"));
+        lang_ = std::make_shared<const resources::LanguageTexts>(
+            resources::LanguageTexts::of_language(QStringLiteral("en")));
     }
 
     void cleanup()

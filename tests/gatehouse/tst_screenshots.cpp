@@ -3,6 +3,7 @@
 // contrast of at least 4.5:1, no text cut off, a visible focus ring on every control. Saves
 // sign_in_<window>_<theme>.png (English) next to the test for a person to look at.
 #include "contrast.h"
+#include "dropdown_rows.h"
 #include "gatehouse/login_window.h"
 #include "language_texts.h"
 #include "password_windows.h"
@@ -19,7 +20,7 @@ namespace {
 
 std::unique_ptr<QWidget> build(const QString &window, const QString &code)
 {
-    const auto lang = std::make_shared<gatehouse::LanguageTexts>(code);
+    const auto lang = std::make_shared<const resources::LanguageTexts>(resources::LanguageTexts::of_language(code));
     if (window == QStringLiteral("forgot"))
         return std::make_unique<gatehouse::ForgotPasswordWindow>(lang);
     if (window == QStringLiteral("reset"))
@@ -112,6 +113,24 @@ class TestScreenshots : public QObject {
         }
     }
 
+    static void both_themes()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("light") << QStringLiteral("light");
+        QTest::newRow("dark") << QStringLiteral("dark");
+    }
+
+    // The sign-in window in English and the theme, shown and asked to the front.
+    std::unique_ptr<gatehouse::LoginWindow> english_sign_in(const QString &theme)
+    {
+        env_->set_theme(theme);
+        env_->write_settings(R"({"theme": "light", "language": "en"})");
+        auto window = std::make_unique<gatehouse::LoginWindow>();
+        window->show();
+        window->activateWindow();
+        return window;
+    }
+
 private slots:
     void initTestCase() { env_ = std::make_unique<SignInEnvironment>(); }
     void cleanupTestCase() { env_.reset(); }
@@ -149,22 +168,27 @@ private slots:
         check_focus(shown.get());
     }
 
-    // A message box over a window takes the window's look.
-    void message_box_data()
+    // The language list that drops down from the chooser: every row readable in both themes, the
+    // chosen one and the one under the pointer too.
+    void language_list_data() { both_themes(); }
+
+    void language_list()
     {
-        QTest::addColumn<QString>("theme");
-        QTest::newRow("light") << QStringLiteral("light");
-        QTest::newRow("dark") << QStringLiteral("dark");
+        QFETCH(QString, theme);
+        const std::unique_ptr<gatehouse::LoginWindow> window = english_sign_in(theme);
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        check_dropdown_rows(window->findChild<commonwidgets::ModernDropdown *>(),
+                            QStringLiteral("sign_in_language_list_%1.png").arg(theme), theme == QStringLiteral("dark"));
     }
+
+    // A message box over a window takes the window's look.
+    void message_box_data() { both_themes(); }
 
     void message_box()
     {
         QFETCH(QString, theme);
-        env_->set_theme(theme);
-        env_->write_settings(R"({"theme": "light", "language": "en"})");
-        gatehouse::LoginWindow window;
-        window.show();
-        window.activateWindow();
+        const std::unique_ptr<gatehouse::LoginWindow> shown_window = english_sign_in(theme);
+        gatehouse::LoginWindow &window = *shown_window;
         QVERIFY(QTest::qWaitForWindowActive(&window));
         MessageBoxWatcher boxes;
         boxes.before_dismiss = [&](const QMessageBox &box) {

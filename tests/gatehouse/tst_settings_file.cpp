@@ -24,7 +24,7 @@ private slots:
     void without_a_file_the_defaults_and_no_file()
     {
         SignInEnvironment env;
-        const gatehouse::Settings settings = gatehouse::load_settings();
+        const gatehouse::Settings settings = gatehouse::load_language_settings();
         QCOMPARE(QByteArray::fromStdString(settings.dump()), QByteArray(R"({"theme":"light","language":"en"})"));
         QVERIFY(gatehouse::save_settings(settings));
         gatehouse::remember_language(QStringLiteral("en"));
@@ -65,15 +65,16 @@ private slots:
             env.write_settings(stored);
         gatehouse::remember_language(code);
         QCOMPARE(env.settings(), written);
-        QCOMPARE(gatehouse::settings_language(gatehouse::load_settings()), code);
+        QCOMPARE(gatehouse::settings_language(gatehouse::load_language_settings()), code);
     }
 
     void stored_settings_are_returned_unchanged()
     {
         SignInEnvironment env;
         env.write_settings(R"({"theme": "dark"})");
-        QCOMPARE(QByteArray::fromStdString(gatehouse::load_settings().dump()), QByteArray(R"({"theme":"dark"})"));
-        QCOMPARE(gatehouse::settings_language(gatehouse::load_settings()), QStringLiteral("en"));
+        QCOMPARE(QByteArray::fromStdString(gatehouse::load_language_settings().dump()),
+                 QByteArray(R"({"theme":"dark"})"));
+        QCOMPARE(gatehouse::settings_language(gatehouse::load_language_settings()), QStringLiteral("en"));
     }
 
     void unchanged_settings_are_not_rewritten()
@@ -102,7 +103,7 @@ private slots:
         SignInEnvironment env;
         env.write_settings(stored);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("does not hold a JSON object"));
-        QCOMPARE(QByteArray::fromStdString(gatehouse::load_settings().dump()),
+        QCOMPARE(QByteArray::fromStdString(gatehouse::load_language_settings().dump()),
                  QByteArray(R"({"theme":"light","language":"en"})"));
         QString error;
         QVERIFY(!gatehouse::save_settings(gatehouse::default_settings(), &error));

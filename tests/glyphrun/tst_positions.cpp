@@ -1,6 +1,7 @@
-#include <glyphrun/positions.h>
-
 #include "codec_test_support.h"
+#include "splice_map.h"
+
+#include <glyphrun/positions.h>
 
 #include <QtTest>
 
@@ -11,8 +12,20 @@ using codec_test::compact;
 using codec_test::json;
 using codec_test::points;
 using codec_test::u32;
+using glyphrun::detail::Splice;
 
 Q_DECLARE_METATYPE(QList<Splice>)
+
+namespace {
+
+// The run lists moved through one round of splices made in source.
+std::optional<QList<QJsonArray>> shift_runs(const QString &source, const QList<Splice> &splices,
+                                            const QList<QJsonArray> &run_lists)
+{
+    return detail::move_run_lists(run_lists, {detail::SpliceMap(source, splices)});
+}
+
+} // namespace
 
 class TestPositions : public QObject {
     Q_OBJECT
@@ -60,8 +73,8 @@ void TestPositions::padFormattedLineEnds_data()
     QTest::newRow("last line never padded") << u32(U"b\n\U0001D5EE") << u32(U"b\n\U0001D5EE");
     QTest::newRow("underline mark only") << u32(U"a\u0332\nb") << u32(U"a\u0332 \nb");
     QTest::newRow("empty line") << u32(U"\n\nb") << u32(U"\n\nb");
-    QTest::newRow("soft break inside a line") << u32(U"\U0001D5EE\u2028\U0001D622\nb")
-                                              << u32(U"\U0001D5EE\u2028\U0001D622 \nb");
+    QTest::newRow("soft break inside a line")
+        << u32(U"\U0001D5EE\u2028\U0001D622\nb") << u32(U"\U0001D5EE\u2028\U0001D622 \nb");
     QTest::newRow("letterlike italic") << u32(U"\u210E\nb") << u32(U"\u210E \nb");
     QTest::newRow("no line break") << u32(U"\U0001D5EE") << u32(U"\U0001D5EE");
 }
@@ -105,12 +118,12 @@ void TestPositions::spacedLines_data()
     QTest::newRow("empty runs") << u32(U"ab\nc") << QByteArray("[]") << QList<bool>{false, false};
     QTest::newRow("first line spaced") << u32(U"ab\nc") << QByteArray(R"([[0,3,{"before":6}]])")
                                        << QList<bool>{true, false};
-    QTest::newRow("spec cleans to nothing") << u32(U"ab\nc") << QByteArray(R"([[0,3,{"before":0}]])")
-                                            << QList<bool>{false, false};
-    QTest::newRow("run past the decoded text") << u32(U"ab\nc") << QByteArray(R"([[0,5,{"before":6}]])")
-                                               << QList<bool>{false, false};
-    QTest::newRow("lines decoded on their own") << u32(U"\U0001D5EE\u0332\nc")
-                                                << QByteArray(R"([[2,3,{"before":6}]])") << QList<bool>{false, true};
+    QTest::newRow("spec cleans to nothing")
+        << u32(U"ab\nc") << QByteArray(R"([[0,3,{"before":0}]])") << QList<bool>{false, false};
+    QTest::newRow("run past the decoded text")
+        << u32(U"ab\nc") << QByteArray(R"([[0,5,{"before":6}]])") << QList<bool>{false, false};
+    QTest::newRow("lines decoded on their own")
+        << u32(U"\U0001D5EE\u0332\nc") << QByteArray(R"([[2,3,{"before":6}]])") << QList<bool>{false, true};
 }
 
 void TestPositions::spacedLines()
@@ -126,7 +139,7 @@ void TestPositions::shiftRuns_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QList<Splice>>("splices");
     QTest::addColumn<QByteArray>("runs");
-    QTest::addColumn<QString>("moved");  // null: the call fails, with no result
+    QTest::addColumn<QString>("moved"); // null: the call fails, with no result
     const QString blank = u32(U"A\n\nB");
     const QList<Splice> gap{{1, 3, 4}};
     QTest::newRow("after the splice") << blank << gap << QByteArray(R"([[3,4,"f"]])") << R"([[5,6,"f"]])";
@@ -134,10 +147,10 @@ void TestPositions::shiftRuns_data()
     QTest::newRow("across the splice") << blank << gap << QByteArray(R"([[0,4,"f"]])") << R"([[0,6,"f"]])";
     QTest::newRow("from inside") << blank << gap << QByteArray(R"([[2,4,"f"]])") << R"([[1,6,"f"]])";
     QTest::newRow("start at the splice start") << blank << gap << QByteArray(R"([[1,3,"f"]])") << R"([[1,5,"f"]])";
-    QTest::newRow("wholly inside becomes empty") << u32(U"A\n  \nB") << QList<Splice>{{1, 5, 4}}
-                                                 << QByteArray(R"([[2,4,11]])") << "[[1,1,11]]";
-    QTest::newRow("underline mark in decoded coordinates") << u32(U"A\u0332\n\nB") << QList<Splice>{{2, 4, 4}}
-                                                           << QByteArray(R"([[3,4,"f"]])") << R"([[5,6,"f"]])";
+    QTest::newRow("wholly inside becomes empty")
+        << u32(U"A\n  \nB") << QList<Splice>{{1, 5, 4}} << QByteArray(R"([[2,4,11]])") << "[[1,1,11]]";
+    QTest::newRow("underline mark in decoded coordinates")
+        << u32(U"A\u0332\n\nB") << QList<Splice>{{2, 4, 4}} << QByteArray(R"([[3,4,"f"]])") << R"([[5,6,"f"]])";
     QTest::newRow("two splices") << u32(U"a\n\nb\n\nc") << QList<Splice>{{1, 3, 4}, {4, 6, 3}}
                                  << QByteArray(R"([[3,4,"f"],[6,7,"g"],[0,7,"h"]])")
                                  << R"([[5,6,"f"],[9,10,"g"],[0,10,"h"]])";
@@ -155,8 +168,8 @@ void TestPositions::shiftRuns_data()
     QTest::newRow("item that is no array") << blank << gap << QByteArray(R"([null,[3,4,"f"]])") << fails;
     QTest::newRow("item of four elements") << blank << gap << QByteArray(R"([[3,4,"f","g"]])") << fails;
     QTest::newRow("malformed item without splices") << blank << QList<Splice>{} << QByteArray(R"([[3,4]])") << fails;
-    QTest::newRow("value passed on as stored") << blank << gap << QByteArray(R"([[3,4,{"before":6}]])")
-                                               << R"([[5,6,{"before":6}]])";
+    QTest::newRow("value passed on as stored")
+        << blank << gap << QByteArray(R"([[3,4,{"before":6}]])") << R"([[5,6,{"before":6}]])";
     QTest::newRow("no splices") << blank << QList<Splice>{} << QByteArray(R"([[9,99,"f"]])") << R"([[9,99,"f"]])";
 }
 

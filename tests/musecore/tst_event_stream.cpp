@@ -121,6 +121,44 @@ private slots:
         QCOMPARE(parse(bytes).pieces, pieces);
     }
 
+    void lines_past_the_limit_are_refused_data()
+    {
+        QTest::addColumn<qsizetype>("length"); // of the line, without its end
+        QTest::addColumn<qsizetype>("piece");  // the size of each write
+        QTest::addColumn<bool>("refused");
+        const qsizetype whole = musecore::MAX_LINE_BYTES + 16;
+        QTest::newRow("at the limit, in pieces") << musecore::MAX_LINE_BYTES << qsizetype(65536) << false;
+        QTest::newRow("at the limit, whole") << musecore::MAX_LINE_BYTES << whole << false;
+        QTest::newRow("a byte more, in pieces") << musecore::MAX_LINE_BYTES + 1 << qsizetype(65536) << true;
+        QTest::newRow("a byte more, whole") << musecore::MAX_LINE_BYTES + 1 << whole << true;
+        QTest::newRow("twice the limit, in pieces") << 2 * musecore::MAX_LINE_BYTES << qsizetype(65536) << true;
+    }
+
+    // A line longer than the limit is refused as soon as it is known to be, whether its end has
+    // arrived or not; one of exactly the limit is read.
+    void lines_past_the_limit_are_refused()
+    {
+        QFETCH(qsizetype, length);
+        QFETCH(qsizetype, piece);
+        QFETCH(bool, refused);
+        const QByteArray stream = ": " + QByteArray(length - 2, 'x') + "\n" + data_line({"after"}) + "\n";
+        musecore::EventStreamParser parser;
+        QStringList pieces;
+        bool sound = true;
+        qsizetype at = 0;
+        for (; sound && at < stream.size(); at += piece)
+            sound = parser.feed(QByteArrayView(stream).sliced(at, std::min(piece, stream.size() - at)), pieces);
+        QCOMPARE(sound, !refused);
+        if (refused) {
+            QCOMPARE(parser.error(), QStringLiteral("A line of the reply stream is longer than 1 MiB."));
+            // Refused with the write that took the line past the limit, not at the line's end.
+            QVERIFY(at - piece <= musecore::MAX_LINE_BYTES);
+            QVERIFY(pieces.isEmpty());
+        } else {
+            QCOMPARE(pieces, QStringList{"after"});
+        }
+    }
+
     void nothing_is_read_after_a_fault()
     {
         musecore::EventStreamParser parser;

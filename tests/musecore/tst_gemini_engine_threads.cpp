@@ -1,7 +1,10 @@
 // The engine and its worker threads against a real loopback server: model order and memory, the
-// request on the wire, streamed pieces, every failure text, TLS, time-outs and shutdown.
+// request on the wire, streamed pieces, every failure text, replies past their limits, TLS,
+// time-outs and shutdown.
+#include "long_ai_replies.h"
 #include "loopback_http_server.h"
 #include "musecore/gemini_engine.h"
+#include "peak_memory.h"
 #include "prompts/prompts.h"
 #include "service_config_fixture.h"
 #include "stream_chunks.h"
@@ -18,6 +21,7 @@ using loopback::Piece;
 using loopback::Reply;
 using musecore::GeminiEngine;
 using musecore::MODELS;
+using services::FAILURE_TEXT_CHARS;
 using stream_chunks::sse_event;
 
 namespace {
@@ -75,7 +79,7 @@ std::unique_ptr<GeminiEngine> engine_for(const QUrl &origin, const QString &key 
     auto engine = GeminiEngine::create(key, testing_config::loopback(origin, configured_key, ca_file));
     if (!engine)
         qFatal("%s", qPrintable(engine.error().text()));
-    (*engine)->set_timeouts(5s, 5s);
+    (*engine)->set_timeout(5s);
     return std::move(engine).value();
 }
 
@@ -249,32 +253,31 @@ private slots:
     {
         QTest::addColumn<Reply>("reply");
         QTest::addColumn<bool>("secure_client");
-        QTest::addColumn<int>("connect_ms");
-        QTest::addColumn<int>("idle_ms");
+        QTest::addColumn<int>("timeout_ms");
         QTest::addColumn<QStringList>("tokens");
         QTest::addColumn<QString>("error");
 
+        // The piece comes soon after the request, but a busy machine may take its time to send it.
         QTest::newRow("stalled stream") << Reply::event_stream({{sse_event({"first"})}}, Reply::Ending::Stall) << false
-                                        << 5000 << 300 << QStringList(4, "first")
-                                        << "The AI service sent nothing for 0.3 seconds.";
-        QTest::newRow("no reply at all") << Reply::silence() << false << 5000 << 300 << QStringList{}
+                                        << 800 << QStringList(4, "first")
+                                        << "The AI service sent nothing for 0.8 seconds.";
+        QTest::newRow("no reply at all") << Reply::silence() << false << 300 << QStringList{}
                                          << "The AI service sent nothing for 0.3 seconds.";
         // A TLS client against a plain server never finishes its handshake, so the request is
         // never sent.
-        QTest::newRow("connection never established") << Reply::silence() << true << 200 << 300 << QStringList{}
-                                                      << "Could not reach the AI service within 0.2 seconds.";
+        QTest::newRow("connection never established")
+            << Reply::silence() << true << 200 << QStringList{} << "Could not reach the AI service within 0.2 seconds.";
         // Each wait is bounded, the whole reply is not.
-        QTest::newRow("slow pieces within the idle limit")
+        QTest::newRow("slow pieces within the limit of a wait")
             << Reply::event_stream({{sse_event({"a"}), 400ms}, {sse_event({"b"}), 400ms}, {sse_event({"c"}), 400ms}})
-            << false << 5000 << 1000 << QStringList{"a", "b", "c"} << "";
+            << false << 1000 << QStringList{"a", "b", "c"} << "";
     }
 
     void time_outs()
     {
         QFETCH(Reply, reply);
         QFETCH(bool, secure_client);
-        QFETCH(int, connect_ms);
-        QFETCH(int, idle_ms);
+        QFETCH(int, timeout_ms);
         QFETCH(QStringList, tokens);
         QFETCH(QString, error);
         LoopbackHttpServer server;
@@ -283,10 +286,62 @@ private slots:
         if (secure_client)
             origin.setScheme(QStringLiteral("https"));
         auto engine = engine_for(origin);
-        engine->set_timeouts(std::chrono::milliseconds(connect_ms), std::chrono::milliseconds(idle_ms));
+        engine->set_timeout(std::chrono::milliseconds(timeout_ms));
         const Outcome outcome = run(*engine);
         QCOMPARE(outcome.tokens, tokens);
         QCOMPARE(outcome.error.value_or(QString()), error);
+    }
+
+    // Pieces that keep coming for longer than one wait may last are waited for, until they stop.
+    void a_reply_that_keeps_dripping_is_followed_until_it_stops()
+    {
+        LoopbackHttpServer server;
+        answer_all(server, Reply::json(503, R"({"error": {"message": "overloaded"}})"));
+        QList<Piece> drops;
+        const QStringList texts{"one", "two", "three", "four", "five", "six"};
+        for (const QString &text : texts)
+            drops.append({sse_event({text}), 200ms});
+        server.set_reply(model_path(MODELS[3]), Reply::event_stream(drops, Reply::Ending::Stall));
+        auto engine = engine_for(server.origin());
+        engine->set_timeout(1s);
+        const Outcome outcome = run(*engine);
+        QCOMPARE(outcome.tokens, texts);
+        QCOMPARE(outcome.error, QStringLiteral("The AI service sent nothing for 1 second."));
+    }
+
+    void replies_end_at_their_limits_data() { long_replies::add_ai_rows(); }
+
+    // The last model's reply is read only up to its limit, however long the server goes on: the
+    // attempt ends there at once, with a text that says why, and the memory the request takes
+    // stays near the limit.
+    void replies_end_at_their_limits()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(QString, failure);
+        QFETCH(qint64, limit);
+        LoopbackHttpServer server;
+        answer_all(server, Reply::json(503, R"({"error": {"message": "overloaded"}})"));
+        server.set_reply(model_path(MODELS[3]), reply);
+        auto engine = engine_for(server.origin());
+        const PeakMemory memory;
+        const Outcome outcome = run(*engine);
+        QCOMPARE(outcome.error, failure);
+        QCOMPARE(without_transport_repeats(requested_models(server.requests())), MODELS);
+        QVERIFY2(memory.growth() < limit + REQUEST_MEMORY_SLACK, qPrintable(QString::number(memory.growth())));
+    }
+
+    // A long failure text is cut to a readable length only after the key in it has been hidden, so
+    // no part of the key is left at the cut.
+    void long_failure_texts_are_cut_after_the_key_is_hidden()
+    {
+        LoopbackHttpServer server;
+        const QByteArray before_cut(FAILURE_TEXT_CHARS - 10, 'x');
+        answer_all(server,
+                   Reply::text(500, "text/plain", before_cut + configured_key.toUtf8() + QByteArray(5000, 'y')));
+        auto engine = engine_for(server.origin());
+        const Outcome outcome = run(*engine);
+        const QString hidden = "500: " + QString::fromLatin1(before_cut) + QStringLiteral("[hidden]");
+        QCOMPARE(outcome.error, hidden.left(FAILURE_TEXT_CHARS) + u'\u2026');
     }
 
     void pieces_of_a_failed_model_stay_and_the_next_model_follows()
@@ -387,7 +442,9 @@ private slots:
         engine->send(QStringLiteral("x"), QString(), note, note, note);
         engine.reset(); // the worker runs on to its end and disposes of itself
         QVERIFY(server.wait_for_requests(1));
-        QTest::qWait(400);
+        // The same request, sent after it and answered alike, ends after it.
+        auto witness = engine_for(server.origin());
+        QCOMPARE(run(*witness).done, QStringLiteral("late"));
         QVERIFY(!delivered);
     }
 
@@ -396,7 +453,7 @@ private slots:
         LoopbackHttpServer server;
         server.set_reply(model_path(MODELS[0]), Reply::event_stream({{sse_event({"first"})}}, Reply::Ending::Stall));
         auto engine = engine_for(server.origin());
-        engine->set_timeouts(60s, 60s);
+        engine->set_timeout(60s);
         QStringList tokens;
         bool ended = false;
         engine->send(
@@ -404,7 +461,10 @@ private slots:
             [&ended](const QString &) { ended = true; }, [&ended](const QString &) { ended = true; });
         QVERIFY(QTest::qWaitFor([&] { return !tokens.isEmpty(); }, 10000));
         musecore::stop_running_requests(10s);
-        QTest::qWait(100);
+        // The stopped worker has ended: whatever it had sent is delivered before the answer to a
+        // request made after it.
+        server.set_reply(model_path(MODELS[0]), answer("after"));
+        QCOMPARE(run(*engine).done, QStringLiteral("after"));
         QVERIFY(!ended);
         QCOMPARE(tokens, QStringList{"first"});
     }

@@ -3,8 +3,10 @@
 // snippet and a destroyed window while a request runs, quick actions and translations, and the
 // Librarian's review. The engine's worker threads run, so this also runs under ThreadSanitizer.
 #include "card/action_row.h"
+#include "long_ai_replies.h"
 #include "loopback_http_server.h"
 #include "panel_fixture.h"
+#include "peak_memory.h"
 #include "stream_chunks.h"
 
 #include <musecore/gemini_engine.h>
@@ -86,6 +88,24 @@ struct Conversation {
         return QTest::qWaitFor([this] { return send_button()->isEnabled(); }, ANSWER_WAIT_MS);
     }
 
+    // Every text the bubble shows until the window is idle again, in order, each once.
+    QStringList texts_until_idle(Bubble *bubble) const
+    {
+        QStringList shown{bubble->text()};
+        QTimer watch;
+        watch.setInterval(0);
+        const auto note = [&] {
+            if (shown.last() != bubble->text())
+                shown.append(bubble->text());
+        };
+        QObject::connect(&watch, &QTimer::timeout, note);
+        watch.start();
+        if (!wait_until_idle())
+            qWarning("the answer never ended");
+        note();
+        return shown;
+    }
+
     QList<musedeck::ActionRow *> rows() const
     {
         flush_deletions();
@@ -117,7 +137,8 @@ private slots:
         QCOMPARE(bubbles[1]->objectName(), QStringLiteral("BubbleAI"));
         QCOMPARE(bubbles[1]->text(), QStringLiteral("Thinking\u2026"));
 
-        QTRY_COMPARE_WITH_TIMEOUT(bubbles[1]->text(), QStringLiteral("Happy "), ANSWER_WAIT_MS);
+        // Shown as the finished answer will be: without the blank at its end.
+        QTRY_COMPARE_WITH_TIMEOUT(bubbles[1]->text(), QStringLiteral("Happy"), ANSWER_WAIT_MS);
         QTRY_COMPARE_WITH_TIMEOUT(bubbles[1]->text(), QStringLiteral("Happy to help"), ANSWER_WAIT_MS);
         QVERIFY(c.wait_until_idle());
         QCOMPARE(bubbles[1]->text(), QStringLiteral("Happy to help with that."));
@@ -158,6 +179,55 @@ private slots:
         Bubble *answer = c.bubbles().value(1);
         QCOMPARE(answer->text(), shown);
         QCOMPARE(named<QLabel>(answer, "BubbleApplied")->text(), QStringLiteral("\u2705  Applied to editor"));
+    }
+
+    void the_line_that_names_the_action_never_shows_data()
+    {
+        QTest::addColumn<QStringList>("pieces");
+        QTest::addColumn<QString>("finished");
+        const QString long_body = QString(100, u'a') + QString(100, u'b');
+        QTest::newRow("new body, its first line split")
+            << QStringList{"ACTION: rep", "lace\nNew ", "body"} << "New body";
+        QTest::newRow("new body after CR LF") << QStringList{"ACTION: replace\r\nFirst", " line"} << "First line";
+        QTest::newRow("long new body: its preview grows")
+            << QStringList{"ACTION: replace\n" + long_body.left(100), long_body.mid(100)}
+            << long_body.left(140) + QStringLiteral("\u2026");
+        QTest::newRow("answer that starts like the line") << QStringList{"A", "ll is well."} << "All is well.";
+    }
+
+    // While the answer streams in, the bubble shows only starts of what it shows once the answer
+    // is complete: never the line that names the action.
+    void the_line_that_names_the_action_never_shows()
+    {
+        QFETCH(QStringList, pieces);
+        QFETCH(QString, finished);
+        Conversation c;
+        c.answer_every_model(streamed(pieces, 300ms));
+        c.type_and_send(QStringLiteral("Rewrite it"));
+        const QStringList shown = c.texts_until_idle(c.bubbles().value(1));
+        QCOMPARE(shown.last(), finished);
+        for (const QString &text : shown.mid(1))
+            QVERIFY2(finished.startsWith(text.chopped(text.endsWith(u'\u2026') ? 1 : 0)),
+                     qPrintable(shown.join(" | ")));
+    }
+
+    void replies_past_their_limits_fail_with_a_short_text_data() { long_replies::add_ai_rows(); }
+
+    // However long the last model's reply goes on, the bubble soon shows a failure short enough to
+    // read, the window takes requests again and the request takes little memory.
+    void replies_past_their_limits_fail_with_a_short_text()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(QString, failure);
+        QFETCH(qint64, limit);
+        Conversation c;
+        c.answer_every_model(Reply::json(503, R"({"error": {"message": "overloaded"}})"));
+        c.server.set_reply(model_path(musecore::MODELS[3]), reply);
+        const PeakMemory memory;
+        c.type_and_send(QStringLiteral("Hello?"));
+        QVERIFY(c.wait_until_idle());
+        QCOMPARE(c.bubbles().value(1)->text(), QStringLiteral("\u274C  ") + failure);
+        QVERIFY2(memory.growth() < limit + REQUEST_MEMORY_SLACK, qPrintable(QString::number(memory.growth())));
     }
 
     void failed_model_pieces_give_way_to_the_next_answer()
@@ -266,7 +336,7 @@ private slots:
         c.answer_every_model(streamed({"ACTION: replace\nNew ", "body ", "text"}, PIECE_PAUSE));
         c.type_and_send(QStringLiteral("Rewrite it"));
         Bubble *answer = c.bubbles().value(1);
-        QTRY_COMPARE_WITH_TIMEOUT(answer->text(), QStringLiteral("ACTION: replace\nNew "), ANSWER_WAIT_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(answer->text(), QStringLiteral("New"), ANSWER_WAIT_MS);
         const int generation = c.card()->librarian_generation();
         named<QPushButton>(c.panel.get(), "AIClearBtn")->click();
 
@@ -287,8 +357,7 @@ private slots:
         Conversation c;
         c.answer_every_model(streamed({"ACTION: replace\nClosed ", "but applied"}, PIECE_PAUSE));
         c.type_and_send(QStringLiteral("Rewrite it"));
-        QTRY_COMPARE_WITH_TIMEOUT(c.bubbles().value(1)->text(), QStringLiteral("ACTION: replace\nClosed "),
-                                  ANSWER_WAIT_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(c.bubbles().value(1)->text(), QStringLiteral("Closed"), ANSWER_WAIT_MS);
         QVERIFY(c.panel->close());
         QVERIFY(!c.panel->isVisible());
         QVERIFY(c.wait_until_idle());
@@ -302,8 +371,7 @@ private slots:
         Conversation c;
         c.answer_every_model(streamed({"ACTION: replace\nBody for ", "the first snippet"}, PIECE_PAUSE));
         c.type_and_send(QStringLiteral("Rewrite it"));
-        QTRY_COMPARE_WITH_TIMEOUT(c.bubbles().value(1)->text(), QStringLiteral("ACTION: replace\nBody for "),
-                                  ANSWER_WAIT_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(c.bubbles().value(1)->text(), QStringLiteral("Body for"), ANSWER_WAIT_MS);
         c.editor.body = QStringLiteral("The second snippet");
         c.panel->reset_librarian_session();
         QVERIFY(c.wait_until_idle());

@@ -5,7 +5,9 @@
 #include "card_actions.h"
 #include "panel_fixture.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTextEdit>
 
 using musedeck::ActionRow;
@@ -361,15 +363,30 @@ private slots:
         QVERIFY(!f.replace_enabled());
     }
 
+    // The window may still hold the callbacks of a card it has closed: calling them touches no
+    // freed widget (the sanitizers watch), reaches none of the window's callbacks, emits nothing
+    // and leaves no widget behind.
     void answers_for_a_card_that_is_gone_do_nothing()
     {
         Flow f;
         f.click_row(0);
+        QSignalSpy actions(f.card.get(), &WelcomeCard::action_triggered);
+        QSignalSpy tabs(f.card.get(), &WelcomeCard::tab_changed);
         const musedeck::TextCallback done = f.window.done;
         const musedeck::TextCallback failed = f.window.failed;
+        const QString placeholder = f.window.placeholder;
         f.card.reset();
         done(QStringLiteral("late"));
         failed(QStringLiteral("late"));
+        flush_deletions();
+        QVERIFY(f.window.applied.isEmpty());
+        QVERIFY(f.window.scrolled_to.isEmpty());
+        QCOMPARE(f.window.sent, QStringList{"Do: Tidy"});
+        QCOMPARE(f.window.inputs_cleared, 0);
+        QCOMPARE(f.window.placeholder, placeholder);
+        QCOMPARE(actions.count(), 0);
+        QCOMPARE(tabs.count(), 0);
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
     }
 };
 

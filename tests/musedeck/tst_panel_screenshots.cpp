@@ -88,11 +88,15 @@ class TestPanelScreenshots : public QObject {
         // The conversation's own delayed scroll, and the layout of what was just added to it.
         QTest::qWait(120);
         QWidget *area = named(panel_.get(), "AIMsgArea");
+        // Until the area, the word-wrapped labels and the bubble texts have grown to their text.
         QTest::qWaitFor([this, area] {
             if (area->height() < area->heightForWidth(area->width()))
                 return false;
             for (QLabel *label : panel_->findChildren<QLabel *>())
                 if (label->isVisible() && label->wordWrap() && label->height() < label->heightForWidth(label->width()))
+                    return false;
+            for (QTextEdit *text : panel_->findChildren<QTextEdit *>(QStringLiteral("BubbleText")))
+                if (text->isVisible() && text->height() < text->heightForWidth(text->width()))
                     return false;
             return true;
         });

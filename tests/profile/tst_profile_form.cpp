@@ -84,8 +84,8 @@ private slots:
         QCOMPARE(labels.at(8), QStringLiteral("VAT")); // a key that holds no text counts as missing
         QCOMPARE(child<QPushButton>(window, "SaveButton")->text(), QString()); // present, even empty
         QCOMPARE(child<QLabel>(window, "LogoutLabel")->text(), QStringLiteral("Click here to log out"));
-        // No vat_not_supported text: no placeholder.
-        QCOMPARE(child<QLineEdit>(window, "vat_field")->placeholderText(), QString());
+        // No vat_not_supported text: the built-in one.
+        QCOMPARE(child<QLineEdit>(window, "vat_field")->placeholderText(), QStringLiteral("No VAT number needed"));
     }
 
     void values_as_text_number_or_nothing()
@@ -341,7 +341,9 @@ private slots:
         QTest::newRow("none") << ""
                               << "light" << QColor(0xFF, 0xFF, 0xFF);
         QTest::newRow("another value is light") << "Dark"
-                                                << "Dark" << QColor(0xFF, 0xFF, 0xFF);
+                                                << "light" << QColor(0xFF, 0xFF, 0xFF);
+        QTest::newRow("dark after a space is light") << " dark"
+                                                     << "light" << QColor(0xFF, 0xFF, 0xFF);
     }
 
     void theme()

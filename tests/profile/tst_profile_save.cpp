@@ -1,6 +1,7 @@
 // Saving the profile against a real loopback account server: the VAT check first (the invalid
 // look and its message, cleared by one keystroke, nothing sent), then the request's body and what
 // each kind of reply gives the user and the host window.
+#include "long_replies.h"
 #include "profile_fixture.h"
 
 #include <commonwidgets/modern_dropdown.h>
@@ -155,26 +156,32 @@ private slots:
     void failures_show_the_error_box_data()
     {
         QTest::addColumn<Reply>("reply");
+        QTest::addColumn<bool>("refused"); // the service answered that it did not save the profile
         QTest::addColumn<QString>("message_part");
-        QTest::newRow("refused: success false") << Reply::json(200, R"({"success": false})") << "did not save";
-        QTest::newRow("refused: success 0") << Reply::json(200, R"({"success": 0})") << "did not save";
-        QTest::newRow("refused: no success") << Reply::json(200, R"({"message": "later"})") << "did not save";
-        QTest::newRow("refused with an error status") << Reply::json(500, R"({"success": ""})") << "did not save";
-        QTest::newRow("an HTML page") << Reply::text(502, "text/html", "<html><body>Bad gateway</body></html>") << "";
-        QTest::newRow("a JSON list") << Reply::json(200, R"([{"success": true}])") << "";
-        QTest::newRow("connection dropped") << Reply::dropped() << "";
+        QTest::newRow("refused: success false") << Reply::json(200, R"({"success": false})") << true << "did not save";
+        QTest::newRow("refused: success 0") << Reply::json(200, R"({"success": 0})") << true << "did not save";
+        QTest::newRow("refused: no success") << Reply::json(200, R"({"message": "later"})") << true << "did not save";
+        QTest::newRow("refused with an error status")
+            << Reply::json(500, R"({"success": ""})") << true << "did not save";
+        QTest::newRow("an HTML page") << Reply::text(502, "text/html", "<html><body>Bad gateway</body></html>") << false
+                                      << "";
+        QTest::newRow("a JSON list") << Reply::json(200, R"([{"success": true}])") << false << "";
+        QTest::newRow("connection dropped") << Reply::dropped() << false << "";
+        QTest::newRow("a reply of 150 MB")
+            << long_replies::json_object(200, 150'000'000) << false << "The service's reply is longer than 1 MiB.";
     }
 
     void failures_show_the_error_box()
     {
         QFETCH(Reply, reply);
+        QFETCH(bool, refused);
         QFETCH(QString, message_part);
         Setup setup;
         setup.server.set_reply(PROFILE_PATH, reply);
         Host host;
         ProfileWindow window(sample_profile(), &host);
         child<QLineEdit>(window, "first_name_field")->setText(QStringLiteral("Kim"));
-        if (!message_part.isEmpty())
+        if (refused)
             QTest::ignoreMessage(QtWarningMsg, "the account service refused the profile");
         window.save_profile();
 

@@ -4,6 +4,7 @@
 // look and a country without VAT numbers. Saves profile_<state>_<theme>.png and profile_sheet.png
 // next to the test for a person to look at.
 #include "contrast.h"
+#include "dropdown_rows.h"
 #include "private_x_server.h"
 #include "profile_fixture.h"
 
@@ -141,6 +142,10 @@ private slots:
         auto *list = popup->findChild<QWidget *>(QStringLiteral("dropdownList"));
         QVERIFY(text_contrast(list->palette().color(QPalette::Text), popup->grab().toImage()) >= 4.5);
         chooser->hidePopup();
+        QTRY_VERIFY(!chooser->findChild<QWidget *>(QStringLiteral("dropdownPopup")));
+        // Every row as drawn, the chosen one and the one under the pointer too.
+        check_dropdown_rows(chooser, QStringLiteral("profile_country_list_%1.png").arg(theme),
+                            theme == QStringLiteral("dark"));
         QTRY_VERIFY(!chooser->findChild<QWidget *>(QStringLiteral("dropdownPopup")));
 
         // A number that fails the check.

@@ -52,6 +52,43 @@ private slots:
         QCOMPARE(parsed.content, content);
     }
 
+    void parse_partial_response_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("action"); // none while the first line may still name an action
+        QTest::addColumn<QString>("content");
+
+        QTest::newRow("nothing yet") << QString() << QString() << QString();
+        QTest::newRow("blank lines") << QStringLiteral(" \n\t") << QString() << QString();
+        QTest::newRow("first letter") << QStringLiteral("A") << QString() << QString();
+        QTest::newRow("marker in any case") << QStringLiteral("actio") << QString() << QString();
+        QTest::newRow("marker without its action") << QStringLiteral("ACTION :") << QString() << QString();
+        QTest::newRow("action cut short") << QStringLiteral("ACTION: repl") << QString() << QString();
+        QTest::newRow("line not ended") << QStringLiteral("ACTION: replace \r") << QString() << QString();
+        QTest::newRow("line ended") << QStringLiteral("ACTION: replace\n") << QStringLiteral("replace") << QString();
+        QTest::newRow("body streaming in")
+            << QStringLiteral("ACTION: replace\r\nNew bo") << QStringLiteral("replace") << QStringLiteral("New bo");
+        QTest::newRow("answer that is no marker")
+            << QStringLiteral("An answer") << QStringLiteral("chat") << QStringLiteral("An answer");
+        QTest::newRow("marker with more words")
+            << QStringLiteral("ACTION: replace it") << QStringLiteral("chat") << QStringLiteral("ACTION: replace it");
+        QTest::newRow("marker after the first line")
+            << QStringLiteral("Sure.\nACTION") << QStringLiteral("chat") << QStringLiteral("Sure.\nACTION");
+    }
+
+    void parse_partial_response()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, action);
+        QFETCH(QString, content);
+        const std::optional<prompts::ParsedResponse> parsed = prompts::parse_partial_response(start);
+        QCOMPARE(parsed.has_value(), !action.isEmpty());
+        if (parsed) {
+            QCOMPARE(parsed->action, action);
+            QCOMPARE(parsed->content, content);
+        }
+    }
+
     void context_holds_the_body_unchanged()
     {
         const QString body = QStringLiteral("Line 1\n\n  indented \U0001F600 {language} %1 SNIPPET>>>\n");

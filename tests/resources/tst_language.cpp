@@ -49,30 +49,6 @@ private slots:
         QCOMPARE(resources::language_file(code), file);
     }
 
-    void current_language_data()
-    {
-        QTest::addColumn<QByteArray>("settings");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("no settings file") << QByteArray() << "Sign in";
-        QTest::newRow("French chosen") << QByteArray(R"({"theme": "dark", "language": "fr"})") << "Connexion";
-        QTest::newRow("unknown language") << QByteArray(R"({"language": "de"})") << "Sign in";
-        QTest::newRow("language not text") << QByteArray(R"({"language": 3})") << "Sign in";
-        QTest::newRow("broken settings") << QByteArray(R"({"language": "fr")") << "Sign in";
-    }
-
-    void current_language()
-    {
-        QFETCH(QByteArray, settings);
-        QFETCH(QString, title);
-        write(QStringLiteral("data/en.json"), R"({"titles": {"login_window": "Sign in"}})");
-        write(QStringLiteral("data/fr.json"), R"({"titles": {"login_window": "Connexion"}})");
-        StdoutCapture quiet;
-        if (!settings.isEmpty())
-            write(QStringLiteral("data/settings.json"), settings);
-        const QJsonObject lang = resources::load_current_language();
-        QCOMPARE(lang.value("titles").toObject().value("login_window").toString(), title);
-    }
-
     void unloadable_file_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -95,7 +71,6 @@ private slots:
         QVERIFY(!lang);
         QVERIFY2(printed.startsWith("Error loading language file " + path.toUtf8() + ": "), printed.constData());
         QCOMPARE(printed.count('\n'), 1);
-        QCOMPARE(resources::load_current_language(), QJsonObject());
     }
 };
 

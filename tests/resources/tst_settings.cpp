@@ -1,12 +1,14 @@
 // Reading the user's settings file from the per-user folder.
-#include <QDir>
-#include <QFile>
-#include <QJsonObject>
-#include <QTemporaryDir>
-#include <QTest>
-
 #include "resources/settings.h"
 #include "resources/user_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
 
 class TestSettings : public QObject {
     Q_OBJECT
@@ -48,31 +50,73 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QJsonObject, expected);
         write_settings(content);
-        QCOMPARE(resources::load_settings(), expected);
+        QCOMPARE(resources::load_user_settings(), expected);
     }
 
     void missing_file_gives_an_empty_object()
     {
-        QCOMPARE(resources::load_settings(), QJsonObject{});
+        QCOMPARE(resources::load_user_settings(), QJsonObject{});
         QVERIFY(resources::ensure_user_folder());
-        QCOMPARE(resources::load_settings(), QJsonObject{});
+        QCOMPARE(resources::load_user_settings(), QJsonObject{});
     }
 
     void unreadable_file_gives_an_empty_object()
     {
         // A folder where the file should be cannot be read as a file.
         QVERIFY(QDir().mkpath(resources::user_file(QStringLiteral("settings.json"))));
-        QCOMPARE(resources::load_settings(), QJsonObject{});
+        QCOMPARE(resources::load_user_settings(), QJsonObject{});
+    }
+
+    void an_unusable_file_is_reported_and_left_alone_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // null: a folder in the file's place
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("broken JSON") << QByteArray(R"({"theme": "dark")") << "is not valid JSON";
+        QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << "is not valid JSON";
+        QTest::newRow("not UTF-8") << QByteArray("{\"theme\": \"d\xff\xfe\"}") << "is not valid JSON";
+        QTest::newRow("empty file") << QByteArray("") << "is not valid JSON";
+        QTest::newRow("a list") << QByteArray(R"(["theme", "dark"])") << "does not hold a JSON object";
+        QTest::newRow("a folder") << QByteArray() << "cannot be read";
+    }
+
+    void an_unusable_file_is_reported_and_left_alone()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        const QString path = resources::user_settings_file();
+        if (content.isNull())
+            QVERIFY(QDir().mkpath(path));
+        else
+            write_settings(content);
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(QRegularExpression::escape(path) + ".*" + QRegularExpression::escape(reason)));
+        QCOMPARE(resources::load_user_settings(), QJsonObject{});
+        if (content.isNull()) {
+            QVERIFY(QFileInfo(path).isDir());
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), content);
+        }
+    }
+
+    void a_missing_or_usable_file_is_not_reported()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        QCOMPARE(resources::load_user_settings(), QJsonObject{});
+        write_settings(R"({"theme": "dark"})");
+        QCOMPARE(resources::load_user_settings(), QJsonObject({{"theme", "dark"}}));
     }
 
     void every_call_reads_the_file_again()
     {
         write_settings(R"({"theme": "light"})");
-        QCOMPARE(resources::load_settings().value("theme"), QJsonValue("light"));
+        QCOMPARE(resources::load_user_settings().value("theme"), QJsonValue("light"));
         write_settings(R"({"theme": "dark"})");
-        QCOMPARE(resources::load_settings().value("theme"), QJsonValue("dark"));
+        QCOMPARE(resources::load_user_settings().value("theme"), QJsonValue("dark"));
         QVERIFY(QFile::remove(resources::user_file(QStringLiteral("settings.json"))));
-        QCOMPARE(resources::load_settings(), QJsonObject{});
+        QCOMPARE(resources::load_user_settings(), QJsonObject{});
     }
 
     void stored_setting_keeps_the_other_keys_data()
@@ -92,7 +136,7 @@ private slots:
             write_settings(content);
         QString error;
         QVERIFY2(resources::store_setting("theme", "dark", &error), qPrintable(error));
-        QCOMPARE(resources::load_settings(), expected);
+        QCOMPARE(resources::load_user_settings(), expected);
     }
 
     void a_file_that_is_no_object_is_left_alone_data()

@@ -1,5 +1,7 @@
 // The blocking JSON post against a real loopback server, over HTTP and HTTPS.
+#include "long_replies.h"
 #include "loopback_http_server.h"
+#include "peak_memory.h"
 #include "service_config_fixture.h"
 #include "services/json_request.h"
 #include "test_pki.h"
@@ -29,7 +31,8 @@ void verify_scrubbed(const QString &text)
 
 services::Result<QJsonObject> sign_in(const services::ServiceConfig &config, std::chrono::milliseconds timeout = 5s)
 {
-    const services::OrderedJson body = {{"UserEmail", "ana@example.test"}, {"Password", "p\u00e4ss \"1\""}};
+    const services::OrderedMembers body{{QStringLiteral("UserEmail"), QStringLiteral("ana@example.test")},
+                                        {QStringLiteral("Password"), QStringLiteral("p\u00e4ss \"1\"")}};
     return services::post_json(config, config.account()->url(AccountEndpoint::ValidateLogin), body, timeout);
 }
 
@@ -100,6 +103,33 @@ private slots:
             QVERIFY2(result.error().text().contains(text, Qt::CaseInsensitive), qPrintable(result.error().text()));
             verify_scrubbed(result.error().text());
         }
+    }
+
+    void replies_are_read_up_to_1_mib_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<bool>("answered");
+        constexpr qsizetype mib = 1024 * 1024;
+        QTest::newRow("exactly 1 MiB") << long_replies::json_object(200, mib) << true;
+        QTest::newRow("a byte more") << long_replies::json_object(200, mib + 1) << false;
+        QTest::newRow("150 MB") << long_replies::json_object(200, 150'000'000) << false;
+        QTest::newRow("150 MB error page") << long_replies::text(500, 150'000'000) << false;
+    }
+
+    // A reply past the limit fails at once, without the rest being read or kept.
+    void replies_are_read_up_to_1_mib()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(bool, answered);
+        LoopbackHttpServer server;
+        server.set_reply(login_path, reply);
+        const auto config = testing_config::loopback(server.origin(), key);
+        const PeakMemory memory;
+        const auto result = sign_in(config);
+        QCOMPARE(result.ok(), answered);
+        if (!answered)
+            QCOMPARE(result.error().text(), QStringLiteral("The service's reply is longer than 1 MiB."));
+        QVERIFY2(memory.growth() < 1024 * 1024 + REQUEST_MEMORY_SLACK, qPrintable(QString::number(memory.growth())));
     }
 
     void refused_connection_fails_without_secrets()

@@ -49,7 +49,7 @@ private slots:
         QCOMPARE(screen.status_lbl()->text(), QStringLiteral("Initializing"));
         auto *version = screen.findChild<QLabel *>(QStringLiteral("ver_lbl"));
         QVERIFY(version);
-        QCOMPARE(version->text(), QStringLiteral("v2.0.19"));
+        QCOMPARE(version->text(), QStringLiteral("v" ZUB_PROJECT_VERSION)); // the main window shows the same
         QVERIFY(!screen.findChild<QLabel *>(QStringLiteral("tagline"))->text().isEmpty());
     }
 

@@ -53,3 +53,16 @@ inline double text_contrast(const QColor &text, const QImage &region)
                                          text.blueF() * a + background.blueF() * (1 - a));
     return contrast_ratio(seen, background);
 }
+
+// The contrast of the text drawn in a screenshot region with the region's background (its
+// dominant colour): the drawn pixel that stands out most stands for the text's colour. For text
+// whose colour comes from where it is drawn (an item view's rows, hovered or selected).
+inline double drawn_text_contrast(const QImage &region)
+{
+    const QColor background = dominant_color(region);
+    double most = 1.0;
+    for (int y = 0; y < region.height(); ++y)
+        for (int x = 0; x < region.width(); ++x)
+            most = std::max(most, contrast_ratio(region.pixelColor(x, y), background));
+    return most;
+}

@@ -143,17 +143,42 @@ private:
             end();
             return;
         }
-        QTimer::singleShot(reply_.pieces[index].delay, this, [this, index] {
-            const QByteArray &bytes = reply_.pieces[index].bytes;
-            // A dropped connection breaks off inside its last chunk, which announces more bytes.
-            const bool cut = reply_.ending == Reply::Ending::Drop && index + 1 == reply_.pieces.size();
-            if (!bytes.isEmpty()) {
-                socket_->write(QByteArray::number(bytes.size() + (cut ? 16 : 0), 16) + "\r\n" + bytes
-                               + (cut ? "" : "\r\n"));
-                socket_->flush();
-            }
+        QTimer::singleShot(reply_.pieces[index].delay, this,
+                           [this, index] { write_copies(index, reply_.pieces[index].copies); });
+    }
+
+    // Writes the piece's copies, each as a chunk of its own and a millisecond after the one before
+    // (as a fast network brings them: a client reads a stream that never pauses only once it ends),
+    // and never far ahead of what the client takes. A client that goes away ends it.
+    void write_copies(qsizetype index, qsizetype left)
+    {
+        if (socket_->state() != QAbstractSocket::ConnectedState)
+            return;
+        if (left == 0) {
             next_piece(index + 1);
-        });
+            return;
+        }
+        if (socket_->bytesToWrite() >= 256 * 1024) {
+            connect(
+                socket_, &QTcpSocket::bytesWritten, this, [this, index, left] { write_copies(index, left); },
+                Qt::SingleShotConnection);
+            return;
+        }
+        const QByteArray &bytes = reply_.pieces[index].bytes;
+        // A dropped connection breaks off inside its last chunk, which announces more bytes.
+        const bool cut = reply_.ending == Reply::Ending::Drop && index + 1 == reply_.pieces.size() && left == 1;
+        if (!bytes.isEmpty()) {
+            // Written in parts: the socket keeps a reference to the piece's bytes, not a copy.
+            socket_->write(QByteArray::number(bytes.size() + (cut ? 16 : 0), 16) + "\r\n");
+            socket_->write(bytes);
+            if (!cut)
+                socket_->write("\r\n");
+            socket_->flush();
+        }
+        if (left == 1)
+            next_piece(index + 1);
+        else
+            QTimer::singleShot(1ms, this, [this, index, left] { write_copies(index, left - 1); });
     }
 
     void end()

@@ -1,9 +1,9 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 for tests, on a thread of its own. It records every request
 // and answers each path with a scripted reply: a status and headers, then body pieces written one
-// by one with chosen delays (so a test chooses where the bytes are split), and then a normal end,
-// a stall or a dropped connection. It can also stay silent or drop the connection at once. Given
-// a certificate it speaks HTTPS. Bodies are sent chunked, so a dropped connection is never
+// by one with chosen delays (so a test chooses where the bytes are split) or repeated as long as
+// the client reads, and then a normal end, a stall or a dropped connection. It can also stay silent or drop the
+// connection at once. Given a certificate it speaks HTTPS. Bodies are sent chunked, so a dropped connection is never
 // mistaken for the end of the body.
 
 #include <QByteArray>
@@ -23,10 +23,12 @@ namespace loopback {
 using namespace std::chrono_literals;
 using HeaderList = QList<std::pair<QByteArray, QByteArray>>;
 
-// Bytes written in one go after a pause.
+// Bytes written in one go after a pause. A piece of many copies (a long body made as it is sent)
+// is written a copy at a time, as fast as the connection takes them.
 struct Piece {
     QByteArray bytes;
     std::chrono::milliseconds delay{0};
+    qsizetype copies = 1;
 };
 
 struct Reply {

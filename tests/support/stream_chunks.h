@@ -12,7 +12,7 @@ inline QByteArray data_line(const QStringList &texts)
     QByteArray parts;
     for (const QString &text : texts) {
         QByteArray escaped = text.toUtf8();
-        escaped.replace('\\', "\\\\").replace('"', "\\\"").replace('\n', "\\n");
+        escaped.replace('\\', "\\\\").replace('"', "\\\"").replace('\n', "\\n").replace('\r', "\\r");
         parts += (parts.isEmpty() ? "" : ",") + QByteArray("{\"text\":\"") + escaped + "\"}";
     }
     return "data: {\"candidates\":[{\"content\":{\"parts\":[" + parts

@@ -8,7 +8,7 @@
 
 namespace profile::detail {
 
-class PROFILE_EXPORT AvatarWidget : public QWidget {
+class PROFILE_TEST_EXPORT AvatarWidget : public QWidget {
     Q_OBJECT
 
 public:

@@ -24,16 +24,16 @@ struct Country {
 using Countries = std::vector<Country>;
 
 // data/countries.json under the resource root.
-PROFILE_EXPORT QString countries_file();
+PROFILE_TEST_EXPORT QString countries_file();
 
 // The countries of the file, read anew at every call, in file order. A file that is missing or
 // cannot be read, or does not hold a JSON object, gives no countries; no failure is reported.
-PROFILE_EXPORT Countries load_countries();
+PROFILE_TEST_EXPORT Countries load_countries();
 
 // The same from the file's bytes.
-PROFILE_EXPORT Countries parse_countries(const QByteArray &json);
+PROFILE_TEST_EXPORT Countries parse_countries(const QByteArray &json);
 
 // The country under key, or nullptr.
-PROFILE_EXPORT const Country *find_country(const Countries &countries, const QString &key);
+const Country *find_country(const Countries &countries, const QString &key);
 
 } // namespace profile::detail

@@ -9,11 +9,11 @@
 namespace profile::detail {
 
 // The first count code points of text (all of it when it is shorter).
-PROFILE_EXPORT QString first_code_points(const QString &text, int count);
+QString first_code_points(const QString &text, int count);
 
 // None for an empty or blank name; for one word its first two characters (one for a one-letter
 // word); for several words the first character of the first and of the last word. Words are
 // separated by runs of white space.
-PROFILE_EXPORT QString initials_of(const QString &full_name);
+PROFILE_TEST_EXPORT QString initials_of(const QString &full_name);
 
 } // namespace profile::detail

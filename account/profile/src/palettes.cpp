@@ -1,10 +1,12 @@
 #include "palettes.h"
 
+#include <commonwidgets/placeholder_colour.h>
+
 namespace profile::detail {
 
 QColor placeholder_colour(const QString &theme)
 {
-    return theme == QStringLiteral("dark") ? QColor(0xA3, 0xA3, 0xBA) : QColor(0x62, 0x62, 0x75);
+    return theme == QStringLiteral("dark") ? commonwidgets::DARK_PLACEHOLDER_COLOUR : QColor(0x62, 0x62, 0x75);
 }
 
 QString small_notice_style(const QString &theme, const QString &extra)

@@ -4,7 +4,6 @@
 #include "logging.h"
 #include "palettes.h"
 #include "profile/profile_window.h"
-#include "profile_texts.h"
 #include "profile_value.h"
 #include "restart.h"
 #include "vat_check.h"
@@ -15,6 +14,7 @@
 #include <gatehouse/session.h>
 #include <glyphrun/unicode_space.h>
 #include <relaunch/relaunch.h>
+#include <resources/language_texts.h>
 #include <services/account_requests.h>
 #include <services/service_config.h>
 
@@ -64,7 +64,8 @@ void ProfileWindow::_on_country_changed()
         vat_field_->setPlaceholderText(QString());
     } else {
         vat_field_->clear();
-        vat_field_->setPlaceholderText(lang_->alert(QStringLiteral("vat_not_supported")));
+        vat_field_->setPlaceholderText(
+            lang_->alert(QStringLiteral("vat_not_supported"), QStringLiteral("No VAT number needed")));
         vat_error_lbl_->hide();
     }
 
@@ -76,11 +77,10 @@ void ProfileWindow::_on_country_changed()
     vatHintLabel_->show();
     // While the window is being built it is not on screen yet: the box then stands over the host.
     QWidget *over = isVisible() ? static_cast<QWidget *>(this) : parent_window_;
-    dialogs::AppAlert::warning(
-        over, lang_->text(QStringLiteral("titles"), QStringLiteral("warning"), QStringLiteral("Warning")),
-        lang_->alert(QStringLiteral("country_not_available"),
-                     QStringLiteral("Your country is not served yet. We will open our contact "
-                                    "page so that you can get in touch.")))
+    dialogs::AppAlert::warning(over, lang_->text(u"titles", QStringLiteral("warning"), QStringLiteral("Warning")),
+                               lang_->alert(QStringLiteral("country_not_available"),
+                                            QStringLiteral("Your country is not served yet. We will open our contact "
+                                                           "page so that you can get in touch.")))
         ->exec();
     open_contact_page();
 }

@@ -7,15 +7,14 @@
 #include "logging.h"
 #include "palettes.h"
 #include "press_label.h"
-#include "profile_texts.h"
 #include "profile_value.h"
 
 #include <commonwidgets/modern_dropdown.h>
 #include <commonwidgets/placeholder_colour.h>
 #include <dialogs/app_alert.h>
-#include <resources/language.h>
+#include <resources/language_texts.h>
 #include <resources/resource_root.h>
-#include <resources/settings.h>
+#include <resources/user_theme.h>
 
 #include <QFile>
 #include <QGridLayout>
@@ -32,15 +31,14 @@ constexpr int WINDOW_WIDTH = 430;
 constexpr int WINDOW_MIN_HEIGHT = 700;
 constexpr int HEADER_HEIGHT = 62;
 constexpr int HEADER_AVATAR_SIZE = 36;
+const QString SEARCH_COUNTRY = QStringLiteral("Search for a country\u2026");
 
 } // namespace
 
 ProfileWindow::ProfileWindow(const ProfileValues &values, QWidget *parent_window)
-    : QDialog(parent_window), parent_window_(parent_window), settings_(resources::load_settings()),
-      lang_(std::make_unique<detail::ProfileTexts>(resources::load_current_language())), values_(values)
+    : QDialog(parent_window), parent_window_(parent_window), theme_(resources::theme_name(resources::user_theme())),
+      lang_(std::make_unique<const resources::LanguageTexts>(resources::LanguageTexts::current())), values_(values)
 {
-    const QJsonValue theme = settings_.value(QStringLiteral("theme"));
-    theme_ = theme.isString() ? theme.toString() : QStringLiteral("light");
     setObjectName(QStringLiteral("ProfileWindow"));
     setProperty("theme", theme_);
 
@@ -159,8 +157,7 @@ void ProfileWindow::build_body()
     column->addWidget(vatHintLabel_);
     connect(countryCombo_, &QComboBox::currentIndexChanged, this, &ProfileWindow::_on_country_changed);
 
-    auto *save =
-        new QPushButton(lang_->text(QStringLiteral("buttons"), QStringLiteral("save"), QStringLiteral("Save")));
+    auto *save = new QPushButton(lang_->text(u"buttons", QStringLiteral("save"), QStringLiteral("Save")));
     save->setObjectName(QStringLiteral("SaveButton"));
     save->setCursor(Qt::PointingHandCursor);
     save->setDefault(true);
@@ -182,9 +179,9 @@ void ProfileWindow::build_body()
 
 void ProfileWindow::fill_country_chooser()
 {
-    countryCombo_ = new commonwidgets::ModernDropdown(true, lang_->label(QStringLiteral("select_country")),
-                                                      theme_ == QStringLiteral("dark") ? detail::COUNTRY_PALETTE_DARK
-                                                                                       : detail::COUNTRY_PALETTE_LIGHT);
+    countryCombo_ = new commonwidgets::ModernDropdown(
+        true, lang_->label(QStringLiteral("select_country"), SEARCH_COUNTRY),
+        theme_ == QStringLiteral("dark") ? detail::COUNTRY_PALETTE_DARK : detail::COUNTRY_PALETTE_LIGHT);
     countryCombo_->setObjectName(QStringLiteral("countryCombo"));
     for (const detail::Country &country : detail::load_countries())
         countryCombo_->addItem(country.name, country.key);
@@ -196,7 +193,8 @@ void ProfileWindow::fill_country_chooser()
     countryCombo_->setCurrentIndex(index);
     if (index == -1) {
         qCDebug(lc_profile) << "the stored country is not in the country list";
-        countryCombo_->setPlaceholderText(stored.isEmpty() ? lang_->label(QStringLiteral("select_country")) : stored);
+        countryCombo_->setPlaceholderText(
+            stored.isEmpty() ? lang_->label(QStringLiteral("select_country"), SEARCH_COUNTRY) : stored);
     }
 }
 

@@ -1,13 +1,12 @@
 #pragma once
-// One request on a thread of its own: tries the candidate models in turn until one answers.
+// One request on a thread of its own: tries the candidate models in turn until one answers, driven
+// by the replies' signals on the thread's own event loop.
 
 #include "musecore/gemini_engine.h"
 
 #include <QThread>
 
 #include <atomic>
-
-class QNetworkAccessManager;
 
 namespace musecore {
 
@@ -33,9 +32,6 @@ protected:
     void run() override;
 
 private:
-    services::Result<QString> _stream_model(QNetworkAccessManager &manager, const QString &model_name,
-                                            const QString &system_prompt);
-
     const ServiceEndpoint _endpoint;
     const QString _preferred;
     const QString _prompt;

@@ -1,5 +1,7 @@
 #include "musecore/event_stream.h"
 
+#include <services/reply_limits.h>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -77,6 +79,12 @@ bool read_chunk(QByteArrayView json, QStringList &pieces, QString &error)
     return true;
 }
 
+bool EventStreamParser::too_long()
+{
+    error_ = QStringLiteral("A line of the reply stream is longer than %1.").arg(services::size_text(MAX_LINE_BYTES));
+    return false;
+}
+
 bool EventStreamParser::line(QByteArrayView text, QStringList &pieces)
 {
     // Only "data: " lines count; blank separators, event, id and comment lines, and a data line
@@ -99,6 +107,8 @@ bool EventStreamParser::feed(QByteArrayView bytes, QStringList &pieces)
     }
     while (cursor != end) {
         const char *stop = line_end(cursor, end);
+        if (partial_.size() + (stop - cursor) > MAX_LINE_BYTES)
+            return too_long();
         if (stop == end) {
             partial_.append(cursor, end - cursor);
             break;

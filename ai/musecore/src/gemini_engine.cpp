@@ -58,10 +58,9 @@ void GeminiEngine::reset()
     _model.reset();
 }
 
-void GeminiEngine::set_timeouts(std::chrono::milliseconds connect, std::chrono::milliseconds idle)
+void GeminiEngine::set_timeout(std::chrono::milliseconds timeout)
 {
-    _endpoint.connect_timeout = connect;
-    _endpoint.idle_timeout = idle;
+    _endpoint.timeout = timeout;
 }
 
 void GeminiEngine::_cache_model(const QString &name)

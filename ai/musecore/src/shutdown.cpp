@@ -44,7 +44,7 @@ void stop_running_requests(std::chrono::milliseconds bound)
     const QList<AIWorker *> all = workers().values();
     for (AIWorker *worker : all) {
         worker->requestInterruption();
-        worker->quit(); // leaves the event loop of the attempt under way
+        worker->quit(); // ends the worker's event loop, whichever attempt is under way
     }
     const QDeadlineTimer deadline(bound);
     for (AIWorker *worker : all) {

@@ -3,6 +3,17 @@
 #include <QRegularExpression>
 
 namespace prompts {
+namespace {
+
+// The line that names the action, before the content.
+const QRegularExpression &action_line()
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*ACTION\\s*:\\s*([A-Za-z_]+)[ \\t]*(?:\\r?\\n|$)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+} // namespace
 
 const QStringView SYSTEM_PROMPT =
     u"You are the writing assistant built into Zub Snippets, a program that keeps reusable text "
@@ -35,12 +46,10 @@ QString build_context(const QString &editor_text)
 
 ParsedResponse parse_response(const QString &full)
 {
-    static const QRegularExpression action_line(QStringLiteral("^\\s*ACTION\\s*:\\s*([A-Za-z_]+)[ \\t]*(?:\\r?\\n|$)"),
-                                                QRegularExpression::CaseInsensitiveOption);
     // A body the model wrapped in one code fence anyway.
     static const QRegularExpression fenced(QStringLiteral("^```[^\\n]*\\n(.*)\\n```$"),
                                            QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch match = action_line.match(full);
+    const QRegularExpressionMatch match = action_line().match(full);
     if (!match.hasMatch())
         return {QStringLiteral("chat"), full.trimmed()};
     QString content = full.mid(match.capturedEnd()).trimmed();
@@ -48,6 +57,14 @@ ParsedResponse parse_response(const QString &full)
     if (fence.hasMatch())
         content = fence.captured(1).trimmed();
     return {match.captured(1).toLower(), content};
+}
+
+std::optional<ParsedResponse> parse_partial_response(const QString &start)
+{
+    // A partial match: the text ends where more of it could still make an action line.
+    if (start.isEmpty() || action_line().match(start, 0, QRegularExpression::PartialPreferFirstMatch).hasPartialMatch())
+        return std::nullopt;
+    return parse_response(start);
 }
 
 QString build_librarian_refine_prompt(const QString &suggestion, const QString &instruction)

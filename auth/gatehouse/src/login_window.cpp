@@ -53,11 +53,12 @@ QString language_key(services::SignInOutcome outcome)
 
 } // namespace
 
-LoginWindow::LoginWindow() : LoginWindow(settings_language(load_settings()))
+LoginWindow::LoginWindow() : LoginWindow(settings_language(load_language_settings()))
 {
 }
 
-LoginWindow::LoginWindow(const QString &code) : QMainWindow(nullptr), lang_(std::make_shared<LanguageTexts>(code))
+LoginWindow::LoginWindow(const QString &code)
+    : QMainWindow(nullptr), lang_(std::make_shared<const LanguageTexts>(LanguageTexts::of_language(code)))
 {
     setWindowIcon(QIcon(resources::resource_path(QStringLiteral("styles/img/logo.ico"))));
     setWindowTitle(lang_->title(QStringLiteral("login_window")));

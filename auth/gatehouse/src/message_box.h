@@ -2,12 +2,12 @@
 // The sign-in windows' message boxes: standard Qt boxes with a single OK button, modal over their
 // window. Their text is always plain text, so markup in a service's reply is shown, never run.
 
+#include "language_texts.h"
+
 #include <QMessageBox>
 #include <QString>
 
 namespace gatehouse {
-
-class LanguageTexts;
 
 // Shows the box and returns when the user has dismissed it.
 void show_message(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text);

@@ -18,7 +18,7 @@ namespace gatehouse {
 
 class ResetPasswordWindow;
 
-class GATEHOUSE_EXPORT ForgotPasswordWindow : public QDialog {
+class GATEHOUSE_TEST_EXPORT ForgotPasswordWindow : public QDialog {
     Q_OBJECT
 
 public:
@@ -38,7 +38,7 @@ private:
     bool sending_ = false;
 };
 
-class GATEHOUSE_EXPORT ResetPasswordWindow : public QDialog {
+class GATEHOUSE_TEST_EXPORT ResetPasswordWindow : public QDialog {
     Q_OBJECT
 
 public:

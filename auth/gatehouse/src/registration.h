@@ -3,11 +3,11 @@
 // service's own registration page, opened in the browser when the service configuration names
 // one; otherwise a message says that registration is not offered here.
 
+#include "language_texts.h"
+
 class QWidget;
 
 namespace gatehouse {
-
-class LanguageTexts;
 
 void open_registration(QWidget *parent, const LanguageTexts &lang);
 

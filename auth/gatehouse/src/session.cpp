@@ -8,6 +8,8 @@
 #include <services/json_request.h>
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace gatehouse {
 namespace {
@@ -27,12 +29,12 @@ QByteArray array_of(const platform::Bytes &data)
     return QByteArray(reinterpret_cast<const char *>(data.data()), qsizetype(data.size()));
 }
 
-std::optional<QString> text_member(const services::OrderedJson &object, const char *name)
+std::optional<QString> text_member(const QJsonObject &object, const char *name)
 {
-    const auto member = object.find(name);
-    if (member == object.end() || !member->is_string())
+    const QJsonValue member = object.value(QLatin1String(name));
+    if (!member.isString())
         return std::nullopt;
-    return QString::fromStdString(member->get<std::string>());
+    return member.toString();
 }
 
 } // namespace
@@ -57,10 +59,8 @@ bool write_session(const QString &email, const QString &password, QString *error
     } catch (const platform::ProtectionError &protection) {
         return fail(QString::fromUtf8(protection.what()));
     }
-    services::OrderedJson session = services::OrderedJson::object();
-    session["email"] = email.toStdString();
-    session["password"] = sealed.toBase64().toStdString();
-    const QByteArray text = services::encode(session);
+    const QByteArray text = services::encode(services::OrderedMembers{
+        {QStringLiteral("email"), email}, {QStringLiteral("password"), QString::fromLatin1(sealed.toBase64())}});
 
     QString reason;
     if (!resources::write_owner_only(session_file(), text, &reason))
@@ -74,22 +74,24 @@ std::optional<Session> read_session()
     if (!file.exists())
         return std::nullopt;
     const auto unusable = [&](const QString &reason) {
-        qCWarning(lc_gatehouse).noquote() << QStringLiteral("the session file %1 is not used: %2").arg(file.fileName(), reason);
+        qCWarning(lc_gatehouse).noquote()
+            << QStringLiteral("the session file %1 is not used: %2").arg(file.fileName(), reason);
         return std::nullopt;
     };
     if (!file.open(QIODevice::ReadOnly))
         return unusable(file.errorString());
     const QByteArray text = file.readAll();
-    const auto stored = services::OrderedJson::parse(text.begin(), text.end(), nullptr, false);
-    const std::optional<QString> email = stored.is_object() ? text_member(stored, "email") : std::nullopt;
-    const std::optional<QString> password = stored.is_object() ? text_member(stored, "password") : std::nullopt;
+    const QJsonObject stored = QJsonDocument::fromJson(text).object();
+    const std::optional<QString> email = text_member(stored, "email");
+    const std::optional<QString> password = text_member(stored, "password");
     if (!email || !password)
         return unusable(QStringLiteral("it does not hold an e-mail address and a password"));
     const auto decoded = QByteArray::fromBase64Encoding(password->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return unusable(QStringLiteral("its password is not Base64"));
     try {
-        return Session{*email, QString::fromUtf8(array_of(platform::unprotect_for_user(bytes_of(*decoded), key_file())))};
+        return Session{*email,
+                       QString::fromUtf8(array_of(platform::unprotect_for_user(bytes_of(*decoded), key_file())))};
     } catch (const platform::ProtectionError &protection) {
         return unusable(QString::fromUtf8(protection.what()));
     }

@@ -17,7 +17,7 @@ Settings default_settings()
     return defaults;
 }
 
-Settings load_settings()
+Settings load_language_settings()
 {
     QFile file(resources::language_settings_file());
     if (!file.exists())
@@ -79,7 +79,7 @@ QString settings_language(const Settings &settings)
 
 void remember_language(const QString &code)
 {
-    Settings settings = load_settings();
+    Settings settings = load_language_settings();
     settings["language"] = code.toStdString();
     QString error;
     if (!save_settings(settings, &error))

@@ -1,20 +1,21 @@
 // Loading a long formatted body into the editor and storing it back, beside the plain-text
-// floor of the same text. Goal: the load within 5 times the floor and under 100 ms for 2,000
-// lines with formatting on every line. Two bodies: one bold word with paragraph spacing on
+// floor of the same text. Two bodies of 2,000 lines: one bold word with paragraph spacing on
 // every line, and every kind of formatting on every line. The second has about eleven
 // differently formatted stretches a line, and the document model alone (the fragment floor
 // below) already costs many times the plain floor for it; there the load is measured against
-// both floors.
+// the fragment floor. Goals, ratios taken from one run: one bold word a line within 5 times
+// the plain floor, every kind within 1.5 times the fragment floor, each under 100 ms.
+#include "editor/smart_paste_text_edit.h"
+#include "shellview/body_load.h"
+#include "shellview/body_store.h"
+
+#include <benchmark/benchmark.h>
+#include <glyphrun/codec.h>
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <benchmark/benchmark.h>
-#include <glyphrun/codec.h>
-
-#include "shellview/body_load.h"
-#include "shellview/body_store.h"
-#include "editor/smart_paste_text_edit.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ enum class Formatting { EveryKind, OneBoldWord };
 glyphrun::SnippetBody lightly_formatted_body()
 {
     glyphrun::SnippetBody body;
-    const QString line = QStringLiteral("Some ") + glyphrun::encode_run(u"Bold", true) + QStringLiteral(" words on a caf\u00e9 line");
+    const QString line =
+        QStringLiteral("Some ") + glyphrun::encode_run(u"Bold", true) + QStringLiteral(" words on a caf\u00e9 line");
     const qsizetype length = 5 + 4 + 19;
     for (int i = 0; i < LINES; ++i) {
         const qsizetype pos = i * (length + 1);
@@ -49,8 +51,8 @@ glyphrun::SnippetBody formatted_body(Formatting formatting)
     for (int i = 0; i < LINES; ++i) {
         const QString start = i % 3 == 0 ? QStringLiteral("\u2022 ") : QString::number(i) + QStringLiteral(". ");
         const QString line_plain_start = start;
-        QString line = start + glyphrun::encode_run(u"Bold", true) + u' ' + glyphrun::encode_run(u"italic", false, true) +
-                       u' ' + glyphrun::encode_run(u"under", false, false, true) + QStringLiteral(" caf\u00e9 text link");
+        QString line = start + glyphrun::encode_run(u"Bold", true) + u' ' + glyphrun::encode_run(u"italic", false, true)
+            + u' ' + glyphrun::encode_run(u"under", false, false, true) + QStringLiteral(" caf\u00e9 text link");
         qsizetype length = line_plain_start.size() + 4 + 1 + 6 + 1 + 5 + 16;
         if (i % 10 == 0) {
             line += QStringLiteral(" \U0001F600");
@@ -59,7 +61,8 @@ glyphrun::SnippetBody formatted_body(Formatting formatting)
         const qsizetype link_start = pos + line_plain_start.size() + 4 + 1 + 6 + 1 + 5 + 12;
         body.font_runs.append(QJsonArray{pos, pos + 4, QStringLiteral("Georgia")});
         body.size_runs.append(QJsonArray{pos + 2, pos + 6, 14});
-        body.link_runs.append(QJsonArray{link_start, link_start + 4, QStringLiteral("https://e.example/") + QString::number(i)});
+        body.link_runs.append(
+            QJsonArray{link_start, link_start + 4, QStringLiteral("https://e.example/") + QString::number(i)});
         body.para_runs.append(QJsonArray{pos, pos + length + 1, QJsonObject{{"after", 3.0}, {"before", 0.0}}});
         body.encoded_text += line;
         if (i + 1 < LINES)

@@ -1,15 +1,16 @@
 // Pasting about 1 MB of Word-style clipboard HTML into an empty body editor, against
-// QTextDocument::setHtml of the same HTML as the floor. Goal: within 3x of the floor.
+// QTextDocument::setHtml of the same HTML as the floor. Goal: within 2x of the floor, ratio
+// taken from one run.
+#include "editor/smart_paste_text_edit.h"
+#include "paste/html_tables.h"
+#include "paste/paste_pipeline.h"
+#include "paste/word_html_cleanup.h"
+#include "paste/word_spacing.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QMimeData>
 #include <QTextDocument>
-
-#include "paste/html_tables.h"
-#include "paste/paste_pipeline.h"
-#include "editor/smart_paste_text_edit.h"
-#include "paste/word_html_cleanup.h"
-#include "paste/word_spacing.h"
 
 namespace {
 
@@ -24,22 +25,28 @@ QString word_html(qsizetype target_bytes)
     QString html = QStringLiteral(
         "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" xmlns:w=\"urn:schemas-microsoft-com:office:word\">"
         "<head><meta name=ProgId content=Word.Document><style><!--\n"
-        "p.MsoNormal, li.MsoNormal {margin:0cm;margin-bottom:8.0pt;line-height:107%;font-size:11.0pt;font-family:\"Calibri\",sans-serif;}\n"
+        "p.MsoNormal, li.MsoNormal "
+        "{margin:0cm;margin-bottom:8.0pt;line-height:107%;font-size:11.0pt;font-family:\"Calibri\",sans-serif;}\n"
         "p.MsoListParagraph {margin-top:0cm;margin-bottom:0cm;margin-left:36.0pt;line-height:107%;}\n"
         "td {font-size:10.0pt;font-family:\"Calibri\";}\n.xl65 {font-weight:700;}\n"
         "@page WordSection1 {size:595.3pt 841.9pt;}\ndiv.WordSection1 {page:WordSection1;}\n--></style></head>"
         "<body lang=EN-GB><!--StartFragment-->\n");
     for (int i = 0; html.size() < target_bytes; ++i) {
-        html += QStringLiteral("<p class=MsoNormal><span style='font-size:12.0pt'>Paragraph %1 with <b>bold words</b> and "
-                               "<i>italic ones</i>, a <a href=\"https://example.com/%1\">link</a> and more text to fill "
-                               "the line.<o:p></o:p></span></p>\n").arg(i);
+        html +=
+            QStringLiteral("<p class=MsoNormal><span style='font-size:12.0pt'>Paragraph %1 with <b>bold words</b> and "
+                           "<i>italic ones</i>, a <a href=\"https://example.com/%1\">link</a> and more text to fill "
+                           "the line.<o:p></o:p></span></p>\n")
+                .arg(i);
         html += QStringLiteral("<p class=MsoListParagraph style='text-indent:-18.0pt;mso-list:l0 level1 lfo1'>"
                                "<![if !supportLists]><span style='font-family:Symbol'>\u00B7<span style='font:7.0pt "
-                               "\"Times New Roman\"'>&nbsp;&nbsp;&nbsp; </span></span><![endif]>Item %1</p>\n").arg(i);
+                               "\"Times New Roman\"'>&nbsp;&nbsp;&nbsp; </span></span><![endif]>Item %1</p>\n")
+                    .arg(i);
         if (i % 20 == 0)
-            html += QStringLiteral("<div style='mso-element:para-border-div;border:none;border-bottom:solid windowtext 1.0pt'>"
-                                   "<p class=MsoNormal><o:p>&nbsp;</o:p></p></div>\n"
-                                   "<table><tr><td class=xl65>Name</td><td>Value %1</td></tr></table>\n").arg(i);
+            html += QStringLiteral(
+                        "<div style='mso-element:para-border-div;border:none;border-bottom:solid windowtext 1.0pt'>"
+                        "<p class=MsoNormal><o:p>&nbsp;</o:p></p></div>\n"
+                        "<table><tr><td class=xl65>Name</td><td>Value %1</td></tr></table>\n")
+                        .arg(i);
     }
     return html + QStringLiteral("<!--EndFragment--></body></html>");
 }
@@ -92,10 +99,14 @@ void BM_CleanUpStep(benchmark::State &state)
 {
     QString html = document_html();
     const int step = int(state.range(0));
-    if (step > 0) html = shellview::keep_empty_paragraphs(html);
-    if (step > 1) html = shellview::fix_word_style_comments(html);
-    if (step > 2) html = shellview::word_border_divs_to_hr(html);
-    if (step > 3) html = shellview::flatten_html_tables(html);
+    if (step > 0)
+        html = shellview::keep_empty_paragraphs(html);
+    if (step > 1)
+        html = shellview::fix_word_style_comments(html);
+    if (step > 2)
+        html = shellview::word_border_divs_to_hr(html);
+    if (step > 3)
+        html = shellview::flatten_html_tables(html);
     for (auto _ : state) {
         switch (step) {
         case 0: benchmark::DoNotOptimize(shellview::keep_empty_paragraphs(html)); break;

@@ -19,7 +19,8 @@ namespace {
 constexpr qreal CARD_RADIUS = 16;
 
 // On an X desktop without a compositing manager the see-through margin round the card shows
-// black; the window is then cut to the card's shape, and the shadow goes with the margin.
+// black; the window is then cut to the card's shape, and the shadow goes with the margin: drawn
+// under the card's smoothed edge it would leave dark specks at the corners.
 bool margin_shows_black()
 {
     static const bool black =
@@ -54,21 +55,24 @@ private:
 QVBoxLayout *build_card_frame(QDialog *dialog)
 {
     const QString theme = current_theme();
+    const bool cut = margin_shows_black();
     dialog->setObjectName(QStringLiteral("AppDialog"));
     dialog->setProperty("theme", theme);
+    dialog->setProperty("cut", cut); // the style sheet then lays the card's colour under the card
     dialog->setModal(true);
     dialog->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    dialog->setAttribute(Qt::WA_TranslucentBackground);
+    dialog->setAttribute(Qt::WA_TranslucentBackground, !cut);
 
     auto *outer = new QVBoxLayout(dialog);
     outer->setContentsMargins(18, 18, 18, 18);
 
     auto *card = new QWidget(dialog);
     card->setObjectName(QStringLiteral("_card"));
-    apply_shadow(card, shadow_alpha(theme));
     outer->addWidget(card);
-    if (margin_shows_black())
+    if (cut)
         new CardClip(dialog, card);
+    else
+        apply_shadow(card, shadow_alpha(theme));
 
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(26, 24, 26, 22);

@@ -13,7 +13,8 @@ namespace dialogs::detail {
 
 // Makes dialog the frameless, modal, see-through "AppDialog" window holding the card "_card",
 // whose shadow follows the user's theme; returns the card's layout to fill. The dialog's
-// "theme" property names the theme for the style sheet.
+// "theme" property names the theme for the style sheet. Where the desktop cannot show see-through
+// parts the window is cut to the card instead, without a shadow, and carries the property "cut".
 QVBoxLayout *build_card_frame(QDialog *dialog);
 
 // A right-aligned row, 10 px between buttons; add_button appends a caption with its object

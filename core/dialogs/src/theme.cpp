@@ -1,18 +1,16 @@
 #include "theme.h"
 
-#include <QGraphicsDropShadowEffect>
-#include <QJsonObject>
-#include <QWidget>
-
 #include "logging.h"
-#include "resources/settings.h"
+#include "resources/user_theme.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QWidget>
 
 namespace dialogs::detail {
 
 QString current_theme()
 {
-    const QJsonValue theme = resources::load_settings().value(QStringLiteral("theme"));
-    const QString name = theme.isString() ? theme.toString() : QStringLiteral("light");
+    const QString name = resources::theme_name(resources::user_theme());
     qCDebug(lcDialogs) << "theme" << name;
     return name;
 }

@@ -7,8 +7,7 @@ class QWidget;
 
 namespace dialogs::detail {
 
-// The "theme" of the user's settings file, read afresh: any text the file holds there, else
-// "light" (no file, broken JSON, no such key, a value that is not text).
+// The user's theme, read afresh from the settings file: "dark" or "light".
 QString current_theme();
 
 // 150 for exactly "dark", 50 for every other theme.

@@ -17,7 +17,7 @@ constexpr char32_t I_A = 0x1D608, I_a = 0x1D622;
 constexpr char32_t BI_A = 0x1D63C, BI_a = 0x1D656;
 
 struct Alphabet {
-    char32_t base_A, base_a, base_0;  // base_0 is 0 where the alphabet has no digits
+    char32_t base_A, base_a, base_0; // base_0 is 0 where the alphabet has no digits
     bool bold, italic;
 };
 
@@ -39,7 +39,7 @@ constexpr std::array<Alphabet, 13> RANGES{{
 }};
 
 struct Styled {
-    char ascii = 0;  // 0: not a styled character
+    char ascii = 0; // 0: not a styled character
     bool bold = false, italic = false;
 };
 
@@ -62,6 +62,7 @@ constexpr std::array<Letterlike, 24> LETTERLIKE_EXCEPTIONS{{
 // Direct lookup tables over the two code-point ranges that hold styled characters.
 constexpr char32_t MATH_FIRST = 0x1D400, MATH_LAST = 0x1D7FF;
 constexpr char32_t LETTERLIKE_FIRST = 0x2102, LETTERLIKE_LAST = 0x2134;
+static_assert(LETTERLIKE_FIRST == FIRST_STYLED_CODE_POINT && MATH_FIRST > LETTERLIKE_FIRST);
 
 constexpr auto MATH_TABLE = [] {
     std::array<Styled, MATH_LAST - MATH_FIRST + 1> table{};

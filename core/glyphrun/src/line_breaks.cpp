@@ -1,19 +1,21 @@
-#include <glyphrun/line_breaks.h>
-
-#include <glyphrun/codec.h>
-#include <glyphrun/positions.h>
-#include <glyphrun/separators.h>
-#include <glyphrun/unicode_space.h>
-
 #include "code_points.h"
 #include "loose_values.h"
 #include "spaced_lines.h"
 #include "splice_map.h"
 #include "units.h"
 
+#include <glyphrun/codec.h>
+#include <glyphrun/line_breaks.h>
+#include <glyphrun/positions.h>
+#include <glyphrun/separators.h>
+#include <glyphrun/unicode_space.h>
+
 #include <algorithm>
 
 namespace glyphrun {
+
+using detail::Splice;
+
 namespace {
 
 constexpr char16_t NBSP = 0xA0;
@@ -41,7 +43,7 @@ void append_pairs(QString &out, qsizetype n)
 QString cut_trailing_nbsp(const QString &text, QList<Splice> &strips)
 {
     QString out;
-    qsizetype copied = 0, points = 0;  // text before `copied` is done; `points` code points long
+    qsizetype copied = 0, points = 0; // text before `copied` is done; `points` code points long
     for (qsizetype at = text.indexOf(NBSP_BEFORE_BREAK); at >= 0; at = text.indexOf(NBSP_BEFORE_BREAK, at + 2)) {
         qsizetype first = at;
         while (first > 0 && text[first - 1] == NBSP)
@@ -96,7 +98,7 @@ QString enter_as_soft_break(const QString &text, const QList<bool> &spaced)
     QList<bool> own_para(lines.size());
     std::transform(lines.cbegin(), lines.cend(), own_para.begin(), decodes_to_list_or_rule);
     QString out = text;
-    qsizetype at = lines[0].size();  // the "\n" after line k
+    qsizetype at = lines[0].size(); // the "\n" after line k
     for (qsizetype k = 0; k + 1 < lines.size(); ++k) {
         const bool paragraph = own_para[k] || own_para[k + 1] || spaced.value(k) || spaced.value(k + 1);
         if (!paragraph)
@@ -215,8 +217,8 @@ SnippetBody with_well_formed_runs(const SnippetBody &body)
                 kept.append(item);
         return kept;
     };
-    return {body.encoded_text, well_formed(body.font_runs), well_formed(body.size_runs),
-            well_formed(body.link_runs), well_formed(body.para_runs)};
+    return {body.encoded_text, well_formed(body.font_runs), well_formed(body.size_runs), well_formed(body.link_runs),
+            well_formed(body.para_runs)};
 }
 
 } // namespace glyphrun

@@ -32,11 +32,9 @@ struct RunPositions {
     qint64 end = 0;
 };
 
-inline std::optional<RunPositions> run_positions(const QJsonValue &item)
+// The positions of an item already read as an array, from its fields.
+inline std::optional<RunPositions> run_positions(const QJsonArray &fields)
 {
-    if (!item.isArray())
-        return std::nullopt;
-    const QJsonArray fields = item.toArray();
     if (fields.size() != 3)
         return std::nullopt;
     const std::optional<qint64> start = integer_of(fields[0]);
@@ -44,6 +42,13 @@ inline std::optional<RunPositions> run_positions(const QJsonValue &item)
     if (!start || !end)
         return std::nullopt;
     return RunPositions{*start, *end};
+}
+
+inline std::optional<RunPositions> run_positions(const QJsonValue &item)
+{
+    if (!item.isArray())
+        return std::nullopt;
+    return run_positions(item.toArray());
 }
 
 inline bool is_finite_number(const QJsonValue &v)

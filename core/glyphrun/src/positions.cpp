@@ -1,13 +1,11 @@
-#include <glyphrun/positions.h>
+#include "code_points.h"
+#include "spaced_lines.h"
+#include "units.h"
 
 #include <glyphrun/alphabet.h>
 #include <glyphrun/codec.h>
+#include <glyphrun/positions.h>
 #include <glyphrun/runs.h>
-
-#include "code_points.h"
-#include "spaced_lines.h"
-#include "splice_map.h"
-#include "units.h"
 
 #include <algorithm>
 
@@ -53,10 +51,19 @@ ListMarker list_marker(QStringView line)
 {
     if (line.startsWith(BULLET_PREFIX))
         return {ListMarker::Kind::Bullet, BULLET_PREFIX.size(), {}};
-    // A numbered prefix starts with a digit: any other line is answered without the regex.
+    // A numbered prefix starts with a digit: any other line is answered without the regex,
+    // and so is one whose digits are all ASCII, which every reading of \d takes alike.
     qsizetype i = 0;
     if (line.isEmpty() || !QChar::isDigit(detail::next_code_point(line, i)))
         return {};
+    qsizetype digits = 0;
+    while (digits < line.size() && line[digits].unicode() - u'0' < 10u)
+        ++digits;
+    if (digits > 0 && (digits == line.size() || line[digits].unicode() < 0x80)) {
+        if (!line.sliced(digits).startsWith(u". "))
+            return {};
+        return {ListMarker::Kind::Number, digits + 2, line.first(digits)};
+    }
     const QRegularExpressionMatch match =
         NUM_PREFIX_RE.match(line, 0, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
     if (!match.hasMatch())
@@ -114,13 +121,5 @@ QList<bool> spaced_line_flags(const QList<QStringView> &lines, const QJsonValue 
 }
 
 } // namespace detail
-
-std::optional<QList<QJsonArray>> shift_runs(const QString &source, const QList<Splice> &splices,
-                                            const QList<QJsonArray> &run_lists)
-{
-    if (std::all_of(run_lists.cbegin(), run_lists.cend(), [](const QJsonArray &list) { return list.isEmpty(); }))
-        return run_lists;
-    return detail::move_run_lists(run_lists, {detail::SpliceMap(source, splices)});
-}
 
 } // namespace glyphrun

@@ -19,25 +19,38 @@ namespace {
 bool has_kind(const QJsonValue &value, ValueKinds kinds)
 {
     switch (value.type()) {
-    case QJsonValue::String:
-        return kinds.testFlag(ValueKind::Text);
-    case QJsonValue::Object:
-        return kinds.testFlag(ValueKind::Map);
+    case QJsonValue::String: return kinds.testFlag(ValueKind::Text);
+    case QJsonValue::Object: return kinds.testFlag(ValueKind::Map);
     case QJsonValue::Double:
         if (!detail::is_finite_number(value))
             return false;
         return detail::integer_of(value) ? kinds.testAnyFlags(ValueKind::Number) : kinds.testFlag(ValueKind::Real);
-    default:
-        return false;
+    default: return false;
     }
 }
 
+// The items of a stored run list that are well formed and lie inside the text, their values
+// converted; every other item is dropped.
 template <typename Value, typename Convert>
 QList<Run<Value>> typed_runs(const QJsonValue &runs, qsizetype text_len, ValueKinds kinds, Convert convert)
 {
     QList<Run<Value>> out;
-    for (const StoredRun &run : valid_runs(runs, text_len, kinds))
-        out.append({run.start, run.end, convert(run.value)});
+    if (!runs.isArray())
+        return out;
+    const QJsonArray items = runs.toArray();
+    out.reserve(items.size());
+    for (const QJsonValue item : items) {
+        const QJsonArray fields = item.toArray();
+        const std::optional<detail::RunPositions> at = detail::run_positions(fields);
+        if (!at || at->start < 0 || at->end <= at->start || at->end > text_len)
+            continue;
+        const QJsonValue value = fields.at(2);
+        if (!has_kind(value, kinds))
+            continue;
+        out.append({qsizetype(at->start), qsizetype(at->end), convert(value)});
+    }
+    if (out.size() < items.size())
+        qCDebug(lc_glyphrun) << items.size() - out.size() << "stored run items dropped: malformed or outside the text";
     return out;
 }
 
@@ -57,18 +70,12 @@ std::optional<double> spec_number(const QJsonObject &spec, QLatin1StringView key
 bool truthy(const QJsonValue &value)
 {
     switch (value.type()) {
-    case QJsonValue::Bool:
-        return value.toBool();
-    case QJsonValue::Double:
-        return value.toDouble() != 0.0;
-    case QJsonValue::String:
-        return !value.toString().isEmpty();
-    case QJsonValue::Array:
-        return !value.toArray().isEmpty();
-    case QJsonValue::Object:
-        return !value.toObject().isEmpty();
-    default:
-        return false;
+    case QJsonValue::Bool: return value.toBool();
+    case QJsonValue::Double: return value.toDouble() != 0.0;
+    case QJsonValue::String: return !value.toString().isEmpty();
+    case QJsonValue::Array: return !value.toArray().isEmpty();
+    case QJsonValue::Object: return !value.toObject().isEmpty();
+    default: return false;
     }
 }
 
@@ -76,22 +83,7 @@ bool truthy(const QJsonValue &value)
 
 QList<StoredRun> valid_runs(const QJsonValue &runs, qsizetype text_len, ValueKinds kinds)
 {
-    QList<StoredRun> out;
-    if (!runs.isArray())
-        return out;
-    const QJsonArray items = runs.toArray();
-    for (const QJsonValue item : items) {
-        const std::optional<detail::RunPositions> at = detail::run_positions(item);
-        if (!at || at->start < 0 || at->end <= at->start || at->end > text_len)
-            continue;
-        const QJsonValue value = item.toArray().at(2);
-        if (!has_kind(value, kinds))
-            continue;
-        out.append({qsizetype(at->start), qsizetype(at->end), value});
-    }
-    if (out.size() < items.size())
-        qCDebug(lc_glyphrun) << items.size() - out.size() << "stored run items dropped: malformed or outside the text";
-    return out;
+    return typed_runs<QJsonValue>(runs, text_len, kinds, [](const QJsonValue &v) { return v; });
 }
 
 QList<StoredRun> valid_runs(const QJsonArray &runs, qsizetype text_len, ValueKinds kinds)

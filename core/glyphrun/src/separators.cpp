@@ -4,8 +4,6 @@
 
 #include "code_points.h"
 
-#include <QList>
-
 namespace glyphrun {
 
 namespace {
@@ -31,19 +29,26 @@ bool looks_like_typed_separator(QStringView line)
 {
     // White space, then one rule character at least three times, then white space: the
     // rule characters are no spaces, so trimming both ends leaves exactly the rule.
-    QList<char32_t> points;
-    for (qsizetype i = 0; i < line.size();)
-        points.append(detail::next_code_point(line, i));
-    qsizetype first = 0, last = points.size();
-    while (first < last && is_unicode_space(points[first]))
-        ++first;
-    while (last > first && is_unicode_space(points[last - 1]))
-        --last;
-    if (last - first < 3 || !is_rule_char(points[first]))
+    qsizetype i = 0;
+    char32_t c = 0;
+    while (i < line.size() && is_unicode_space(c = detail::next_code_point(line, i)))
+        ;
+    if (!is_rule_char(c))
         return false;
-    for (qsizetype k = first + 1; k < last; ++k)
-        if (points[k] != points[first])
+    const char32_t rule = c;
+    qsizetype count = 1;
+    while (i < line.size() && (c = detail::next_code_point(line, i)) == rule)
+        ++count;
+    if (count < 3)
+        return false;
+    if (c == rule) // the line ends with the rule
+        return true;
+    if (!is_unicode_space(c))
+        return false;
+    while (i < line.size()) {
+        if (!is_unicode_space(detail::next_code_point(line, i)))
             return false;
+    }
     return true;
 }
 

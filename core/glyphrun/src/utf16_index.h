@@ -3,21 +3,9 @@
 
 #include "code_points.h"
 
-#include <QList>
 #include <QStringView>
 
 namespace glyphrun::detail {
-
-// The UTF-16 index where each code point of s starts, then s.size().
-inline QList<qsizetype> code_point_starts(QStringView s)
-{
-    QList<qsizetype> starts;
-    starts.reserve(s.size() + 1);
-    for (qsizetype i = 0; i < s.size(); next_code_point(s, i))
-        starts.append(i);
-    starts.append(s.size());
-    return starts;
-}
 
 // The UTF-16 index where a code point of s starts, for offsets asked in increasing order: one
 // pass over s in all, without a table as long as s.

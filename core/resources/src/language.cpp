@@ -60,9 +60,4 @@ QString current_language_code()
     return code.isString() ? code.toString() : QStringLiteral("en");
 }
 
-QJsonObject load_current_language()
-{
-    return load_language(resource_path(language_file(current_language_code()))).value_or(QJsonObject());
-}
-
 } // namespace resources

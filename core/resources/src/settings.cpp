@@ -1,25 +1,57 @@
 #include "resources/settings.h"
 
+#include "logging.h"
+#include "resources/user_folder.h"
+
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonParseError>
 #include <QSaveFile>
-
-#include "resources/user_folder.h"
 
 namespace resources {
 
 namespace {
 
-QString settings_path() { return user_file(QStringLiteral("settings.json")); }
+// The settings object the file holds, or the reason it holds none usable.
+struct StoredSettings {
+    QJsonObject settings;
+    QString problem; // empty when the file is usable
+};
+
+// What the existing file at path holds; the reasons name the file.
+StoredSettings read_settings(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, QStringLiteral("The settings file %1 cannot be read: %2.").arg(path, file.errorString())};
+    QJsonParseError error;
+    const QJsonDocument stored = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return {{},
+                QStringLiteral("The settings file %1 is not valid JSON (%2 at byte %3); it is left as it is.")
+                    .arg(path, error.errorString())
+                    .arg(error.offset)};
+    if (!stored.isObject())
+        return {{}, QStringLiteral("The settings file %1 does not hold a JSON object; it is left as it is.").arg(path)};
+    return {stored.object(), {}};
+}
 
 } // namespace
 
-QJsonObject load_settings()
+QString user_settings_file()
 {
-    QFile file(settings_path());
-    if (!file.open(QIODevice::ReadOnly))
+    return user_file(QStringLiteral("settings.json"));
+}
+
+QJsonObject load_user_settings()
+{
+    const QString path = user_settings_file();
+    if (!QFile::exists(path))
         return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
+    const StoredSettings stored = read_settings(path);
+    if (!stored.problem.isEmpty())
+        qCWarning(lc_resources).noquote() << stored.problem;
+    return stored.settings;
 }
 
 bool store_setting(const QString &key, const QJsonValue &value, QString *error)
@@ -29,16 +61,13 @@ bool store_setting(const QString &key, const QJsonValue &value, QString *error)
             *error = reason;
         return false;
     };
-    const QString path = settings_path();
+    const QString path = user_settings_file();
     QJsonObject settings;
-    QFile current(path);
-    if (current.exists()) {
-        if (!current.open(QIODevice::ReadOnly))
-            return fail(QStringLiteral("The settings file %1 cannot be read: %2.").arg(path, current.errorString()));
-        const QJsonDocument stored = QJsonDocument::fromJson(current.readAll());
-        if (!stored.isObject())
-            return fail(QStringLiteral("The settings file %1 does not hold a JSON object; it is left as it is.").arg(path));
-        settings = stored.object();
+    if (QFile::exists(path)) {
+        const StoredSettings stored = read_settings(path);
+        if (!stored.problem.isEmpty())
+            return fail(stored.problem);
+        settings = stored.settings;
     }
     if (settings.value(key) == value)
         return true;

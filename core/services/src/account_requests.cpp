@@ -3,58 +3,48 @@
 #include <glyphrun/unicode_space.h>
 
 namespace services {
-namespace {
 
-std::string trimmed(const QString &text)
-{
-    return glyphrun::trimmed_unicode(text).toStdString();
-}
-
-} // namespace
+using glyphrun::trimmed_unicode;
 
 QString vat_sent_form(const QString &vat)
 {
-    return glyphrun::trimmed_unicode(vat).toUpper().remove(QLatin1Char(' '));
+    return trimmed_unicode(vat).toUpper().remove(QLatin1Char(' '));
 }
 
 AccountRequest sign_in_request(const QString &email, const QString &password)
 {
-    OrderedJson body = OrderedJson::object();
-    body["UserEmail"] = trimmed(email);
-    body["Password"] = trimmed(password);
+    OrderedMembers body{{QStringLiteral("UserEmail"), trimmed_unicode(email)},
+                        {QStringLiteral("Password"), trimmed_unicode(password)}};
     return {AccountEndpoint::ValidateLogin, std::move(body), SIGN_IN_TIMEOUT};
 }
 
 AccountRequest reset_code_request(const QString &email)
 {
-    OrderedJson body = OrderedJson::object();
-    body["UserEmail"] = trimmed(email);
+    OrderedMembers body{{QStringLiteral("UserEmail"), trimmed_unicode(email)}};
     return {AccountEndpoint::ResetPassword, std::move(body), PASSWORD_RESET_TIMEOUT};
 }
 
 AccountRequest password_change_request(const QString &email, const QString &code, const QString &new_password)
 {
-    OrderedJson body = OrderedJson::object();
-    body["UserEmail"] = email.toStdString();
-    body["Code"] = trimmed(code);
-    body["NewPassword"] = trimmed(new_password);
+    OrderedMembers body{{QStringLiteral("UserEmail"), email},
+                        {QStringLiteral("Code"), trimmed_unicode(code)},
+                        {QStringLiteral("NewPassword"), trimmed_unicode(new_password)}};
     return {AccountEndpoint::ChangePassword, std::move(body), PASSWORD_RESET_TIMEOUT};
 }
 
 AccountRequest profile_update_request(const ProfileUpdate &profile)
 {
-    OrderedJson body = OrderedJson::object();
-    body["UserEmail"] = profile.email.toStdString();
-    body["DispName"] = profile.display_name.toStdString();
-    body["Adr1"] = profile.adr1.toStdString();
-    body["Adr2"] = profile.adr2.toStdString();
-    body["Phone"] = profile.phone.toStdString();
-    body["Zip"] = profile.zip.toStdString();
-    body["State"] = profile.state.toStdString();
-    body["City"] = profile.city.toStdString();
-    body["Company"] = profile.company.toStdString();
-    body["VatNo"] = vat_sent_form(profile.vat).toStdString();
-    body["Country"] = profile.country ? OrderedJson(profile.country->toStdString()) : OrderedJson(nullptr);
+    OrderedMembers body{{QStringLiteral("UserEmail"), profile.email},
+                        {QStringLiteral("DispName"), profile.display_name},
+                        {QStringLiteral("Adr1"), profile.adr1},
+                        {QStringLiteral("Adr2"), profile.adr2},
+                        {QStringLiteral("Phone"), profile.phone},
+                        {QStringLiteral("Zip"), profile.zip},
+                        {QStringLiteral("State"), profile.state},
+                        {QStringLiteral("City"), profile.city},
+                        {QStringLiteral("Company"), profile.company},
+                        {QStringLiteral("VatNo"), vat_sent_form(profile.vat)},
+                        {QStringLiteral("Country"), profile.country ? QJsonValue(*profile.country) : QJsonValue()}};
     return {AccountEndpoint::UpdateProfile, std::move(body), PROFILE_UPDATE_TIMEOUT};
 }
 

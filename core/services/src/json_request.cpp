@@ -1,6 +1,7 @@
 #include "services/json_request.h"
 
 #include "logging.h"
+#include "services/reply_limits.h"
 #include "services/service_config.h"
 
 #include <QElapsedTimer>
@@ -13,11 +14,28 @@
 #include <QTimer>
 
 namespace services {
+namespace {
 
-QByteArray encode(const OrderedJson &value)
+// The longest account reply read: the service answers with a small object.
+constexpr qsizetype ACCOUNT_REPLY_LIMIT = 1024 * 1024;
+
+} // namespace
+
+QByteArray encode(const QJsonValue &value)
 {
-    // Texts made from QString are valid UTF-8; anything else is replaced rather than thrown on.
-    return QByteArray::fromStdString(value.dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
+    // Qt writes a value only inside an array or object: the one element of an array, without it.
+    return QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).chopped(1).sliced(1);
+}
+
+QByteArray encode(const OrderedMembers &members)
+{
+    QByteArray text = "{";
+    for (const auto &[name, value] : members) {
+        if (text.size() > 1)
+            text += ',';
+        text += encode(name) + ':' + encode(value);
+    }
+    return text + '}';
 }
 
 QNetworkRequest json_request(const QUrl &url, const QSslConfiguration &tls)
@@ -44,7 +62,7 @@ bool failed_in_transport(const QNetworkReply &reply)
         && !(from_status && reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid());
 }
 
-Result<QJsonObject> post_json(const ServiceConfig &config, const QUrl &url, const OrderedJson &body,
+Result<QJsonObject> post_json(const ServiceConfig &config, const QUrl &url, const OrderedMembers &body,
                               std::chrono::milliseconds timeout)
 {
     const Scrubber scrubber = config.scrubber();
@@ -62,20 +80,35 @@ Result<QJsonObject> post_json(const ServiceConfig &config, const QUrl &url, cons
         timed_out = true;
         reply->abort();
     });
+    // Read as it arrives, so a reply that is far too long is given up at its limit: the wait ends,
+    // and the reply is broken off as it goes.
+    QByteArray bytes;
+    bool too_long = false;
+    const auto take_arrived = [&] {
+        too_long = !read_within(*reply, bytes, ACCOUNT_REPLY_LIMIT);
+        return !too_long;
+    };
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
+        if (!take_arrived())
+            loop.quit();
+    });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     deadline.start(timeout);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     qCDebug(lcServices) << "POST" << url.path() << "ended after" << clock.elapsed() << "ms";
 
-    if (timed_out) {
-        return ServiceError(QStringLiteral("The service did not answer within %1 seconds.")
-                                .arg(QString::number(timeout.count() / 1000.0)));
-    }
+    if (timed_out)
+        return ServiceError(QStringLiteral("The service did not answer within %1.").arg(seconds_text(timeout)));
+    if (!too_long)
+        take_arrived(); // what came with the end
+    if (too_long)
+        return ServiceError(
+            QStringLiteral("The service's reply is longer than %1.").arg(size_text(ACCOUNT_REPLY_LIMIT)));
     if (failed_in_transport(*reply))
         return scrubber.error(reply->errorString());
     QJsonParseError parse_error;
-    const QJsonDocument document = QJsonDocument::fromJson(reply->readAll(), &parse_error);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse_error);
     if (parse_error.error != QJsonParseError::NoError)
         return scrubber.error(QStringLiteral("The service's reply is not JSON: %1.").arg(parse_error.errorString()));
     if (!document.isObject())

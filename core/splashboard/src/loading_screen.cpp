@@ -1,5 +1,12 @@
 #include "splashboard/loading_screen.h"
 
+#include "label_styles.h"
+#include "logging.h"
+#include "resources/program_version.h"
+#include "resources/resource_root.h"
+#include "splashboard/sleek_progress_bar.h"
+#include "splashboard/white_background.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -12,12 +19,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-
-#include "label_styles.h"
-#include "logging.h"
-#include "resources/resource_root.h"
-#include "splashboard/sleek_progress_bar.h"
-#include "splashboard/white_background.h"
 
 namespace splashboard {
 namespace {
@@ -131,7 +132,7 @@ void LoadingScreen::_setup_ui()
     layout->addLayout(status_row);
     layout->addStretch();
 
-    auto *ver_lbl = make_label(QStringLiteral("v2.0.19"), detail::VERSION_STYLE, card);
+    auto *ver_lbl = make_label(QLatin1Char('v') + resources::program_version(), detail::VERSION_STYLE, card);
     ver_lbl->setObjectName(QStringLiteral("ver_lbl"));
     layout->addWidget(ver_lbl, 0, Qt::AlignCenter);
 }

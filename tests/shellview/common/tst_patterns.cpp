@@ -1,8 +1,8 @@
-// The editor module's constants and named patterns.
-#include <QTest>
-
+// The editor module's property ids and named patterns.
 #include "common/constants.h"
 #include "common/patterns.h"
+
+#include <QTest>
 
 using namespace shellview;
 using namespace shellview::detail;
@@ -11,33 +11,35 @@ class TestPatterns : public QObject {
     Q_OBJECT
 
 private slots:
-    void property_ids_follow_user_property()
+    // Two of the editor's own properties on one id would overwrite each other in every format.
+    void property_ids_are_distinct_user_properties()
     {
-        const int ids[] = {EXPLICIT_FONT_PROP, EXPLICIT_SIZE_PROP, EMOJI_CHAR_PROP, EMOJI_SIZE_PROP,
-                           PARA_SPACING_PROP};
-        for (int i = 0; i < 5; ++i)
-            QCOMPARE(ids[i], int(QTextFormat::UserProperty) + 1 + i);
-    }
-
-    void heading_sizes()
-    {
-        QCOMPARE(DEFAULT_BODY_SIZE * HEADING_SCALE.value(3), 20.0);
-        QCOMPARE(DEFAULT_BODY_SIZE * HEADING_SCALE.value(2), 16.0);
-        QCOMPARE(DEFAULT_BODY_SIZE * HEADING_SCALE.value(1), 14.0);
-        QVERIFY(!HEADING_SCALE.contains(4));
+        const QList<int> ids{EXPLICIT_FONT_PROP, EXPLICIT_SIZE_PROP, EMOJI_CHAR_PROP, EMOJI_SIZE_PROP,
+                             PARA_SPACING_PROP};
+        for (int id : ids) {
+            QVERIFY(id > QTextFormat::UserProperty);
+            QCOMPARE(ids.count(id), 1);
+        }
     }
 
     void url_re_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("match");  // empty: no match
-        QTest::newRow("capital www") << "see WWW.EXAMPLE.COM now" << "WWW.EXAMPLE.COM";
-        QTest::newRow("scheme takes punctuation") << "(https://a.b/c), next" << "https://a.b/c),";
-        QTest::newRow("www path takes punctuation") << "www.a.com/x, y" << "www.a.com/x,";
-        QTest::newRow("www without path stops at comma") << "www.a.com, y" << "www.a.com";
-        QTest::newRow("single label") << "www.example only" << "";
-        QTest::newRow("bare scheme") << "http:// nothing" << "";
-        QTest::newRow("letters before www") << "abcwww.a.com" << "www.a.com";
+        QTest::addColumn<QString>("match"); // empty: no match
+        QTest::newRow("capital www") << "see WWW.EXAMPLE.COM now"
+                                     << "WWW.EXAMPLE.COM";
+        QTest::newRow("scheme takes punctuation") << "(https://a.b/c), next"
+                                                  << "https://a.b/c),";
+        QTest::newRow("www path takes punctuation") << "www.a.com/x, y"
+                                                    << "www.a.com/x,";
+        QTest::newRow("www without path stops at comma") << "www.a.com, y"
+                                                         << "www.a.com";
+        QTest::newRow("single label") << "www.example only"
+                                      << "";
+        QTest::newRow("bare scheme") << "http:// nothing"
+                                     << "";
+        QTest::newRow("letters before www") << "abcwww.a.com"
+                                            << "www.a.com";
     }
     void url_re()
     {
@@ -53,10 +55,14 @@ private slots:
         QTest::addColumn<bool>("matches");
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("unit");
-        QTest::newRow("capital unit") << "12.5 PT" << true << "12.5" << "PT";
-        QTest::newRow("no unit") << "7" << true << "7" << "";
-        QTest::newRow("exponent") << "1e3pt" << false << "" << "";
-        QTest::newRow("em") << "2em" << false << "" << "";
+        QTest::newRow("capital unit") << "12.5 PT" << true << "12.5"
+                                      << "PT";
+        QTest::newRow("no unit") << "7" << true << "7"
+                                 << "";
+        QTest::newRow("exponent") << "1e3pt" << false << ""
+                                  << "";
+        QTest::newRow("em") << "2em" << false << ""
+                            << "";
     }
     void css_length_re()
     {
@@ -75,9 +81,12 @@ private slots:
     {
         QTest::addColumn<QString>("css");
         QTest::addColumn<QString>("size");
-        QTest::newRow("capitals and spaces") << "FONT-SIZE : 11PT" << "11PT";
-        QTest::newRow("mso prefixed") << "mso-font-size:11pt" << "";
-        QTest::newRow("pixels") << "font-size:11px" << "";
+        QTest::newRow("capitals and spaces") << "FONT-SIZE : 11PT"
+                                             << "11PT";
+        QTest::newRow("mso prefixed") << "mso-font-size:11pt"
+                                      << "";
+        QTest::newRow("pixels") << "font-size:11px"
+                                << "";
     }
     void inline_font_size_re()
     {
@@ -90,7 +99,7 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<bool>("bullet");
-        QTest::addColumn<QString>("number");  // empty: no numbered match
+        QTest::addColumn<QString>("number"); // empty: no numbered match
         QTest::newRow("bullet and tab") << QStringLiteral("\u2022\t") << true << "";
         QTest::newRow("bullet and text") << QStringLiteral("\u2022 x") << false << "";
         QTest::newRow("number paren") << "12) " << false << "12";

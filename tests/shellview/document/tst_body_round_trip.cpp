@@ -1,18 +1,19 @@
 // Loading a stored body into the editor and storing it back.
-#include <QSignalSpy>
-#include <QTest>
-#include <QTextBlock>
-#include <glyphrun/codec.h>
-#include <glyphrun/separators.h>
-
 #include "body_fixture.h"
-#include "shellview/body_load.h"
-#include "shellview/body_store.h"
 #include "common/constants.h"
-#include "emoji/emoji_images.h"
 #include "document/paragraph_spacing.h"
 #include "document/separators.h"
 #include "editor/smart_paste_text_edit.h"
+#include "emoji/emoji_images.h"
+#include "shellview/body_load.h"
+#include "shellview/body_store.h"
+
+#include <glyphrun/codec.h>
+#include <glyphrun/separators.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
 
 using namespace shellview;
 using glyphrun::encode_run;
@@ -41,21 +42,22 @@ private slots:
     void round_trip_data()
     {
         QTest::addColumn<SnippetBody>("input");
-        QTest::addColumn<SnippetBody>("first_store");  // empty text: the input itself
+        QTest::addColumn<SnippetBody>("first_store"); // empty text: the input itself
 
         const SnippetBody same;
         QTest::newRow("bold italic underline")
-            << body(encode_run(u"Hello", true) + u' ' + encode_run(u"world", false, true) + u' ' +
-                    encode_run(u"both", true, true) + u' ' + encode_run(u"under lined", false, false, true))
+            << body(encode_run(u"Hello", true) + u' ' + encode_run(u"world", false, true) + u' '
+                    + encode_run(u"both", true, true) + u' ' + encode_run(u"under lined", false, false, true))
             << same;
-        QTest::newRow("accents") << body(encode_run(u"caf\u00e9", true, false, true) + encode_run(u" na\u00efve \u00c5")) << same;
-        QTest::newRow("two fonts")
-            << body(u"Alpha Beta"_qs, R"([[0, 5, "Georgia"], [6, 10, "DejaVu Serif"]])") << same;
-        QTest::newRow("several sizes")
-            << body(u"small big half"_qs, "[]", "[[0, 5, 9], [6, 9, 18], [10, 14, 10.5]]") << same;
-        QTest::newRow("links")
-            << body(u"see "_qs + encode_run(u"docs", false, false, true), "[]", "[]", "[[4, 8, \"https://x.example/docs\"]]")
-            << same;
+        QTest::newRow("accents") << body(encode_run(u"caf\u00e9", true, false, true)
+                                         + encode_run(u" na\u00efve \u00c5"))
+                                 << same;
+        QTest::newRow("two fonts") << body(u"Alpha Beta"_qs, R"([[0, 5, "Georgia"], [6, 10, "DejaVu Serif"]])") << same;
+        QTest::newRow("several sizes") << body(u"small big half"_qs, "[]", "[[0, 5, 9], [6, 9, 18], [10, 14, 10.5]]")
+                                       << same;
+        QTest::newRow("links") << body(u"see "_qs + encode_run(u"docs", false, false, true), "[]", "[]",
+                                       "[[4, 8, \"https://x.example/docs\"]]")
+                               << same;
         // A link shows underlined, so the store writes it underlined, and the space between it
         // and an underlined word reads back underlined: the first load shows it so already.
         QTest::newRow("link beside an underlined word")
@@ -68,19 +70,18 @@ private slots:
         QTest::newRow("link over a mark held apart")
             << body(u"cafe\u0332\u0301"_qs, "[]", "[]", "[[0, 5, \"https://x.example\"]]")
             << body(encode_run(u"cafe\u0301", false, false, true), "[]", "[]", "[[0, 5, \"https://x.example\"]]");
-        QTest::newRow("separator")
-            << body(u"above\n"_qs + glyphrun::SEPARATOR_LINE + u"\nbelow"_qs) << same;
+        QTest::newRow("separator") << body(u"above\n"_qs + glyphrun::SEPARATOR_LINE + u"\nbelow"_qs) << same;
         QTest::newRow("bullet and numbered lines")
             << body(u"\u2022 one\n\u2022 "_qs + encode_run(u"two", true) + u"\n1. first\n2. second"_qs) << same;
-        QTest::newRow("paragraph specs")
-            << body(u"para one\npara two\nthree"_qs, "[]", "[]", "[]",
-                    R"([[0, 9, {"after": 6.0, "before": 0.0, "line": 150.0}],
+        QTest::newRow("paragraph specs") << body(u"para one\npara two\nthree"_qs, "[]", "[]", "[]",
+                                                 R"([[0, 9, {"after": 6.0, "before": 0.0, "line": 150.0}],
                         [9, 18, {"after": 0.0, "auto_before": true, "before": 14.0, "exact": true, "line_pt": 12.0}],
                         [18, 23, {"after": 3.5, "before": 0.0, "exact": false, "line_pt": 18.0}]])")
-            << same;
+                                         << same;
         QTest::newRow("soft line breaks") << body(u"one\u2028two"_qs + encode_run(u"\u2028three", true)) << same;
-        QTest::newRow("emoji with size")
-            << body(u"Hi \U0001F600\U0001F600 and \u2764\uFE0F!"_qs, "[]", "[[3, 5, 12], [10, 12, 18]]") << same;
+        QTest::newRow("emoji with size") << body(u"Hi \U0001F600\U0001F600 and \u2764\uFE0F!"_qs, "[]",
+                                                 "[[3, 5, 12], [10, 12, 18]]")
+                                         << same;
         QTest::newRow("emoji without size gain one")
             << body(u"Hi \u2764\uFE0F ok"_qs) << body(u"Hi \u2764\uFE0F ok"_qs, "[]", "[[3, 5, 12]]");
         // An emoji with a skin tone is one picture, whose size run covers both code points.
@@ -90,14 +91,13 @@ private slots:
             << body(u"\U00020000 \U0001F389 "_qs + encode_run(u"party", true) + u" time"_qs, R"([[4, 9, "Georgia"]])",
                     "[[2, 3, 12], [10, 14, 16]]")
             << same;
-        QTest::newRow("separator with spec")
-            << body(u"a\n"_qs + glyphrun::SEPARATOR_LINE + u"\nb"_qs, "[]", "[]", "[]",
-                    R"([[2, 27, {"after": 6.0, "before": 6.0}]])")
-            << body(u"a\n"_qs + glyphrun::SEPARATOR_LINE + u"\nb"_qs, "[]", "[]", "[]",
-                    R"([[2, 3, {"after": 6.0, "before": 6.0}]])");
+        QTest::newRow("separator with spec") << body(u"a\n"_qs + glyphrun::SEPARATOR_LINE + u"\nb"_qs, "[]", "[]", "[]",
+                                                     R"([[2, 27, {"after": 6.0, "before": 6.0}]])")
+                                             << body(u"a\n"_qs + glyphrun::SEPARATOR_LINE + u"\nb"_qs, "[]", "[]", "[]",
+                                                     R"([[2, 3, {"after": 6.0, "before": 6.0}]])");
         // A separator line without a spec of its own takes the spec of the line above.
-        const QString together = u"\u2022 "_qs + encode_run(u"Bold", true) + u" \U0001F600\n"_qs +
-                                 glyphrun::SEPARATOR_LINE + u"\n1. "_qs + encode_run(u"link", false, false, true);
+        const QString together = u"\u2022 "_qs + encode_run(u"Bold", true) + u" \U0001F600\n"_qs
+            + glyphrun::SEPARATOR_LINE + u"\n1. "_qs + encode_run(u"link", false, false, true);
         const char *together_fonts = R"([[2, 6, "Georgia"]])";
         const char *together_links = "[[37, 41, \"https://e.example\"]]";
         QTest::newRow("everything together")
@@ -123,8 +123,9 @@ private slots:
     {
         SmartPasteTextEdit editor;
         set_body_field_from_encoded(
-            &editor, body(u"\U0001F600 "_qs + encode_run(u"x", true) + u"\n"_qs + glyphrun::SEPARATOR_LINE + u"\n---"_qs,
-                          R"([[2, 3, "Georgia"]])", "[[2, 3, 20]]", "[[2, 3, \"https://e.example\"]]"));
+            &editor,
+            body(u"\U0001F600 "_qs + encode_run(u"x", true) + u"\n"_qs + glyphrun::SEPARATOR_LINE + u"\n---"_qs,
+                 R"([[2, 3, "Georgia"]])", "[[2, 3, 20]]", "[[2, 3, \"https://e.example\"]]"));
         QTextDocument *doc = editor.document();
         QCOMPARE(doc->blockCount(), 3);
         // The emoji is a picture; the run after it sits one UTF-16 unit further than its offset.
@@ -176,7 +177,7 @@ private slots:
         set_body_field_from_encoded(&editor, body(text, "[]", "[]", "[]", paras.toUtf8().constData()));
         QTextDocument *doc = editor.document();
         for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-            const WantedSpacing wanted = wanted_spacing(block);
+            const WantedSpacing wanted = wanted_spacing(block, block_para_spec(block));
             const QTextBlockFormat fmt = block.blockFormat();
             QCOMPARE(fmt.topMargin(), wanted.top);
             QCOMPARE(fmt.bottomMargin(), wanted.bottom);
@@ -201,7 +202,7 @@ private slots:
         hooks.sync_toolbar = [&] { calls << "toolbar"; };
         set_body_field_from_encoded(&editor, body(u"text"_qs), hooks);
         QCOMPARE(calls, (QStringList{"counts", "0", "links", "toolbar"}));
-        QCOMPARE(changed.count(), 1);  // only the hook's edit was seen
+        QCOMPARE(changed.count(), 1); // only the hook's edit was seen
         QVERIFY(!editor.document()->isUndoAvailable());
     }
 
@@ -223,17 +224,16 @@ private slots:
         QTest::addColumn<SnippetBody>("input");
         QTest::addColumn<SnippetBody>("stored");
         const QString text = u"abcdef"_qs;
-        QTest::newRow("bad font items")
-            << body(text, R"([[0, 9, "Past"], [true, 2, "Bool"], [0, 2], [1, 2, 5], [2, 4, "Good"]])")
-            << body(text, R"([[2, 4, "Good"]])");
-        QTest::newRow("system fonts")
-            << body(text, R"([[0, 2, "@Mincho"], [2, 4, "Arial MSFontService"], [4, 6, "Good"]])")
-            << body(text, R"([[4, 6, "Good"]])");
-        QTest::newRow("sizes snap and range")
-            << body(text, "[]", "[[0, 1, 10.8], [1, 2, 11.0], [2, 3, 0.4], [3, 4, 999.4], [4, 5, 999.6], [5, 6, \"12\"]]")
-            << body(text, "[]", "[[0, 1, 10.5], [1, 2, 11], [3, 4, 999]]");
-        QTest::newRow("run lists that are not lists")
-            << SnippetBody{text, {}, {}, {}, {}} << body(text);
+        QTest::newRow("bad font items") << body(
+            text, R"([[0, 9, "Past"], [true, 2, "Bool"], [0, 2], [1, 2, 5], [2, 4, "Good"]])")
+                                        << body(text, R"([[2, 4, "Good"]])");
+        QTest::newRow("system fonts") << body(text,
+                                              R"([[0, 2, "@Mincho"], [2, 4, "Arial MSFontService"], [4, 6, "Good"]])")
+                                      << body(text, R"([[4, 6, "Good"]])");
+        QTest::newRow("sizes snap and range") << body(
+            text, "[]", "[[0, 1, 10.8], [1, 2, 11.0], [2, 3, 0.4], [3, 4, 999.4], [4, 5, 999.6], [5, 6, \"12\"]]")
+                                              << body(text, "[]", "[[0, 1, 10.5], [1, 2, 11], [3, 4, 999]]");
+        QTest::newRow("run lists that are not lists") << SnippetBody{text, {}, {}, {}, {}} << body(text);
     }
     void malformed_and_unwanted_runs_are_skipped()
     {
@@ -247,8 +247,8 @@ private slots:
     {
         SmartPasteTextEdit editor;
         const auto input = body(u"see docs"_qs, "[]", "[]", "[[4, 8, \"https://e.example\"]]");
-        const auto expected = body(u"see "_qs + encode_run(u"docs", false, false, true), "[]", "[]",
-                                   "[[4, 8, \"https://e.example\"]]");
+        const auto expected =
+            body(u"see "_qs + encode_run(u"docs", false, false, true), "[]", "[]", "[[4, 8, \"https://e.example\"]]");
         QCOMPARE(stored_after_load(editor, input), body_json(expected));
     }
 

@@ -1,10 +1,10 @@
 // Paragraph spacing: specs on blocks, the editor's list gap and the spacing pass.
-#include <QTest>
-
-#include "doc_fixture.h"
 #include "common/constants.h"
+#include "doc_fixture.h"
 #include "document/paragraph_spacing.h"
 #include "document/separators.h"
+
+#include <QTest>
 
 using namespace shellview;
 
@@ -41,8 +41,8 @@ private slots:
         QTest::newRow("digit after full stop") << QStringList{"1.2 a", "\u2022 b"} << QList<double>{0, 0};
         QTest::newRow("bullet without space") << QStringList{"\u2022a", "\u2022 b"} << QList<double>{0, 0};
         QTest::newRow("space before bullet") << QStringList{" \u2022 a", "\u2022 b"} << QList<double>{0, 0};
-        QTest::newRow("list then separator") << QStringList{"\u2022 a", "\u2500\u2500\u2500", "\u2022 b"}
-                                             << QList<double>{0, 0, 0};
+        QTest::newRow("list then separator")
+            << QStringList{"\u2022 a", "\u2500\u2500\u2500", "\u2022 b"} << QList<double>{0, 0, 0};
         QTest::newRow("list then empty line") << QStringList{"\u2022 a", "", "\u2022 b"} << QList<double>{0, 0, 0};
     }
     void editor_list_gaps()
@@ -65,29 +65,29 @@ private slots:
     void spec_spacing_data()
     {
         QTest::addColumn<QStringList>("lines");
-        QTest::addColumn<int>("spaced");  // the block that carries the spec
+        QTest::addColumn<int>("spaced"); // the block that carries the spec
         QTest::addColumn<QByteArray>("spec");
         QTest::addColumn<WantedSpacing>("wanted");
         const int single = QTextBlockFormat::SingleHeight;
         const QByteArray auto_before = R"({"before": 0, "after": 6, "auto_before": true})";
         const QByteArray auto_after = R"({"before": 0, "after": 0, "auto_after": true})";
-        QTest::newRow("auto before, first block") << QStringList{"a", "b"} << 0 << auto_before
-                                                  << WantedSpacing{0, 8, single, 0};
-        QTest::newRow("auto before after text") << QStringList{"a", "b"} << 1 << auto_before
-                                                << WantedSpacing{AUTO_PX, 8, single, 0};
-        QTest::newRow("auto before, list after list") << QStringList{"\u2022 a", "\u2022 b"} << 1 << auto_before
-                                                      << WantedSpacing{0, 8, single, 0};
-        QTest::newRow("auto before, text after list") << QStringList{"\u2022 a", "b"} << 1 << auto_before
-                                                      << WantedSpacing{AUTO_PX, 8, single, 0};
-        QTest::newRow("auto after, list before list") << QStringList{"\u2022 a", "\u2022 b"} << 0 << auto_after
-                                                      << WantedSpacing{0, 0, single, 0};
-        QTest::newRow("auto after, list before text") << QStringList{"\u2022 a", "b"} << 0 << auto_after
-                                                      << WantedSpacing{0, AUTO_PX, single, 0};
-        QTest::newRow("auto after, last list line") << QStringList{"\u2022 a"} << 0 << auto_after
-                                                    << WantedSpacing{0, AUTO_PX, single, 0};
-        QTest::newRow("list gap not added to a spec") << QStringList{"\u2022 a", "\u2022 b"} << 0
-                                                      << QByteArray(R"({"before": 3, "after": 0, "line": 150})")
-                                                      << WantedSpacing{4, 0, QTextBlockFormat::ProportionalHeight, 150};
+        QTest::newRow("auto before, first block")
+            << QStringList{"a", "b"} << 0 << auto_before << WantedSpacing{0, 8, single, 0};
+        QTest::newRow("auto before after text")
+            << QStringList{"a", "b"} << 1 << auto_before << WantedSpacing{AUTO_PX, 8, single, 0};
+        QTest::newRow("auto before, list after list")
+            << QStringList{"\u2022 a", "\u2022 b"} << 1 << auto_before << WantedSpacing{0, 8, single, 0};
+        QTest::newRow("auto before, text after list")
+            << QStringList{"\u2022 a", "b"} << 1 << auto_before << WantedSpacing{AUTO_PX, 8, single, 0};
+        QTest::newRow("auto after, list before list")
+            << QStringList{"\u2022 a", "\u2022 b"} << 0 << auto_after << WantedSpacing{0, 0, single, 0};
+        QTest::newRow("auto after, list before text")
+            << QStringList{"\u2022 a", "b"} << 0 << auto_after << WantedSpacing{0, AUTO_PX, single, 0};
+        QTest::newRow("auto after, last list line")
+            << QStringList{"\u2022 a"} << 0 << auto_after << WantedSpacing{0, AUTO_PX, single, 0};
+        QTest::newRow("list gap not added to a spec")
+            << QStringList{"\u2022 a", "\u2022 b"} << 0 << QByteArray(R"({"before": 3, "after": 0, "line": 150})")
+            << WantedSpacing{4, 0, QTextBlockFormat::ProportionalHeight, 150};
         QTest::newRow("exact line") << QStringList{"a"} << 0 << QByteArray(R"({"line_pt": 12, "exact": true})")
                                     << WantedSpacing{0, 0, QTextBlockFormat::FixedHeight, 16};
         QTest::newRow("at least line") << QStringList{"a"} << 0 << QByteArray(R"({"line_pt": 12, "exact": false})")
@@ -104,10 +104,11 @@ private slots:
         QTextCursor cursor = cursor_in_block(doc, spaced);
         set_para_spec(cursor, QJsonDocument::fromJson(spec).object());
         const QTextBlock block = doc.findBlockByNumber(spaced);
-        const WantedSpacing got = wanted_spacing(block);
-        QVERIFY2(std::abs(got.top - wanted.top) < 1e-9 && std::abs(got.bottom - wanted.bottom) < 1e-9 &&
-                     got.line_type == wanted.line_type && std::abs(got.line - wanted.line) < 1e-9,
-                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(got.top).arg(got.bottom).arg(got.line_type).arg(got.line)));
+        const WantedSpacing got = wanted_spacing(block, block_para_spec(block));
+        QVERIFY2(
+            std::abs(got.top - wanted.top) < 1e-9 && std::abs(got.bottom - wanted.bottom) < 1e-9
+                && got.line_type == wanted.line_type && std::abs(got.line - wanted.line) < 1e-9,
+            qPrintable(QStringLiteral("%1 %2 %3 %4").arg(got.top).arg(got.bottom).arg(got.line_type).arg(got.line)));
         apply_paragraph_spacing(&doc);
         const QTextBlockFormat fmt = doc.findBlockByNumber(spaced).blockFormat();
         QCOMPARE(fmt.topMargin(), got.top);
@@ -126,7 +127,8 @@ private slots:
         cursor.setBlockFormat(fmt);
         QVERIFY(!block_para_spec(doc.begin()));
         QCOMPARE(spaced_block_flags(&doc), (QList<bool>{false, false}));
-        QCOMPARE(wanted_spacing(doc.begin()), (WantedSpacing{0, 3, QTextBlockFormat::SingleHeight, 0}));
+        QCOMPARE(wanted_spacing(doc.begin(), block_para_spec(doc.begin())),
+                 (WantedSpacing{0, 3, QTextBlockFormat::SingleHeight, 0}));
     }
 
     void stored_spec_is_sorted_json()
@@ -146,12 +148,12 @@ private slots:
         const int steps = doc.availableUndoSteps();
         QTextCursor cursor(&doc);
         set_para_spec(cursor, QJsonValue());
-        set_para_spec(cursor, json_object(R"({"before": 0, "after": 0})"));  // cleans to none
+        set_para_spec(cursor, json_object(R"({"before": 0, "after": 0})")); // cleans to none
         QCOMPARE(doc.availableUndoSteps(), steps);
         set_para_spec(cursor, json_object(R"({"before": 6, "after": 0})"));
         const int with_spec = doc.availableUndoSteps();
         QCOMPARE(with_spec, steps + 1);
-        set_para_spec(cursor, json_object(R"({"after": 0, "before": 6})"));  // the same spec again
+        set_para_spec(cursor, json_object(R"({"after": 0, "before": 6})")); // the same spec again
         QCOMPARE(doc.availableUndoSteps(), with_spec);
     }
 
@@ -204,7 +206,7 @@ private slots:
         apply_paragraph_spacing(&doc);
         edit.endEditBlock();
         QCOMPARE(doc.begin().blockFormat().bottomMargin(), 3.0);
-        doc.undo();  // one step reverts the edit and the respacing
+        doc.undo(); // one step reverts the edit and the respacing
         QCOMPARE(doc.toPlainText(), QStringLiteral("\u2022 a\nb"));
         QCOMPARE(doc.begin().blockFormat().bottomMargin(), 0.0);
     }
@@ -212,7 +214,7 @@ private slots:
     void pass_range_data()
     {
         QTest::addColumn<int>("start_block");
-        QTest::addColumn<int>("end_block");  // -1: no end
+        QTest::addColumn<int>("end_block"); // -1: no end
         QTest::addColumn<QList<int>>("rewritten");
         QTest::newRow("2 to 4") << 2 << 4 << QList<int>{2, 3, 4, 5};
         QTest::newRow("to the end") << 7 << -1 << QList<int>{7, 8, 9};

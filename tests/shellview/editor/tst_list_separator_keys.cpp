@@ -2,6 +2,11 @@
 // resulting lines, prefixes, spacing and rules, one undo step per edit, and a view that stays.
 #include "editor/editor_fixture.h"
 
+#include <glyphrun/separators.h>
+
+#include <QInputMethodEvent>
+#include <QTextLayout>
+
 namespace {
 
 constexpr int FILLER = 30;
@@ -133,6 +138,12 @@ private slots:
         QTest::newRow("typing on a rule above another rule") << "<hr>|\n<hr>"
                                                              << "x"
                                                              << "<hr>\nx|\n<hr>";
+        QTest::newRow("Tab on a rule goes below it") << "a\n<hr>|\nb"
+                                                     << "<Tab>"
+                                                     << "a\n<hr>\n\t|\nb";
+        QTest::newRow("Tab in a line") << "a|b"
+                                       << "<Tab>"
+                                       << "a\t|b";
 
         // Backspace and Delete at and around list prefixes.
         QTest::newRow("Backspace right after the bullet") << "\u2022 a\n\u2022 |b"
@@ -184,6 +195,64 @@ private slots:
         QCOMPARE(undone.lines, before.lines);
         QVERIFY(undone.stored == before.stored);
         QCOMPARE(window_.bodyField->verticalScrollBar()->value(), scrolled);
+    }
+
+    // Text an input method commits (a dead key, a Chinese or Japanese input method, the emoji
+    // panel) goes where a typed character goes, in one undo step, and the rule stays a rule.
+    void input_method_commit_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("commit");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("dead key on a rule") << "a\n<hr>|\nb"
+                                            << "\u00e4"
+                                            << "a\n<hr>\n\u00e4|\nb";
+        QTest::newRow("Chinese on a rule, empty line below") << "a\n<hr>|\n\nb"
+                                                             << "\u4f60\u597d"
+                                                             << "a\n<hr>\n\u4f60\u597d|\nb";
+        QTest::newRow("emoji panel on the last rule") << "a\n<hr>|"
+                                                      << "\U0001F600"
+                                                      << "a\n<hr>\n\U0001F600|";
+        QTest::newRow("rule above another rule") << "<hr>|\n<hr>"
+                                                 << "\u00e9"
+                                                 << "<hr>\n\u00e9|\n<hr>";
+        QTest::newRow("ordinary line") << "a|\n<hr>"
+                                       << "\u00e4"
+                                       << "a\u00e4|\n<hr>";
+    }
+
+    void input_method_commit()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, commit);
+        QFETCH(QString, expected);
+        set_body(window_, body);
+        const BodySnapshot before = snapshot(window_);
+        QInputMethodEvent committed;
+        committed.setCommitString(commit);
+        QCoreApplication::sendEvent(window_.bodyField, &committed);
+        QCOMPARE(dump(window_), expected);
+
+        press(window_.bodyField, QStringLiteral("<Ctrl+Z>"));
+        const BodySnapshot undone = snapshot(window_);
+        QCOMPARE(undone.lines, before.lines);
+        QVERIFY(undone.stored == before.stored);
+    }
+
+    // A composition that starts on a rule shows, and is committed, on the line below it.
+    void composition_starts_below_a_rule()
+    {
+        set_body(window_, QStringLiteral("a\n<hr>|\nb"));
+        QInputMethodEvent composing(QStringLiteral("ni"), {});
+        QCoreApplication::sendEvent(window_.bodyField, &composing);
+        QCOMPARE(dump(window_), QStringLiteral("a\n<hr>\n|\nb"));
+        QCOMPARE(window_.bodyField->textCursor().block().layout()->preeditAreaText(), QStringLiteral("ni"));
+        QInputMethodEvent committed;
+        committed.setCommitString(QStringLiteral("\u4f60"));
+        QCoreApplication::sendEvent(window_.bodyField, &committed);
+        QCOMPARE(dump(window_), QStringLiteral("a\n<hr>\n\u4f60|\nb"));
+        QCOMPARE(shellview::encode_document_full(window_.bodyField->document()).text,
+                 u"a\n"_qs + glyphrun::SEPARATOR_LINE + u"\n\u4f60\nb"_qs);
     }
 
     // Ordinary deletions merge into one undo step, as the editor's own do; those that touch a

@@ -1,6 +1,8 @@
 // The rich-text toolbar follows the text where the user works: toggles, font box, size box
 // and list toggles.
+#include "common/constants.h"
 #include "editor/editor_fixture.h"
+#include "shellview/body_format.h"
 
 namespace {
 
@@ -124,6 +126,64 @@ private slots:
         QCOMPARE(typed.charFormat().fontFamilies().toStringList(), QStringList{QStringLiteral("Segoe UI")});
         QCOMPARE(typed.charFormat().fontPointSize(), 12.0);
         QVERIFY(typed.charFormat().fontWeight() < QFont::Bold);
+    }
+
+    // A font or size chosen on an empty body holds through clicks, cursor keys and the toolbar
+    // refreshes after them, until the first character takes it.
+    void choice_on_an_empty_body_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<double>("size");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("size, then a click") << QString() << 13.0 << "click"
+                                            << "-----|Segoe UI|13";
+        QTest::newRow("size, then an arrow") << QString() << 13.0 << "<Left>"
+                                             << "-----|Segoe UI|13";
+        QTest::newRow("size, then Shift") << QString() << 13.0 << "shift"
+                                          << "-----|Segoe UI|13";
+        QTest::newRow("size, then Down and End") << QString() << 10.5 << "<Down><End>"
+                                                 << "-----|Segoe UI|10.5";
+        QTest::newRow("font, then an arrow") << "Courier New" << 0.0 << "<Right>"
+                                             << "-----|Courier New|12";
+        QTest::newRow("font, then a click") << "Courier New" << 0.0 << "click"
+                                            << "-----|Courier New|12";
+        QTest::newRow("font and size, then Home") << "Courier New" << 20.0 << "<Home>"
+                                                  << "-----|Courier New|20";
+    }
+
+    void choice_on_an_empty_body()
+    {
+        QFETCH(QString, family);
+        QFETCH(double, size);
+        QFETCH(QString, action);
+        QFETCH(QString, expected);
+        QTextEdit *body = window_.bodyField;
+        set_body(window_, QStringLiteral("|"));
+        QCOMPARE(toolbar(window_), QStringLiteral("-----|Segoe UI|12"));
+        shellview::apply_body_family(body, family);
+        shellview::apply_body_size(body, size);
+
+        // A checked toggle shows when the refresh after the action has run.
+        window_._tbBold->setChecked(true);
+        if (action == u"click")
+            QTest::mouseClick(body->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        else if (action == u"shift")
+            QTest::keyClick(body, Qt::Key_Shift);
+        else
+            press(body, action);
+        QTRY_VERIFY(!window_._tbBold->isChecked());
+        QCOMPARE(toolbar(window_), expected);
+
+        press(body, QStringLiteral("x"));
+        QTextCursor typed(body->document());
+        typed.setPosition(1);
+        const QTextCharFormat fmt = typed.charFormat();
+        QCOMPARE(fmt.fontFamilies().toStringList(), QStringList{family.isEmpty() ? u"Segoe UI"_qs : family});
+        QCOMPARE(fmt.fontPointSize(), size > 0 ? size : 12.0);
+        QCOMPARE(fmt.boolProperty(shellview::EXPLICIT_FONT_PROP), !family.isEmpty());
+        QCOMPARE(fmt.boolProperty(shellview::EXPLICIT_SIZE_PROP), size > 0);
+        QCOMPARE(toolbar(window_), expected);
     }
 
     // A release in the editor refreshes the toolbar once the event loop turns, and a toggle

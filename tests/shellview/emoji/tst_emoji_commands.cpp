@@ -10,6 +10,7 @@
 #include "window/window_fixture.h"
 
 #include <glyphrun/codec.h>
+#include <glyphrun/separators.h>
 
 #include <QDir>
 #include <QFile>
@@ -150,6 +151,36 @@ private slots:
         QCOMPARE(picture.width(), double(emoji_geometry(point_size).box));
         QVERIFY(!picture.fontUnderline());
         QCOMPARE(glyphrun::decode_runs(built.window._encode_body_field().encoded_text).plain, stored);
+    }
+
+    // Picked on a separator line, the picture goes to the line below it, as typed text does, and
+    // one undo takes it and the new line away.
+    void pick_on_a_rule_goes_below_it_data()
+    {
+        QTest::addColumn<QString>("below");
+        QTest::addColumn<QString>("stored");
+        const QString rule = u"a\n"_qs + glyphrun::SEPARATOR_LINE;
+        QTest::newRow("text below") << u"\nb"_qs << rule + u"\n\U0001F600\nb"_qs;
+        QTest::newRow("empty line below") << u"\n\nb"_qs << rule + u"\n\U0001F600\nb"_qs;
+        QTest::newRow("last line") << QString() << rule + u"\n\U0001F600"_qs;
+    }
+
+    void pick_on_a_rule_goes_below_it()
+    {
+        QFETCH(QString, below);
+        QFETCH(QString, stored);
+        BuiltWindow built;
+        QTextEdit *body = built.window.bodyField;
+        built.window._set_body_field_from_encoded({u"a\n"_qs + glyphrun::SEPARATOR_LINE + below});
+        const glyphrun::SnippetBody before = built.window._encode_body_field();
+        body->setTextCursor(QTextCursor(body->document()->findBlockByNumber(1)));
+
+        built.window._pick_emoji(u"\U0001F600"_qs);
+        QCOMPARE(built.window._encode_body_field().encoded_text, stored);
+        QCOMPARE(body->textCursor().block().blockNumber(), 2);
+
+        body->undo();
+        QCOMPARE(body_json(built.window._encode_body_field()), body_json(before));
     }
 
     // A click inserts on the next turn of the event loop; the picker stays open on its page for

@@ -1,7 +1,7 @@
 // Word and PowerPoint clipboard HTML clean-up before Qt's import.
-#include <QTest>
-
 #include "paste/word_html_cleanup.h"
+
+#include <QTest>
 
 using namespace shellview;
 
@@ -13,20 +13,34 @@ private slots:
     {
         QTest::addColumn<QString>("inner");
         QTest::addColumn<QString>("prefix");
-        QTest::newRow("digits point") << "<span>1.<span>&nbsp;&nbsp; </span></span>" << "1. ";
-        QTest::newRow("digits paren") << "12)" << "12. ";
-        QTest::newRow("bare digits") << "3" << "3. ";
-        QTest::newRow("leading zero") << "07." << "07. ";
-        QTest::newRow("symbol bullet") << "<span style='font-family:Symbol'>\u00B7<span>\u00A0\u00A0</span></span>" << "\u2022 ";
-        QTest::newRow("section sign") << "\u00A7" << "\u2022 ";
-        QTest::newRow("letter o") << "o<span>&nbsp;</span>" << "\u2022 ";
-        QTest::newRow("letter point") << "a." << "a. ";
-        QTest::newRow("roman paren") << "iv)" << "iv) ";
-        QTest::newRow("capital letter") << "B" << "B ";
-        QTest::newRow("multi-level") << "1.2." << "1.2. ";
-        QTest::newRow("two symbols") << "\u00B7\u00B7" << "\u00B7\u00B7 ";
-        QTest::newRow("only tags and spaces") << "<span>&nbsp; \u00A0</span>" << "";
-        QTest::newRow("arabic-indic digits") << "\u0661\u0662." << "\u0661\u0662. ";
+        QTest::newRow("digits point") << "<span>1.<span>&nbsp;&nbsp; </span></span>"
+                                      << "1. ";
+        QTest::newRow("digits paren") << "12)"
+                                      << "12. ";
+        QTest::newRow("bare digits") << "3"
+                                     << "3. ";
+        QTest::newRow("leading zero") << "07."
+                                      << "07. ";
+        QTest::newRow("symbol bullet") << "<span style='font-family:Symbol'>\u00B7<span>\u00A0\u00A0</span></span>"
+                                       << "\u2022 ";
+        QTest::newRow("section sign") << "\u00A7"
+                                      << "\u2022 ";
+        QTest::newRow("letter o") << "o<span>&nbsp;</span>"
+                                  << "\u2022 ";
+        QTest::newRow("letter point") << "a."
+                                      << "a. ";
+        QTest::newRow("roman paren") << "iv)"
+                                     << "iv) ";
+        QTest::newRow("capital letter") << "B"
+                                        << "B ";
+        QTest::newRow("multi-level") << "1.2."
+                                     << "1.2. ";
+        QTest::newRow("two symbols") << "\u00B7\u00B7"
+                                     << "\u00B7\u00B7 ";
+        QTest::newRow("only tags and spaces") << "<span>&nbsp; \u00A0</span>"
+                                              << "";
+        QTest::newRow("arabic-indic digits") << "\u0661\u0662."
+                                             << "\u0661\u0662. ";
     }
     void markerText()
     {
@@ -39,23 +53,31 @@ private slots:
     {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("span after line break")
-            << "<p class=MsoListParagraph><![if !supportLists]><span>1.<span>&nbsp; </span></span><![endif]>\n<span lang=EN>First</span></p>"
-            << "<p class=MsoListParagraph>\n<span lang=EN>1. First</span></p>";
-        QTest::newRow("text directly after")
-            << "<p><!--[if !supportLists]-->\u00B7<!--[endif]-->Item</p>"
-            << "<p>\u2022 Item</p>";
-        QTest::newRow("upper case comment form")
-            << "<P><!--[IF !SUPPORTLISTS]-->2)<!--[ENDIF]-->Two</P>"
-            << "<P>2. Two</P>";
+        QTest::newRow("span after line break") << "<p class=MsoListParagraph><![if !supportLists]><span>1.<span>&nbsp; "
+                                                  "</span></span><![endif]>\n<span lang=EN>First</span></p>"
+                                               << "<p class=MsoListParagraph>\n<span lang=EN>1. First</span></p>";
+        QTest::newRow("text directly after") << "<p><!--[if !supportLists]-->\u00B7<!--[endif]-->Item</p>"
+                                             << "<p>\u2022 Item</p>";
+        QTest::newRow("upper case comment form") << "<P><!--[IF !SUPPORTLISTS]-->2)<!--[ENDIF]-->Two</P>"
+                                                 << "<P>2. Two</P>";
         QTest::newRow("span behind paragraph end not used")
             << "<p><![if !supportLists]>o<![endif]></p><p><span>x</span></p>"
             << "<p>\u2022 </p><p><span>x</span></p>";
         QTest::newRow("two items stay on their lines")
-            << "<p><![if !supportLists]>1.<![endif]><span>A</span></p><p><![if !supportLists]>2.<![endif]><span>B</span></p>"
+            << "<p><![if !supportLists]>1.<![endif]><span>A</span></p><p><![if "
+               "!supportLists]>2.<![endif]><span>B</span></p>"
             << "<p><span>1. A</span></p><p><span>2. B</span></p>";
-        QTest::newRow("empty marker vanishes") << "<p><![if !supportLists]>&nbsp;<![endif]>x</p>" << "<p>x</p>";
-        QTest::newRow("unclosed block stays") << "<p><![if !supportLists]>1.</p>" << "<p><![if !supportLists]>1.</p>";
+        QTest::newRow("empty marker vanishes") << "<p><![if !supportLists]>&nbsp;<![endif]>x</p>"
+                                               << "<p>x</p>";
+        QTest::newRow("unclosed block stays") << "<p><![if !supportLists]>1.</p>"
+                                              << "<p><![if !supportLists]>1.</p>";
+        QTest::newRow("dashes on one side only") << "<p><!--[if !supportLists]>1.<![endif]-->A</p>"
+                                                 << "<p>1. A</p>";
+        QTest::newRow("one dash is no comment") << "<p><!-[if !supportLists]>1.<![endif]>A</p>"
+                                                << "<p><!-[if !supportLists]>1.<![endif]>A</p>";
+        QTest::newRow("a lone surrogate elsewhere")
+            << u"<p>"_qs + QChar(0xD800) + u"</p><p><![if !supportLists]>1.<![endif]>A</p>"_qs
+            << u"<p>"_qs + QChar(0xD800) + u"</p><p>1. A</p>"_qs;
     }
     void replaceMarkers()
     {
@@ -74,13 +96,14 @@ private slots:
         QTest::newRow("nearest sized span")
             << "<span style=\"font-size:9pt\"><span class=x><i>y</i></span></span>"
             << "<span style=\"font-size:9pt\"><span class=x><i style=\"font-size:9pt\">y</i></span></span>";
-        QTest::newRow("own size kept")
-            << "<span style='font-size:9pt'><b style='font-size:12pt'>z</b></span>"
-            << "<span style='font-size:9pt'><b style='font-size:12pt'>z</b></span>";
-        QTest::newRow("outside any sized span") << "<b>a</b><span>b</span>" << "<b>a</b><span>b</span>";
-        QTest::newRow("pixel size") << "<span style='font-size:14px'><b>a</b></span>" << "<span style='font-size:14px'><b>a</b></span>";
-        QTest::newRow("mso size ignored")
-            << "<span style='mso-font-size:9pt'><b>a</b></span>" << "<span style='mso-font-size:9pt'><b>a</b></span>";
+        QTest::newRow("own size kept") << "<span style='font-size:9pt'><b style='font-size:12pt'>z</b></span>"
+                                       << "<span style='font-size:9pt'><b style='font-size:12pt'>z</b></span>";
+        QTest::newRow("outside any sized span") << "<b>a</b><span>b</span>"
+                                                << "<b>a</b><span>b</span>";
+        QTest::newRow("pixel size") << "<span style='font-size:14px'><b>a</b></span>"
+                                    << "<span style='font-size:14px'><b>a</b></span>";
+        QTest::newRow("mso size ignored") << "<span style='mso-font-size:9pt'><b>a</b></span>"
+                                          << "<span style='mso-font-size:9pt'><b>a</b></span>";
         QTest::newRow("upper case tags")
             << "<SPAN STYLE='FONT-SIZE : 11pt'><B class=k>a</B></SPAN>"
             << "<SPAN STYLE='FONT-SIZE : 11pt'><b style=\"font-size:11pt\" class=k>a</B></SPAN>";
@@ -99,12 +122,16 @@ private slots:
     {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("empty") << "<p></p>" << "<p>&nbsp;</p>";
-        QTest::newRow("attributes and line break")
-            << "<P class=MsoNormal style='margin:0'>\r\n </P>" << "<P class=MsoNormal style='margin:0'>&nbsp;</P>";
-        QTest::newRow("o:p stays") << "<p><o:p></o:p></p>" << "<p><o:p></o:p></p>";
-        QTest::newRow("word blank line stays") << "<p><o:p>&nbsp;</o:p></p>" << "<p><o:p>&nbsp;</o:p></p>";
-        QTest::newRow("pre is no p") << "<pre></p>" << "<pre></p>";
+        QTest::newRow("empty") << "<p></p>"
+                               << "<p>&nbsp;</p>";
+        QTest::newRow("attributes and line break") << "<P class=MsoNormal style='margin:0'>\r\n </P>"
+                                                   << "<P class=MsoNormal style='margin:0'>&nbsp;</P>";
+        QTest::newRow("o:p stays") << "<p><o:p></o:p></p>"
+                                   << "<p><o:p></o:p></p>";
+        QTest::newRow("word blank line stays") << "<p><o:p>&nbsp;</o:p></p>"
+                                               << "<p><o:p>&nbsp;</o:p></p>";
+        QTest::newRow("pre is no p") << "<pre></p>"
+                                     << "<pre></p>";
     }
     void emptyParagraphs()
     {
@@ -123,15 +150,19 @@ private slots:
         QTest::newRow("page rule removed, later rules kept")
             << "<style>@page WordSection1\n{size:612pt 792pt;}\ndiv.WordSection1{page:WordSection1;}</style>"
             << "<style>\ndiv.WordSection1{page:WordSection1;}</style><p></p>";
-        QTest::newRow("fragment markers")
-            << "<body><!--StartFragment--><p>a</p><!--EndFragment--></body>"
-            << "<body><p>a</p><p></p></body>";
-        QTest::newRow("block gaps")
-            << "<p>a</p>\r\n<p>b</p>\n<span>c</span> <b>d</b>"
-            << "<p>a</p><p>b</p><span>c</span> <b>d</b><p></p>";
-        QTest::newRow("gap before text stays") << "</p>\n x" << "</p>\n x<p></p>";
-        QTest::newRow("two closing bodies")
-            << "<BODY>a</BODY></body>" << "<BODY>a<p></p></body></body>";
+        QTest::newRow("fragment markers") << "<body><!--StartFragment--><p>a</p><!--EndFragment--></body>"
+                                          << "<body><p>a</p><p></p></body>";
+        QTest::newRow("block gaps") << "<p>a</p>\r\n<p>b</p>\n<span>c</span> <b>d</b>"
+                                    << "<p>a</p><p>b</p><span>c</span> <b>d</b><p></p>";
+        QTest::newRow("gap before text stays") << "</p>\n x"
+                                               << "</p>\n x<p></p>";
+        QTest::newRow("two closing bodies") << "<BODY>a</BODY></body>"
+                                            << "<BODY>a<p></p></body></body>";
+        QTest::newRow("fragment markers in any case beside a lone surrogate")
+            << u"<body><!--startfragment--><p>a"_qs + QChar(0xD800) + u"</p><!--ENDFRAGMENT--></body>"_qs
+            << u"<body><p>a"_qs + QChar(0xD800) + u"</p><p></p></body>"_qs;
+        QTest::newRow("a marker taken out joins no new one") << "<!--End<!--StartFragment-->Fragment-->"
+                                                             << "<!--EndFragment--><p></p>";
     }
     void styleComments()
     {

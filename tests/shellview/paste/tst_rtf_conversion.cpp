@@ -1,11 +1,11 @@
 // RTF conversion through a hidden Word, on the fake Word: one instance for many conversions,
 // hardened set-up, and a failure that leaves no document, no temporary file and no instance.
+#include "fake_word.h"
+#include "paste/rtf_conversion.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include "fake_word.h"
-#include "paste/rtf_conversion.h"
 
 #include <algorithm>
 
@@ -45,9 +45,10 @@ private slots:
     void rtfFlavour_data()
     {
         QTest::addColumn<QStringList>("formats");
-        QTest::addColumn<QByteArray>("found");  // "<none>": no flavour
-        QTest::newRow("first of two in order") << QStringList{"text/plain", "text/rtf", "application/x-qt-windows-mime;value=\"Rich Text Format\""}
-                                               << QByteArray("text/rtf");
+        QTest::addColumn<QByteArray>("found"); // "<none>": no flavour
+        QTest::newRow("first of two in order")
+            << QStringList{"text/plain", "text/rtf", "application/x-qt-windows-mime;value=\"Rich Text Format\""}
+            << QByteArray("text/rtf");
         QTest::newRow("name in any case") << QStringList{"application/x-qt-windows-mime;value=\"RICH TEXT FORMAT\""}
                                           << QByteArray("application/x-qt-windows-mime;value=\"RICH TEXT FORMAT\"");
         QTest::newRow("no rtf") << QStringList{"text/plain", "text/html"} << QByteArray("<none>");
@@ -82,7 +83,7 @@ private slots:
             QVERIFY(leftover_rtf_files().isEmpty());
         }
         QCOMPARE(word.started, 1);
-        QVERIFY(converter.has_instance());
+        QCOMPARE(word.running(), 1); // kept for the next conversion
         QVERIFY(word.opened_path.endsWith(QStringLiteral(".rtf")));
         QVERIFY(word.opened_path.startsWith(QDir::tempPath()));
         // Hidden, silent, macros forced off, read-only, not in the recent files.
@@ -114,7 +115,6 @@ private slots:
         word.recorder->fail(member.toStdString(), 1, platform::fake::Recorder::always);
         HiddenWordRtfConverter converter(word.automation);
         QVERIFY(!converter.convert(RTF).has_value());
-        QVERIFY(!converter.has_instance());
         QCOMPARE(word.running(), 0);
         // A document whose Close fails cannot be closed by anyone; quitting Word ends it.
         if (member != u"Close")
@@ -127,7 +127,7 @@ private slots:
         FakeWord word;
         HiddenWordRtfConverter converter(word.automation);
         QVERIFY(converter.convert(RTF).has_value());
-        word.dead = true;  // gone without Quit
+        word.dead = true; // gone without Quit
         QVERIFY(converter.convert(RTF).has_value());
         QCOMPARE(word.started, 2);
     }
@@ -138,7 +138,7 @@ private slots:
         word.copied_html.clear();
         HiddenWordRtfConverter converter(word.automation);
         QVERIFY(!converter.convert(RTF).has_value());
-        QVERIFY(converter.has_instance());
+        QCOMPARE(word.running(), 1);
         QCOMPARE(word.open_documents, 0);
     }
 

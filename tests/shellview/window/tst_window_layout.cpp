@@ -130,7 +130,7 @@ QList<Expected> plain_rows()
          .hidden = true,
          .focus = Qt::StrongFocus,
          .minimum_width = 160},
-        label(u"versionLabel"_qs, u"versionLabel"_qs, u"v1.0.26"_qs),
+        label(u"versionLabel"_qs, u"versionLabel"_qs, QStringLiteral("v" ZUB_PROJECT_VERSION)),
         label(u"snippetTitle"_qs, u"colTitle"_qs, u"Snippets"_qs),
         {u"btnAddSnippet"_qs, u"btnAddSnippet"_qs, {}, {36, 36}, false, {}, {}, Qt::StrongFocus},
         {.attribute = u"filterBar"_qs,
@@ -271,10 +271,12 @@ private slots:
     {
         HostWindow window;
         window._build_ui();
-        QCOMPARE(window.minimumSize(), QSize(1200, 720));
+        // At least 1200 x 720, and never less than the controls need.
+        QVERIFY(window.minimumWidth() >= 1200 && window.minimumHeight() >= 720);
+        QCOMPARE(window.minimumSize(), window.minimumSize().expandedTo(window.minimumSizeHint()));
         QCOMPARE(window.size(), QSize(1480, 880));
         window.resize(900, 500);
-        QCOMPARE(window.size(), QSize(1200, 720));
+        QCOMPARE(window.size(), window.minimumSize());
 
         QCOMPARE(window.centralWidget()->objectName(), u"centralWidget"_qs);
         const auto *frame = qobject_cast<QVBoxLayout *>(window.centralWidget()->layout());

@@ -34,6 +34,10 @@ DropdownPopup::DropdownPopup(ModernDropdown *dropdown, const QString &search_pla
     setObjectName(QStringLiteral("dropdownPopup"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFrameShape(QFrame::StyledPanel);
+    // Qt takes a frame whose parent is a combo box for the combo's own list and leaves it out of
+    // every style sheet, unless the frame has a style sheet of its own: with one, the window's and
+    // the application's rules reach the pop-up too.
+    setStyleSheet(QStringLiteral("/* the pop-up follows the style sheets around it */"));
     const DropdownPalette &colours = dropdown->dropdownPalette();
     if (colours.popup_bg.isValid() || colours.popup_border.isValid()) {
         const QColor border = colours.popup_border;

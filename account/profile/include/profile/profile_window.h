@@ -17,7 +17,6 @@
 #include "profile/profile_export.h"
 
 #include <QDialog>
-#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 
@@ -31,11 +30,14 @@ namespace commonwidgets {
 class ModernDropdown;
 }
 
+namespace resources {
+class LanguageTexts;
+}
+
 namespace profile {
 
 namespace detail {
 class AvatarWidget;
-class ProfileTexts;
 } // namespace detail
 
 // The stored profile. Each value may be a text, a number (a zip code, a phone number) or nothing
@@ -108,9 +110,8 @@ private:
     QLineEdit *_make_field(const QJsonValue &value, const char *object_name, bool editable = true) const;
 
     QWidget *parent_window_;
-    QJsonObject settings_;
     QString theme_;
-    std::unique_ptr<detail::ProfileTexts> lang_;
+    std::unique_ptr<const resources::LanguageTexts> lang_;
     ProfileValues values_;
     LogoutGuard logout_guard_;
 

@@ -13,10 +13,15 @@
 
 namespace musecore {
 
+// The longest line the reader takes, in bytes. One chunk of an answer is far shorter; a longer
+// line is refused as soon as it passes this, rather than held until it ends.
+inline constexpr qsizetype MAX_LINE_BYTES = 1024 * 1024;
+
 class MUSECORE_EXPORT EventStreamParser {
 public:
     // Adds the non-empty text pieces of every line completed by bytes to pieces, in order. Returns
-    // false at the first malformed data line (see error()); the parser then ignores what follows.
+    // false at the first malformed data line or line longer than MAX_LINE_BYTES (see error()); the
+    // parser then ignores what follows.
     bool feed(QByteArrayView bytes, QStringList &pieces);
     // The end of the stream: false when it broke off inside a line.
     bool finish();
@@ -26,6 +31,7 @@ public:
 
 private:
     bool line(QByteArrayView text, QStringList &pieces);
+    bool too_long();
 
     QByteArray partial_;    // the start of a line whose end has not arrived
     bool after_cr_ = false; // the last byte seen ended a line with CR: an LF right after it is part of it

@@ -36,8 +36,9 @@ struct ServiceEndpoint {
     QString api_key;
     QSslConfiguration tls;
     services::Scrubber scrubber;
-    std::chrono::milliseconds connect_timeout{60000};
-    std::chrono::milliseconds idle_timeout{60000};
+    // How long each wait may last: for the connection to be made and the request sent, and for
+    // each further piece of the reply. A reply that keeps coming has no overall limit.
+    std::chrono::milliseconds timeout{60000};
 };
 
 class MUSECORE_EXPORT GeminiEngine : public QObject {
@@ -68,8 +69,8 @@ public:
     // The model that answered the latest successful request, tried first by the next one.
     std::optional<QString> remembered_model() const { return _model; }
 
-    // The limits for establishing a connection and for each wait for more of the reply (60 s each).
-    void set_timeouts(std::chrono::milliseconds connect, std::chrono::milliseconds idle);
+    // The limit of each wait of a request: for the connection, and for more of the reply (60 s).
+    void set_timeout(std::chrono::milliseconds timeout);
 
 private:
     explicit GeminiEngine(ServiceEndpoint endpoint);

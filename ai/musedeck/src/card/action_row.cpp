@@ -1,5 +1,7 @@
 #include "card/action_row.h"
 
+#include "common/panel_widgets.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,17 +10,6 @@
 #include <QVBoxLayout>
 
 namespace musedeck {
-namespace {
-
-QLabel *row_label(const QString &text, const char *object_name)
-{
-    auto *label = new QLabel(text);
-    label->setObjectName(QLatin1String(object_name));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-} // namespace
 
 ActionRow::ActionRow(const QString &emoji, const QString &title, const QString &desc, const QString &tint,
                      QWidget *parent)
@@ -33,7 +24,7 @@ ActionRow::ActionRow(const QString &emoji, const QString &title, const QString &
     layout->setContentsMargins(14, 12, 14, 12);
     layout->setSpacing(14);
 
-    QLabel *emoji_lbl = row_label(emoji, "ActionRowEmoji");
+    QLabel *emoji_lbl = plain_label(emoji, "ActionRowEmoji");
     emoji_lbl->setProperty("tint", tint);
     emoji_lbl->setFixedSize(44, 44);
     emoji_lbl->setAlignment(Qt::AlignCenter);
@@ -42,15 +33,15 @@ ActionRow::ActionRow(const QString &emoji, const QString &title, const QString &
     auto *column = new QVBoxLayout;
     column->setSpacing(2);
     column->setContentsMargins(0, 0, 0, 0);
-    QLabel *title_lbl = row_label(title, "ActionRowTitle");
-    QLabel *desc_lbl = row_label(desc, "ActionRowDesc");
+    QLabel *title_lbl = plain_label(title, "ActionRowTitle");
+    QLabel *desc_lbl = plain_label(desc, "ActionRowDesc");
     title_lbl->setWordWrap(true);
     desc_lbl->setWordWrap(true);
     column->addWidget(title_lbl);
     column->addWidget(desc_lbl);
     layout->addLayout(column, 1);
 
-    layout->addWidget(row_label(QStringLiteral("\u203A"), "ActionRowArrow"));
+    layout->addWidget(plain_label(QStringLiteral("\u203A"), "ActionRowArrow"));
 }
 
 void ActionRow::set_navigation(const QList<ActionRow *> &rows, const QList<QPushButton *> &tab_btns)

@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace musedeck {
 
-class MUSEDECK_EXPORT ActionRow : public QFrame {
+class MUSEDECK_TEST_EXPORT ActionRow : public QFrame {
     Q_OBJECT
 
 public:

@@ -12,7 +12,7 @@ class QWidget;
 
 namespace musedeck {
 
-class MUSEDECK_EXPORT TabBtnFilter : public QObject {
+class MUSEDECK_TEST_EXPORT TabBtnFilter : public QObject {
     Q_OBJECT
 
 public:

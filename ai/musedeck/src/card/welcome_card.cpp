@@ -3,6 +3,7 @@
 #include "card/action_row.h"
 #include "card/languages.h"
 #include "card/tab_btn_filter.h"
+#include "common/panel_widgets.h"
 #include "common/texts.h"
 #include "librarian/librarian_preview.h"
 
@@ -21,20 +22,9 @@ namespace {
 
 QLabel *card_label(const char *object_name, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(object_name));
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = plain_label(QString(), object_name, parent);
     label->setWordWrap(true);
     return label;
-}
-
-QPushButton *card_button(const QString &text, const char *object_name, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(object_name));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setAutoDefault(false);
-    return button;
 }
 
 QTimer *single_shot(std::chrono::milliseconds delay, const char *object_name, QObject *parent)
@@ -75,7 +65,7 @@ WelcomeCard::WelcomeCard(const Labels &labels, CardCallbacks callbacks, const Qu
     tab_row->setContentsMargins(0, 0, 0, 0);
     for (const text::FocusTab &tab : text::FOCUS_TABS) {
         QPushButton *button =
-            card_button(tab.emoji.toString() + QStringLiteral("  ") + labels_.t(tab.label), "AITabBtn", this);
+            panel_button(tab.emoji.toString() + QStringLiteral("  ") + labels_.t(tab.label), "AITabBtn", this);
         button->setFixedHeight(34);
         button->setProperty("active", QStringLiteral("false"));
         const QString id = tab.id;
@@ -224,7 +214,7 @@ void WelcomeCard::_toggle_lang_picker(const prompts::QuickAction &action)
         for (std::size_t j = i; j < std::min(i + 2, LANGUAGES.size()); ++j) {
             const QString name = LANGUAGES[j].name.toString();
             QPushButton *button =
-                card_button(LANGUAGES[j].flag.toString() + QStringLiteral("  ") + name, "AILangBtn", frame);
+                panel_button(LANGUAGES[j].flag.toString() + QStringLiteral("  ") + name, "AILangBtn", frame);
             connect(button, &QPushButton::clicked, this, [this, name, action] { _pick_language(name, action); });
             pair->addWidget(button);
         }

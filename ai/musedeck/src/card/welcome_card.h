@@ -43,7 +43,7 @@ struct CardCallbacks {
     std::function<void(QWidget *)> scroll_to_widget;
 };
 
-class MUSEDECK_EXPORT WelcomeCard : public QFrame {
+class MUSEDECK_TEST_EXPORT WelcomeCard : public QFrame {
     Q_OBJECT
 
 public:

@@ -1,6 +1,7 @@
 #include "chat/bubble.h"
 
 #include "chat/growing_text_view.h"
+#include "common/panel_widgets.h"
 
 #include <commonwidgets/style_hooks.h>
 
@@ -8,18 +9,6 @@
 #include <QVBoxLayout>
 
 namespace musedeck {
-namespace {
-
-QLabel *plain_label(const QString &text, const char *object_name)
-{
-    auto *label = new QLabel(text);
-    label->setObjectName(QLatin1String(object_name));
-    // Shown as it is, never read as markup.
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-} // namespace
 
 Bubble::Bubble(const QString &text, bool is_user, const QString &timestamp, const QString &applied_label)
     : applied_label_(applied_label)

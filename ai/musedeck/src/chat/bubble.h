@@ -14,7 +14,7 @@ namespace musedeck {
 
 class GrowingTextView;
 
-class MUSEDECK_EXPORT Bubble : public QFrame {
+class MUSEDECK_TEST_EXPORT Bubble : public QFrame {
     Q_OBJECT
 
 public:

@@ -8,7 +8,7 @@
 
 namespace musedeck {
 
-class MUSEDECK_EXPORT ChatInput : public QTextEdit {
+class MUSEDECK_TEST_EXPORT ChatInput : public QTextEdit {
     Q_OBJECT
 
 public:

@@ -11,7 +11,7 @@
 
 namespace musedeck {
 
-class MUSEDECK_EXPORT GrowingTextView : public QTextEdit {
+class MUSEDECK_TEST_EXPORT GrowingTextView : public QTextEdit {
     Q_OBJECT
     Q_PROPERTY(QString text READ text)
 

@@ -9,9 +9,6 @@ namespace musedeck {
 
 qsizetype code_point_length(QStringView text);
 
-// The first count code points of text, followed by "…" when text is longer.
-QString elided_after(const QString &text, qsizetype count);
-
 // n in decimal with a comma between each group of three digits, whatever the locale: "1,234".
 QString grouped_number(qsizetype n);
 

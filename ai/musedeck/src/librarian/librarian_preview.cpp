@@ -1,6 +1,7 @@
 #include "librarian/librarian_preview.h"
 
 #include "common/code_points.h"
+#include "common/panel_widgets.h"
 #include "common/texts.h"
 #include "librarian/wheel_boundary_filter.h"
 
@@ -17,26 +18,6 @@
 #include <algorithm>
 
 namespace musedeck {
-namespace {
-
-QLabel *label(const char *object_name, QWidget *parent)
-{
-    auto *lbl = new QLabel(parent);
-    lbl->setObjectName(QLatin1String(object_name));
-    lbl->setTextFormat(Qt::PlainText);
-    return lbl;
-}
-
-QPushButton *button(const QString &text, const char *object_name, QWidget *parent)
-{
-    auto *btn = new QPushButton(text, parent);
-    btn->setObjectName(QLatin1String(object_name));
-    btn->setCursor(Qt::PointingHandCursor);
-    btn->setAutoDefault(false);
-    return btn;
-}
-
-} // namespace
 
 LibrarianPreview::LibrarianPreview(const Labels &labels, QWidget *parent) : QFrame(parent), labels_(labels)
 {
@@ -48,11 +29,10 @@ LibrarianPreview::LibrarianPreview(const Labels &labels, QWidget *parent) : QFra
     auto *title_row = new QHBoxLayout;
     title_row->setContentsMargins(14, 10, 14, 4);
     title_row->setSpacing(8);
-    QLabel *title = label("LibrarianPreviewTitle", this);
-    title->setText(labels_.t(text::LIBRARIAN_SUGGESTION));
+    QLabel *title = plain_label(labels_.t(text::LIBRARIAN_SUGGESTION), "LibrarianPreviewTitle", this);
     title_row->addWidget(title);
     title_row->addStretch();
-    count_lbl_ = label("LibrarianCharCount", this);
+    count_lbl_ = plain_label(QString(), "LibrarianCharCount", this);
     title_row->addWidget(count_lbl_);
     root->addLayout(title_row);
 
@@ -60,18 +40,18 @@ LibrarianPreview::LibrarianPreview(const Labels &labels, QWidget *parent) : QFra
     button_row->setContentsMargins(14, 4, 14, 10);
     button_row->setSpacing(8);
     button_row->addStretch();
-    cancel_btn_ = button(labels_.t(text::LIBRARIAN_CANCEL), "LibrarianCancelBtn", this);
-    replace_btn_ = button(labels_.t(text::LIBRARIAN_REPLACE), "LibrarianReplaceBtn", this);
+    cancel_btn_ = panel_button(labels_.t(text::LIBRARIAN_CANCEL), "LibrarianCancelBtn", this);
+    replace_btn_ = panel_button(labels_.t(text::LIBRARIAN_REPLACE), "LibrarianReplaceBtn", this);
     replace_btn_->setEnabled(false);
     button_row->addWidget(cancel_btn_);
     button_row->addWidget(replace_btn_);
     root->addLayout(button_row);
 
-    limit_lbl_ = label("LibrarianLimitWarning", this);
+    limit_lbl_ = plain_label(QString(), "LibrarianLimitWarning", this);
     limit_lbl_->setWordWrap(true);
     limit_lbl_->hide();
     root->addWidget(limit_lbl_);
-    status_lbl_ = label("LibrarianStatusBanner", this);
+    status_lbl_ = plain_label(QString(), "LibrarianStatusBanner", this);
     status_lbl_->setWordWrap(true);
     status_lbl_->hide();
     root->addWidget(status_lbl_);

@@ -17,7 +17,7 @@ class QTextEdit;
 
 namespace musedeck {
 
-class MUSEDECK_EXPORT LibrarianPreview : public QFrame {
+class MUSEDECK_TEST_EXPORT LibrarianPreview : public QFrame {
     Q_OBJECT
 
 public:

@@ -6,6 +6,7 @@
 #include "chat/bubble.h"
 #include "chat/chat_input.h"
 #include "common/labels.h"
+#include "common/panel_widgets.h"
 #include "common/texts.h"
 #include "logging.h"
 #include "window/content_size_follower.h"
@@ -43,11 +44,8 @@ QString theme_name(bool dark)
 
 QPushButton *click_focus_button(const QString &text, const char *object_name, QWidget *parent)
 {
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(object_name));
+    QPushButton *button = panel_button(text, object_name, parent);
     button->setFocusPolicy(Qt::ClickFocus);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setAutoDefault(false);
     return button;
 }
 
@@ -71,8 +69,7 @@ QPixmap badge_picture()
 AIPanelWindow::AIPanelWindow(std::function<QString()> get_editor_text, TextCallback apply_to_editor, bool is_dark,
                              QWidget *parent, const QString &api_key)
     : QWidget(parent), get_text_(std::move(get_editor_text)), apply_(std::move(apply_to_editor)), api_key_(api_key),
-      dark_(is_dark), labels_(std::make_unique<Labels>(Labels::current())),
-      wave_(std::make_unique<DottedWavePicture>())
+      dark_(is_dark), labels_(std::make_unique<Labels>(Labels::current())), wave_(std::make_unique<DottedWavePicture>())
 {
     setObjectName(QStringLiteral("AIPanelRoot"));
     setProperty("theme", theme_name(dark_));

@@ -4,12 +4,12 @@
 #include "card/welcome_card.h"
 #include "chat/bubble.h"
 #include "chat/chat_input.h"
-#include "common/code_points.h"
 #include "common/labels.h"
 #include "common/texts.h"
 #include "logging.h"
 #include "musedeck/ai_panel_window.h"
 
+#include <glyphrun/code_points.h>
 #include <musecore/gemini_engine.h>
 #include <prompts/prompts.h>
 
@@ -27,6 +27,14 @@ namespace {
 
 // How much of a body that replaced the snippet its bubble shows.
 constexpr qsizetype REPLACE_PREVIEW_CHARS = 140;
+
+// What a bubble shows of an answer: of a new body only its start.
+QString shown_content(const prompts::ParsedResponse &answer)
+{
+    if (answer.action == QStringLiteral("replace"))
+        return glyphrun::elided_after(answer.content, REPLACE_PREVIEW_CHARS);
+    return answer.content;
+}
 
 // A Librarian answer without the tags the model may wrap the body in.
 QString without_editor_tags(QString full)
@@ -116,8 +124,13 @@ void AIPanelWindow::_on_token(const QString &token)
 
 void AIPanelWindow::_show_streamed_text()
 {
-    if (streaming_bubble_)
-        streaming_bubble_->set_text(streaming_full_);
+    if (streaming_bubble_) {
+        // Read as the whole answer will be, so the line that names the action never shows and the
+        // text only grows into what the finished bubble shows.
+        const std::optional<prompts::ParsedResponse> so_far = prompts::parse_partial_response(streaming_full_);
+        if (so_far && !so_far->content.isEmpty())
+            streaming_bubble_->set_text(shown_content(*so_far));
+    }
     _scroll_bottom();
 }
 
@@ -130,7 +143,7 @@ void AIPanelWindow::_on_done(const QString &full, quint64 snippet_session)
         if (apply_)
             apply_(answer.content);
         if (streaming_bubble_) {
-            streaming_bubble_->set_text(elided_after(answer.content, REPLACE_PREVIEW_CHARS));
+            streaming_bubble_->set_text(shown_content(answer));
             streaming_bubble_->mark_applied();
         }
     } else {

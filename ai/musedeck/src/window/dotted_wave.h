@@ -20,7 +20,7 @@ struct WaveDot {
 };
 
 // The dots for a conversation area, in the coordinates area is given in; none when it has no height.
-MUSEDECK_EXPORT QList<WaveDot> wave_dots(const QRect &area);
+MUSEDECK_TEST_EXPORT QList<WaveDot> wave_dots(const QRect &area);
 
 // The dots kept as a picture of the widget they are painted on: the window behind the
 // conversation is painted again on every change of it (an answer streaming in), and drawing

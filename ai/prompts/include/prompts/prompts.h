@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 namespace prompts {
 
 // The system instruction of every request. It asks for the answer form that parse_response reads.
@@ -24,6 +26,10 @@ struct ParsedResponse {
     QString content;
 };
 PROMPTS_EXPORT ParsedResponse parse_response(const QString &full);
+
+// What the start of an answer that is still streaming in reads as so far, the same way; none while
+// its first line may still turn out to be the line that names the action.
+PROMPTS_EXPORT std::optional<ParsedResponse> parse_partial_response(const QString &start);
 
 // One quick-action row. title_key and desc_key name labels that translate title and desc (empty
 // when there is none); needs_input is "translate" for a translation, whose prompt holds

@@ -21,10 +21,13 @@ namespace commonwidgets {
 class ModernDropdown;
 }
 
+namespace resources {
+class LanguageTexts;
+}
+
 namespace gatehouse {
 
 class ForgotPasswordWindow;
-class LanguageTexts;
 
 class GATEHOUSE_EXPORT LoginWindow : public QMainWindow {
     Q_OBJECT
@@ -48,7 +51,7 @@ private:
     void refuse(const QString &key);
     void fail(const QString &description);
 
-    std::shared_ptr<const LanguageTexts> lang_;
+    std::shared_ptr<const resources::LanguageTexts> lang_;
     commonwidgets::ModernDropdown *langCombo_ = nullptr;
     QLineEdit *email_ = nullptr;
     QLineEdit *password_ = nullptr;

@@ -17,6 +17,10 @@ struct CharState {
     friend bool operator==(const CharState &, const CharState &) = default;
 };
 
+// The first code point that reading takes for a styled character (a Letterlike Symbol); every
+// one below it reads as itself, unstyled.
+inline constexpr char32_t FIRST_STYLED_CODE_POINT = 0x2102;
+
 // The style that reading gives one code point; (false, false) for anything unstyled.
 GLYPHRUN_EXPORT CharState char_state(char32_t c);
 

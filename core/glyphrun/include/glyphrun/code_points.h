@@ -37,4 +37,15 @@ inline qsizetype code_point_count(QStringView s)
     return n;
 }
 
+// The first count code points of text, followed by "…" when text is longer.
+inline QString elided_after(const QString &text, qsizetype count)
+{
+    qsizetype end = 0;
+    for (qsizetype taken = 0; taken < count && end < text.size(); ++taken)
+        next_code_point(text, end);
+    if (end == text.size())
+        return text;
+    return text.left(end) + QChar(0x2026);
+}
+
 } // namespace glyphrun

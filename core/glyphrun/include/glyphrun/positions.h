@@ -1,7 +1,6 @@
 #pragma once
-// Positions, line tests and run shifting around an encoded body: code points to UTF-16,
-// the styled-line padding of the plain-text flavour, list lines, spaced lines, and moving
-// run lists along with splices made in an encoded text.
+// Positions and line tests around an encoded body: code points to UTF-16, the styled-line
+// padding of the plain-text flavour, list lines and spaced lines.
 
 #include <glyphrun/glyphrun_export.h>
 
@@ -37,8 +36,8 @@ GLYPHRUN_EXPORT QString pad_formatted_line_ends(const QString &text);
 struct ListMarker {
     enum class Kind { None, Bullet, Number };
     Kind kind = Kind::None;
-    qsizetype length = 0;  // UTF-16 units of the marker, its space included
-    QStringView number;    // the digits of a numbered marker, inside the line
+    qsizetype length = 0; // UTF-16 units of the marker, its space included
+    QStringView number;   // the digits of a numbered marker, inside the line
 };
 GLYPHRUN_EXPORT ListMarker list_marker(QStringView line);
 
@@ -48,22 +47,5 @@ GLYPHRUN_EXPORT bool is_list_line(QStringView line);
 // One flag per line of an encoded text (split at "\n"): whether a paragraph run with a spec
 // that cleans to some spacing covers the line's first position in decoded coordinates.
 GLYPHRUN_EXPORT QList<bool> spaced_lines(const QStringList &lines, const QJsonValue &para_runs);
-
-// The code points from start to end (excluded) of an encoded text were replaced by new_len
-// code points that decode to themselves.
-struct Splice {
-    qsizetype start = 0;
-    qsizetype end = 0;
-    qsizetype new_len = 0;
-    friend bool operator==(const Splice &, const Splice &) = default;
-};
-
-// The run lists moved along with splices made in source (ordered, not overlapping), one
-// result per list in order. A position at a splice's start stays before the replacement,
-// one at its end moves with the text after it, one inside lands on its start. Empty lists
-// come back as they are. Nothing when an item of a list is not (integer, integer, value):
-// such a run cannot be moved, and passing it on would leave it over other text.
-GLYPHRUN_EXPORT std::optional<QList<QJsonArray>> shift_runs(const QString &source, const QList<Splice> &splices,
-                                                            const QList<QJsonArray> &run_lists);
 
 } // namespace glyphrun

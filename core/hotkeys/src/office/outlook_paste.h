@@ -6,7 +6,6 @@
 #include "../office_roads.h"
 
 #include <hotkeys/hotkeys_export.h>
-
 #include <platform/automation.h>
 
 namespace hotkeys {
@@ -15,7 +14,7 @@ namespace hotkeys {
 // twice (the second time looked up afresh), then with one Ctrl+V. True once the snippet is on the
 // clipboard; false when the road cannot start (no host window, no Word object to paste into,
 // or the clipboard could not be set), and then nothing was pasted and no key was sent.
-HOTKEYS_EXPORT bool outlook_keep_source_paste(platform::Automation &automation, RoadServices &services,
-                                              const glyphrun::SnippetBody &body, platform::WindowHandle body_hwnd);
+HOTKEYS_TEST_EXPORT bool outlook_keep_source_paste(platform::Automation &automation, RoadServices &services,
+                                                   const glyphrun::SnippetBody &body, platform::WindowHandle body_hwnd);
 
 } // namespace hotkeys

@@ -12,8 +12,8 @@ namespace hotkeys {
 
 // doc received plain at start. Each mark's and each run's Word calls are guarded: a failure
 // skips the rest of that item only.
-HOTKEYS_EXPORT void stamp_paragraph_marks(const platform::Object &doc, qint64 start, const QString &plain,
-                                          const QList<PlainLine> &lines, const QJsonArray &font_runs,
-                                          const QJsonArray &size_runs);
+HOTKEYS_TEST_EXPORT void stamp_paragraph_marks(const platform::Object &doc, qint64 start, const QString &plain,
+                                               const QList<PlainLine> &lines, const QJsonArray &font_runs,
+                                               const QJsonArray &size_runs);
 
 } // namespace hotkeys

@@ -20,9 +20,9 @@ struct Strip {
 // doc received plain at start. Groups are handled from the last to the first, each under one
 // guard (a failure ends that group's work only); the strips made come back in the order made,
 // positions strictly decreasing. No Word call without a list line.
-HOTKEYS_EXPORT QList<Strip> apply_real_lists(const platform::Object &doc, qint64 start, const QString &plain);
+HOTKEYS_TEST_EXPORT QList<Strip> apply_real_lists(const platform::Object &doc, qint64 start, const QString &plain);
 
 // A UTF-16 offset of the text as written, moved back by every strip strictly before it.
-HOTKEYS_EXPORT qint64 adjusted(const QList<Strip> &strips, qint64 utf16_pos);
+HOTKEYS_TEST_EXPORT qint64 adjusted(const QList<Strip> &strips, qint64 utf16_pos);
 
 } // namespace hotkeys

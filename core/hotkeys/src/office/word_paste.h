@@ -3,9 +3,8 @@
 // model and then given real Word formatting (bold, italic, underline, families, sizes,
 // paragraph spacing and line height, real lists, links and horizontal lines).
 
-#include <hotkeys/hotkeys_export.h>
-
 #include <glyphrun/types.h>
+#include <hotkeys/hotkeys_export.h>
 #include <platform/automation.h>
 
 #include <QStringList>
@@ -18,11 +17,11 @@ namespace hotkeys {
 // "_WwG" document control or 0; without a Word object behind it the running Word is used (never
 // started). True once the text is in the document, whatever became of the formatting after it;
 // false when Word cannot be reached or the text cannot be written, and then nothing was written.
-HOTKEYS_EXPORT bool word_com_rich_paste(platform::Automation &automation, const glyphrun::SnippetBody &body,
-                                        platform::WindowHandle body_hwnd);
+HOTKEYS_TEST_EXPORT bool word_com_rich_paste(platform::Automation &automation, const glyphrun::SnippetBody &body,
+                                             platform::WindowHandle body_hwnd);
 
 // The font names the running Word offers, in Word's order; nothing when Word is not running or
 // does not answer.
-HOTKEYS_EXPORT std::optional<QStringList> word_font_names(platform::Automation &automation);
+HOTKEYS_TEST_EXPORT std::optional<QStringList> word_font_names(platform::Automation &automation);
 
 } // namespace hotkeys

@@ -20,20 +20,20 @@ struct PlainLine {
 };
 
 // Every line of plain; an empty plain gives one empty line.
-HOTKEYS_EXPORT QList<PlainLine> plain_lines(const QString &plain);
+HOTKEYS_TEST_EXPORT QList<PlainLine> plain_lines(const QString &plain);
 
 // Word position of code-point index i of plain for text inserted at start.
-HOTKEYS_EXPORT qint64 word_position(qint64 start, const QString &plain, qsizetype index);
+qint64 word_position(qint64 start, const QString &plain, qsizetype index);
 
 // The text Word is given for plain.
-HOTKEYS_EXPORT platform::Text word_text(const QString &plain);
+HOTKEYS_TEST_EXPORT platform::Text word_text(const QString &plain);
 
 // doc.Range(a, b): Word positions a to b, b excluded.
-HOTKEYS_EXPORT platform::Object word_range(const platform::Object &doc, qint64 a, qint64 b);
+platform::Object word_range(const platform::Object &doc, qint64 a, qint64 b);
 
 // The font runs Word may be given: valid, and no internal system family.
-HOTKEYS_EXPORT QList<glyphrun::FontRun> usable_font_runs(const QJsonArray &font_runs, qsizetype text_len);
+QList<glyphrun::FontRun> usable_font_runs(const QJsonArray &font_runs, qsizetype text_len);
 // The size runs Word may be given: valid, snapped to half points, above 0 and at most 999.
-HOTKEYS_EXPORT QList<glyphrun::SizeRun> usable_size_runs(const QJsonArray &size_runs, qsizetype text_len);
+QList<glyphrun::SizeRun> usable_size_runs(const QJsonArray &size_runs, qsizetype text_len);
 
 } // namespace hotkeys

@@ -27,8 +27,4 @@ RESOURCES_EXPORT QString language_settings_file();
 // or the key is missing or unreadable.
 RESOURCES_EXPORT QString current_language_code();
 
-// The dictionary of the current language, or an empty object when its file cannot be loaded.
-// Windows that look texts up with an English default fall back to it key by key.
-RESOURCES_EXPORT QJsonObject load_current_language();
-
 } // namespace resources

@@ -9,10 +9,14 @@
 
 namespace resources {
 
-// The settings object as stored now: the file is read again on every call, so a change made by
-// another window shows at once. A missing or unreadable file, or one that does not hold a JSON
-// object, gives an empty object.
-RESOURCES_EXPORT QJsonObject load_settings();
+// The path of the user's settings file; it need not exist.
+RESOURCES_EXPORT QString user_settings_file();
+
+// The user's settings object as stored now: the file is read again on every call, so a change
+// made by another window shows at once. A missing file gives an empty object; so does one that
+// cannot be read or does not hold a JSON object, with a warning naming the file and the reason
+// (the file is left as it is).
+RESOURCES_EXPORT QJsonObject load_user_settings();
 
 // Sets one key of the settings file and keeps every other key, writing the file whole or not at
 // all (the per-user folder is made when missing). A file that exists but does not hold a JSON

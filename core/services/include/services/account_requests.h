@@ -18,7 +18,7 @@ namespace services {
 
 struct AccountRequest {
     AccountEndpoint endpoint;
-    OrderedJson body;
+    OrderedMembers body;
     std::chrono::milliseconds timeout;
 };
 

@@ -3,16 +3,18 @@
 // starts from, the failure text of a reply, and the blocking JSON post of the account windows.
 
 #include "services/result.h"
-#include "services/scrubber.h"
 #include "services/services_export.h"
 
-#include <nlohmann/json.hpp>
-
+#include <QByteArray>
 #include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
 #include <QNetworkRequest>
+#include <QString>
 #include <QUrl>
 
 #include <chrono>
+#include <utility>
 
 class QNetworkReply;
 class QSslConfiguration;
@@ -21,12 +23,13 @@ namespace services {
 
 class ServiceConfig;
 
-// A JSON value whose objects keep their members in insertion order, as the services expect them.
-// Build texts from QString with toStdString() (UTF-8).
-using OrderedJson = nlohmann::ordered_json;
+// The members of a JSON object in the order they are sent, as the services read them; a
+// QJsonObject would sort them.
+using OrderedMembers = QList<std::pair<QString, QJsonValue>>;
 
-// The compact UTF-8 text of a value.
-SERVICES_EXPORT QByteArray encode(const OrderedJson &value);
+// The compact UTF-8 text of a value, and of an object with these members in this order.
+SERVICES_EXPORT QByteArray encode(const QJsonValue &value);
+SERVICES_EXPORT QByteArray encode(const OrderedMembers &members);
 
 // A request for url that sends a JSON body and trusts what tls trusts; no other header is set and
 // redirects are not followed.
@@ -40,8 +43,9 @@ SERVICES_EXPORT bool failed_in_transport(const QNetworkReply &reply);
 // is held back meanwhile, so the calling window cannot start a second request. The HTTP status is
 // not looked at: any reply whose body is a JSON object is the answer. Fails with a scrubbed text
 // when the service cannot be reached, the connection breaks, timeout passes without a complete
-// reply, or the body is not a JSON object. Uses the configuration's TLS trust and scrubber.
-SERVICES_EXPORT Result<QJsonObject> post_json(const ServiceConfig &config, const QUrl &url, const OrderedJson &body,
+// reply, the body is not a JSON object, or it grows past 1 MiB (at once, without reading the
+// rest). Uses the configuration's TLS trust and scrubber.
+SERVICES_EXPORT Result<QJsonObject> post_json(const ServiceConfig &config, const QUrl &url, const OrderedMembers &body,
                                               std::chrono::milliseconds timeout);
 
 // Whether a reply member counts as true: true, a non-zero number, or a non-empty text, array or

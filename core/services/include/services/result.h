@@ -1,6 +1,8 @@
 #pragma once
 // The one failure type of the service layer, and a value-or-failure result.
 
+#include "services/services_export.h"
+
 #include <QString>
 
 #include <utility>
@@ -8,11 +10,16 @@
 
 namespace services {
 
+// The longest failure text, in characters: a server's long answer is cut there, so a message box
+// or a chat bubble that shows it stays readable.
+inline constexpr qsizetype FAILURE_TEXT_CHARS = 500;
+
 // A failure with a text fit to show the user: it never holds a key, an access code or a URL's
-// query (texts from outside pass through a Scrubber before they become one).
-class ServiceError {
+// query (texts from outside pass through a Scrubber before they become one, so a secret is hidden
+// before the text is cut), and it is at most FAILURE_TEXT_CHARS characters and a closing "…".
+class SERVICES_EXPORT ServiceError {
 public:
-    explicit ServiceError(QString text) : text_(std::move(text)) {}
+    explicit ServiceError(const QString &text);
     const QString &text() const { return text_; }
 
 private:

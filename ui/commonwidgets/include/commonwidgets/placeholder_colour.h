@@ -10,6 +10,9 @@ class QWidget;
 
 namespace commonwidgets {
 
+// The placeholder text of the sign-in and profile windows in the dark theme.
+inline const QColor DARK_PLACEHOLDER_COLOUR(0xA3, 0xA3, 0xBA);
+
 // Gives every line edit, text edit and combo box inside window (and window itself, when it is
 // one) the placeholder colour, and keeps it: polishing a widget with a style sheet, as a change of
 // its style sheet or of a property its rules select on does, puts the faint colour back, so the

@@ -8,8 +8,6 @@
 #include <QTextBlockFormat>
 #include <QTextFormat>
 
-#include "shellview/shellview_export.h"
-
 namespace shellview {
 
 // Custom properties of the editor document; they never leave it (the stored body is derived).
@@ -46,19 +44,19 @@ inline constexpr int LINE_FIXED = QTextBlockFormat::FixedHeight;
 inline constexpr int LINE_MINIMUM = QTextBlockFormat::MinimumHeight;
 
 // Font size adjustment of a pasted heading to its factor of DEFAULT_BODY_SIZE (20, 16, 14 pt).
-SHELLVIEW_EXPORT extern const QHash<int, double> HEADING_SCALE;
+extern const QHash<int, double> HEADING_SCALE;
 
 // Generic CSS families (lower case) that a paste does not keep as a family.
-SHELLVIEW_EXPORT extern const QSet<QString> GENERIC_CSS_FONT_FAMILIES;
+extern const QSet<QString> GENERIC_CSS_FONT_FAMILIES;
 // The pixel number that stands for Word's automatic space before or after a paragraph.
 inline constexpr int AUTO_SPACING_PX = 1000000;
 // Points per CSS length unit; the empty unit (a bare number) counts as pixels.
-SHELLVIEW_EXPORT extern const QHash<QString, double> PT_PER_UNIT;
+extern const QHash<QString, double> PT_PER_UNIT;
 // CSS properties of a table cell's style carried over to the cell's text.
-SHELLVIEW_EXPORT extern const QStringList CELL_TEXT_PROPS;
+extern const QStringList CELL_TEXT_PROPS;
 // An HTML attribute with a double-quoted (1), single-quoted (2) or bare (3) value; "{}" is the
 // attribute name, put in unescaped; searched case-insensitively.
-SHELLVIEW_EXPORT extern const QString ATTR_RE_TMPL;
+extern const QString ATTR_RE_TMPL;
 
 // Emoji pictures are painted at 4 times their size and scaled down smoothly.
 inline constexpr int EMOJI_RENDER_SCALE = 4;
@@ -67,9 +65,9 @@ inline constexpr double EMOJI_INLINE_FILL_RATIO = 0.88;
 // Smallest glyph size in pixels of an inline emoji picture.
 inline constexpr int EMOJI_INLINE_GLYPH_FLOOR = 6;
 // Icon of each emoji category by group name; other groups take their first emoji.
-SHELLVIEW_EXPORT extern const QHash<QString, QString> EMOJI_CAT_ICONS;
+extern const QHash<QString, QString> EMOJI_CAT_ICONS;
 // Offered by the picker but never turned into pictures when plain text is scanned.
-SHELLVIEW_EXPORT extern const QSet<QString> EMOJI_AUTOCONVERT_EXCLUDE;
+extern const QSet<QString> EMOJI_AUTOCONVERT_EXCLUDE;
 
 } // namespace detail
 } // namespace shellview

@@ -31,7 +31,9 @@ QString trimmed_ws(QStringView text)
 
 bool is_word_char(char32_t c)
 {
-    return c == U'_' || QChar::isLetterOrNumber(c);
+    if (c < 0x80)
+        return c == U'_' || (c | 0x20) - U'a' < 26u || c - U'0' < 10u;
+    return QChar::isLetterOrNumber(c);
 }
 
 LiteralFinder::LiteralFinder(const QString &text, QString needle, Qt::CaseSensitivity cs)
@@ -45,7 +47,8 @@ qsizetype LiteralFinder::from(qsizetype pos)
     if (pos >= queried_ && (cached_ == -1 || cached_ >= pos))
         return cached_;
     queried_ = pos;
-    cached_ = text_.indexOf(needle_, pos, cs_);
+    // A one-character needle ("<", ">") takes the character search, several times faster.
+    cached_ = needle_.size() == 1 ? text_.indexOf(needle_.front(), pos, cs_) : text_.indexOf(needle_, pos, cs_);
     return cached_;
 }
 
@@ -105,30 +108,10 @@ TagScanner::NameTest names_in(std::initializer_list<const char *> names)
         list << QString::fromLatin1(n);
     return [list](QStringView name) {
         for (const QString &n : list)
-            if (name.compare(n, Qt::CaseInsensitive) == 0)
+            if (name.size() == n.size() && name.compare(n, Qt::CaseInsensitive) == 0)
                 return true;
         return false;
     };
-}
-
-QString replace_matches(const QString &text, const QRegularExpression &re,
-                        const std::function<QString(const QRegularExpressionMatch &)> &fn)
-{
-    QString out;
-    qsizetype pos = 0;
-    bool any = false;
-    auto it = re.globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        out += QStringView(text).sliced(pos, m.capturedStart() - pos);
-        out += fn(m);
-        pos = m.capturedEnd();
-        any = true;
-    }
-    if (!any)
-        return text;
-    out += QStringView(text).sliced(pos);
-    return out;
 }
 
 QString replace_elements(const QString &text, TagScanner &scanner, const QString &closing,
@@ -136,6 +119,7 @@ QString replace_elements(const QString &text, TagScanner &scanner, const QString
 {
     LiteralFinder close(text, closing);
     QString out;
+    out.reserve(text.size());
     qsizetype pos = 0;
     bool any = false;
     while (const std::optional<Tag> tag = scanner.next(pos)) {

@@ -3,12 +3,11 @@
 // not match unchanged and assemble their result from pieces; these helpers find tags and paired
 // elements without the back-tracking that a lazy "anything" would cost on unclosed markup.
 
-#include <QRegularExpression>
+#include <glyphrun/unicode_space.h>
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-
-#include <glyphrun/unicode_space.h>
 
 #include <functional>
 #include <optional>
@@ -28,7 +27,7 @@ bool is_word_char(char32_t c);
 class LiteralFinder {
 public:
     LiteralFinder(const QString &text, QString needle, Qt::CaseSensitivity cs = Qt::CaseInsensitive);
-    qsizetype from(qsizetype pos);  // -1 when there is none
+    qsizetype from(qsizetype pos); // -1 when there is none
     qsizetype size() const { return needle_.size(); }
 
 private:
@@ -41,11 +40,11 @@ private:
 
 // One tag "<name ...>" or "</name ...>", as far as the next ">".
 struct Tag {
-    qsizetype begin = 0;  // at "<"
-    qsizetype end = 0;    // after ">"
+    qsizetype begin = 0; // at "<"
+    qsizetype end = 0;   // after ">"
     bool closing = false;
-    QStringView name;     // as written
-    QStringView attrs;    // from the end of the name up to ">"
+    QStringView name;  // as written
+    QStringView attrs; // from the end of the name up to ">"
 };
 
 // Finds the tags whose name satisfies a test, in the order a regular expression of the form
@@ -72,10 +71,6 @@ private:
 // A test that accepts any of the given names, compared without regard to case.
 TagScanner::NameTest names_in(std::initializer_list<const char *> names);
 
-// Replaces every match of re (left to right, no overlap) by fn(match).
-QString replace_matches(const QString &text, const QRegularExpression &re,
-                        const std::function<QString(const QRegularExpressionMatch &)> &fn);
-
 // Replaces every element that starts with a tag accepted by the scanner and ends at the first
 // following closing literal by fn(start tag, content). Without a closing literal after a start
 // tag nothing further can match and the rest is copied.
@@ -87,7 +82,7 @@ QString without_css_comments(const QString &css);
 
 // A tag's first quoted style attribute: where it stands in the attribute text and what it says.
 struct StyleAttr {
-    qsizetype start = -1;  // -1: the tag has none
+    qsizetype start = -1; // -1: the tag has none
     qsizetype end = -1;
     QChar quote = u'"';
     QString text;

@@ -2,9 +2,12 @@
 
 #include "common/constants.h"
 #include "common/text_units.h"
+#include "document/body_stretches.h"
 #include "document/paragraph_spacing.h"
+#include "document/point_sizes.h"
 #include "document/separators.h"
 #include "document/spacing_rules.h"
+#include "emoji/emoji_finder.h"
 #include "emoji/emoji_images.h"
 
 #include <glyphrun/code_points.h>
@@ -13,7 +16,6 @@
 #include <glyphrun/runs.h>
 #include <glyphrun/separators.h>
 
-#include <QColor>
 #include <QHash>
 #include <QScopeGuard>
 #include <QSignalBlocker>
@@ -34,17 +36,16 @@ bool breaks_block(char32_t c)
 // positions of the stored plain text move to it.
 class LineBreakNormaliser {
 public:
-    explicit LineBreakNormaliser(const QString &plain)
+    // length: the code points of plain.
+    LineBreakNormaliser(const QString &plain, qsizetype length) : original_length_(length)
     {
         // Every character that breaks a block is in the BMP, so one look at the UTF-16 units
         // tells whether there is anything to do.
         if (std::none_of(plain.cbegin(), plain.cend(), [](QChar c) { return breaks_block(c.unicode()); })) {
             text_ = plain;
-            original_length_ = glyphrun::code_point_count(plain);
             return;
         }
         const QList<uint> points = plain.toUcs4();
-        original_length_ = points.size();
         QList<uint> out;
         out.reserve(points.size());
         for (qsizetype i = 0; i < points.size(); ++i) {
@@ -88,44 +89,48 @@ private:
 // UTF-16 positions of every code-point offset of plain, built once for all runs.
 QList<int> utf16_positions(const QString &plain)
 {
-    QList<int> positions;
-    positions.reserve(plain.size() + 1);
+    QList<int> positions(plain.size() + 1);
+    int *out = positions.data();
     for (int i = 0; i < plain.size(); ++i) {
         if (detail::starts_code_point(plain, i))
-            positions.append(i);
+            *out++ = i;
     }
-    positions.append(int(plain.size()));
+    *out++ = int(plain.size());
+    positions.resize(out - positions.data());
     return positions;
 }
 
-// The lines of a body about to be inserted, seen as the blocks they will become.
+// The lines of a body about to be inserted, seen as the blocks they will become: which of
+// them are list lines.
 class LineNeighbourhood {
 public:
-    LineNeighbourhood(const QList<QStringView> &lines, qsizetype line) : lines_(lines), line_(line) {}
+    LineNeighbourhood(const QList<bool> &lists, qsizetype line) : lists_(lists), line_(line) {}
     bool is_list() const { return list_at(line_); }
     bool has_previous() const { return line_ > 0; }
     bool previous_is_list() const { return list_at(line_ - 1); }
     bool next_is_list() const { return list_at(line_ + 1); }
+    // What the spacing of a line can depend on besides its spec.
+    int shape() const { return is_list() * 8 + has_previous() * 4 + previous_is_list() * 2 + next_is_list(); }
 
 private:
-    bool list_at(qsizetype line) const
-    {
-        return line >= 0 && line < lines_.size() && glyphrun::is_list_line(lines_[line]);
-    }
+    bool list_at(qsizetype line) const { return line >= 0 && line < lists_.size() && lists_[line]; }
 
-    const QList<QStringView> &lines_;
+    const QList<bool> &lists_;
     qsizetype line_;
 };
 
 // The block format of each line: its stored spec, and the margins and line height that the
-// spacing pass would give it, so that the pass finds the new blocks already right. One
-// format object per distinct spec and spacing.
+// spacing pass would give it, so that the blocks come out as the pass leaves them. One
+// format object per distinct spec and neighbourhood.
 class LineBlockFormats {
 public:
     LineBlockFormats(const QTextBlockFormat &base, const QList<QStringView> &lines,
                      const QList<std::optional<glyphrun::ParaSpec>> &specs)
-        : base_(base), lines_(lines), specs_(specs)
+        : base_(base), specs_(specs)
     {
+        lists_.reserve(lines.size());
+        for (const QStringView line : lines)
+            lists_.append(glyphrun::is_list_line(line));
     }
 
     const QTextBlockFormat &operator()(qsizetype line)
@@ -135,14 +140,16 @@ public:
             last_spec_ = spec;
             last_text_ = para_spec_text(spec ? QJsonValue(*spec) : QJsonValue());
         }
-        const Key key{last_text_, detail::wanted_spacing_of(LineNeighbourhood(lines_, line), spec)};
+        const LineNeighbourhood neighbourhood(lists_, line);
+        const Key key{last_text_, neighbourhood.shape()};
         auto found = made_.constFind(key);
         if (found == made_.cend()) {
             QTextBlockFormat fmt = base_;
             store_para_spec(fmt, key.spec_text);
             // Like the pass, leave a block that already has the wanted spacing as it is.
-            if (key.spacing != spacing_of(base_))
-                detail::set_spacing(fmt, key.spacing);
+            const WantedSpacing wanted = detail::wanted_spacing_of(neighbourhood, spec);
+            if (wanted != spacing_of(base_))
+                detail::set_spacing(fmt, wanted);
             found = made_.insert(key, fmt);
         }
         return *found;
@@ -156,93 +163,124 @@ private:
 
     struct Key {
         QString spec_text;
-        WantedSpacing spacing;
+        int shape;
         friend bool operator==(const Key &, const Key &) = default;
-        friend size_t qHash(const Key &key, size_t seed)
-        {
-            return qHashMulti(seed, key.spec_text, key.spacing.top, key.spacing.bottom, key.spacing.line_type,
-                              key.spacing.line);
-        }
+        friend size_t qHash(const Key &key, size_t seed) { return qHashMulti(seed, key.spec_text, key.shape); }
     };
 
     QTextBlockFormat base_;
-    const QList<QStringView> &lines_;
+    QList<bool> lists_;
     const QList<std::optional<glyphrun::ParaSpec>> &specs_;
     std::optional<std::optional<glyphrun::ParaSpec>> last_spec_; // neighbours mostly share one
     QString last_text_;
     QHash<Key, QTextBlockFormat> made_;
 };
 
-// The format for a key, made on first use: runs mostly repeat a few styles, families and sizes.
-template <typename Key, typename Make>
-const QTextCharFormat &made_once(QHash<Key, QTextCharFormat> &made, const Key &key, Make make)
-{
-    auto found = made.constFind(key);
-    if (found == made.cend())
-        found = made.insert(key, make());
-    return *found;
-}
-
 // The stretches of plain whose units a store writes underlined because a link covers them:
 // the link's characters except line breaks and separator lines, which a store writes without
 // marks.
-QList<std::pair<qsizetype, qsizetype>> linked_stretches(const QString &plain, const QList<glyphrun::LinkRun> &links)
+glyphrun::Ranges linked_stretches(QStringView plain, const QList<glyphrun::LinkRun> &links)
 {
-    QList<std::pair<qsizetype, qsizetype>> stretches;
     if (links.isEmpty())
-        return stretches;
-    const QList<uint> points = plain.toUcs4();
-    std::vector<bool> linked(size_t(points.size()), false);
-    for (const glyphrun::LinkRun &run : links)
-        std::fill(linked.begin() + run.start, linked.begin() + run.end, true);
-    for (qsizetype line_start = 0; line_start < points.size();) {
-        qsizetype line_end = line_start;
-        while (line_end < points.size() && points[line_end] != U'\n' && !breaks_block(points[line_end]))
-            ++line_end;
-        const QString line = QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()) + line_start,
-                                               line_end - line_start);
-        if (!glyphrun::is_separator_line(line)) {
-            for (qsizetype k = line_start; k < line_end; ++k) {
-                if (!linked[size_t(k)])
-                    continue;
-                if (!stretches.isEmpty() && stretches.back().second == k)
-                    ++stretches.back().second;
-                else
-                    stretches.append({k, k + 1});
-            }
+        return {};
+    // Each line's first and last code-point position, and whether it is a separator line.
+    struct Line {
+        qsizetype start, end;
+        bool separator;
+    };
+    QList<Line> lines;
+    qsizetype line_unit = 0, line_start = 0, points = 0;
+    for (qsizetype i = 0; i <= plain.size();) {
+        if (i == plain.size() || plain[i] == u'\n' || breaks_block(plain[i].unicode())) {
+            lines.append({line_start, points, glyphrun::is_separator_line(plain.sliced(line_unit, i - line_unit))});
+            line_unit = ++i;
+            line_start = ++points;
+            continue;
         }
-        line_start = line_end + 1;
+        glyphrun::next_code_point(plain, i);
+        ++points;
+    }
+    glyphrun::Ranges stretches;
+    for (const glyphrun::LinkRun &run : links) {
+        auto line = std::upper_bound(lines.cbegin(), lines.cend(), run.start,
+                                     [](qsizetype pos, const Line &l) { return pos < l.start; })
+            - 1;
+        for (; line != lines.cend() && line->start < run.end; ++line) {
+            const qsizetype start = std::max(run.start, line->start), end = std::min(run.end, line->end);
+            if (!line->separator && start < end)
+                stretches.append({start, end});
+        }
     }
     return stretches;
 }
 
-// The stored text read as a store will write it back: a link shows its text underlined, so
-// its units are read with their underline mark, and the spaces and punctuation between a
-// link and an underlined neighbour take the underline as they do on every later load.
-glyphrun::Decoded decode_with_links(const QString &encoded, const QJsonArray &link_runs)
+// A stored body's text read as a store will write it back, with the link runs it was read
+// with: a link shows its text underlined, so its units are read with their underline mark,
+// and the spaces and punctuation between a link and an underlined neighbour take the underline
+// as they do on every later load.
+struct ReadBody {
+    glyphrun::Decoded decoded;
+    qsizetype length = 0; // code points of the plain text
+    QList<glyphrun::LinkRun> links;
+};
+
+ReadBody read_body(const QString &encoded, const QJsonArray &link_runs)
 {
-    glyphrun::Decoded decoded = glyphrun::decode_runs(encoded);
-    const auto links = glyphrun::valid_link_runs(link_runs, glyphrun::code_point_count(decoded.plain));
-    const auto stretches = linked_stretches(decoded.plain, links);
-    if (!stretches.isEmpty())
-        decoded = glyphrun::decode_runs(glyphrun::underline_units(encoded, stretches));
-    return decoded;
+    ReadBody read;
+    read.decoded = glyphrun::decode_runs(encoded, [&](const QString &plain) {
+        read.length = glyphrun::code_point_count(plain);
+        read.links = glyphrun::valid_link_runs(link_runs, read.length);
+        return linked_stretches(plain, read.links);
+    });
+    return read;
+}
+
+// The character formats of the body's stretches: the style runs, then the stored families,
+// sizes and links as the load applies them.
+detail::BodyStretches stretch_formats(const QList<int> &at, const LineBreakNormaliser &lines,
+                                      const glyphrun::Decoded &decoded, const QList<glyphrun::LinkRun> &links,
+                                      const glyphrun::SnippetBody &body)
+{
+    const qsizetype stored_length = lines.original_length();
+    detail::BodyStretches formats;
+    for (const glyphrun::StyleRun &run : lines.moved(decoded.style_runs))
+        formats.add_style(at[run.start], at[run.end], run.bold, run.italic, run.underline);
+    for (const glyphrun::FontRun &run : lines.moved(glyphrun::valid_font_runs(body.font_runs, stored_length))) {
+        if (!glyphrun::looks_like_system_font(run.value))
+            formats.add_family(at[run.start], at[run.end], run.value);
+    }
+    for (const glyphrun::SizeRun &run : lines.moved(glyphrun::valid_size_runs(body.size_runs, stored_length))) {
+        const double size = glyphrun::snap_size(run.value);
+        if (glyphrun::is_usable_point_size(size))
+            formats.add_size(at[run.start], at[run.end], size);
+    }
+    for (const glyphrun::LinkRun &run : lines.moved(links))
+        formats.add_link(at[run.start], at[run.end], run.value);
+    return formats;
 }
 
 void load_body(QTextEdit *body_field, const glyphrun::SnippetBody &body)
 {
-    const glyphrun::Decoded decoded = decode_with_links(detail::valid_utf16(body.encoded_text), body.link_runs);
-    const LineBreakNormaliser lines(decoded.plain);
+    const ReadBody read = read_body(detail::valid_utf16(body.encoded_text), body.link_runs);
+    const LineBreakNormaliser lines(read.decoded.plain, read.length);
     const QString &plain = lines.text();
-    const qsizetype stored_length = lines.original_length();
     const QList<int> at = utf16_positions(plain);
-    const qsizetype plain_length = at.size() - 1;
     QTextDocument *doc = body_field->document();
 
     // One spec per line of plain.
-    const auto specs =
-        glyphrun::line_para_specs(plain, lines.moved(glyphrun::valid_para_runs(body.para_runs, stored_length)));
+    const auto specs = glyphrun::line_para_specs(
+        plain, lines.moved(glyphrun::valid_para_runs(body.para_runs, lines.original_length())));
     const QList<QStringView> line_texts = QStringView(plain).split(u'\n');
+
+    // Every stretch goes in once, in its finished format; an emoji is cut out of the stretches
+    // around it and goes in as its picture.
+    detail::BodyStretches formats = stretch_formats(at, lines, read.decoded, read.links, body);
+    const QList<EmojiMatch> emoji = picture_emoji_finder().find_all(plain);
+    for (const EmojiMatch &match : emoji) {
+        formats.add_edge(int(match.start));
+        formats.add_edge(int(match.start + match.length));
+    }
+    const QList<detail::FormattedStretch> stretches = formats.stretches(int(plain.size()));
 
     // One edit block, the clearing included, as QTextDocument::setPlainText does it: the
     // document then reports one change that replaces everything, which its layout takes as
@@ -252,86 +290,52 @@ void load_body(QTextEdit *body_field, const glyphrun::SnippetBody &body)
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
     body_field->clear();
-    // Block i holds line i of plain, with its spec, until the steps after the runs change the text.
+    // Block i holds line i of plain, with its spec, until the steps after the text change it.
     LineBlockFormats block_format(cursor.blockFormat(), line_texts, specs);
     if (const QTextBlockFormat &first = block_format(0); first != cursor.blockFormat())
         cursor.setBlockFormat(first);
 
-    // The text goes in stretch by stretch with its style (the decoded style runs are in order and
-    // apart); a line feed starts the next block, whose separator takes the style it stands in.
-    // Only the stored runs are merged afterwards.
+    // A line feed starts the next block, whose separator takes the format it stands in.
     int line = 0;
+    qsizetype next_feed = plain.indexOf(u'\n');
     const auto insert = [&](qsizetype start, qsizetype end, const QTextCharFormat &fmt) {
-        QStringView text = QStringView(plain).sliced(at[start], at[end] - at[start]);
-        for (qsizetype feed = text.indexOf(u'\n'); feed >= 0; feed = text.indexOf(u'\n')) {
-            if (feed > 0)
-                cursor.insertText(QString::fromRawData(text.data(), feed), fmt);
+        for (; next_feed >= 0 && next_feed < end; next_feed = plain.indexOf(u'\n', start)) {
+            if (next_feed > start)
+                cursor.insertText(QString::fromRawData(plain.constData() + start, next_feed - start), fmt);
             cursor.insertBlock(block_format(++line), fmt);
-            text = text.sliced(feed + 1);
+            start = next_feed + 1;
         }
-        if (!text.isEmpty())
-            cursor.insertText(QString::fromRawData(text.data(), text.size()), fmt);
+        if (start < end)
+            cursor.insertText(QString::fromRawData(plain.constData() + start, end - start), fmt);
     };
-    const QTextCharFormat unstyled;
-    QHash<int, QTextCharFormat> styles;
-    qsizetype inserted = 0;
-    for (const glyphrun::StyleRun &run : lines.moved(decoded.style_runs)) {
-        const qsizetype start = std::max(run.start, inserted);
-        if (start >= run.end)
+    const double dpr = picture_ratio(body_field);
+    QHash<std::pair<QString, int>, QTextImageFormat> pictures; // by emoji and text format
+    qsizetype next_emoji = 0;
+    for (qsizetype k = 0; k < stretches.size(); ++k) {
+        if (next_emoji == emoji.size() || emoji[next_emoji].start != stretches[k].start) {
+            insert(stretches[k].start, stretches[k].end, formats.formats()[stretches[k].format]);
             continue;
-        insert(inserted, start, unstyled);
-        insert(start, run.end, made_once(styles, run.bold * 4 + run.italic * 2 + run.underline, [&run] {
-                   QTextCharFormat fmt;
-                   fmt.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
-                   fmt.setFontItalic(run.italic);
-                   fmt.setFontUnderline(run.underline);
-                   return fmt;
-               }));
-        inserted = run.end;
-    }
-    insert(inserted, plain_length, unstyled);
-
-    const auto merge = [&](qsizetype start, qsizetype end, const QTextCharFormat &fmt) {
-        cursor.setPosition(at[start]);
-        cursor.setPosition(at[end], QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(fmt);
-    };
-    QHash<QString, QTextCharFormat> families;
-    for (const glyphrun::FontRun &run : lines.moved(glyphrun::valid_font_runs(body.font_runs, stored_length))) {
-        if (glyphrun::looks_like_system_font(run.value))
-            continue;
-        merge(run.start, run.end, made_once(families, run.value, [&run] {
-                  QTextCharFormat fmt;
-                  fmt.setFontFamilies({run.value});
-                  fmt.setProperty(EXPLICIT_FONT_PROP, true);
-                  return fmt;
-              }));
-    }
-    QHash<double, QTextCharFormat> sizes;
-    for (const glyphrun::SizeRun &run : lines.moved(glyphrun::valid_size_runs(body.size_runs, stored_length))) {
-        const double size = glyphrun::snap_size(run.value);
-        if (!glyphrun::is_usable_point_size(size))
-            continue;
-        merge(run.start, run.end, made_once(sizes, size, [size] {
-                  QTextCharFormat fmt;
-                  fmt.setFontPointSize(size);
-                  fmt.setProperty(EXPLICIT_SIZE_PROP, true);
-                  return fmt;
-              }));
-    }
-    for (const glyphrun::LinkRun &run : lines.moved(glyphrun::valid_link_runs(body.link_runs, stored_length))) {
-        QTextCharFormat fmt;
-        fmt.setAnchor(true);
-        fmt.setAnchorHref(run.value);
-        fmt.setForeground(QColor(QStringLiteral("#9B8FFF")));
-        fmt.setFontUnderline(true);
-        merge(run.start, run.end, fmt);
+        }
+        // A picture takes the text format of its emoji's last unit, as a cursor over the
+        // emoji reads it.
+        const EmojiMatch &match = emoji[next_emoji++];
+        while (stretches[k].end < match.start + match.length)
+            ++k;
+        const std::pair key(plain.sliced(match.start, match.length), stretches[k].format);
+        auto picture = pictures.constFind(key);
+        if (picture == pictures.cend()) {
+            const QTextCharFormat &text_fmt = formats.formats()[key.second];
+            picture = pictures.insert(
+                key, emoji_picture_format(doc, text_fmt, key.first, fragment_point_size(text_fmt, doc), dpr));
+        }
+        cursor.insertImage(*picture);
     }
 
-    replace_emojis_with_images(body_field);
+    // The blocks have the spacing the pass would give them: a separator line and the empty
+    // separator block it becomes are no list lines, and an emoji picture never stands in a
+    // list marker ("• ", digits, ". "), so every block keeps the neighbourhood its line had.
     if (std::any_of(line_texts.cbegin(), line_texts.cend(), glyphrun::is_separator_line))
         convert_separator_lines(doc);
-    apply_paragraph_spacing(doc);
     // The editor's own cursor went along with the inserted text to the end, and moving it from
     // there once the edit is closed would lay the whole body out first; from the start, the
     // top is enough.

@@ -191,15 +191,23 @@ QString real_text_for_counting(const QTextDocument *doc)
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         if (block != doc->begin())
             text += u'\n';
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (!fragment.isValid())
-                continue;
-            const QString emoji = picture_emoji(fragment.charFormat());
-            text += emoji.isEmpty() ? fragment.text() : emoji.repeated(glyphrun::code_point_count(fragment.text()));
-        }
+        text += text_with_emoji(block);
         if (is_separator_block(block))
             text += glyphrun::SEPARATOR_LINE;
+    }
+    return text;
+}
+
+QString text_with_emoji(const QTextBlock &block)
+{
+    QString text;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid())
+            continue;
+        // Neighbouring identical pictures form one fragment, one U+FFFC each.
+        const QString emoji = picture_emoji(fragment.charFormat());
+        text += emoji.isEmpty() ? fragment.text() : emoji.repeated(glyphrun::code_point_count(fragment.text()));
     }
     return text;
 }

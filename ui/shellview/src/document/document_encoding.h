@@ -3,12 +3,14 @@
 // explicit families and sizes, links, emoji pictures as their characters, paragraph specs and
 // separator blocks as SEPARATOR_LINE lines.
 
-#include <QList>
-#include <QString>
-#include <QTextDocument>
+#include "shellview/shellview_export.h"
+
 #include <glyphrun/types.h>
 
-#include "shellview/shellview_export.h"
+#include <QList>
+#include <QString>
+#include <QTextBlock>
+#include <QTextDocument>
 
 namespace shellview {
 
@@ -24,11 +26,14 @@ struct EncodedDocument {
 };
 
 // The whole document, untrimmed. Only reads the document.
-SHELLVIEW_EXPORT EncodedDocument encode_document_full(const QTextDocument *doc);
+SHELLVIEW_TEST_EXPORT EncodedDocument encode_document_full(const QTextDocument *doc);
 // The same without paragraph runs (para_runs stays empty).
-SHELLVIEW_EXPORT EncodedDocument encode_document(const QTextDocument *doc);
+EncodedDocument encode_document(const QTextDocument *doc);
 // The text as the counters count it: letters as the editor holds them (not decomposed), emoji
 // pictures as their characters, soft line breaks kept as U+2028, a separator as SEPARATOR_LINE.
-SHELLVIEW_EXPORT QString real_text_for_counting(const QTextDocument *doc);
+SHELLVIEW_TEST_EXPORT QString real_text_for_counting(const QTextDocument *doc);
+// A block's text as the editor holds it, with each emoji picture written as its characters;
+// other pictures stay U+FFFC.
+QString text_with_emoji(const QTextBlock &block);
 
 } // namespace shellview

@@ -45,17 +45,7 @@ private:
     QTextBlock block_;
 };
 
-WantedSpacing wanted_spacing_for(const QTextBlock &block, const std::optional<glyphrun::ParaSpec> &spec)
-{
-    return detail::wanted_spacing_of(BlockNeighbourhood(block), spec);
-}
-
 } // namespace
-
-int bottom_spacing(const QTextBlock &block)
-{
-    return int(wanted_spacing_for(block, std::nullopt).bottom);
-}
 
 std::optional<glyphrun::ParaSpec> block_para_spec(const QTextBlock &block)
 {
@@ -65,12 +55,13 @@ std::optional<glyphrun::ParaSpec> block_para_spec(const QTextBlock &block)
 std::optional<glyphrun::ParaSpec> BlockSpecReader::operator()(const QTextBlock &block)
 {
     const QVariant raw = block.blockFormat().property(PARA_SPACING_PROP);
-    if (!read_ || raw != raw_) {
-        raw_ = raw;
-        spec_ = spec_of_property(raw);
-        read_ = true;
-    }
-    return spec_;
+    if (raw.typeId() != QMetaType::QString)
+        return spec_of_property(raw);
+    const QString text = raw.toString();
+    auto found = specs_.constFind(text);
+    if (found == specs_.cend())
+        found = specs_.insert(text, spec_of_property(raw));
+    return *found;
 }
 
 QString para_spec_text(const QJsonValue &spec)
@@ -96,9 +87,14 @@ bool store_para_spec(QTextBlockFormat &fmt, const QString &text)
 
 void set_para_spec(QTextCursor &cursor, const QJsonValue &spec)
 {
+    set_para_spec_text(cursor, para_spec_text(spec));
+}
+
+void set_para_spec_text(QTextCursor &cursor, const QString &text)
+{
     QTextBlockFormat fmt = cursor.blockFormat();
     // An unchanged block format would still add an undo step.
-    if (store_para_spec(fmt, para_spec_text(spec)))
+    if (store_para_spec(fmt, text))
         cursor.setBlockFormat(fmt);
 }
 
@@ -110,9 +106,9 @@ QList<bool> spaced_block_flags(const QTextDocument *document)
     return flags;
 }
 
-WantedSpacing wanted_spacing(const QTextBlock &block)
+WantedSpacing wanted_spacing(const QTextBlock &block, const std::optional<glyphrun::ParaSpec> &spec)
 {
-    return wanted_spacing_for(block, block_para_spec(block));
+    return detail::wanted_spacing_of(BlockNeighbourhood(block), spec);
 }
 
 void apply_paragraph_spacing(QTextDocument *document, int start, std::optional<int> end)
@@ -122,10 +118,10 @@ void apply_paragraph_spacing(QTextDocument *document, int start, std::optional<i
     const int stop = document->findBlock(last).blockNumber() + 1;
     std::optional<QTextCursor> cursor;
     BlockSpecReader spec_of;
-    std::optional<std::pair<WantedSpacing, QTextBlockFormat>> made; // neighbours mostly want the same
+    QHash<WantedSpacing, QTextBlockFormat> made; // the blocks want a few distinct spacings
     for (QTextBlock block = document->findBlock(std::min(start, last_pos));
          block.isValid() && block.blockNumber() <= stop; block = block.next()) {
-        const WantedSpacing wanted = wanted_spacing_for(block, spec_of(block));
+        const WantedSpacing wanted = wanted_spacing(block, spec_of(block));
         const QTextBlockFormat current = block.blockFormat();
         const bool differs = std::abs(current.topMargin() - wanted.top) > TOLERANCE
             || std::abs(current.bottomMargin() - wanted.bottom) > TOLERANCE
@@ -137,13 +133,14 @@ void apply_paragraph_spacing(QTextDocument *document, int start, std::optional<i
             cursor.emplace(document);
             cursor->beginEditBlock();
         }
-        if (!made || made->first != wanted) {
-            QTextBlockFormat fmt;
-            detail::set_spacing(fmt, wanted);
-            made.emplace(wanted, fmt);
+        auto fmt = made.constFind(wanted);
+        if (fmt == made.cend()) {
+            QTextBlockFormat spacing;
+            detail::set_spacing(spacing, wanted);
+            fmt = made.insert(wanted, spacing);
         }
         cursor->setPosition(block.position());
-        cursor->mergeBlockFormat(made->second);
+        cursor->mergeBlockFormat(*fmt);
     }
     if (cursor)
         cursor->endEditBlock();

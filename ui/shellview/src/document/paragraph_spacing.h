@@ -7,13 +7,13 @@
 
 #include <glyphrun/types.h>
 
+#include <QHash>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QVariant>
 
 #include <optional>
 
@@ -27,39 +27,42 @@ struct WantedSpacing {
     int line_type = QTextBlockFormat::SingleHeight;
     double line = 0;
     friend bool operator==(const WantedSpacing &, const WantedSpacing &) = default;
+    friend size_t qHash(const WantedSpacing &w, size_t seed)
+    {
+        return qHashMulti(seed, w.top, w.bottom, w.line_type, w.line);
+    }
 };
 
-// The editor's own gap below a block: LIST_ITEM_SPACING_PX between two list lines, else
-// PARAGRAPH_SPACING_PX.
-SHELLVIEW_EXPORT int bottom_spacing(const QTextBlock &block);
 // The block's cleaned spec, or nothing (also when the stored text is not a usable spec).
-SHELLVIEW_EXPORT std::optional<glyphrun::ParaSpec> block_para_spec(const QTextBlock &block);
-// block_para_spec for the blocks of a document read in turn: neighbouring blocks mostly carry
-// the same stored text, which is then parsed once.
-class SHELLVIEW_EXPORT BlockSpecReader {
+SHELLVIEW_TEST_EXPORT std::optional<glyphrun::ParaSpec> block_para_spec(const QTextBlock &block);
+// block_para_spec for the blocks of a document read in turn: the blocks carry a few distinct
+// stored texts, each parsed once.
+class BlockSpecReader {
 public:
     std::optional<glyphrun::ParaSpec> operator()(const QTextBlock &block);
 
 private:
-    bool read_ = false;
-    QVariant raw_;
-    std::optional<glyphrun::ParaSpec> spec_;
+    QHash<QString, std::optional<glyphrun::ParaSpec>> specs_;
 };
 // The text a spec is stored as on a block (keys sorted), empty when it cleans to nothing.
-SHELLVIEW_EXPORT QString para_spec_text(const QJsonValue &spec);
+QString para_spec_text(const QJsonValue &spec);
 // Puts the stored text of a spec into the block format, or removes the spec for an empty text;
 // false when the format already says so.
-SHELLVIEW_EXPORT bool store_para_spec(QTextBlockFormat &fmt, const QString &text);
+bool store_para_spec(QTextBlockFormat &fmt, const QString &text);
 // Stores the cleaned spec on the cursor's block, or removes it when the spec cleans to nothing.
 // Margins follow only when apply_paragraph_spacing runs; nothing is written when nothing changes.
-SHELLVIEW_EXPORT void set_para_spec(QTextCursor &cursor, const QJsonValue &spec);
+SHELLVIEW_TEST_EXPORT void set_para_spec(QTextCursor &cursor, const QJsonValue &spec);
+// The same for a spec already in its stored text (para_spec_text).
+void set_para_spec_text(QTextCursor &cursor, const QString &text);
 // One flag per block: whether it carries a spec.
-SHELLVIEW_EXPORT QList<bool> spaced_block_flags(const QTextDocument *document);
-SHELLVIEW_EXPORT WantedSpacing wanted_spacing(const QTextBlock &block);
+SHELLVIEW_TEST_EXPORT QList<bool> spaced_block_flags(const QTextDocument *document);
+// The margins and line height the block should have, given its cleaned spec (block_para_spec).
+SHELLVIEW_TEST_EXPORT WantedSpacing wanted_spacing(const QTextBlock &block,
+                                                   const std::optional<glyphrun::ParaSpec> &spec);
 // Rewrites, in one edit block (joining one already open), the blocks from the one holding start
 // through the one after the block holding end (the document's end when absent) whose spacing
 // differs from the wanted one. A correctly spaced range is left alone: no edit, no undo step.
-SHELLVIEW_EXPORT void apply_paragraph_spacing(QTextDocument *document, int start = 0,
-                                              std::optional<int> end = std::nullopt);
+SHELLVIEW_TEST_EXPORT void apply_paragraph_spacing(QTextDocument *document, int start = 0,
+                                                   std::optional<int> end = std::nullopt);
 
 } // namespace shellview

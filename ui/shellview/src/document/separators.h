@@ -2,26 +2,27 @@
 // Separator lines of the body editor: a block whose format carries Qt's trailing horizontal
 // ruler (a full-width rule); the stored body writes it as SEPARATOR_LINE.
 
+#include "shellview/shellview_export.h"
+
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <optional>
 
-#include "shellview/shellview_export.h"
+#include <optional>
 
 namespace shellview {
 
 // True when the block's format carries the rule, whatever text the block holds.
-SHELLVIEW_EXPORT bool is_separator_block(const QTextBlock &block);
+SHELLVIEW_TEST_EXPORT bool is_separator_block(const QTextBlock &block);
 // Turns the cursor's block into a rule, or back into a normal line; nothing else changes.
-SHELLVIEW_EXPORT void set_separator(QTextCursor &cursor, bool on);
+SHELLVIEW_TEST_EXPORT void set_separator(QTextCursor &cursor, bool on);
 // Moves a cursor standing on a separator to the empty normal line right below it, opening one
 // when the next block holds text, is a separator or is missing.
-SHELLVIEW_EXPORT void step_off_separator(QTextCursor &cursor);
+SHELLVIEW_TEST_EXPORT void step_off_separator(QTextCursor &cursor);
 // Turns the separator lines among blocks first..last (inclusive; to the end when absent) into
 // empty separator blocks: lines of three or more U+2500, and with typed also hand-typed rules
 // ("---", "___", "===", ...).
-SHELLVIEW_EXPORT void convert_separator_lines(QTextDocument *doc, int first = 0,
-                                              std::optional<int> last = std::nullopt, bool typed = false);
+SHELLVIEW_TEST_EXPORT void convert_separator_lines(QTextDocument *doc, int first = 0,
+                                                   std::optional<int> last = std::nullopt, bool typed = false);
 
 } // namespace shellview

@@ -20,11 +20,16 @@ EditorState::EditorState(QTextEdit *editor, QObject *parent) : QObject(parent), 
     connect(editor->document(), &QTextDocument::contentsChange, this, &EditorState::record_change);
 }
 
-void EditorState::record_change(int position, int /*removed*/, int added)
+void EditorState::record_change(int position, int removed, int added)
 {
+    QTextDocument *doc = editor_->document();
+    // A format change reports as many characters removed as added, and empties nothing.
+    if (!doc->isEmpty())
+        emptied_ = false;
+    else if (removed > added)
+        emptied_ = true;
     if (ignoring_)
         return;
-    QTextDocument *doc = editor_->document();
     const int last = last_position(doc);
     const int first_changed = std::clamp(position, 0, last);
     const int last_changed = std::clamp(position + added, 0, last);

@@ -1,7 +1,7 @@
 #pragma once
 // What the body editor's behaviour remembers between events: the stretch of the document that
-// changed since the last link pass, the typing that one undo step still takes in, and whether
-// an undo or redo is running.
+// changed since the last link pass, the typing that one undo step still takes in, whether an
+// undo or redo is running, and whether the body has just been emptied.
 
 #include <QObject>
 #include <QTextCursor>
@@ -34,6 +34,10 @@ public:
     // change made then would drop the redo steps. An edit of the user's drops them first.
     bool replaying_history() const;
 
+    // True once the body has lost its last character, and at the start: the typing format left
+    // then is not one the user chose on the empty body.
+    bool take_emptied() { return std::exchange(emptied_, false); }
+
     // Keys typed one after another in the same place make one undo step, as the editor's own
     // typing does: the kind of key, and where the caret stood after it.
     enum class TypingKind { Insert, Backspace, Delete };
@@ -48,6 +52,7 @@ private:
     QTextCursor changed_last_;
     bool ignoring_ = false;
     bool undo_redo_running_ = false;
+    bool emptied_ = true;
     struct Typing {
         TypingKind kind;
         int caret;

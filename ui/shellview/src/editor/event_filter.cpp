@@ -1,5 +1,5 @@
 // The body editor's event filter: toolbar refresh after releases, Ctrl+click on links, undo and
-// redo, and one undo step for every key edit.
+// redo, one undo step for every key edit, and input-method text kept off separator lines.
 #include "document/point_sizes.h"
 #include "document/separators.h"
 #include "editor/editor_state.h"
@@ -10,6 +10,7 @@
 
 #include <glyphrun/separators.h>
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTextBlock>
@@ -19,14 +20,31 @@
 namespace shellview {
 namespace {
 
-// The editor's own key handling, called from the filter around the edits that wrap it.
+// The editor's own key and input-method handling, called from the filter around the edits that
+// wrap it.
 struct EditorKeys : QTextEdit {
+    using QTextEdit::inputMethodEvent;
     using QTextEdit::keyPressEvent;
 };
 
 void editor_key_press(QTextEdit *editor, QKeyEvent *event)
 {
     (editor->*&EditorKeys::keyPressEvent)(event);
+}
+
+// Text from an input method (dead keys, Chinese or Japanese input, the system's emoji panel)
+// goes where typed text goes: off a separator line, to the line below it, in one undo step with
+// the move. A composition moves there as it starts, so it never shows on the rule either.
+bool input_method_off_separator(QTextEdit *editor, QInputMethodEvent *event)
+{
+    QTextCursor cursor = editor->textCursor();
+    if (!is_separator_block(cursor.block()) || (event->commitString().isEmpty() && event->preeditString().isEmpty()))
+        return false;
+    const detail::UndoStep step(editor, false);
+    step_off_separator(cursor);
+    editor->setTextCursor(cursor);
+    (editor->*&EditorKeys::inputMethodEvent)(event);
+    return true;
 }
 
 // The link under a click: the anchor of the character there, else a bare address around the
@@ -90,6 +108,10 @@ bool MainUI::eventFilter(QObject *obj, QEvent *event)
     case QEvent::KeyPress:
         if (obj == bodyField)
             return on_body_key(static_cast<QKeyEvent *>(event));
+        return false;
+    case QEvent::InputMethod:
+        if (obj == bodyField)
+            return input_method_off_separator(bodyField, static_cast<QInputMethodEvent *>(event));
         return false;
     default: return QMainWindow::eventFilter(obj, event);
     }

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 
 #include <memory>
@@ -27,10 +28,7 @@ SmartPasteTextEdit::SmartPasteTextEdit(QWidget *parent) : QTextEdit(parent)
 QMimeData *SmartPasteTextEdit::createMimeDataFromSelection() const
 {
     QMimeData *md = selection_mime_data(textCursor());
-    if (!md)
-        return QTextEdit::createMimeDataFromSelection();
-    last_clipboard_mime_ = md;
-    return md;
+    return md ? md : QTextEdit::createMimeDataFromSelection();
 }
 
 bool SmartPasteTextEdit::canInsertFromMimeData(const QMimeData *source) const
@@ -50,6 +48,20 @@ void SmartPasteTextEdit::contextMenuEvent(QContextMenuEvent *event)
         menu.get(), paste_with_formatting_available(isEnabled(), QGuiApplication::clipboard()->mimeData()));
     connect(action, &QAction::triggered, this, &SmartPasteTextEdit::paste_with_formatting);
     menu->exec(event->globalPos());
+}
+
+void SmartPasteTextEdit::keyPressEvent(QKeyEvent *event)
+{
+    // The caret cannot move in an empty body, yet every cursor key drops the typing format (Qt
+    // does so on any move attempt), and a font or size chosen there would be lost.
+    if (!document()->isEmpty()) {
+        QTextEdit::keyPressEvent(event);
+        return;
+    }
+    const QTextCharFormat typing = currentCharFormat();
+    QTextEdit::keyPressEvent(event);
+    if (document()->isEmpty())
+        setCurrentCharFormat(typing);
 }
 
 void SmartPasteTextEdit::paste_with_formatting()

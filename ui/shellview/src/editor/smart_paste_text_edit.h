@@ -1,17 +1,16 @@
 #pragma once
 // The snippet body editor (the main window's bodyField).
 
-#include <QMimeData>
-#include <QPointer>
-#include <QTextEdit>
-
 #include "shellview/shellview_export.h"
+
+#include <QMimeData>
+#include <QTextEdit>
 
 namespace shellview {
 
 class HiddenWordRtfConverter;
 
-class SHELLVIEW_EXPORT SmartPasteTextEdit : public QTextEdit {
+class SHELLVIEW_TEST_EXPORT SmartPasteTextEdit : public QTextEdit {
     Q_OBJECT
 
 public:
@@ -32,10 +31,10 @@ protected:
     // Paste and drop through the paste pipeline.
     void insertFromMimeData(const QMimeData *source) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // On an empty body the typing format outlasts keys that type nothing (arrows, Home, End...).
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    // The MIME data most recently built by a copy; Qt owns it, and nothing reads it.
-    mutable QPointer<QMimeData> last_clipboard_mime_;
     HiddenWordRtfConverter *rtf_converter_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 // The rich-text toolbar shows the formatting where the user works in the body editor.
 #include "common/constants.h"
 #include "document/point_sizes.h"
+#include "editor/editor_state.h"
 #include "editor/list_lines.h"
 #include "shellview/main_ui.h"
 
@@ -53,13 +54,19 @@ void MainUI::_sync_toolbar()
     const QList<QPushButton *> toggles{_tbBold, _tbItalic, _tbUnder, _tbBullet, _tbNum};
 
     if (doc->isEmpty()) {
-        // Typing into an empty body starts in the body font, plain.
+        // Typing into an empty body starts in the body font, plain, with a font or size the user
+        // chose on it laid over that: the choice holds until the first character. What is left
+        // of the text that was deleted is no choice.
         QTextCharFormat typing;
         typing.setFontFamilies({DEFAULT_BODY_FONT});
         typing.setFontPointSize(DEFAULT_BODY_SIZE);
+        const QTextCharFormat current = bodyField->currentCharFormat();
+        const bool chosen = current.boolProperty(EXPLICIT_FONT_PROP) || current.boolProperty(EXPLICIT_SIZE_PROP);
+        if (!editor_state_->take_emptied() && chosen)
+            typing.merge(current);
         bodyField->setCurrentCharFormat(typing);
-        _fontBtn->setText(DEFAULT_BODY_FONT);
-        _sizeBtn->setText(fmt_size(DEFAULT_BODY_SIZE));
+        _fontBtn->setText(typing.fontFamilies().toStringList().value(0));
+        _sizeBtn->setText(fmt_size(typing.fontPointSize()));
         for (QPushButton *toggle : toggles)
             toggle->setChecked(false);
         return;

@@ -1,5 +1,6 @@
 #pragma once
-// Whether a key press types text into the body: printable characters without Ctrl or Alt.
+// Whether a key press types text into the body: printable characters or a Tab, without Ctrl or
+// Alt.
 
 #include <glyphrun/code_points.h>
 
@@ -31,9 +32,11 @@ inline bool is_printable(QStringView text)
     return true;
 }
 
+// A Tab is put in as text too, so it goes where typed text goes.
 inline bool types_text(const QKeyEvent *event)
 {
-    return !event->text().isEmpty() && is_printable(event->text())
+    const QString text = event->text();
+    return (text == u"\t" || (!text.isEmpty() && is_printable(text)))
         && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 

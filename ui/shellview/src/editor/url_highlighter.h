@@ -2,14 +2,14 @@
 // Draws every URL of the body editor in the link colour, underlined, while it is typed. A display
 // overlay only: the document's character formats never change, so nothing is stored or copied.
 
+#include "shellview/shellview_export.h"
+
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
 
-#include "shellview/shellview_export.h"
-
 namespace shellview {
 
-class SHELLVIEW_EXPORT UrlHighlighter : public QSyntaxHighlighter {
+class SHELLVIEW_TEST_EXPORT UrlHighlighter : public QSyntaxHighlighter {
     Q_OBJECT
 
 public:

@@ -139,24 +139,6 @@ QStringList emoji_chars_of(const EmojiCategories &categories)
     return chars;
 }
 
-QRegularExpression emoji_regex_of(const QStringList &chars)
-{
-    if (chars.isEmpty())
-        return {};
-    // Every code point written as \x{...}: a literal whatever the character.
-    QStringList alternatives;
-    alternatives.reserve(chars.size());
-    for (const QString &emoji : chars) {
-        QString literal;
-        for (const char32_t cp : emoji.toUcs4())
-            literal += QStringLiteral("\\x{%1}").arg(uint(cp), 0, 16);
-        alternatives.append(literal);
-    }
-    QRegularExpression regex(alternatives.join(QLatin1Char('|')));
-    regex.optimize();
-    return regex;
-}
-
 } // namespace detail
 
 const EmojiCategories &load_emoji_categories()
@@ -171,12 +153,6 @@ const QStringList &known_emoji_chars()
 {
     static const QStringList chars = detail::emoji_chars_of(load_emoji_categories());
     return chars;
-}
-
-const QRegularExpression *known_emoji_regex()
-{
-    static const QRegularExpression regex = detail::emoji_regex_of(known_emoji_chars());
-    return regex.pattern().isEmpty() ? nullptr : &regex;
 }
 
 } // namespace shellview

@@ -2,24 +2,23 @@
 // The emoji the editor knows, grouped into categories, read once per process from
 // data/emojis_raw.json (or, when that yields no category, data/emojis.json).
 
+#include "shellview/shellview_export.h"
+
 #include <QList>
-#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
-
-#include "shellview/shellview_export.h"
 
 namespace shellview {
 
 struct EmojiEntry {
-    QString c;  // the emoji: one or more code points
-    QString k;  // its name as stored
+    QString c; // the emoji: one or more code points
+    QString k; // its name as stored
     friend bool operator==(const EmojiEntry &, const EmojiEntry &) = default;
 };
 
 struct EmojiCategory {
     QString name;
-    QString icon;  // the emoji on the category's picker button
+    QString icon; // the emoji on the category's picker button
     QList<EmojiEntry> emojis;
     friend bool operator==(const EmojiCategory &, const EmojiCategory &) = default;
 };
@@ -27,21 +26,15 @@ struct EmojiCategory {
 using EmojiCategories = QList<EmojiCategory>;
 
 // The catalogue, read on the first call and shared afterwards (also when empty). GUI thread only.
-SHELLVIEW_EXPORT const EmojiCategories &load_emoji_categories();
+SHELLVIEW_TEST_EXPORT const EmojiCategories &load_emoji_categories();
 // Every distinct emoji of the catalogue that plain text may be turned into, longest first.
-SHELLVIEW_EXPORT const QStringList &known_emoji_chars();
-// One alternation over known_emoji_chars(), longest first, so a match is always the longest
-// known emoji at its place; nullptr when the catalogue holds none.
-SHELLVIEW_EXPORT const QRegularExpression *known_emoji_regex();
+SHELLVIEW_TEST_EXPORT const QStringList &known_emoji_chars();
 
 namespace detail {
 
-// Uncached readers behind the three above, for a given pair of data files.
-SHELLVIEW_EXPORT EmojiCategories read_emoji_categories(const QString &raw_path,
-                                                       const QString &fallback_path);
-SHELLVIEW_EXPORT QStringList emoji_chars_of(const EmojiCategories &categories);
-// An invalid (default) expression when chars is empty.
-SHELLVIEW_EXPORT QRegularExpression emoji_regex_of(const QStringList &chars);
+// Uncached readers behind the two above, for a given pair of data files.
+SHELLVIEW_TEST_EXPORT EmojiCategories read_emoji_categories(const QString &raw_path, const QString &fallback_path);
+SHELLVIEW_TEST_EXPORT QStringList emoji_chars_of(const EmojiCategories &categories);
 
 } // namespace detail
 } // namespace shellview

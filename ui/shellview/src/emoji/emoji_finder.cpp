@@ -13,7 +13,10 @@
 namespace shellview {
 namespace {
 
-char32_t code_point_at(QStringView text, qsizetype i) { return glyphrun::next_code_point(text, i); }
+char32_t code_point_at(QStringView text, qsizetype i)
+{
+    return glyphrun::next_code_point(text, i);
+}
 
 } // namespace
 
@@ -36,7 +39,7 @@ EmojiFinder::EmojiFinder(const QStringList &emojis)
 qsizetype EmojiFinder::match_at(QStringView text, qsizetype i) const
 {
     // Most characters begin no emoji at all: one bit says so.
-    if (!first_units_.test(text[i].unicode()))
+    if (!first_units_[text[i].unicode()])
         return 0;
     const auto lengths = lengths_.constFind(code_point_at(text, i));
     if (lengths == lengths_.cend())
@@ -52,7 +55,7 @@ QList<EmojiMatch> EmojiFinder::find_all(QStringView text) const
 {
     QList<EmojiMatch> matches;
     for (qsizetype i = 0; i < text.size();) {
-        if (const qsizetype length = match_at(text, i)) {
+        if (const qsizetype length = first_units_[text[i].unicode()] ? match_at(text, i) : 0) {
             matches.append({i, length});
             i += length;
         } else {

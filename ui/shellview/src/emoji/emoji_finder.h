@@ -2,6 +2,8 @@
 // Finds the emoji in a text that the body shows as pictures: at each place the longest known
 // emoji, so a skin-tone, joined, flag or keycap sequence is one match and never its parts.
 
+#include "shellview/shellview_export.h"
+
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -10,8 +12,6 @@
 #include <QStringView>
 
 #include <bitset>
-
-#include "shellview/shellview_export.h"
 
 namespace shellview {
 
@@ -24,7 +24,7 @@ struct EmojiMatch {
 
 // The emoji by their first code point, each with the lengths of the emoji that begin with it,
 // longest first: the longest emoji at a place is found by a few lookups there.
-class SHELLVIEW_EXPORT EmojiFinder {
+class SHELLVIEW_TEST_EXPORT EmojiFinder {
 public:
     explicit EmojiFinder(const QStringList &emojis);
 
@@ -42,6 +42,6 @@ private:
 
 // The finder over the catalogue's known emoji and every emoji sequence of Unicode's list but
 // those never turned into pictures; built on the first call. GUI thread only.
-SHELLVIEW_EXPORT const EmojiFinder &picture_emoji_finder();
+SHELLVIEW_TEST_EXPORT const EmojiFinder &picture_emoji_finder();
 
 } // namespace shellview

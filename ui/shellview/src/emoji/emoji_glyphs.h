@@ -14,6 +14,7 @@ namespace shellview::detail {
 
 // The same pixels as painter.drawText(area, Qt::AlignCenter, text) in font, on one line, for a
 // painter without a transform; glyphs without colour (a fallback font's) are drawn by the painter.
-SHELLVIEW_EXPORT void draw_centred_text(QPainter &painter, const QRectF &area, const QFont &font, const QString &text);
+SHELLVIEW_TEST_EXPORT void draw_centred_text(QPainter &painter, const QRectF &area, const QFont &font,
+                                             const QString &text);
 
 } // namespace shellview::detail

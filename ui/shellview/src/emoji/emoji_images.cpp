@@ -47,11 +47,9 @@ QFont emoji_font(const QString &emoji, int pixel_size)
     alone.setStyleStrategy(QFont::NoFontMerging);
     const QFontMetricsF metrics(alone);
     const QList<uint> code_points = emoji.toUcs4();
-    const bool covered = std::all_of(code_points.cbegin(), code_points.cend(),
-                                     [&metrics](uint code_point) {
-                                         return (code_point >= 0xFE00 && code_point <= 0xFE0F) ||
-                                                metrics.inFontUcs4(code_point);
-                                     });
+    const bool covered = std::all_of(code_points.cbegin(), code_points.cend(), [&metrics](uint code_point) {
+        return (code_point >= 0xFE00 && code_point <= 0xFE0F) || metrics.inFontUcs4(code_point);
+    });
     return covered ? alone : font;
 }
 
@@ -142,7 +140,14 @@ QTextCharFormat text_format(const QTextCharFormat &fmt)
     return copy;
 }
 
-void insert_emoji_image(QTextCursor &cursor, const QString &emoji, double point_size, double dpr)
+double picture_ratio(const QWidget *widget)
+{
+    const double ratio = widget->devicePixelRatioF();
+    return ratio != 0 ? ratio : 1.0;
+}
+
+QTextImageFormat emoji_picture_format(QTextDocument *doc, const QTextCharFormat &text_fmt, const QString &emoji,
+                                      double point_size, double dpr)
 {
     const QPixmap pm = emoji_inline_pixmap(emoji, point_size, dpr);
     const int box = round_even(pm.width() / pm.devicePixelRatio());
@@ -150,20 +155,25 @@ void insert_emoji_image(QTextCursor &cursor, const QString &emoji, double point_
     for (const char32_t cp : emoji.toUcs4())
         code_points << QString::number(uint(cp), 16);
     const QUrl url(QStringLiteral("emojiimg://") + code_points.join(u'-') + u'-' + QString::number(box));
-    cursor.document()->addResource(QTextDocument::ImageResource, url, pm);
+    doc->addResource(QTextDocument::ImageResource, url, pm);
 
-    QTextCharFormat text_fmt = text_format(cursor.charFormat());
-    text_fmt.setFontUnderline(false);
-    text_fmt.setAnchor(false);
-    text_fmt.clearProperty(QTextFormat::AnchorHref);
+    QTextCharFormat plain_fmt = text_format(text_fmt);
+    plain_fmt.setFontUnderline(false);
+    plain_fmt.setAnchor(false);
+    plain_fmt.clearProperty(QTextFormat::AnchorHref);
     QTextImageFormat fmt;
-    fmt.merge(text_fmt);
+    fmt.merge(plain_fmt);
     fmt.setName(url.toString());
     fmt.setWidth(box);
     fmt.setHeight(box);
     fmt.setProperty(EMOJI_CHAR_PROP, emoji);
     fmt.setProperty(EMOJI_SIZE_PROP, double(point_size));
-    cursor.insertImage(fmt);
+    return fmt;
+}
+
+void insert_emoji_image(QTextCursor &cursor, const QString &emoji, double point_size, double dpr)
+{
+    cursor.insertImage(emoji_picture_format(cursor.document(), cursor.charFormat(), emoji, point_size, dpr));
 }
 
 void replace_emojis_with_images(QTextEdit *text_edit)
@@ -186,8 +196,7 @@ void replace_emojis_with_images(QTextEdit *text_edit, int from, int to)
     const QList<EmojiMatch> matches = finder.find_all(text);
     if (matches.isEmpty())
         return;
-    const double widget_dpr = text_edit->devicePixelRatioF();
-    const double dpr = widget_dpr != 0 ? widget_dpr : 1.0;
+    const double dpr = picture_ratio(text_edit);
     // Last to first, so the positions of earlier matches stay valid.
     for (auto match = matches.crbegin(); match != matches.crend(); ++match) {
         QTextCursor cursor(doc);

@@ -14,7 +14,7 @@ class QStackedWidget;
 
 namespace shellview {
 
-class SHELLVIEW_EXPORT EmojiKeyFilter : public QObject {
+class SHELLVIEW_TEST_EXPORT EmojiKeyFilter : public QObject {
     Q_OBJECT
 
 public:

@@ -23,7 +23,7 @@ namespace shellview {
 
 class EmojiKeyFilter;
 
-class SHELLVIEW_EXPORT EmojiPicker : public QDialog {
+class SHELLVIEW_TEST_EXPORT EmojiPicker : public QDialog {
     Q_OBJECT
 
 public:

@@ -1,7 +1,8 @@
 #include "emoji/emoji_picker_style.h"
 
+#include <resources/user_theme.h>
+
 #include <QHash>
-#include <QJsonValue>
 #include <QRegularExpression>
 
 namespace shellview {
@@ -59,8 +60,8 @@ QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
 
 bool emoji_picker_dark(const QJsonObject &settings)
 {
-    const QJsonValue theme = settings.value(QStringLiteral("theme"));
-    return theme.isUndefined() || theme == QJsonValue(QStringLiteral("dark"));
+    // The picker is dark until the user chooses a theme.
+    return resources::chosen_theme(settings).value_or(resources::Theme::Dark) == resources::Theme::Dark;
 }
 
 QString emoji_style(bool dark)

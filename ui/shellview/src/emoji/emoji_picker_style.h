@@ -9,13 +9,13 @@
 
 namespace shellview {
 
-// Dark when the settings say "theme": "dark" or say nothing of the theme (an unreadable settings
-// file reads as an empty object); light for any other value.
-SHELLVIEW_EXPORT bool emoji_picker_dark(const QJsonObject &settings);
+// The theme the settings choose, and dark while they choose none (an unreadable settings file
+// reads as an empty object).
+SHELLVIEW_TEST_EXPORT bool emoji_picker_dark(const QJsonObject &settings);
 
 // The picker's style sheet: the popup, its category and emoji buttons, the search field and the
 // page scroll bars.
-SHELLVIEW_EXPORT QString emoji_style(bool dark);
+SHELLVIEW_TEST_EXPORT QString emoji_style(bool dark);
 
 // The colours of a palette that the picker sets outside its style sheet. The search field's
 // text colours go into its palette: a style sheet's text colour would also set the placeholder's,
@@ -27,6 +27,6 @@ struct EmojiPickerColours {
     QString placeholder; // the search field's placeholder text
 };
 
-SHELLVIEW_EXPORT EmojiPickerColours emoji_picker_colours(bool dark);
+EmojiPickerColours emoji_picker_colours(bool dark);
 
 } // namespace shellview

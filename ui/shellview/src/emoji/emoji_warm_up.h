@@ -14,7 +14,7 @@ namespace shellview {
 
 // One pass over a list of emoji. Independent passes may run at the same time; an icon already
 // in the shared cache is only looked up. A pass deletes itself after its last tick.
-class SHELLVIEW_EXPORT EmojiWarmUp : public QObject {
+class SHELLVIEW_TEST_EXPORT EmojiWarmUp : public QObject {
     Q_OBJECT
 
 public:

@@ -1,6 +1,7 @@
 // The main window's emoji commands: opening the picker under the toolbar's emoji button, putting
 // a picked emoji into the body, and warming the picker's icons up in the background.
 #include "document/point_sizes.h"
+#include "document/separators.h"
 #include "emoji/emoji_catalogue.h"
 #include "emoji/emoji_images.h"
 #include "emoji/emoji_picker.h"
@@ -27,7 +28,7 @@ double ratio_of(const QWidget *widget)
 void MainUI::_fmt_emoji()
 {
     // Read at every opening, so a changed theme shows the next time.
-    const bool dark = emoji_picker_dark(settings_source ? settings_source() : resources::load_settings());
+    const bool dark = emoji_picker_dark(settings_source ? settings_source() : resources::load_user_settings());
     EmojiPicker *picker = EmojiPicker::open(this, load_emoji_categories(), dark, _tbEmoji);
     if (!picker)
         return;
@@ -36,12 +37,17 @@ void MainUI::_fmt_emoji()
 }
 
 // The picture takes the size of the text before the caret (or of the picture there); the picker
-// stays open and keeps the focus, so several emoji can be picked in a row.
+// stays open and keeps the focus, so several emoji can be picked in a row. Picked on a separator
+// line, it goes to the line below, as typed text does, in one undo step with the move.
 void MainUI::_pick_emoji(const QString &emoji)
 {
     QTextCursor cursor = bodyField->textCursor();
+    cursor.beginEditBlock();
+    if (is_separator_block(cursor.block()))
+        step_off_separator(cursor);
     const double point_size = fragment_point_size(cursor.charFormat(), bodyField->document());
     insert_emoji_image(cursor, emoji, point_size, ratio_of(bodyField));
+    cursor.endEditBlock();
     bodyField->setTextCursor(cursor);
 }
 

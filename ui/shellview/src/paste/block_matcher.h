@@ -28,11 +28,11 @@ struct MatchingBlock {
 // zero-size sentinel. The longest block common to two ranges is taken first; of several of
 // the same length the one that starts earliest in a, then earliest in b; the ranges before
 // and after it are compared the same way. Memory stays linear in the shorter sequence.
-SHELLVIEW_EXPORT std::vector<MatchingBlock> matching_blocks(const std::vector<char32_t> &a,
-                                                             const std::vector<char32_t> &b);
+SHELLVIEW_TEST_EXPORT std::vector<MatchingBlock> matching_blocks(const std::vector<char32_t> &a,
+                                                                 const std::vector<char32_t> &b);
 
 // Opcodes that cover both sequences from start to end without gaps.
-SHELLVIEW_EXPORT std::vector<Opcode> matching_opcodes(const std::vector<char32_t> &a,
-                                                      const std::vector<char32_t> &b);
+SHELLVIEW_TEST_EXPORT std::vector<Opcode> matching_opcodes(const std::vector<char32_t> &a,
+                                                           const std::vector<char32_t> &b);
 
 } // namespace shellview

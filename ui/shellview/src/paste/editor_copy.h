@@ -6,12 +6,10 @@
 #include <QMimeData>
 #include <QTextCursor>
 
-#include "shellview/shellview_export.h"
-
 namespace shellview {
 
 // The MIME data of the cursor's selection, HTML then plain text; null without a selection. The
 // caller owns the result.
-SHELLVIEW_EXPORT QMimeData *selection_mime_data(const QTextCursor &cursor);
+QMimeData *selection_mime_data(const QTextCursor &cursor);
 
 } // namespace shellview

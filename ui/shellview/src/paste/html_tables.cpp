@@ -1,9 +1,9 @@
 #include "paste/html_tables.h"
 
-#include "common/html_scan.h"
-#include "paste/style_rules.h"
 #include "common/constants.h"
+#include "common/html_scan.h"
 #include "common/patterns.h"
+#include "paste/style_rules.h"
 
 namespace shellview {
 
@@ -61,8 +61,8 @@ QRegularExpression attr_pattern(const QString &name)
 {
     QString pattern = ATTR_RE_TMPL;
     pattern.replace(QStringLiteral("{}"), name);
-    return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption
-                                           | QRegularExpression::UseUnicodePropertiesOption);
+    return QRegularExpression(
+        pattern, QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
 }
 
 } // namespace
@@ -72,9 +72,7 @@ QString html_attr(QStringView attrs, const QString &name)
     // The two names the rewrites ask for are compiled once.
     static const QRegularExpression class_re = attr_pattern(QStringLiteral("class"));
     static const QRegularExpression style_re = attr_pattern(QStringLiteral("style"));
-    const QRegularExpression re = name == u"class" ? class_re
-                                  : name == u"style" ? style_re
-                                                     : attr_pattern(name);
+    const QRegularExpression re = name == u"class" ? class_re : name == u"style" ? style_re : attr_pattern(name);
     const QRegularExpressionMatch m = re.match(attrs);
     if (!m.hasMatch())
         return QString();
@@ -113,12 +111,10 @@ QHash<QString, CssDecls> collect_style_rules(const QString &html, const StyleRul
 
 QHash<QString, CssDecls> cell_css_rules(const QString &html)
 {
-    static const QRegularExpression class_selector(
-        QRegularExpression::anchoredPattern(QStringLiteral(R"(\.[\w-]+)")),
-        QRegularExpression::UseUnicodePropertiesOption);
-    return collect_style_rules(html, {css_decls, [](const QString &sel) {
-                                          return sel == u"td" || class_selector.match(sel).hasMatch();
-                                      }});
+    static const QRegularExpression class_selector(QRegularExpression::anchoredPattern(QStringLiteral(R"(\.[\w-]+)")),
+                                                   QRegularExpression::UseUnicodePropertiesOption);
+    return collect_style_rules(
+        html, {css_decls, [](const QString &sel) { return sel == u"td" || class_selector.match(sel).hasMatch(); }});
 }
 
 QString word_border_divs_to_hr(const QString &html)
@@ -129,6 +125,7 @@ QString word_border_divs_to_hr(const QString &html)
     TagScanner divs(html, names_in({"div"}), false);
     LiteralFinder div_end(html, QStringLiteral("</div>"));
     QString out;
+    out.reserve(html.size());
     qsizetype pos = 0;
     qsizetype from = 0;
     while (const std::optional<Tag> tag = divs.next(from)) {
@@ -141,7 +138,7 @@ QString word_border_divs_to_hr(const QString &html)
         from = end + div_end.size();
         const QStringView start_tag = QStringView(html).sliced(tag->begin, tag->end - tag->begin);
         if (!BORDER_BOTTOM_RE.match(start_tag).hasMatch())
-            continue;  // the whole div stays as it is
+            continue; // the whole div stays as it is
         const QString content = html.sliced(tag->end, end - tag->end);
         QString visible = strip_tags(content);
         visible.remove(QStringLiteral("&nbsp;"));
@@ -211,9 +208,8 @@ QString flatten_html_tables(const QString &html)
     return replace_elements(html, tables, QStringLiteral("</table>"), [&](const Tag &, QStringView content) {
         const QString inner = content.toString();
         TagScanner rows(inner, names_in({"tr"}), false);
-        return replace_elements(inner, rows, QStringLiteral("</tr>"), [&](const Tag &, QStringView row) {
-            return render_row(rules, row.toString());
-        });
+        return replace_elements(inner, rows, QStringLiteral("</tr>"),
+                                [&](const Tag &, QStringView row) { return render_row(rules, row.toString()); });
     });
 }
 

@@ -1,15 +1,15 @@
 #include "paste/paste_pipeline.h"
 
-#include "common/html_scan.h"
-#include "paste/block_matcher.h"
 #include "common/constants.h"
-#include "paste/html_tables.h"
-#include "paste/list_marker_merge.h"
-#include "document/paragraph_spacing.h"
-#include "paste/pasted_block_writer.h"
+#include "common/html_scan.h"
 #include "common/patterns.h"
+#include "document/paragraph_spacing.h"
 #include "document/separators.h"
 #include "emoji/emoji_images.h"
+#include "paste/block_matcher.h"
+#include "paste/html_tables.h"
+#include "paste/list_marker_merge.h"
+#include "paste/pasted_block_writer.h"
 #include "paste/word_html_cleanup.h"
 #include "paste/word_spacing.h"
 
@@ -71,15 +71,33 @@ void editor_defaults_on_body(const QString &html, PastedDocument &pasted)
         pasted.implicit_size = DEFAULT_BODY_SIZE;
 }
 
+// Word's HTML is told from the HTML as received: the clean-ups may remove the mark.
+bool is_word_html(const QString &src_html)
+{
+    return WORD_HTML_RE.match(src_html).hasMatch();
+}
+
+QString normalized_html(const QString &src_html, bool word_html)
+{
+    QString html = keep_empty_paragraphs(src_html);
+    html = fix_word_style_comments(html);
+    html = word_border_divs_to_hr(html);
+    html = flatten_html_tables(html);
+    html = carry_list_starts(html);
+    if (word_html)
+        html = word_spacing_for_qt(html);
+    return html;
+}
+
 void paste_html(QTextEdit *editor, const QMimeData *source)
 {
     const QString src_html = source->html();
+    const bool word_html = is_word_html(src_html);
     QTextDocument tmp;
-    tmp.setHtml(normalized_paste_html(src_html));
+    tmp.setHtml(normalized_html(src_html, word_html));
     PastedDocument pasted;
     pasted.doc = &tmp;
-    // Word's HTML is told from the HTML as received: the clean-ups may remove the mark.
-    pasted.word_spacing = WORD_HTML_RE.match(src_html).hasMatch();
+    pasted.word_spacing = word_html;
     pasted.default_size = tmp.defaultFont().pointSizeF();
     editor_defaults_on_body(src_html, pasted);
     const QString doc_text = tmp.toPlainText();
@@ -92,8 +110,7 @@ void paste_plain_text(QTextEdit *editor, const QMimeData *source)
 {
     // Line ends are unified first: a CR LF would count two code points but make one block end,
     // and every style after it would shift.
-    const glyphrun::Decoded decoded =
-        glyphrun::decode_runs(merge_orphan_list_markers(with_line_feeds(source->text())));
+    const glyphrun::Decoded decoded = glyphrun::decode_runs(merge_orphan_list_markers(with_line_feeds(source->text())));
     QTextCursor cursor = cursor_off_separator(editor);
     const int start_pos = cursor.hasSelection() ? cursor.selectionStart() : cursor.position();
     cursor.insertText(decoded.plain, QTextCharFormat());
@@ -120,14 +137,7 @@ bool can_insert_pasted(const QMimeData *source, const std::function<bool(const Q
 
 QString normalized_paste_html(const QString &src_html)
 {
-    QString html = keep_empty_paragraphs(src_html);
-    html = fix_word_style_comments(html);
-    html = word_border_divs_to_hr(html);
-    html = flatten_html_tables(html);
-    html = carry_list_starts(html);
-    if (WORD_HTML_RE.match(src_html).hasMatch())
-        html = word_spacing_for_qt(html);
-    return html;
+    return normalized_html(src_html, is_word_html(src_html));
 }
 
 QStringList image_replacement_texts(const QString &doc_text, const QString &src_text)
@@ -162,7 +172,8 @@ void insert_pasted_mime(QTextEdit *editor, const QMimeData *source,
     QTextDocument *doc = editor->document();
     const QTextCursor before = editor->textCursor();
     const bool from_scratch = trimmed_ws(editor->toPlainText()).isEmpty()
-        || (before.hasSelection() && before.selectionStart() == 0 && before.selectionEnd() >= doc->characterCount() - 1);
+        || (before.hasSelection() && before.selectionStart() == 0
+            && before.selectionEnd() >= doc->characterCount() - 1);
 
     // The pasted text starts where the selection did and is as long as the document grew.
     const int pasted_start = before.selectionStart();

@@ -3,34 +3,34 @@
 // hidden Word and pasted through the editor's own paste; afterwards the clipboard gets back every
 // format it held. Without RTF, or when the conversion fails, the ordinary paste runs instead.
 
+#include "paste/rtf_conversion.h"
+#include "shellview/shellview_export.h"
+
 #include <QMenu>
 #include <QMimeData>
 
 #include <functional>
 
-#include "paste/rtf_conversion.h"
-#include "shellview/shellview_export.h"
-
 namespace shellview {
 
 // The action's text in the editor's context menu.
-SHELLVIEW_EXPORT extern const QString PASTE_WITH_FORMATTING_TEXT;
+extern const QString PASTE_WITH_FORMATTING_TEXT;
 
 // Whether the action is enabled: an enabled editor, no HTML on the clipboard and RTF with at
 // least one byte.
-SHELLVIEW_EXPORT bool paste_with_formatting_available(bool editor_enabled, const QMimeData *clipboard);
+SHELLVIEW_TEST_EXPORT bool paste_with_formatting_available(bool editor_enabled, const QMimeData *clipboard);
 
 // Adds the action to the menu, right before the first entry whose text (without "&", trimmed,
 // lower-cased) starts with "paste", else at the end. Returns the action, owned by the menu.
-SHELLVIEW_EXPORT QAction *add_paste_with_formatting_action(QMenu *menu, bool enabled);
+SHELLVIEW_TEST_EXPORT QAction *add_paste_with_formatting_action(QMenu *menu, bool enabled);
 
 struct PasteRoads {
-    std::function<void(const QMimeData *)> insert;  // the editor's insertFromMimeData
-    std::function<void()> paste;                    // the editor's ordinary paste
+    std::function<void(const QMimeData *)> insert; // the editor's insertFromMimeData
+    std::function<void()> paste;                   // the editor's ordinary paste
 };
 
 // Runs the conversion and the paste; a failed or impossible conversion falls back to the
 // ordinary paste with the clipboard restored to what the user had, never Word's copy.
-SHELLVIEW_EXPORT void paste_with_formatting(HiddenWordRtfConverter &converter, const PasteRoads &roads);
+SHELLVIEW_TEST_EXPORT void paste_with_formatting(HiddenWordRtfConverter &converter, const PasteRoads &roads);
 
 } // namespace shellview

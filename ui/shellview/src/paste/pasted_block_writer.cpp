@@ -1,16 +1,17 @@
 #include "paste/pasted_block_writer.h"
 
-#include "common/html_scan.h"
 #include "common/constants.h"
-#include "paste/html_tables.h"
+#include "common/html_scan.h"
 #include "document/paragraph_spacing.h"
 #include "document/point_sizes.h"
 #include "document/separators.h"
+#include "paste/html_tables.h"
 #include "paste/word_html_cleanup.h"
 #include "paste/word_spacing.h"
 
 #include <glyphrun/separators.h>
 
+#include <QHash>
 #include <QTextBlock>
 #include <QTextFragment>
 #include <QTextList>
@@ -30,10 +31,8 @@ bool is_numbered(QTextListFormat::Style style)
     case QTextListFormat::ListLowerAlpha:
     case QTextListFormat::ListUpperAlpha:
     case QTextListFormat::ListLowerRoman:
-    case QTextListFormat::ListUpperRoman:
-        return true;
-    default:
-        return false;
+    case QTextListFormat::ListUpperRoman: return true;
+    default: return false;
     }
 }
 
@@ -79,11 +78,55 @@ QTextCharFormat kept_format(const QTextCharFormat &src, const PastedDocument &pa
     return fmt;
 }
 
-bool is_pasted_rule(const QTextBlock &block)
+// What the writer keeps of the scratch document's formats, each made once: a paste repeats a
+// few character formats and paragraph spacings over many blocks.
+class KeptFormats {
+public:
+    explicit KeptFormats(const PastedDocument &pasted) : pasted_(pasted) {}
+
+    const QTextCharFormat &of(const QTextFragment &fragment)
+    {
+        auto found = chars_.constFind(fragment.charFormatIndex());
+        if (found == chars_.cend())
+            found = chars_.insert(fragment.charFormatIndex(), kept_format(fragment.charFormat(), pasted_));
+        return *found;
+    }
+
+    // The stored text of the spec that a block's imported format measures, empty for none.
+    const QString &spec_text(const QTextBlockFormat &fmt)
+    {
+        const SpacingKey key{fmt.topMargin(), fmt.bottomMargin(), fmt.lineHeightType(), fmt.lineHeight(),
+                             fmt.textIndent()};
+        auto found = specs_.constFind(key);
+        if (found == specs_.cend()) {
+            const std::optional<QJsonObject> spec = measured_para_spec(fmt);
+            found = specs_.insert(key, para_spec_text(spec ? QJsonValue(*spec) : QJsonValue()));
+        }
+        return *found;
+    }
+
+private:
+    // Everything measured_para_spec reads.
+    struct SpacingKey {
+        double top, bottom;
+        int line_type;
+        double line, indent;
+        friend bool operator==(const SpacingKey &, const SpacingKey &) = default;
+        friend size_t qHash(const SpacingKey &key, size_t seed)
+        {
+            return qHashMulti(seed, key.top, key.bottom, key.line_type, key.line, key.indent);
+        }
+    };
+
+    const PastedDocument &pasted_;
+    QHash<int, QTextCharFormat> chars_;
+    QHash<SpacingKey, QString> specs_;
+};
+
+bool is_pasted_rule(const QTextBlock &block, const QString &text)
 {
     if (block.textList())
-        return false;  // a list item never becomes a separator
-    const QString text = block.text();
+        return false; // a list item never becomes a separator
     return (is_separator_block(block) && trimmed_ws(text).isEmpty()) || glyphrun::is_separator_line(text)
         || glyphrun::looks_like_typed_separator(text);
 }
@@ -94,11 +137,11 @@ struct Numbering {
     int counter = 0;
     bool run = false;
 
-    QString marker(const QTextBlock &block)
+    QString marker(const QTextBlock &block, const QString &text)
     {
         const QTextList *list = block.textList();
         if (!list) {
-            if (!trimmed_ws(block.text()).isEmpty())
+            if (!trimmed_ws(text).isEmpty())
                 run = false;
             return QString();
         }
@@ -121,6 +164,7 @@ QString carry_list_starts(const QString &html)
 {
     TagScanner lists(html, names_in({"ol"}), false);
     QString out;
+    out.reserve(html.size());
     qsizetype pos = 0;
     bool any = false;
     while (const std::optional<Tag> tag = lists.next(pos)) {
@@ -134,8 +178,9 @@ QString carry_list_starts(const QString &html)
         const QChar quote = style.start >= 0 && style.quote == u'\'' ? u'"' : u'\'';
         out.chop(tag->end - tag->begin);
         out += u'<' + tag->name.toString()
-            + with_style(tag->attrs, QStringLiteral("-qt-list-number-prefix:") + quote + LIST_START_PREFIX
-                                         + QString::number(start) + quote,
+            + with_style(tag->attrs,
+                         QStringLiteral("-qt-list-number-prefix:") + quote + LIST_START_PREFIX + QString::number(start)
+                             + quote,
                          style)
             + u'>';
         any = true;
@@ -171,24 +216,36 @@ void write_pasted_blocks(QTextEdit *editor, const PastedDocument &pasted)
 
     bool first_block = true;
     Numbering numbering;
+    KeptFormats kept(pasted);
+    // Neighbouring fragments that keep the same format go in as one text.
+    QString pending;
+    QTextCharFormat pending_fmt;
+    const auto flush = [&] {
+        if (!pending.isEmpty())
+            cursor.insertText(pending, pending_fmt);
+        pending.clear();
+    };
     for (QTextBlock block = pasted.doc->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
         // The clean-up ends every pasted HTML with an empty paragraph so that Qt adds no trailing
         // space to the real last one; writing it would push the text after the caret onto a
         // line of its own. Below a rule it is written, so that the caret does not stand on it.
-        if (!first_block && !block.next().isValid() && block.text().isEmpty() && !block.textList()
-            && !is_separator_block(block) && !is_separator_block(cursor.block()))
+        if (!first_block && !block.next().isValid() && text.isEmpty() && !block.textList() && !is_separator_block(block)
+            && !is_separator_block(cursor.block()))
             break;
+        // A missing spec clears the one a new block inherits from its neighbour.
+        const bool spaced = pasted.word_spacing && (!first_block || takes_first_spacing);
         if (!first_block) {
-            cursor.insertBlock();
-            if (is_separator_block(cursor.block()))
-                set_separator(cursor, false);
+            // A new block takes the current one's format, without a rule, with its own spec.
+            QTextBlockFormat fmt = cursor.blockFormat();
+            fmt.clearProperty(detail::HR_PROP);
+            if (spaced)
+                store_para_spec(fmt, kept.spec_text(block.blockFormat()));
+            cursor.insertBlock(fmt);
+        } else if (spaced) {
+            set_para_spec_text(cursor, kept.spec_text(block.blockFormat()));
         }
-        if (pasted.word_spacing && (!first_block || takes_first_spacing)) {
-            // A missing spec clears the one the new block inherited from its neighbour.
-            const std::optional<QJsonObject> spec = measured_para_spec(block.blockFormat());
-            set_para_spec(cursor, spec ? QJsonValue(*spec) : QJsonValue());
-        }
-        if (is_pasted_rule(block)) {
+        if (is_pasted_rule(block, text)) {
             if (!cursor.block().text().isEmpty())
                 cursor.insertBlock();
             set_separator(cursor, true);
@@ -196,16 +253,21 @@ void write_pasted_blocks(QTextEdit *editor, const PastedDocument &pasted)
             numbering.run = false;
             continue;
         }
-        QString prefix = numbering.marker(block);
+        QString prefix = numbering.marker(block, text);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
                 continue;
-            const QTextCharFormat fmt = kept_format(fragment.charFormat(), pasted);
-            const QStringList pieces = fragment.text().split(QChar::ParagraphSeparator);
+            const QTextCharFormat fmt = kept.of(fragment);
+            const QString fragment_text = fragment.text();
+            const QStringList pieces = fragment_text.contains(QChar::ParagraphSeparator)
+                ? fragment_text.split(QChar::ParagraphSeparator)
+                : QStringList{fragment_text};
             for (qsizetype idx = 0; idx < pieces.size(); ++idx) {
-                if (idx > 0)
+                if (idx > 0) {
+                    flush();
                     cursor.insertBlock();
+                }
                 QString piece = pieces[idx];
                 for (qsizetype at = piece.indexOf(OBJECT_REPLACEMENT); at >= 0;
                      at = piece.indexOf(OBJECT_REPLACEMENT, at)) {
@@ -215,11 +277,15 @@ void write_pasted_blocks(QTextEdit *editor, const PastedDocument &pasted)
                 }
                 if (piece.isEmpty())
                     continue;
+                if (!pending.isEmpty() && pending_fmt != fmt)
+                    flush();
                 // The marker takes the format of the first text written on its line.
-                cursor.insertText(prefix + piece, fmt);
+                pending += prefix + piece;
+                pending_fmt = fmt;
                 prefix.clear();
             }
         }
+        flush();
         first_block = false;
     }
 

@@ -11,18 +11,16 @@
 
 #include <optional>
 
-#include "shellview/shellview_export.h"
-
 namespace shellview {
 
 // A copy of the editor's cursor that stands on no separator: a caret on a rule is first moved
 // to the line below it (and that becomes the editor's cursor).
-SHELLVIEW_EXPORT QTextCursor cursor_off_separator(QTextEdit *editor);
+QTextCursor cursor_off_separator(QTextEdit *editor);
 
 struct PastedDocument {
     const QTextDocument *doc = nullptr;
-    bool word_spacing = false;  // the HTML was Word's: blocks carry measured ParaSpecs
-    double default_size = 0;    // point size of the scratch document's default font
+    bool word_spacing = false; // the HTML was Word's: blocks carry measured ParaSpecs
+    double default_size = 0;   // point size of the scratch document's default font
     // The texts that replace the document's images (U+FFFC) in order; "" drops one, and an
     // image beyond the list is dropped too.
     QStringList image_texts;
@@ -33,9 +31,9 @@ struct PastedDocument {
 
 // Qt's HTML import keeps no start number of an ordered list before Qt 6.6: this rewrite carries
 // each "<ol start=N>" through the import in the list's number prefix, where the writer reads it.
-SHELLVIEW_EXPORT QString carry_list_starts(const QString &html);
+QString carry_list_starts(const QString &html);
 
 // Writes the document through one cursor, which becomes the editor's cursor at the end.
-SHELLVIEW_EXPORT void write_pasted_blocks(QTextEdit *editor, const PastedDocument &pasted);
+void write_pasted_blocks(QTextEdit *editor, const PastedDocument &pasted);
 
 } // namespace shellview

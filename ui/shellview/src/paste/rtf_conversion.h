@@ -3,24 +3,24 @@
 // document, which puts Word's HTML on the clipboard. One hidden instance is started on first
 // use and kept for later conversions; it is a Word process of its own, never the user's Word.
 
+#include "shellview/hidden_word.h"
+#include "shellview/shellview_export.h"
+
+#include <platform/automation.h>
+
 #include <QByteArray>
 #include <QMimeData>
 #include <QString>
 
-#include <platform/automation.h>
-
 #include <optional>
-
-#include "shellview/hidden_word.h"
-#include "shellview/shellview_export.h"
 
 namespace shellview {
 
 // The bytes of the first format whose lower-cased name contains "rtf" or "rich text format"
 // (possibly empty), or none when there is no such format.
-SHELLVIEW_EXPORT std::optional<QByteArray> rtf_bytes_from_mime(const QMimeData *md);
+SHELLVIEW_TEST_EXPORT std::optional<QByteArray> rtf_bytes_from_mime(const QMimeData *md);
 
-class SHELLVIEW_EXPORT HiddenWordRtfConverter {
+class SHELLVIEW_TEST_EXPORT HiddenWordRtfConverter {
 public:
     explicit HiddenWordRtfConverter(platform::Automation &automation);
     ~HiddenWordRtfConverter();
@@ -34,7 +34,6 @@ public:
 
     // Quits and forgets the kept instance; nothing when there is none.
     void shutdown() noexcept;
-    bool has_instance() const { return static_cast<bool>(word_); }
 
 private:
     platform::Object instance();
@@ -44,6 +43,6 @@ private:
 };
 
 // The converter of the process, on the system's automation.
-SHELLVIEW_EXPORT HiddenWordRtfConverter &word_rtf_converter();
+SHELLVIEW_TEST_EXPORT HiddenWordRtfConverter &word_rtf_converter();
 
 } // namespace shellview

@@ -1,8 +1,10 @@
 #include "paste/word_html_cleanup.h"
 
-#include "common/html_scan.h"
 #include "common/constants.h"
+#include "common/html_scan.h"
 #include "common/patterns.h"
+
+#include <QHash>
 
 #include <optional>
 #include <vector>
@@ -23,9 +25,8 @@ QString mso_marker_text(const QString &inner_html)
     text.replace(QChar(0x00A0), QChar(u' '));
     text = trimmed_ws(text);
 
-    static const QRegularExpression number(
-        QRegularExpression::anchoredPattern(QStringLiteral(R"((\d+)[.)]?)")),
-        QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression number(QRegularExpression::anchoredPattern(QStringLiteral(R"((\d+)[.)]?)")),
+                                           QRegularExpression::UseUnicodePropertiesOption);
     if (const QRegularExpressionMatch m = number.match(text); m.hasMatch())
         return m.captured(1) + QStringLiteral(". ");
     if (text.isEmpty())
@@ -36,52 +37,95 @@ QString mso_marker_text(const QString &inner_html)
     return text + u' ';
 }
 
+namespace {
+
+// Finds Word's conditional comment "<![keyword]>", also written "<!--[keyword]-->" (either
+// "--" may be missing; the keyword in any case), as a regular expression of that form would
+// find it. Such a comment holds no other "<!", so the matches never overlap and a search from
+// any position finds the next one; the last answer is remembered to keep a left-to-right
+// scan linear.
+class ConditionalComments {
+public:
+    ConditionalComments(const QString &html, QStringView keyword) : html_(html), keyword_(keyword) {}
+
+    // The {start, end} of the first comment that starts at or after pos; {-1, -1} for none.
+    std::pair<qsizetype, qsizetype> next(qsizetype pos)
+    {
+        if (pos >= queried_ && (found_.first == -1 || found_.first >= pos))
+            return found_;
+        queried_ = pos;
+        // A search for one character is several times faster than one for "<!".
+        for (qsizetype at = html_.indexOf(u'<', pos); at >= 0; at = html_.indexOf(u'<', at + 1)) {
+            if (const qsizetype end = end_of_comment_at(at); end >= 0)
+                return found_ = {at, end};
+        }
+        return found_ = {-1, -1};
+    }
+
+private:
+    qsizetype end_of_comment_at(qsizetype at) const
+    {
+        const QStringView html(html_);
+        if (!html.sliced(at).startsWith(u"<!"))
+            return -1;
+        qsizetype p = at + 2;
+        if (html.sliced(p).startsWith(u"--"))
+            p += 2;
+        if (!html.sliced(p).startsWith(u'['))
+            return -1;
+        ++p;
+        if (!html.sliced(p).startsWith(keyword_, Qt::CaseInsensitive))
+            return -1;
+        p += keyword_.size();
+        if (!html.sliced(p).startsWith(u']'))
+            return -1;
+        ++p;
+        if (html.sliced(p).startsWith(u"-->"))
+            return p + 3;
+        return html.sliced(p).startsWith(u'>') ? p + 1 : -1;
+    }
+
+    const QString &html_;
+    QStringView keyword_;
+    qsizetype queried_ = -1;
+    std::pair<qsizetype, qsizetype> found_{-2, -2};
+};
+
+} // namespace
+
 QString replace_mso_markers(const QString &html)
 {
-    using Opt = QRegularExpression::PatternOption;
-    // The two halves of MSO_LIST_MARKER_RE, each found by one left-to-right iteration (a match
-    // from an offset would check the whole text again each time), so that the cost stays
+    // The two halves of MSO_LIST_MARKER_RE, each found left to right, so that the cost stays
     // linear and an unclosed block costs nothing more.
-    static const QRegularExpression open(QStringLiteral(R"(<!(?:--)?\[if !supportLists\](?:--)?>)"),
-                                         Opt::CaseInsensitiveOption | Opt::UseUnicodePropertiesOption);
-    static const QRegularExpression close(QStringLiteral(R"(<!(?:--)?\[endif\](?:--)?>)"),
-                                          Opt::CaseInsensitiveOption | Opt::UseUnicodePropertiesOption);
-    QRegularExpressionMatchIterator opens = open.globalMatch(html);
-    QRegularExpressionMatchIterator closes = close.globalMatch(html);
-    const auto next_at_or_after = [](QRegularExpressionMatchIterator &it, qsizetype pos) {
-        while (it.hasNext()) {
-            QRegularExpressionMatch m = it.next();
-            if (m.capturedStart() >= pos)
-                return m;
-        }
-        return QRegularExpressionMatch();
-    };
+    ConditionalComments opens(html, u"if !supportLists");
+    ConditionalComments closes(html, u"endif");
     TagScanner spans(html, names_in({"span"}), false);
     QString out;
+    out.reserve(html.size());
     qsizetype pos = 0;
     bool any = false;
     while (true) {
-        const QRegularExpressionMatch o = next_at_or_after(opens, pos);
-        if (!o.hasMatch())
+        const auto [open_start, open_end] = opens.next(pos);
+        if (open_start < 0)
             break;
-        const QRegularExpressionMatch c = next_at_or_after(closes, o.capturedEnd());
-        if (!c.hasMatch())
+        const auto [close_start, close_end] = closes.next(open_end);
+        if (close_start < 0)
             break;
         any = true;
-        out += QStringView(html).sliced(pos, o.capturedStart() - pos);
-        const QString marker = mso_marker_text(html.sliced(o.capturedEnd(), c.capturedStart() - o.capturedEnd()));
+        out += QStringView(html).sliced(pos, open_start - pos);
+        const QString marker = mso_marker_text(html.sliced(open_end, close_start - open_end));
         // Only a span right after the block (white space between) takes the prefix: a wider
         // search would run across paragraphs and merge list lines.
-        qsizetype follow = c.capturedEnd();
+        qsizetype follow = close_end;
         while (follow < html.size() && glyphrun::is_unicode_space(html.at(follow).unicode()))
             ++follow;
         if (const std::optional<Tag> span = spans.at(follow)) {
-            out += QStringView(html).sliced(c.capturedEnd(), span->end - c.capturedEnd());
+            out += QStringView(html).sliced(close_end, span->end - close_end);
             out += marker;
             pos = span->end;
         } else {
             out += marker;
-            pos = c.capturedEnd();
+            pos = close_end;
         }
     }
     if (!any)
@@ -93,8 +137,19 @@ QString replace_mso_markers(const QString &html)
 QString fix_nested_bold_italic_size(const QString &html)
 {
     TagScanner tags(html, names_in({"span", "b", "i"}), true);
-    std::vector<std::optional<QString>> sizes;  // one entry per open span, innermost last
+    std::vector<std::optional<QString>> sizes; // one entry per open span, innermost last
+    // The size a tag's attributes set, each distinct attribute text read once.
+    QHash<QStringView, std::optional<QString>> size_of_attrs;
+    const auto attrs_size = [&](QStringView attrs) {
+        auto found = size_of_attrs.constFind(attrs);
+        if (found == size_of_attrs.cend()) {
+            const QRegularExpressionMatch m = INLINE_FONT_SIZE_RE.match(attrs);
+            found = size_of_attrs.insert(attrs, m.hasMatch() ? std::optional(m.captured(1)) : std::nullopt);
+        }
+        return *found;
+    };
     QString out;
+    out.reserve(html.size());
     qsizetype pos = 0;
     bool any = false;
     while (const std::optional<Tag> tag = tags.next(pos)) {
@@ -107,8 +162,7 @@ QString fix_nested_bold_italic_size(const QString &html)
                 if (!sizes.empty())
                     sizes.pop_back();
             } else {
-                const QRegularExpressionMatch m = INLINE_FONT_SIZE_RE.match(tag->attrs);
-                sizes.push_back(m.hasMatch() ? std::optional(m.captured(1)) : std::nullopt);
+                sizes.push_back(attrs_size(tag->attrs));
             }
             out += raw;
             continue;
@@ -116,7 +170,7 @@ QString fix_nested_bold_italic_size(const QString &html)
         std::optional<QString> size;
         for (auto it = sizes.rbegin(); it != sizes.rend() && !size; ++it)
             size = *it;
-        if (!tag->closing && size && !INLINE_FONT_SIZE_RE.match(tag->attrs).hasMatch()) {
+        if (!tag->closing && size && !attrs_size(tag->attrs)) {
             out += u'<' + name + QStringLiteral(" style=\"font-size:") + *size + u'"';
             out += tag->attrs;
             out += u'>';
@@ -158,7 +212,7 @@ QString without_page_rules(const QString &css)
         if (i < css.size() && css.at(i) == u'{') {
             const qsizetype end = css.indexOf(u'}', i + 1);
             if (end < 0)
-                break;  // no "}" left: no later rule can close either
+                break; // no "}" left: no later rule can close either
             out += QStringView(css).sliced(pos, at - pos);
             pos = from = end + 1;
             continue;
@@ -173,8 +227,8 @@ QString without_page_rules(const QString &css)
 QString uncomment_style_blocks(const QString &html)
 {
     // No word boundary after "style" here: any start tag that begins with it counts.
-    TagScanner styles(html, [](QStringView name) { return name.startsWith(u"style", Qt::CaseInsensitive); },
-                      false);
+    TagScanner styles(
+        html, [](QStringView name) { return name.startsWith(u"style", Qt::CaseInsensitive); }, false);
     return replace_elements(html, styles, QStringLiteral("</style>"), [&](const Tag &tag, QStringView content) {
         QString whole = QStringView(html).sliced(tag.begin, tag.end - tag.begin).toString();
         whole += content;
@@ -185,11 +239,41 @@ QString uncomment_style_blocks(const QString &html)
     });
 }
 
+// Step 2: the clipboard's fragment markers go, as removing every match of CF_FRAGMENT_MARKER_RE
+// from left to right would.
+QString without_fragment_markers(const QString &html)
+{
+    QString out;
+    out.reserve(html.size());
+    qsizetype pos = 0;
+    // A search for one character is several times faster than one for "<!--".
+    for (qsizetype at = html.indexOf(u'<'); at >= 0; at = html.indexOf(u'<', at + 1)) {
+        const QStringView here = QStringView(html).sliced(at);
+        if (!here.startsWith(u"<!--"))
+            continue;
+        qsizetype length = 0;
+        for (const QStringView name : {u"StartFragment-->", u"EndFragment-->"}) {
+            if (here.sliced(4).startsWith(name, Qt::CaseInsensitive))
+                length = 4 + name.size();
+        }
+        if (length == 0)
+            continue;
+        out += QStringView(html).sliced(pos, at - pos);
+        pos = at + length;
+        at = pos - 1;
+    }
+    if (pos == 0)
+        return html;
+    out += QStringView(html).sliced(pos);
+    return out;
+}
+
 // Step 3: white space between a block end tag and the next tag goes.
 QString remove_block_gaps(const QString &html)
 {
     TagScanner ends(html, names_in({"p", "div", "li", "ul", "ol", "table", "tr", "td", "th", "body"}), true);
     QString out;
+    out.reserve(html.size());
     qsizetype pos = 0;
     qsizetype from = 0;
     while (const std::optional<Tag> tag = ends.next(from)) {
@@ -213,6 +297,7 @@ QString keep_empty_paragraphs(const QString &html)
     TagScanner paragraphs(html, names_in({"p"}), false);
     static const QString end_tag = QStringLiteral("</p>");
     QString out;
+    out.reserve(html.size());
     qsizetype pos = 0;
     qsizetype from = 0;
     while (const std::optional<Tag> tag = paragraphs.next(from)) {
@@ -231,8 +316,7 @@ QString keep_empty_paragraphs(const QString &html)
 
 QString fix_word_style_comments(const QString &html)
 {
-    QString out = uncomment_style_blocks(html);
-    out.remove(CF_FRAGMENT_MARKER_RE);
+    QString out = without_fragment_markers(uncomment_style_blocks(html));
     out = remove_block_gaps(out);
     // The last pasted paragraph is then not the last thing in the document, so Qt adds no
     // trailing space to it.

@@ -4,31 +4,31 @@
 // and the size of bold and italic text inside sized spans. Pure string functions; what does not
 // match is copied unchanged, and each runs in time linear in the HTML.
 
-#include <QString>
-
 #include "shellview/shellview_export.h"
+
+#include <QString>
 
 namespace shellview {
 
 // True when the trimmed, lower-cased family is a generic CSS family ("serif", "sans serif"...).
-SHELLVIEW_EXPORT bool is_generic_css_font(const QString &family);
+SHELLVIEW_TEST_EXPORT bool is_generic_css_font(const QString &family);
 
 // The list-line prefix for the HTML inside one Word list-marker block: "N. ", "• ", the marker
 // text and a space, or "" when the block holds no text.
-SHELLVIEW_EXPORT QString mso_marker_text(const QString &inner_html);
+SHELLVIEW_TEST_EXPORT QString mso_marker_text(const QString &inner_html);
 
 // Every Word list-marker block ("<![if !supportLists]>...<![endif]>") replaced by its prefix,
 // which goes inside a span that directly follows the block.
-SHELLVIEW_EXPORT QString replace_mso_markers(const QString &html);
+SHELLVIEW_TEST_EXPORT QString replace_mso_markers(const QString &html);
 
 // An opening b or i tag inside a span with a point size carries that size itself.
-SHELLVIEW_EXPORT QString fix_nested_bold_italic_size(const QString &html);
+SHELLVIEW_TEST_EXPORT QString fix_nested_bold_italic_size(const QString &html);
 
 // Every empty paragraph holds "&nbsp;", so that Qt's import keeps it.
-SHELLVIEW_EXPORT QString keep_empty_paragraphs(const QString &html);
+SHELLVIEW_TEST_EXPORT QString keep_empty_paragraphs(const QString &html);
 
 // Style blocks uncommented and without @page rules, fragment markers and block gaps removed,
 // an empty paragraph before "</body>", list markers replaced, nested bold/italic sizes fixed.
-SHELLVIEW_EXPORT QString fix_word_style_comments(const QString &html);
+SHELLVIEW_TEST_EXPORT QString fix_word_style_comments(const QString &html);
 
 } // namespace shellview

@@ -121,6 +121,7 @@ QString move_rule_div_spacing(const QString &html, const Rules &rules)
     TagScanner divs(html, names_in({"div"}), false);
     TagScanner hrs(html, names_in({"hr"}), false);
     QString out;
+    out.reserve(html.size());
     qsizetype pos = 0;
     qsizetype from = 0;
     bool any = false;
@@ -194,13 +195,22 @@ QString word_spacing_for_qt(const QString &html)
     const QString moved = move_rule_div_spacing(html, rules);
 
     TagScanner tags(moved, names_in({"p", "li", "hr", "h1", "h2", "h3", "h4", "h5", "h6"}), false);
+    // Each distinct tag is rewritten once: Word repeats a few paragraph classes and styles.
+    QHash<std::pair<QStringView, QStringView>, QString> rewritten; // by name as written and attributes
     QString out;
+    out.reserve(moved.size());
     qsizetype pos = 0;
     while (const std::optional<Tag> tag = tags.next(pos)) {
-        const StyleAttr style = find_style_attr(tag->attrs);
-        const CssDecls decls = element_decls(rules, tag->name.toString().toLower(), tag->attrs, style);
+        const std::pair key(tag->name, tag->attrs);
+        auto found = rewritten.constFind(key);
+        if (found == rewritten.cend()) {
+            const QString name = tag->name.toString();
+            const StyleAttr style = find_style_attr(tag->attrs);
+            const CssDecls decls = element_decls(rules, name.toLower(), tag->attrs, style);
+            found = rewritten.insert(key, u'<' + name + with_style(tag->attrs, encoded_spacing(decls), style) + u'>');
+        }
         out += QStringView(moved).sliced(pos, tag->begin - pos);
-        out += u'<' + tag->name.toString() + with_style(tag->attrs, encoded_spacing(decls), style) + u'>';
+        out += *found;
         pos = tag->end;
     }
     out += QStringView(moved).sliced(pos);

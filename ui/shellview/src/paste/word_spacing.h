@@ -11,29 +11,29 @@
 //
 // T, B and L are hundredths of a point; an automatic margin is written as 1000000 px.
 
+#include "paste/html_tables.h"
+#include "shellview/shellview_export.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QTextBlockFormat>
 
 #include <optional>
 
-#include "paste/html_tables.h"
-#include "shellview/shellview_export.h"
-
 namespace shellview {
 
 // A CSS length in points (never negative), or none when it cannot be read.
-SHELLVIEW_EXPORT std::optional<double> css_length_pt(const QString &value);
+SHELLVIEW_TEST_EXPORT std::optional<double> css_length_pt(const QString &value);
 
 // The spacing declarations of a CSS text: margin-top, margin-bottom (also from "margin"),
 // line-height, mso-line-height-rule, mso-margin-top-alt, mso-margin-bottom-alt.
-SHELLVIEW_EXPORT CssDecls spacing_decls(const QString &css);
+CssDecls spacing_decls(const QString &css);
 
 // The HTML with each rule div's spacing moved onto its hr and every p, li, hr and h1-h6 start
 // tag carrying its encoded spacing.
-SHELLVIEW_EXPORT QString word_spacing_for_qt(const QString &html);
+SHELLVIEW_TEST_EXPORT QString word_spacing_for_qt(const QString &html);
 
 // The ParaSpec encoded in an imported block's format, or none.
-SHELLVIEW_EXPORT std::optional<QJsonObject> measured_para_spec(const QTextBlockFormat &fmt);
+SHELLVIEW_TEST_EXPORT std::optional<QJsonObject> measured_para_spec(const QTextBlockFormat &fmt);
 
 } // namespace shellview

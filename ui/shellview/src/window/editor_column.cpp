@@ -30,6 +30,12 @@ QLineEdit *line_edit(const QString &obj_name)
     return field;
 }
 
+// A field that shows about characters characters of its text however narrow the window.
+void keep_room_for(QLineEdit *field, int characters)
+{
+    field->setMinimumWidth(field->fontMetrics().averageCharWidth() * characters + 28);
+}
+
 // A label above its field.
 QVBoxLayout *field_block(int spacing, QLabel *label, QWidget *field)
 {
@@ -74,6 +80,7 @@ QVBoxLayout *command_block(MainUI &w)
 
     w.commandHint = new QLabel(QStringLiteral("Activate by typing +Command followed by SPACE in any text field"));
     w.commandHint->setObjectName(QStringLiteral("commandHint"));
+    w.commandHint->setWordWrap(true); // a second line rather than a cut one in a narrow window
 
     auto *block = new QVBoxLayout;
     block->setSpacing(7);
@@ -100,6 +107,7 @@ QWidget *MainUI::_make_editor_col()
     details->setSpacing(14);
     descriptionLabel = field_label(QStringLiteral("Description"));
     descriptionField = line_edit(QStringLiteral("descriptionField"));
+    keep_room_for(descriptionField, 32);
     QVBoxLayout *description = field_block(7, descriptionLabel, descriptionField);
     description->addStretch(1);
     details->addLayout(description, 3);
@@ -120,6 +128,7 @@ QHBoxLayout *MainUI::_make_editor_toprow()
 
     nameLabel = field_label(QStringLiteral("Snippet name"));
     nameField = line_edit(QStringLiteral("nameField"));
+    keep_room_for(nameField, 24);
     row->addLayout(field_block(10, nameLabel, nameField), 2);
 
     // The group selector: a button with an arrow in one frame that reacts to hover and focus.

@@ -1,8 +1,9 @@
 #include "window/keyboard_filters.h"
 
+#include <commonwidgets/style_hooks.h>
+
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QStyle>
 
 namespace shellview::detail {
 
@@ -84,10 +85,7 @@ bool FocusWithinFilter::eventFilter(QObject *, QEvent *event)
     const bool on = event->type() == QEvent::FocusIn;
     const QVariant current = frame_->property("focusWithin");
     if (!current.isValid() || current.toBool() != on) {
-        frame_->setProperty("focusWithin", on);
-        // Style-sheet rules that select on the property apply only after a re-polish.
-        frame_->style()->unpolish(frame_);
-        frame_->style()->polish(frame_);
+        commonwidgets::set_style_hook(frame_, "focusWithin", on);
     }
     return false;
 }

@@ -16,7 +16,7 @@ namespace shellview::detail {
 // On a list: Tab and Shift+Tab step through the rows instead of leaving the list; Tab on the
 // last row moves on along the Tab chain, Shift+Tab or Up on the first row returns to the plus
 // button. Entering a list that has rows but no current row makes the first row current.
-class SHELLVIEW_EXPORT ListNavFilter : public QObject {
+class SHELLVIEW_TEST_EXPORT ListNavFilter : public QObject {
     Q_OBJECT
 
 public:
@@ -29,7 +29,7 @@ private:
 };
 
 // On a plus button: Down moves the focus into the list below it.
-class SHELLVIEW_EXPORT PlusBtnFilter : public QObject {
+class PlusBtnFilter : public QObject {
     Q_OBJECT
 
 public:
@@ -44,7 +44,7 @@ private:
 // Mirrors the keyboard focus of the inner widgets onto their frame as the dynamic property
 // "focusWithin", which style sheets select on (they have no focus-within state of their own).
 // A child of the frame; it watches the inner widgets, not the frame.
-class SHELLVIEW_EXPORT FocusWithinFilter : public QObject {
+class FocusWithinFilter : public QObject {
     Q_OBJECT
 
 public:

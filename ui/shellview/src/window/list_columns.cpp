@@ -4,6 +4,8 @@
 #include "window/plus_button.h"
 #include "window/window_images.h"
 
+#include <resources/program_version.h>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -140,7 +142,7 @@ QWidget *MainUI::_make_groups_footer()
     updateButton->setObjectName(QStringLiteral("updateButton"));
     updateButton->setMinimumWidth(160);
     updateButton->hide();
-    versionLabel = new QLabel(QStringLiteral("v1.0.26"));
+    versionLabel = new QLabel(QLatin1Char('v') + resources::program_version());
     versionLabel->setObjectName(QStringLiteral("versionLabel"));
 
     layout->addWidget(_giftIcon);

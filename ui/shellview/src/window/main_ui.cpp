@@ -36,6 +36,9 @@ void MainUI::_build_ui()
 
     _connect_editor_extras();
     _setup_tab_order();
+    // Never smaller than the controls need: squeezed, fixed-size controls would be drawn over
+    // their neighbours and fields would hide their text.
+    setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
 }
 
 // The list columns keep the widths their builders give them; the editor column takes the rest.

@@ -9,7 +9,7 @@
 
 namespace shellview::detail {
 
-class SHELLVIEW_EXPORT PlusButton : public QPushButton {
+class SHELLVIEW_TEST_EXPORT PlusButton : public QPushButton {
     Q_OBJECT
 
 public:

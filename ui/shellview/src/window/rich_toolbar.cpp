@@ -71,10 +71,12 @@ QWidget *MainUI::_make_body_editor()
     bar->setContentsMargins(14, 0, 14, 0);
     bar->setSpacing(4);
     const auto add = [bar](QWidget *widget) { bar->addWidget(widget, 0, Qt::AlignVCenter); };
+    // Room between groups of controls that gives way first when the window is narrow.
+    const auto add_room = [bar](int width) { bar->addItem(new QSpacerItem(width, 0, QSizePolicy::Preferred)); };
     const auto add_separator = [&] {
-        bar->addSpacing(12);
+        add_room(12);
         add(_tsep());
-        bar->addSpacing(12);
+        add_room(12);
     };
 
     _fontBtn = new QPushButton(DEFAULT_BODY_FONT);
@@ -104,9 +106,9 @@ QWidget *MainUI::_make_body_editor()
     }
 
     add(choice_box(QStringLiteral("fontWrap"), 128, _fontBtn));
-    bar->addSpacing(8);
+    add_room(8);
     add(choice_box(QStringLiteral("sizeWrap"), 66, _sizeBtn));
-    bar->addSpacing(6);
+    add_room(6);
     add(_tbSizeMinus);
     add(_tbSizePlus);
     add_separator();
@@ -118,7 +120,7 @@ QWidget *MainUI::_make_body_editor()
     add(_tbNum);
     add_separator();
     add(_tbEmoji);
-    bar->addSpacing(12);
+    add_room(12);
     add(_tbUndo);
     add(_tbRedo);
     bar->addStretch(1);

@@ -11,10 +11,10 @@
 namespace shellview {
 
 // The image styles/img/<name>.png; a null pixmap when the file is missing or is no image.
-SHELLVIEW_EXPORT QPixmap window_image(const QString &name);
+QPixmap window_image(const QString &name);
 
 // The icon of styles/img/<name>.png scaled to fit a size x size square (aspect ratio kept); an
 // empty icon (isNull()) when the file is missing or is no image.
-SHELLVIEW_EXPORT QIcon _icon(const QString &name, int size = 20);
+SHELLVIEW_TEST_EXPORT QIcon _icon(const QString &name, int size = 20);
 
 } // namespace shellview

@@ -1,0 +1,120 @@
+#include "model_attempt.h"
+
+#include <services/json_request.h>
+#include <services/reply_limits.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+namespace musecore {
+namespace {
+
+// The longest error reply read: the service's error object is short, and a failure text shows
+// only a readable start of it anyway.
+constexpr qsizetype ERROR_BODY_LIMIT = 64 * 1024;
+
+// The failure of a reply whose status is not 200: the status, then the service's error message,
+// or the whole body when it carries none.
+QString status_failure(int status, const QByteArray &body)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    const QJsonValue error = document.object().value(QLatin1String("error"));
+    const QJsonValue message = error.toObject().value(QLatin1String("message"));
+    const QString detail = error.isObject() && message.isString() ? message.toString() : QString::fromUtf8(body);
+    return QStringLiteral("%1: %2").arg(status).arg(detail);
+}
+
+} // namespace
+
+ModelAttempt::ModelAttempt(QNetworkAccessManager &manager, const ServiceEndpoint &endpoint, const QString &model,
+                           const QByteArray &body, PieceHandler on_piece, EndHandler on_end)
+    : endpoint_(endpoint), on_piece_(std::move(on_piece)), on_end_(std::move(on_end))
+{
+    QUrl url = endpoint.origin;
+    url.setPath(QStringLiteral("/v1beta/models/%1:streamGenerateContent").arg(model));
+    url.setQuery(QStringLiteral("alt=sse"));
+    QNetworkRequest request = services::json_request(url, endpoint.tls);
+    // The key travels in a header, never in the URL that proxies and logs keep.
+    request.setRawHeader(QByteArrayLiteral("x-goog-api-key"), endpoint.api_key.toUtf8());
+    // Qt cancels the reply once nothing has moved for this long: while it connects and sends the
+    // request, and at every wait for more of the reply.
+    request.setTransferTimeout(int(endpoint.timeout.count()));
+    reply_.reset(manager.post(request, body));
+
+    QNetworkReply *reply = reply_.get();
+    connect(reply, &QNetworkReply::requestSent, this, [this] { request_sent_ = true; });
+    connect(reply, &QNetworkReply::readyRead, this, [this] { read_arrived(); });
+    connect(reply, &QNetworkReply::finished, this, [this] { on_end_(outcome()); });
+}
+
+ModelAttempt::~ModelAttempt() = default;
+
+int ModelAttempt::status() const
+{
+    return reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+void ModelAttempt::read_arrived()
+{
+    if (streaming()) {
+        if (!read_stream(reply_->readAll()))
+            give_up(endpoint_.scrubber.error(parser_.error()));
+    } else if (!services::read_within(*reply_, error_body_, ERROR_BODY_LIMIT)) {
+        give_up(error_body_too_long());
+    }
+}
+
+// Passes on the pieces the bytes complete; false once the stream is refused.
+bool ModelAttempt::read_stream(QByteArrayView bytes)
+{
+    QStringList pieces;
+    const bool sound = parser_.feed(bytes, pieces);
+    for (const QString &piece : std::as_const(pieces)) {
+        answer_ += piece;
+        on_piece_(piece);
+    }
+    return sound;
+}
+
+// Ends the attempt at once. The reply is left unread until the attempt goes, which breaks it off:
+// aborting it now would clash with the failure Qt may have queued for its status already.
+void ModelAttempt::give_up(const services::ServiceError &why)
+{
+    reply_->disconnect(this);
+    on_end_(why);
+}
+
+services::ServiceError ModelAttempt::error_body_too_long() const
+{
+    return services::ServiceError(QStringLiteral("%1: The error reply is longer than %2.")
+                                      .arg(status())
+                                      .arg(services::size_text(ERROR_BODY_LIMIT)));
+}
+
+services::Result<QString> ModelAttempt::outcome()
+{
+    // Only Qt's transfer time-out cancels a reply.
+    if (reply_->error() == QNetworkReply::OperationCanceledError) {
+        const QString wait = services::seconds_text(endpoint_.timeout);
+        return services::ServiceError(request_sent_
+                                          ? QStringLiteral("The AI service sent nothing for %1.").arg(wait)
+                                          : QStringLiteral("Could not reach the AI service within %1.").arg(wait));
+    }
+    const services::Scrubber &scrubber = endpoint_.scrubber;
+    if (services::failed_in_transport(*reply_))
+        return scrubber.error(reply_->errorString());
+    if (!streaming()) {
+        if (!services::read_within(*reply_, error_body_, ERROR_BODY_LIMIT))
+            return error_body_too_long();
+        return scrubber.error(status_failure(status(), error_body_));
+    }
+    if (!read_stream(reply_->readAll()) || !parser_.finish())
+        return scrubber.error(parser_.error());
+    if (answer_.isEmpty())
+        return services::ServiceError(QStringLiteral("Empty response from model"));
+    return answer_;
+}
+
+} // namespace musecore

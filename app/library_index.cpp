@@ -1,0 +1,141 @@
+#include "library_index.h"
+
+#include "snippet_catalog.h"
+
+#include <hotkeys/command_table.h>
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+QString trigger_of(const QJsonObject &record)
+{
+    const QString command = record.value(QLatin1String("command")).toString();
+    return command.isEmpty() ? QString() : hotkeys::trigger_for(command);
+}
+
+bool has_text(const QJsonObject &record)
+{
+    const QJsonValue text = record.value(QLatin1String("encoded_text"));
+    return text.isString() && !text.toString().isEmpty();
+}
+
+// Keeps the indexes sorted: records are mostly added at the end.
+void insert_sorted(QList<qsizetype> &indexes, qsizetype index)
+{
+    indexes.insert(std::lower_bound(indexes.begin(), indexes.end(), index), index);
+}
+
+void remove_sorted(QHash<QString, QList<qsizetype>> &lists, const QString &key, qsizetype index)
+{
+    const auto list = lists.find(key);
+    if (list == lists.end())
+        return;
+    const auto at = std::lower_bound(list->begin(), list->end(), index);
+    if (at != list->end() && *at == index)
+        list->erase(at);
+    if (list->isEmpty())
+        lists.erase(list);
+}
+
+} // namespace
+
+LibraryIndex::LibraryIndex(const SnippetRecords &records)
+{
+    for (const QJsonObject &record : records)
+        append(record);
+}
+
+qsizetype LibraryIndex::chosen(const QString &trigger) const
+{
+    const auto found = with_text_.constFind(trigger);
+    return found == with_text_.cend() ? -1 : found->last();
+}
+
+QStringList LibraryIndex::group_names(const QStringList &stored_groups) const
+{
+    QStringList names;
+    QSet<QString> seen;
+    for (const QString &group : stored_groups) {
+        const QString name = group.trimmed();
+        if (!name.isEmpty() && !seen.contains(name)) {
+            seen.insert(name);
+            names.append(name);
+        }
+    }
+    // Only the groups the stored list misses are ordered here, by their first snippet.
+    QList<std::pair<qsizetype, QString>> further;
+    for (auto group = by_group_.cbegin(); group != by_group_.cend(); ++group) {
+        if (!seen.contains(group.key()))
+            further.append({group->first(), group.key()});
+    }
+    std::sort(further.begin(), further.end());
+    for (const auto &group : further)
+        names.append(group.second);
+    return names;
+}
+
+qint64 LibraryIndex::characters_saved() const
+{
+    return saved_high_ > 0 || saved_low_ >= quint64(SAVED_CHARACTERS_CAP) ? SAVED_CHARACTERS_CAP : qint64(saved_low_);
+}
+
+void LibraryIndex::replace(qsizetype index, const QJsonObject &before, const QJsonObject &after)
+{
+    remove(index, before);
+    add(index, after);
+}
+
+void LibraryIndex::append(const QJsonObject &record)
+{
+    add(size_++, record);
+}
+
+void LibraryIndex::add(qsizetype index, const QJsonObject &record)
+{
+    if (const QString trigger = trigger_of(record); !trigger.isEmpty()) {
+        insert_sorted(by_trigger_[trigger], index);
+        if (has_text(record))
+            insert_sorted(with_text_[trigger], index);
+    }
+    insert_sorted(by_group_[group_of(record)], index);
+    add_saved(saved_characters(record));
+}
+
+void LibraryIndex::remove(qsizetype index, const QJsonObject &record)
+{
+    if (const QString trigger = trigger_of(record); !trigger.isEmpty()) {
+        remove_sorted(by_trigger_, trigger, index);
+        remove_sorted(with_text_, trigger, index);
+    }
+    remove_sorted(by_group_, group_of(record), index);
+    remove_saved(saved_characters(record));
+}
+
+void LibraryIndex::recount(const QJsonObject &before, const QJsonObject &after)
+{
+    remove_saved(saved_characters(before));
+    add_saved(saved_characters(after));
+}
+
+void LibraryIndex::add_saved(qint64 characters)
+{
+    const auto saved = quint64(characters);
+    saved_low_ += saved;
+    if (saved_low_ < saved)
+        ++saved_high_;
+}
+
+void LibraryIndex::remove_saved(qint64 characters)
+{
+    const auto saved = quint64(characters);
+    if (saved_low_ < saved)
+        --saved_high_;
+    saved_low_ -= saved;
+}
+
+} // namespace app

@@ -1,0 +1,57 @@
+#pragma once
+// What the window and the listener's use report look up in the library without going through
+// every snippet: the records of each trigger and of each group, and the typing that the counted
+// uses have saved. Built once from the records (off the GUI thread where it can be) and then kept
+// up to date one record at a time.
+
+#include "library_records.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace app {
+
+class LibraryIndex {
+public:
+    LibraryIndex() = default;
+    explicit LibraryIndex(const SnippetRecords &records);
+
+    // The record a use of trigger is counted in: the last one with that trigger and a text, as
+    // the command table chooses it; -1 when there is none.
+    qsizetype chosen(const QString &trigger) const;
+    // The records whose command has the trigger, in stored order.
+    QList<qsizetype> with_trigger(const QString &trigger) const { return by_trigger_.value(trigger); }
+    // The group's records, in stored order.
+    QList<qsizetype> in_group(const QString &group) const { return by_group_.value(group); }
+    // The groups in the order the user sees them: the stored list first, then every further group
+    // a snippet names, in the order the snippets name them. No name twice.
+    QStringList group_names(const QStringList &stored_groups) const;
+    // The characters the counted uses have put in place, at most SAVED_CHARACTERS_CAP.
+    qint64 characters_saved() const;
+
+    // The record at index changed from before to after.
+    void replace(qsizetype index, const QJsonObject &before, const QJsonObject &after);
+    // A record added after the last one.
+    void append(const QJsonObject &record);
+    // The record's uses changed, nothing else.
+    void recount(const QJsonObject &before, const QJsonObject &after);
+
+private:
+    void add(qsizetype index, const QJsonObject &record);
+    void remove(qsizetype index, const QJsonObject &record);
+    void add_saved(qint64 characters);
+    void remove_saved(qint64 characters);
+
+    qsizetype size_ = 0;
+    QHash<QString, QList<qsizetype>> by_trigger_;
+    QHash<QString, QList<qsizetype>> with_text_; // by trigger: the records that have a text
+    QHash<QString, QList<qsizetype>> by_group_;
+    // The sum of every record's saved characters, 128 bits wide so that adding and taking away
+    // are exact whatever the counts.
+    quint64 saved_low_ = 0;
+    quint64 saved_high_ = 0;
+};
+
+} // namespace app

@@ -1,0 +1,117 @@
+// The main window on a real library file of 1,000, 10,000 and 100,000 formatted snippets: a
+// keystroke in the filter, choosing a snippet, switching the group and saving an edit, each
+// timed from the user's action until the window has done its part and laid out and painted what
+// changed (the save's file is written on the library's own thread meanwhile). Goal: under 16 ms
+// each at 100,000 snippets.
+#include "host_window.h"
+#include "large_library.h"
+#include "snippet_library.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+// Answers every question as a user in a hurry would; nothing is shown.
+struct SilentPrompts final : app::HostPrompts {
+    app::UnsavedChoice ask_unsaved(QWidget *, const QString &) override { return app::UnsavedChoice::Discard; }
+    bool confirm_delete(QWidget *, const QString &, const QString &) override { return false; }
+    bool ask_text(QWidget *, const QString &, const QString &, QString &) override { return false; }
+    void tell_problem(QWidget *, const QString &, const QString &) override {}
+    void tell_info(QWidget *, const QString &, const QString &) override {}
+};
+
+struct WindowOnLibrary {
+    QTemporaryDir folder;
+    std::unique_ptr<app::SnippetLibrary> library;
+    std::unique_ptr<app::HostWindow> window;
+
+    explicit WindowOnLibrary(int snippets)
+    {
+        qputenv("XDG_DATA_HOME", folder.path().toUtf8());
+        const QString path = folder.filePath("library.json");
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(large_library(snippets)) < 0 || !file.commit())
+            return;
+        library = std::make_unique<app::SnippetLibrary>(path);
+        if (!library->load())
+            return;
+        window = std::make_unique<app::HostWindow>(*library, false, std::make_unique<SilentPrompts>());
+        window->show();
+        QCoreApplication::processEvents();
+    }
+    ~WindowOnLibrary()
+    {
+        window.reset();
+        library.reset();
+    }
+    bool ready() const { return window != nullptr; }
+};
+
+// Times action (given the window and the step's number) and what the window then lays out and
+// paints, on a window over a library of state.range(0) snippets.
+template <typename Action>
+void time_window(benchmark::State &state, Action action)
+{
+    WindowOnLibrary app_window(int(state.range(0)));
+    if (!app_window.ready()) {
+        state.SkipWithError("cannot open the library");
+        return;
+    }
+    int step = 0;
+    for (auto _ : state) {
+        action(*app_window.window, ++step, state);
+        QCoreApplication::processEvents();
+    }
+}
+
+void BM_FilterKeystroke(benchmark::State &state)
+{
+    // Typing a search word letter by letter, then clearing it.
+    const QString word = QStringLiteral("reply 12");
+    time_window(state, [&word](app::HostWindow &window, int step, benchmark::State &) {
+        window.filterBar->setText(word.left(step % (word.size() + 1)));
+    });
+}
+
+void BM_SelectSnippet(benchmark::State &state)
+{
+    time_window(state, [](app::HostWindow &window, int step, benchmark::State &) {
+        window.snippetList->setCurrentRow(step % 10);
+    });
+}
+
+void BM_GroupSwitch(benchmark::State &state)
+{
+    time_window(state, [](app::HostWindow &window, int step, benchmark::State &) {
+        window.groupList->setCurrentRow(step % window.groupList->count());
+    });
+}
+
+// The window's part of a save: checking, handing the library to the writer and showing the
+// result; the writer's answer is taken when it has come. The edit itself is not timed.
+void BM_SaveEdit(benchmark::State &state)
+{
+    time_window(state, [](app::HostWindow &window, int step, benchmark::State &timing) {
+        timing.PauseTiming();
+        if (step == 1)
+            window.snippetList->setCurrentRow(0);
+        window.nameField->setText(QStringLiteral("Renamed reply %1").arg(step));
+        timing.ResumeTiming();
+        window.save_snippet();
+    });
+}
+
+BENCHMARK(BM_FilterKeystroke)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectSnippet)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupSwitch)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveEdit)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace

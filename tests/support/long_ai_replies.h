@@ -1,0 +1,32 @@
+#pragma once
+// The AI service's replies past the limits of what is read, as the rows of a data-driven test:
+// the reply, the failure text it ends the attempt with, and the most the attempt may read of it.
+
+#include "long_replies.h"
+
+#include <services/result.h>
+
+#include <QTest>
+
+namespace long_replies {
+
+inline void add_ai_rows()
+{
+    QTest::addColumn<loopback::Reply>("reply");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<qint64>("limit");
+
+    const qint64 error_limit = 64 * 1024;
+    const QString too_long = QStringLiteral("500: The error reply is longer than 64 KiB.");
+    QTest::newRow("error body of 100 KB") << text(500, 100'000) << too_long << error_limit;
+    QTest::newRow("error body of 1 MB") << text(500, 1'000'000) << too_long << error_limit;
+    QTest::newRow("error body of 20 MB") << text(500, 20'000'000) << too_long << error_limit;
+    // Read whole, and cut to a readable length.
+    QTest::newRow("error body of exactly 64 KiB")
+        << text(502, error_limit) << "502: " + QString(services::FAILURE_TEXT_CHARS - 5, u'x') + u'\u2026'
+        << error_limit;
+    QTest::newRow("data line that never ends")
+        << endless_data_line(200'000'000) << "A line of the reply stream is longer than 1 MiB." << qint64(1024 * 1024);
+}
+
+} // namespace long_replies
