@@ -159,6 +159,8 @@ endfunction()
 
 # zub_add_win32_syntax_check(name SOURCES ... [INCLUDES ...])
 # Checks Qt-free Win32 sources with the mingw-w64 posix compiler, since they cannot be built here.
+# One test per source (name:path/in/the/tree.cpp): CTest checks them side by side, and none takes
+# long on a busy machine.
 function(zub_add_win32_syntax_check name)
   cmake_parse_arguments(ARG "" "" "SOURCES;INCLUDES" ${ARGN})
   find_program(ZUB_MINGW_CXX x86_64-w64-mingw32-g++-posix REQUIRED)
@@ -166,7 +168,10 @@ function(zub_add_win32_syntax_check name)
   foreach(dir IN LISTS ARG_INCLUDES)
     list(APPEND include_flags -I${dir})
   endforeach()
-  add_test(NAME ${name}
-    COMMAND ${ZUB_MINGW_CXX} -std=c++20 -fsyntax-only -Wall -Wextra -DUNICODE -D_UNICODE ${include_flags} ${ARG_SOURCES})
-  set_tests_properties(${name} PROPERTIES LABELS win32)
+  foreach(source IN LISTS ARG_SOURCES)
+    file(RELATIVE_PATH checked ${CMAKE_SOURCE_DIR} ${source})
+    add_test(NAME ${name}:${checked}
+      COMMAND ${ZUB_MINGW_CXX} -std=c++20 -fsyntax-only -Wall -Wextra -DUNICODE -D_UNICODE ${include_flags} ${source})
+    set_tests_properties(${name}:${checked} PROPERTIES LABELS win32)
+  endforeach()
 endfunction()

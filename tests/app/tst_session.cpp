@@ -8,6 +8,10 @@
 // may change without breaking the session). Screens of each step go to session-*.png in the
 // working folder.
 
+#include "desktop_driver.h"
+#include "focus_moves.h"
+#include "private_x_server.h"
+
 #include <glyphrun/codec.h>
 
 #include <QApplication>
@@ -28,9 +32,6 @@
 
 #include <functional>
 #include <optional>
-
-#include "desktop_driver.h"
-#include "private_x_server.h"
 
 namespace {
 
@@ -169,12 +170,8 @@ class TestSession : public QObject {
     QString focus()
     {
         read_output();
-        const QByteArray marker = "focus on ";
-        const qsizetype at = program_output.lastIndexOf(marker);
-        if (at < 0)
-            return {};
-        const qsizetype from = at + marker.size();
-        return QString::fromUtf8(program_output.mid(from, program_output.indexOf('\n', from) - from)).trimmed();
+        const QStringList moves = focus_moves(program_output);
+        return moves.isEmpty() ? QString() : moves.last();
     }
 
     // Waits until holds() is true, handling this process's events meanwhile; when it never is,

@@ -1,14 +1,16 @@
 // Signing in to the real program on a private X server with a window manager, a fresh per-user
 // folder and an account service on a loopback server, driven with xdotool as a user does: with
-// no session stored the sign-in window comes up; a wrong password leaves it open behind the
-// error box; the right one brings the success box over a written session file, and after it the
-// program hands over to a new run of itself, which opens the main window. A second start brings
-// the sign-in window, and later the main window, to the front; a start after signing in goes
-// straight to the main window. Screens of each step go to sign-in-*.png in the working folder.
+// no session stored the sign-in window comes up, taking the address typed at once; a wrong
+// password leaves it open behind the error box; the right one brings the success box over a
+// written session file, and after it the program hands over to a new run of itself, which opens
+// the main window. A second start brings the sign-in window, and later the main window, to the
+// front; a start after signing in goes straight to the main window. Screens of each step go to
+// sign-in-*.png in the working folder.
 
 #include "account_environment.h"
 #include "adopted_runs.h"
 #include "desktop_driver.h"
+#include "focus_moves.h"
 #include "loopback_http_server.h"
 #include "private_x_server.h"
 #include "service_config_fixture.h"
@@ -30,6 +32,8 @@ const QString WRONG_PASSWORD = QStringLiteral("not-my-pw9");
 // Window titles, as the English language file has them.
 const QString SIGN_IN_TITLE = QStringLiteral("^Sign in$");
 const QString MAIN_TITLE = QStringLiteral("^Zub Snippets$");
+// A field of the sign-in window holds the focus, as the program's debug output names it.
+const QString FIELD_FOCUSED = QStringLiteral("QLineEdit in gatehouse::LoginWindow");
 // How long a step may take at most: a program built with sanitizers starts slowly on a busy
 // machine. Every wait ends as soon as its condition holds.
 constexpr int PATIENCE_MS = 60000;
@@ -56,7 +60,6 @@ QStringList resource_files()
 // Where a user clicks in the sign-in window, relative to its inside: a sign-in window built in
 // this process from the same files has the same layout.
 struct SignInTargets {
-    QPoint email;
     QPoint password;
     QPoint login;
 
@@ -67,8 +70,7 @@ struct SignInTargets {
         window.show();
         const SignInWidgets ui(&window);
         // Left of the middle of the password field, away from its show-password control.
-        return {ui.email->mapTo(&window, ui.email->rect().center()),
-                ui.password->mapTo(&window, QPoint(ui.password->width() / 3, ui.password->height() / 2)),
+        return {ui.password->mapTo(&window, QPoint(ui.password->width() / 3, ui.password->height() / 2)),
                 ui.login->mapTo(&window, ui.login->rect().center())};
     }
 };
@@ -153,13 +155,37 @@ class TestSignIn : public QObject {
         return found ? id : QString();
     }
 
+    // Waits until the focus has moved more than earlier_moves times in all and last went to a
+    // field of the sign-in window; when it never does, says where it went.
+    bool focus_in_a_field_after(qsizetype earlier_moves)
+    {
+        QStringList moves;
+        const bool moved = QTest::qWaitFor(
+            [&] {
+                moves = focus_moves(log());
+                return moves.size() > earlier_moves && moves.last() == FIELD_FOCUSED;
+            },
+            PATIENCE_MS);
+        if (!moved)
+            qWarning("the focus went to: %s", qPrintable(moves.join(QStringLiteral(", "))));
+        return moved;
+    }
+
+    // Types as a user does who starts at once: the address as soon as the window has come up,
+    // then the password after a click into its field, then a click on the sign-in button. Each
+    // step waits for the focus the keys need. The program takes keys and clicks in the order
+    // they come, so once the focus has followed a click, the keys typed before it have arrived.
     void sign_in_with(const QString &window, const QString &email, const QString &password)
     {
-        const QPoint inside = desktop::geometry_of(window).topLeft();
-        QVERIFY(desktop::click_at(inside + targets.email));
+        // The window opens with the focus in the address field.
+        QVERIFY(focus_in_a_field_after(0));
         QVERIFY(desktop::type_text(email));
+        const QPoint inside = desktop::geometry_of(window).topLeft();
+        const qsizetype earlier_moves = focus_moves(log()).size();
         QVERIFY(desktop::click_at(inside + targets.password));
+        QVERIFY(focus_in_a_field_after(earlier_moves));
         QVERIFY(desktop::type_text(password));
+        screen_shot("typed");
         before_ = screen();
         QVERIFY(desktop::click_at(inside + targets.login));
     }
@@ -212,9 +238,13 @@ private slots:
         const QString window = active_window_of(program.processId(), SIGN_IN_TITLE);
         QVERIFY2(!window.isEmpty(), log().constData());
         screen_shot_once_painted(window, "sign-in-window");
+        const QRect place = desktop::geometry_of(window);
         minimise(window);
         start_a_second_time();
         QCOMPARE(active_window_of(program.processId(), SIGN_IN_TITLE), window);
+        // The window manager makes the window active while it still moves it back into place:
+        // clicks wait until it stands where it stood.
+        QTRY_COMPARE_WITH_TIMEOUT(desktop::geometry_of(window), place, PATIENCE_MS);
 
         sign_in_with(window, EMAIL, WRONG_PASSWORD);
         QVERIFY(server.wait_for_requests(1, std::chrono::milliseconds(PATIENCE_MS)));
@@ -241,7 +271,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(session_path()), PATIENCE_MS);
         dismiss_box(QStringLiteral("^Signed in$"), "signed-in");
 
-        QVERIFY(program.waitForFinished(PATIENCE_MS));
+        // It may have ended while the test waited for the box to go.
+        QTRY_COMPARE_WITH_TIMEOUT(program.state(), QProcess::NotRunning, PATIENCE_MS);
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
 

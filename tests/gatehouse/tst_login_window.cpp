@@ -122,6 +122,31 @@ private slots:
         QCOMPARE(ui.email->text(), QString());
     }
 
+    // Keys typed as soon as the window opens reach the address field, also those whose first
+    // letter starts a language's name.
+    void typing_at_once_fills_in_the_address_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::newRow("d as in Dansk") << "dan@example.test";
+        QTest::newRow("e as in Espanol") << "eva@example.test";
+        QTest::newRow("f as in Francais") << "fay@example.test";
+        QTest::newRow("i as in Italiano") << "ida@example.test";
+    }
+    void typing_at_once_fills_in_the_address()
+    {
+        QFETCH(QString, email);
+        SignInEnvironment env;
+        gatehouse::LoginWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const SignInWidgets ui(&window);
+        // No widget named: the keys go where the application sends a user's keys.
+        QTest::keyClicks(nullptr, email);
+        QCOMPARE(ui.email->text(), email);
+        QCOMPARE(ui.language->currentText(), QStringLiteral("English"));
+        QCOMPARE(sign_in_windows().size(), 1);
+    }
+
     void a_settings_file_that_cannot_be_written_blocks_nothing()
     {
         SignInEnvironment env;

@@ -1,10 +1,12 @@
 // Finding data/ and styles/ and the per-user folder.
-#include <QFileInfo>
-#include <QTemporaryDir>
-#include <QTest>
-
 #include "resources/resource_root.h"
 #include "resources/user_folder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
 
 class TestResourceRoot : public QObject {
     Q_OBJECT
@@ -19,16 +21,47 @@ private slots:
                  dir.path() + QStringLiteral("/data/emojis.json"));
     }
 
+    // The program lies in a folder of a temporary layout that holds data/ folders where the table
+    // says; started from a working folder without data/, it finds the given folder of the layout.
+    void without_override_the_folders_above_the_program_are_searched_data()
+    {
+        QTest::addColumn<QString>("program_folder");
+        QTest::addColumn<QStringList>("data_folders");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("beside the program") << "app" << QStringList{"app/data"} << "app";
+        QTest::newRow("installed: bin/ beside data/") << "prefix/bin" << QStringList{"prefix/data"} << "prefix";
+        QTest::newRow("built inside the source tree")
+            << "source/build/debug/bin" << QStringList{"source/data"} << "source";
+        QTest::newRow("the nearest wins")
+            << "source/build/bin" << QStringList{"source/data", "source/build/data"} << "source/build";
+        QTest::newRow("too far above: the working folder")
+            << "source/a/b/c/bin" << QStringList{"source/data"} << QString();
+    }
     void without_override_the_folders_above_the_program_are_searched()
     {
-        // The test program is built inside the source tree, whose data/ lies a few levels up.
-        qunsetenv("ZUB_RESOURCE_ROOT");
-        QTemporaryDir elsewhere;
-        const QString before = QDir::currentPath();
-        QDir::setCurrent(elsewhere.path());
-        const QString emoji = resources::resource_path(QStringLiteral("data/emojis_raw.json"));
-        QDir::setCurrent(before);
-        QVERIFY2(QFileInfo(emoji).isFile(), qPrintable(emoji));
+        QFETCH(QString, program_folder);
+        QFETCH(QStringList, data_folders);
+        QFETCH(QString, found);
+        QTemporaryDir layout;
+        QTemporaryDir working;
+        const QDir root(layout.path());
+        QVERIFY(root.mkpath(program_folder));
+        for (const QString &folder : data_folders)
+            QVERIFY(root.mkpath(folder));
+        const QString program_path = root.filePath(program_folder + QStringLiteral("/resource_root_probe"));
+        QVERIFY(QFile::copy(qEnvironmentVariable("ZUB_RESOURCE_ROOT_PROBE"), program_path));
+
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("ZUB_RESOURCE_ROOT"));
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(working.path());
+        program.start(program_path, {});
+        QVERIFY(program.waitForFinished(60000));
+        QVERIFY2(program.exitCode() == 0, program.readAllStandardError().constData());
+        const QString root_found = QString::fromUtf8(program.readAllStandardOutput().trimmed());
+        const QString expected = found.isEmpty() ? working.path() : root.filePath(found);
+        QCOMPARE(QFileInfo(root_found).canonicalFilePath(), QFileInfo(expected).canonicalFilePath());
     }
 
     void user_folder_follows_the_data_home()

@@ -136,6 +136,9 @@ LoginWindow::LoginWindow(const QString &code)
 
     setCentralWidget(central);
     apply_window_style(this);
+    // What the user types as soon as the window opens is the address. First in the tab order, the
+    // language chooser would take those keys and pick a language by their first letter.
+    email_->setFocus();
 }
 
 LoginWindow::~LoginWindow() = default;
