@@ -46,6 +46,10 @@ void remove_sorted(QHash<QString, QList<qsizetype>> &lists, const QString &key, 
 
 LibraryIndex::LibraryIndex(const SnippetRecords &records)
 {
+    // Nearly every snippet has a trigger of its own: room for all of them at once spares the
+    // tables growing and rehashing as they fill.
+    by_trigger_.reserve(records.size());
+    with_text_.reserve(records.size());
     for (const QJsonObject &record : records)
         append(record);
 }
