@@ -25,12 +25,14 @@ bool has_text(const QJsonObject &record)
 }
 
 // Keeps the indexes sorted: records are mostly added at the end.
-void insert_sorted(QList<qsizetype> &indexes, qsizetype index)
+template <typename Indexes>
+void insert_sorted(Indexes &indexes, qsizetype index)
 {
     indexes.insert(std::lower_bound(indexes.begin(), indexes.end(), index), index);
 }
 
-void remove_sorted(QHash<QString, QList<qsizetype>> &lists, const QString &key, qsizetype index)
+template <typename Indexes>
+void remove_sorted(QHash<QString, Indexes> &lists, const QString &key, qsizetype index)
 {
     const auto list = lists.find(key);
     if (list == lists.end())
@@ -58,6 +60,12 @@ qsizetype LibraryIndex::chosen(const QString &trigger) const
 {
     const auto found = with_text_.constFind(trigger);
     return found == with_text_.cend() ? -1 : found->last();
+}
+
+QList<qsizetype> LibraryIndex::with_trigger(const QString &trigger) const
+{
+    const auto found = by_trigger_.constFind(trigger);
+    return found == by_trigger_.cend() ? QList<qsizetype>() : QList<qsizetype>(found->cbegin(), found->cend());
 }
 
 QStringList LibraryIndex::group_names(const QStringList &stored_groups) const
