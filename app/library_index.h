@@ -48,10 +48,14 @@ private:
     // A trigger's records, in stored order. Nearly every trigger has one, held in place, so that
     // indexing a large library allocates no list for each trigger.
     using TriggerRecords = QVarLengthArray<qsizetype, 1>;
+    struct Trigger {
+        TriggerRecords all;
+        TriggerRecords with_text; // the records that have a text
+    };
 
     qsizetype size_ = 0;
-    QHash<QString, TriggerRecords> by_trigger_;
-    QHash<QString, TriggerRecords> with_text_; // by trigger: the records that have a text
+    // One table for both lists: a large library is indexed with one look-up a record.
+    QHash<QString, Trigger> by_trigger_;
     QHash<QString, QList<qsizetype>> by_group_;
     // The sum of every record's saved characters, 128 bits wide so that adding and taking away
     // are exact whatever the counts.
