@@ -5,10 +5,54 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+
+#include <unistd.h>
+#endif
+
 #include <filesystem>
 #include <system_error>
 
 namespace app {
+
+namespace {
+
+// From this size the text's buffer is asked for in huge pages.
+constexpr qint64 HUGE_PAGES_FROM = 4 * 1024 * 1024;
+
+// Asks the system to back the buffer with huge pages where it can: a large library's text fills
+// tens of thousands of fresh 4 KB pages, and taking each one costs more than reading into it.
+void prefer_huge_pages([[maybe_unused]] char *data, [[maybe_unused]] qint64 size)
+{
+#ifdef Q_OS_LINUX
+    const auto page = quintptr(sysconf(_SC_PAGESIZE));
+    const quintptr begin = (quintptr(data) + page - 1) & ~(page - 1);
+    const quintptr end = (quintptr(data) + quintptr(size)) & ~(page - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE); // only advice: may be refused
+#endif
+}
+
+// The file's whole text, as readAll() gives it.
+QByteArray read_whole(QFile &file)
+{
+    const qint64 expected = file.size();
+    if (expected < HUGE_PAGES_FROM)
+        return file.readAll();
+    QByteArray text(expected, Qt::Uninitialized);
+    prefer_huge_pages(text.data(), expected);
+    const qint64 read = file.read(text.data(), expected);
+    if (read < 0)
+        return {};
+    text.truncate(read);
+    // A file that grew since its size was taken is read to its end, as readAll() does.
+    if (const QByteArray rest = file.readAll(); !rest.isEmpty())
+        text += rest;
+    return text;
+}
+
+} // namespace
 
 FileStamp stamp_of(const QString &path)
 {
@@ -36,7 +80,7 @@ ReadLibrary read_library(const QString &path)
         read.error = QString("Cannot open the snippet library %1: %2").arg(path, file.errorString());
         return read;
     }
-    ParsedLibrary parsed = parse_library(file.readAll());
+    ParsedLibrary parsed = parse_library(read_whole(file));
     if (!parsed.error.isEmpty()) {
         read.error = QString("The snippet library %1 %2; it was left unchanged.").arg(path, parsed.error);
         return read;
@@ -46,8 +90,7 @@ ReadLibrary read_library(const QString &path)
     return read;
 }
 
-FileStamp write_library(const QString &path, const SnippetRecords &records, const LibraryHeader &header,
-                        QString &error)
+FileStamp write_library(const QString &path, const SnippetRecords &records, const LibraryHeader &header, QString &error)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         error = QString("Cannot create the folder of %1").arg(path);

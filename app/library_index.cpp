@@ -25,9 +25,18 @@ bool has_text(const QJsonObject &record)
 }
 
 // Keeps the indexes sorted: records are mostly added at the end.
-void insert_sorted(QList<qsizetype> &indexes, qsizetype index)
+template <typename Indexes>
+void insert_sorted(Indexes &indexes, qsizetype index)
 {
     indexes.insert(std::lower_bound(indexes.begin(), indexes.end(), index), index);
+}
+
+template <typename Indexes>
+void remove_sorted(Indexes &indexes, qsizetype index)
+{
+    const auto at = std::lower_bound(indexes.begin(), indexes.end(), index);
+    if (at != indexes.end() && *at == index)
+        indexes.erase(at);
 }
 
 void remove_sorted(QHash<QString, QList<qsizetype>> &lists, const QString &key, qsizetype index)
@@ -35,9 +44,7 @@ void remove_sorted(QHash<QString, QList<qsizetype>> &lists, const QString &key, 
     const auto list = lists.find(key);
     if (list == lists.end())
         return;
-    const auto at = std::lower_bound(list->begin(), list->end(), index);
-    if (at != list->end() && *at == index)
-        list->erase(at);
+    remove_sorted(*list, index);
     if (list->isEmpty())
         lists.erase(list);
 }
@@ -46,14 +53,23 @@ void remove_sorted(QHash<QString, QList<qsizetype>> &lists, const QString &key, 
 
 LibraryIndex::LibraryIndex(const SnippetRecords &records)
 {
+    // Nearly every snippet has a trigger of its own: room for all of them at once spares the
+    // tables growing and rehashing as they fill.
+    by_trigger_.reserve(records.size());
     for (const QJsonObject &record : records)
         append(record);
 }
 
 qsizetype LibraryIndex::chosen(const QString &trigger) const
 {
-    const auto found = with_text_.constFind(trigger);
-    return found == with_text_.cend() ? -1 : found->last();
+    const auto found = by_trigger_.constFind(trigger);
+    return found == by_trigger_.cend() || found->with_text.isEmpty() ? -1 : found->with_text.last();
+}
+
+QList<qsizetype> LibraryIndex::with_trigger(const QString &trigger) const
+{
+    const auto found = by_trigger_.constFind(trigger);
+    return found == by_trigger_.cend() ? QList<qsizetype>() : QList<qsizetype>(found->all.cbegin(), found->all.cend());
 }
 
 QStringList LibraryIndex::group_names(const QStringList &stored_groups) const
@@ -98,9 +114,10 @@ void LibraryIndex::append(const QJsonObject &record)
 void LibraryIndex::add(qsizetype index, const QJsonObject &record)
 {
     if (const QString trigger = trigger_of(record); !trigger.isEmpty()) {
-        insert_sorted(by_trigger_[trigger], index);
+        Trigger &records = by_trigger_[trigger];
+        insert_sorted(records.all, index);
         if (has_text(record))
-            insert_sorted(with_text_[trigger], index);
+            insert_sorted(records.with_text, index);
     }
     insert_sorted(by_group_[group_of(record)], index);
     add_saved(saved_characters(record));
@@ -109,8 +126,12 @@ void LibraryIndex::add(qsizetype index, const QJsonObject &record)
 void LibraryIndex::remove(qsizetype index, const QJsonObject &record)
 {
     if (const QString trigger = trigger_of(record); !trigger.isEmpty()) {
-        remove_sorted(by_trigger_, trigger, index);
-        remove_sorted(with_text_, trigger, index);
+        if (const auto records = by_trigger_.find(trigger); records != by_trigger_.end()) {
+            remove_sorted(records->all, index);
+            remove_sorted(records->with_text, index);
+            if (records->all.isEmpty())
+                by_trigger_.erase(records);
+        }
     }
     remove_sorted(by_group_, group_of(record), index);
     remove_saved(saved_characters(record));

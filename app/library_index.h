@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 
 namespace app {
 
@@ -22,7 +23,7 @@ public:
     // the command table chooses it; -1 when there is none.
     qsizetype chosen(const QString &trigger) const;
     // The records whose command has the trigger, in stored order.
-    QList<qsizetype> with_trigger(const QString &trigger) const { return by_trigger_.value(trigger); }
+    QList<qsizetype> with_trigger(const QString &trigger) const;
     // The group's records, in stored order.
     QList<qsizetype> in_group(const QString &group) const { return by_group_.value(group); }
     // The groups in the order the user sees them: the stored list first, then every further group
@@ -44,9 +45,17 @@ private:
     void add_saved(qint64 characters);
     void remove_saved(qint64 characters);
 
+    // A trigger's records, in stored order. Nearly every trigger has one, held in place, so that
+    // indexing a large library allocates no list for each trigger.
+    using TriggerRecords = QVarLengthArray<qsizetype, 1>;
+    struct Trigger {
+        TriggerRecords all;
+        TriggerRecords with_text; // the records that have a text
+    };
+
     qsizetype size_ = 0;
-    QHash<QString, QList<qsizetype>> by_trigger_;
-    QHash<QString, QList<qsizetype>> with_text_; // by trigger: the records that have a text
+    // One table for both lists: a large library is indexed with one look-up a record.
+    QHash<QString, Trigger> by_trigger_;
     QHash<QString, QList<qsizetype>> by_group_;
     // The sum of every record's saved characters, 128 bits wide so that adding and taking away
     // are exact whatever the counts.

@@ -153,6 +153,38 @@ private slots:
         }
     }
 
+    // A large file is read into a buffer made for it: it holds every byte of the file, and a
+    // large file that is not a library is still refused and left as it is.
+    void large_file_read_whole_data()
+    {
+        QTest::addColumn<bool>("cut_short");
+        QTest::newRow("whole") << false;
+        QTest::newRow("its last brace missing") << true;
+    }
+    void large_file_read_whole()
+    {
+        QFETCH(bool, cut_short);
+        SnippetRecords records;
+        for (int i = 0; i < 6000; ++i)
+            records.append(record(QString("+s%1").arg(i), QString(1000, QChar(u'a' + i % 26))));
+        QByteArray text = file_text(records);
+        QVERIFY(text.size() > 5 * 1024 * 1024);
+        if (cut_short)
+            text.chop(text.size() - text.lastIndexOf('}'));
+        write_file(path(), text);
+        const ReadLibrary read = read_library(path());
+        if (!cut_short) {
+            QVERIFY(read.error.isEmpty());
+            QCOMPARE(read.records, records);
+            return;
+        }
+        QVERIFY(read.error.contains("not valid JSON"));
+        QVERIFY(read.records.isEmpty());
+        QFile file(path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), text);
+    }
+
     void examples_written_when_missing()
     {
         LibraryDisk disk(path());
