@@ -143,8 +143,8 @@ private:
         }
         library_ = std::make_unique<app::SnippetLibrary>(app::SnippetLibrary::default_path());
         // The listener is set up on this thread; its commands are built on the library's writer
-        // thread from then on.
-        hotkeys::rebuild_commands({});
+        // thread from then on, and a command typed before they are has its Space wait for them.
+        hotkeys::await_commands();
         library_->set_command_sink(
             [](const app::SnippetRecords &records) { hotkeys::rebuild_commands(app::command_entries(records)); });
         if (!library_->load(core_->take_disk(), core_->read(), core_->take_index())) {

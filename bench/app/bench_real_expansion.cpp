@@ -30,13 +30,22 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 const QString SIGNATURE = QStringLiteral("Best regards,\nJane Doe");
+
+// Ends the whole run with a message: Google Benchmark 1.7 cannot compute the statistics of
+// repetitions when one of them was skipped with an error.
+class Stopped : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 QByteArray library_of(int snippets)
 {
@@ -85,10 +94,15 @@ public:
         QByteArray output;
         while (!output.contains("listening") && program_.waitForReadyRead(300000))
             output += program_.readAllStandardOutput();
+        // The commands are built after the program listens; an expansion before that would
+        // time the building too.
+        const QByteArray commands_ready = "commands ready: " + QByteArray::number(snippets);
+        const bool commands =
+            output.contains("listening") && QTest::qWaitFor([&] { return log_.contains(commands_ready); }, 300000);
         keys_ = XOpenDisplay(nullptr);
         target_.setGeometry(50, 50, 600, 300);
         target_.show();
-        ready_ = output.contains("listening") && keys_ && QTest::qWaitForWindowExposed(&target_);
+        ready_ = commands && keys_ && QTest::qWaitForWindowExposed(&target_);
     }
 
     ~RealRoad()
@@ -100,6 +114,16 @@ public:
     }
 
     bool ready() const { return ready_; }
+
+    // What went wrong, with what the window holds and the end of the program's log.
+    [[noreturn]] void stop(const char *what)
+    {
+        const QList<QByteArray> lines = log_.trimmed().split('\n');
+        const QByteArray tail = lines.mid(std::max<qsizetype>(0, lines.size() - 20)).join('\n');
+        throw Stopped(QStringLiteral("%1; the window holds \"%2\"; the program's log ends:\n%3")
+                          .arg(QString::fromUtf8(what), target_.toPlainText(), QString::fromUtf8(tail))
+                          .toStdString());
+    }
 
     // One expansion of "+sig": seconds of own work, and the pauses it took and the use report, or
     // a negative time when it did not expand.
@@ -177,18 +201,14 @@ void real_expansion(benchmark::State &state)
         program.snippets = int(state.range(0));
     }
     RealRoad &road = *program.road;
-    if (!road.ready()) {
-        state.SkipWithError("the program did not start");
-        return;
-    }
+    if (!road.ready())
+        road.stop("the program did not start, or did not report its commands ready");
     double paused = 0;
     double report = 0;
     for (auto _ : state) {
         const double own = road.expand(paused, report);
-        if (own < 0) {
-            state.SkipWithError("the command did not expand");
-            return;
-        }
+        if (own < 0)
+            road.stop("the command did not expand");
         state.SetIterationTime(own);
     }
     state.counters["paused_ms"] = paused * 1000;
@@ -215,9 +235,16 @@ BENCHMARK(real_expansion)
 
 int main(int argc, char **argv)
 {
-    return run_benchmarks_on_private_display(argc, argv, [&](const auto &run) {
+    bool stopped = false;
+    const int status = run_benchmarks_on_private_display(argc, argv, [&](const auto &run) {
         QApplication app(argc, argv);
-        run();
+        try {
+            run();
+        } catch (const Stopped &stop) {
+            std::fprintf(stderr, "bench_real_expansion stopped at %d snippets: %s\n", running().snippets, stop.what());
+            stopped = true;
+        }
         running().road.reset();
     });
+    return stopped ? 1 : status;
 }

@@ -146,6 +146,17 @@ class TestEndToEnd : public QObject {
         QVERIFY(file.commit());
     }
 
+    // Starts the program and waits until it says it listens.
+    void start_program(int patience_ms = 60000)
+    {
+        program.start(qEnvironmentVariable("ZUB_SNIPPETS_PROGRAM"), {});
+        QVERIFY(program.waitForStarted());
+        QByteArray output;
+        while (!output.contains("listening") && program.waitForReadyRead(patience_ms))
+            output += program.readAllStandardOutput();
+        QVERIFY2(output.contains("listening"), output.constData());
+    }
+
 private slots:
     void initTestCase()
     {
@@ -162,12 +173,7 @@ private slots:
             program_log += log;
             std::fwrite(log.constData(), 1, size_t(log.size()), stderr);
         });
-        program.start(qEnvironmentVariable("ZUB_SNIPPETS_PROGRAM"), {});
-        QVERIFY(program.waitForStarted());
-        QByteArray output;
-        while (!output.contains("listening") && program.waitForReadyRead(60000))
-            output += program.readAllStandardOutput();
-        QVERIFY2(output.contains("listening"), output.constData());
+        start_program();
         QVERIFY(QTest::qWaitForWindowExposed(&target.editor));
         QVERIFY(QTest::qWaitForWindowExposed(&other.editor));
     }
@@ -396,6 +402,38 @@ private slots:
         start_with(target.editor);
         xdotool_type("+a_b ");
         QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), A_B_PLAIN, desktop::PATIENCE_MS);
+    }
+
+    // With a large library the commands may still be being built when the program starts to
+    // listen: a command typed right away waits for them and expands.
+    void command_right_after_a_start_with_a_large_library()
+    {
+        program.terminate();
+        QVERIFY(program.waitForFinished(30000));
+        QJsonObject library = starting_library();
+        QJsonArray snippets = library["snippets"].toArray();
+        for (int i = 0; i < 100000; ++i) {
+            const QString text =
+                QString("Dear customer,\nthank you for order %1. It ships today.\nBest regards").arg(i);
+            const QString encoded = glyphrun::encode_runs(text, {{0, 14, true, false, false}});
+            snippets.append(snippet(QString("Order reply %1").arg(i), QString("+order%1").arg(i), encoded));
+        }
+        library["snippets"] = snippets;
+        write_library(library);
+        // The listener says when its commands are ready, which tells whether this run met the case.
+        QProcessEnvironment env = program_environment();
+        env.insert("QT_LOGGING_RULES", env.value("QT_LOGGING_RULES") + ";zub.hotkeys.debug=true");
+        program.setProcessEnvironment(env);
+        const qsizetype started_at = program_log.size();
+        // The target has the focus before the start, so the command is typed the moment the
+        // program listens.
+        start_with(target.editor);
+        start_program(300000);
+        QVERIFY(target.editor.hasFocus() && target.editor.window()->isActiveWindow());
+        const bool ready_before = program_log.indexOf("commands ready: 100003", started_at) >= 0;
+        xdotool_type("+sig ");
+        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), SNIPPET_PLAIN, desktop::PATIENCE_MS);
+        qInfo("the commands were %s when the command was typed", ready_before ? "ready" : "not ready yet");
     }
 
     void cleanupTestCase()

@@ -32,7 +32,8 @@ private slots:
             for (int round = 0; round < 300; ++round) {
                 QList<hotkeys::CommandEntry> entries;
                 for (int i = 0; i < 50; ++i)
-                    entries.append({QString("+cmd%1").arg(i), {QString("body %1 %2").arg(i).arg(round), {}, {}, {}, {}}});
+                    entries.append(
+                        {QString("+cmd%1").arg(i), {QString("body %1 %2").arg(i).arg(round), {}, {}, {}, {}}});
                 entries.append({"+sig", {"SIG", {}, {}, {}, {}}});
                 listener.rebuild_commands(entries);
                 const auto snapshot = listener.commands();
@@ -52,6 +53,63 @@ private slots:
             keyboard.deliver({true, key, {}});
         QTRY_VERIFY_WITH_TIMEOUT(insertions > 0, 20000);
         listener.stop();
+    }
+
+    // The program listens before its commands are built: a command typed in that time, whole or
+    // finished after they arrive, is looked up in them, erased once and expanded once.
+    void command_typed_before_the_commands_are_built_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("whole command") << QStringList{"+", "s", "i", "g", "space"} << QStringList{};
+        QTest::newRow("finished after") << QStringList{"+", "s", "i"} << QStringList{"g", "space"};
+    }
+
+    void command_typed_before_the_commands_are_built()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        testing::FakeDesk desk;
+        std::mutex inserted_mutex;
+        QStringList inserted;
+        hotkeys::Listener listener(desk.keyboard, desk.windows, desk.clock, desk.host,
+                                   [&](const glyphrun::SnippetBody &body) {
+                                       std::lock_guard lock(inserted_mutex);
+                                       inserted << body.encoded_text;
+                                   });
+        listener.await_commands();
+        QVERIFY(listener.start());
+        for (const QString &key : before)
+            desk.keyboard.deliver({true, key.toStdString(), {}});
+        // The characters are handled; the Space, if typed, is being handled or is next.
+        const QString typed = before.contains("space") ? "+sig" : before.join(QString());
+        QTRY_COMPARE_WITH_TIMEOUT(listener.typed(), typed, 20000);
+        listener.rebuild_commands({{"+sig", testing::body_of("SIG")}});
+        for (const QString &key : after)
+            desk.keyboard.deliver({true, key.toStdString(), {}});
+        QTRY_COMPARE_WITH_TIMEOUT(([&] {
+                                      std::lock_guard lock(inserted_mutex);
+                                      return inserted;
+                                  }()),
+                                  QStringList{"SIG"}, 20000);
+        listener.stop();
+        QCOMPARE(testing::lines_of(desk.log).count("key backspace"), 5);
+    }
+
+    // Stopping ends a Space's wait for commands that never come.
+    void stop_while_a_space_waits_for_the_commands()
+    {
+        testing::FakeDesk desk;
+        std::atomic<int> insertions{0};
+        hotkeys::Listener listener(desk.keyboard, desk.windows, desk.clock, desk.host,
+                                   [&insertions](const glyphrun::SnippetBody &) { ++insertions; });
+        listener.await_commands();
+        QVERIFY(listener.start());
+        for (const char *key : {"+", "s", "i", "g", "space"})
+            desk.keyboard.deliver({true, key, {}});
+        QTRY_COMPARE_WITH_TIMEOUT(listener.typed(), "+sig", 20000);
+        listener.stop();
+        QCOMPARE(insertions.load(), 0);
     }
 };
 

@@ -38,6 +38,11 @@ void detail::register_host(QObject *thread_owner, ListenerHost *host)
     runtime().host.set(thread_owner, host);
 }
 
+void await_commands()
+{
+    runtime().listener.await_commands();
+}
+
 void rebuild_commands(const QList<CommandEntry> &entries)
 {
     runtime().listener.rebuild_commands(entries);

@@ -71,13 +71,42 @@ Listener::~Listener()
     stop();
 }
 
+void Listener::await_commands()
+{
+    std::lock_guard lock(queue_mutex_);
+    awaiting_commands_ = true;
+}
+
 void Listener::rebuild_commands(const QList<CommandEntry> &entries)
 {
     std::shared_ptr<const CommandTable> table = build_command_table(entries);
-    std::lock_guard lock(lock_);
-    commands_.swap(table);
-    typed_.clear();
-    // The old table goes when the last reader drops it; here that is after the lock is released.
+    const qsizetype commands = table->size();
+    bool first = false;
+    {
+        std::lock_guard lock(queue_mutex_);
+        first = awaiting_commands_;
+    }
+    {
+        std::lock_guard lock(lock_);
+        commands_.swap(table);
+        // A word typed while the first commands were built was typed for them.
+        if (!first)
+            typed_.clear();
+    }
+    qCDebug(lc_hotkeys) << "commands ready:" << commands;
+    {
+        std::lock_guard lock(queue_mutex_);
+        awaiting_commands_ = false;
+    }
+    queue_changed_.notify_all();
+    // The old table goes when the last reader drops it; here that is after the locks are released.
+}
+
+bool Listener::wait_for_commands()
+{
+    std::unique_lock lock(queue_mutex_);
+    queue_changed_.wait(lock, [this] { return !awaiting_commands_ || stopping_; });
+    return !stopping_;
 }
 
 QString Listener::typed() const
@@ -176,6 +205,10 @@ void Listener::process(const platform::KeyEvent &event)
     if (name == "space") {
         // Ctrl+Space and Alt+Space belong to the program in front (completion, input methods).
         if (event.held.ctrl || event.held.alt)
+            return;
+        // A command typed right after the start is looked up in the library's commands, not in
+        // the empty table that stands in while they are built.
+        if (!wait_for_commands())
             return;
         std::shared_ptr<const CommandTable> table;
         std::u32string typed;

@@ -30,6 +30,10 @@ inline void register_main_window(std::nullptr_t)
     detail::register_host(nullptr, nullptr);
 }
 
+// Sets up the listener on the calling thread with no commands yet: until the first
+// rebuild_commands, a Space waits for them.
+HOTKEYS_EXPORT void await_commands();
+
 // Replaces the command table with one built from entries and empties the typed buffer.
 HOTKEYS_EXPORT void rebuild_commands(const QList<CommandEntry> &entries);
 

@@ -39,7 +39,10 @@ public:
     Listener(const Listener &) = delete;
     Listener &operator=(const Listener &) = delete;
 
-    // Builds the new table completely, then swaps it in and empties the buffer.
+    // The commands are being built: a Space waits for them rather than finding none.
+    void await_commands();
+    // Builds the new table completely, then swaps it in and empties the buffer; the first table
+    // awaited keeps the buffer, which was typed for it.
     void rebuild_commands(const QList<CommandEntry> &entries);
     // Installs the hook (replacing an installed one) and starts the listener thread.
     bool start();
@@ -55,6 +58,8 @@ public:
 
 private:
     void process(const platform::KeyEvent &event);
+    // False when the listener stops first.
+    bool wait_for_commands();
     void match(const std::u32string &typed, const QString &trigger, const glyphrun::SnippetBody &body);
     // Holds the user's keys unless they are held already.
     void hold_keys();
@@ -66,7 +71,7 @@ private:
     // Once no event waits: passes on what was handled and ends the hold.
     void settle();
     void run();
-    void stop_worker();  // with control_mutex_ held
+    void stop_worker(); // with control_mutex_ held
     bool stop_requested();
 
     platform::Keyboard &keyboard_;
@@ -92,8 +97,9 @@ private:
     std::condition_variable queue_changed_;
     std::deque<platform::KeyEvent> queue_;
     bool stopping_ = false;
+    bool awaiting_commands_ = false;
 
-    mutable std::mutex control_mutex_;  // serialises start and stop
+    mutable std::mutex control_mutex_; // serialises start and stop
     std::thread worker_;
     bool hooked_ = false;
 };
