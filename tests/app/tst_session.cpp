@@ -321,6 +321,7 @@ private slots:
         QTextCursor link(target.document());
         link.setPosition(13);
         QCOMPARE(link.charFormat().anchorHref(), "https://example.com/");
+        target.repaint(); // the paste is in the document; the shot wants it on the screen too
         screen_shot("expanded");
         QTRY_COMPARE_WITH_TIMEOUT(snippet_named("Greeting")["uses"].toInt(), 1, PATIENCE_MS);
     }
