@@ -5,6 +5,10 @@
 // setting the clipboard) as long as they really took, which the program's debug log gives
 // ("paused"). Goal for "+sig": under 2 ms, the same at every library size. Beside it: the pauses,
 // and how long the host window took to count the use (use_report_ms), which is part of the work.
+//
+// The benchmark never sleeps while it waits: QTest::qWaitFor sleeps up to 10 ms between its
+// looks, and a Ctrl+V arriving meanwhile would be stamped that much late. Its waits let the event
+// loop block until something arrives (a key from the X server, a line of the program's log).
 
 #include "large_library.h"
 #include "private_display_benchmarks.h"
@@ -15,8 +19,10 @@
 #include <benchmark/benchmark.h>
 #include <glyphrun/codec.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -46,6 +53,23 @@ class Stopped : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Waits until condition holds or the time-out passes, with the event loop asleep between events:
+// the condition is looked at each time the loop has handled what arrived and is about to block.
+template <typename Condition>
+bool wait_until(Condition condition, int timeout_ms)
+{
+    if (condition())
+        return true;
+    QEventLoop loop;
+    QTimer::singleShot(timeout_ms, &loop, &QEventLoop::quit);
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+        if (condition())
+            loop.quit();
+    });
+    loop.exec();
+    return condition();
+}
 
 QByteArray library_of(int snippets)
 {
@@ -98,7 +122,7 @@ public:
         // time the building too.
         const QByteArray commands_ready = "commands ready: " + QByteArray::number(snippets);
         const bool commands =
-            output.contains("listening") && QTest::qWaitFor([&] { return log_.contains(commands_ready); }, 300000);
+            output.contains("listening") && wait_until([&] { return log_.contains(commands_ready); }, 300000);
         keys_ = XOpenDisplay(nullptr);
         target_.setGeometry(50, 50, 600, 300);
         target_.show();
@@ -132,18 +156,18 @@ public:
         target_.clear();
         target_.raise();
         target_.activateWindow();
-        if (!QTest::qWaitFor([this] { return target_.hasFocus() && target_.isActiveWindow(); }, 30000))
+        if (!wait_until([this] { return target_.hasFocus() && target_.isActiveWindow(); }, 30000))
             return -1;
         tap(XK_Escape);
         for (KeySym key : {KeySym(XK_KP_Add), KeySym(XK_s), KeySym(XK_i), KeySym(XK_g)})
             tap(key);
-        if (!QTest::qWaitFor([this] { return target_.toPlainText() == "+sig"; }, 30000))
+        if (!wait_until([this] { return target_.toPlainText() == "+sig"; }, 30000))
             return -1;
         log_.clear();
         target_.pasted = {};
         const Clock::time_point space = Clock::now();
         tap(XK_space);
-        if (!QTest::qWaitFor([this] { return target_.toPlainText() == SIGNATURE && paused_lines() == 2; }, 60000))
+        if (!wait_until([this] { return target_.toPlainText() == SIGNATURE && paused_lines() == 2; }, 60000))
             return -1;
         paused_seconds = logged_microseconds(QStringLiteral("paused")) / 1e6;
         report_seconds = logged_microseconds(QStringLiteral("counted the use in")) / 1e6;
