@@ -1,6 +1,7 @@
 #include "hotkeys/host_calls.h"
 
 #include "logging.h"
+#include "stopwatch.h"
 
 #include <QThread>
 
@@ -95,15 +96,12 @@ struct HostCalls::Pastes {
         const auto done = [this] { return cancelled || read >= put; };
         if (done())
             return;
-        const auto start = std::chrono::steady_clock::now();
+        const Stopwatch waiting;
         if (!read_changed.wait_until(lock, put_at + patience, done)) {
             qCDebug(lc_hotkeys) << "the last snippet was not pasted in time; the next one replaces it";
             return;
         }
-        qCDebug(lc_hotkeys)
-            << "waited"
-            << std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count()
-            << "us for the last snippet to be pasted";
+        qCDebug(lc_hotkeys) << "waited" << waiting.microseconds() << "us for the last snippet to be pasted";
     }
 };
 
