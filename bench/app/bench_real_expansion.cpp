@@ -8,9 +8,9 @@
 //
 // Beside it, where the time goes, from the steps the program's debug log times (in ms): finding
 // the command and holding the keyboard (hold), the Backspaces beyond their pauses (backspaces),
-// counting the use in the host window (use_report), probing the window in front and preparing
-// the snippet (probe), setting the clipboard on the host window's thread (clipboard), sending
-// Ctrl+V (ctrl_v). What is left (outside) is the road of the Space to the program's listener and
+// waiting for the host window's count of the use (use_report), probing the window in front and
+// preparing the snippet (probe), setting the clipboard on the host window's thread (clipboard),
+// sending Ctrl+V (ctrl_v). What is left (outside) is the road of the Space to the program's listener and
 // of the Ctrl+V to the window, through the X server; x_key is one key's road from XTest to the
 // window, for comparison.
 //
@@ -94,9 +94,9 @@ struct TimedStep {
 };
 
 constexpr TimedStep TIMED_STEPS[] = {
-    {"hold_ms", "held the keyboard in"},      {"backspaces_ms", "sent the Backspaces in"},
-    {"use_report_ms", "counted the use in"},  {"probe_ms", "prepared the snippet in"},
-    {"clipboard_ms", "set the clipboard in"}, {"ctrl_v_ms", "sent Ctrl+V in"},
+    {"hold_ms", "held the keyboard in"},        {"backspaces_ms", "sent the Backspaces in"},
+    {"use_report_ms", "waited for its answer"}, {"probe_ms", "prepared the snippet in"},
+    {"clipboard_ms", "set the clipboard in"},   {"ctrl_v_ms", "sent Ctrl+V in"},
 };
 
 // The time of one expansion, in seconds.

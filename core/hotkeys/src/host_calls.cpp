@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <utility>
 
 namespace hotkeys {
 
@@ -153,9 +154,9 @@ bool HostCalls::registered() const
     return !owner_.isNull();
 }
 
-bool HostCalls::increment_snippet_usage(const QString &trigger)
+HostAnswer HostCalls::increment_snippet_usage(const QString &trigger)
 {
-    return call([trigger](ListenerHost &host) {
+    return post([trigger](ListenerHost &host) {
         host.increment_snippet_usage(trigger);
         return true;
     });
@@ -167,7 +168,7 @@ bool HostCalls::set_clipboard_rich(const QString &html, const QString &text)
     const std::uint64_t put = pastes_->begin_put();
     const auto pasted = [pastes = pastes_, put] { pastes->note_read(put); };
     const bool set =
-        call([html, text, pasted](ListenerHost &host) { return host.set_clipboard_rich(html, text, pasted); });
+        post([html, text, pasted](ListenerHost &host) { return host.set_clipboard_rich(html, text, pasted); }).wait();
     if (!set)
         pastes_->forget(put);
     return set;
@@ -183,7 +184,7 @@ void HostCalls::wait_for_paste()
     pastes_->wait(paste_patience_);
 }
 
-bool HostCalls::call(Call call)
+HostAnswer HostCalls::post(Call call)
 {
     auto pending = std::make_shared<PendingCall>();
     QPointer<QObject> owner;
@@ -191,14 +192,14 @@ bool HostCalls::call(Call call)
     {
         std::lock_guard lock(mutex_);
         if (cancelled_ || owner_.isNull())
-            return false;
+            return HostAnswer(false);
         owner = owner_;
         host = host_;
         std::erase_if(pending_, [](const auto &weak) { return weak.expired(); });
         pending_.push_back(pending);
     }
     if (owner->thread() == QThread::currentThread())
-        return run_now(owner, host, call);
+        return HostAnswer(run_now(owner, host, call));
 
     auto guard = std::make_shared<FinishOnDrop>(pending);
     const bool posted = QMetaObject::invokeMethod(
@@ -210,8 +211,15 @@ bool HostCalls::call(Call call)
         Qt::QueuedConnection);
     guard.reset();
     if (!posted)
-        return false;
-    return pending->wait(answer_patience_);
+        return HostAnswer(false);
+    return HostAnswer(std::move(pending), answer_patience_);
+}
+
+bool HostAnswer::wait()
+{
+    if (pending_)
+        answer_ = std::exchange(pending_, nullptr)->wait(patience_);
+    return answer_;
 }
 
 void HostCalls::cancel_waits()

@@ -10,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -286,13 +287,18 @@ void Listener::match(const std::u32string &typed, const QString &trigger, const 
     const Stopwatch erasing;
     clear_typed(typed.size() + 1 + past_characters, pauses);
     const long long sending = erasing.microseconds() - pauses.microseconds();
+    // The window counts the use during the pause before the insertion, not on its way.
+    std::optional<HostAnswer> use;
+    if (host_.registered())
+        use = host_.increment_snippet_usage(trigger);
     pauses.sleep(200ms);
     qCDebug(lc_hotkeys) << "erased the command: sent the Backspaces in" << sending << "us, paused"
                         << pauses.microseconds() << "us";
-    if (host_.registered()) {
-        const Stopwatch asked;
-        if (host_.increment_snippet_usage(trigger))
-            qCDebug(lc_hotkeys) << "the host window counted the use in" << asked.microseconds() << "us";
+    if (use) {
+        const Stopwatch waiting;
+        if (use->wait())
+            qCDebug(lc_hotkeys) << "the host window counted the use; waited for its answer" << waiting.microseconds()
+                                << "us";
         else
             qCWarning(lc_hotkeys) << "the use of a snippet was not counted: the host window did not answer";
     }
