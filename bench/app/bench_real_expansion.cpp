@@ -10,9 +10,12 @@
 // the command and holding the keyboard (hold), the Backspaces beyond their pauses (backspaces),
 // waiting for the host window's count of the use (use_report), probing the window in front and
 // preparing the snippet (probe), setting the clipboard on the host window's thread (clipboard),
-// sending Ctrl+V (ctrl_v). What is left (outside) is the road of the Space to the program's listener and
-// of the Ctrl+V to the window, through the X server; x_key is one key's road from XTest to the
-// window, for comparison.
+// sending Ctrl+V (ctrl_v). What is left (outside) is the road of the Space to the program's
+// listener and of the Ctrl+V to the window, through the X server; it comes out below zero when
+// the window had the Ctrl+V before the program's thread, kept off the processor, could note that
+// it was sent. For comparison, x_key is one key's road from XTest to the window, and
+// x_round_trip one round trip to the X server, of which the program's steps make about 17 (the
+// hold 4, each Backspace and the Ctrl+V one, the probe 6, the clipboard one).
 //
 // The benchmark never sleeps while it waits: QTest::qWaitFor sleeps up to 10 ms between its
 // looks, and a Ctrl+V arriving meanwhile would be stamped that much late. Its waits let the event
@@ -105,6 +108,7 @@ struct Expansion {
     double paused = 0;
     double steps[std::size(TIMED_STEPS)] = {};
     double x_key = 0;
+    double x_round_trip = 0;
 };
 
 // The window the snippet goes into; notes when a key, and when Ctrl+V, reaches it.
@@ -201,6 +205,9 @@ public:
         if (!wait_until([&] { return target_.toPlainText() == snippet.command; }, 30000))
             return false;
         expansion.x_key = seconds(target_.pressed - key_sent);
+        const Clock::time_point asked = Clock::now();
+        XSync(keys_, False);
+        expansion.x_round_trip = seconds(Clock::now() - asked);
         log_.clear();
         target_.pasted = {};
         const Clock::time_point space = Clock::now();
@@ -284,6 +291,7 @@ void real_expansion(benchmark::State &state, const ExpansionSnippet &snippet)
     }
     state.counters["outside_ms"] = outside * 1000;
     state.counters["x_key_ms"] = expansion.x_key * 1000;
+    state.counters["x_round_trip_ms"] = expansion.x_round_trip * 1000;
     state.counters["paused_ms"] = expansion.paused * 1000;
 }
 
