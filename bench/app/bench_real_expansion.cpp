@@ -14,8 +14,8 @@
 // listener and of the Ctrl+V to the window, through the X server; it comes out below zero when
 // the window had the Ctrl+V before the program's thread, kept off the processor, could note that
 // it was sent. For comparison, x_key is one key's road from XTest to the window, and
-// x_round_trip one round trip to the X server, of which the program's steps make about 17 (the
-// hold 4, each Backspace and the Ctrl+V one, the probe 6, the clipboard one).
+// x_round_trip one round trip to the X server, of which the program's steps make about 15 (the
+// hold 4, each Backspace and the Ctrl+V one, the probe 4, the clipboard one).
 //
 // The benchmark never sleeps while it waits: QTest::qWaitFor sleeps up to 10 ms between its
 // looks, and a Ctrl+V arriving meanwhile would be stamped that much late. Its waits let the event
