@@ -16,9 +16,12 @@
 #include <hotkeys/inserter.h>
 #include <hotkeys/listener.h>
 
+#include <QClipboard>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMimeData>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -132,6 +135,10 @@ struct Program {
         });
         gui_loop.exec();
         typing.join();
+        // The window in front pastes: the snippet is read, and the next expansion need not wait
+        // for it to be (the clipboard keeps an unread snippet for the paste patience, 2 s).
+        if (const QMimeData *pasted = QGuiApplication::clipboard()->mimeData())
+            pasted->html();
         return std::chrono::duration<double>(keyboard.pasted - space).count();
     }
 };
