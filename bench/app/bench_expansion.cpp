@@ -5,20 +5,23 @@
 // only notes the pauses. Repeated expansions and the first one of a command are measured apart,
 // since the first builds what the later ones reuse; so are a small library and one of 100,000
 // formatted snippets, where the work must stay the same.
+#include "expansion_snippets.h"
 #include "large_library.h"
 #include "office_roads.h"
 #include "snippet_host.h"
 #include "snippet_library.h"
 
 #include <benchmark/benchmark.h>
-#include <glyphrun/codec.h>
 #include <hotkeys/host_calls.h>
 #include <hotkeys/inserter.h>
 #include <hotkeys/listener.h>
 
+#include <QClipboard>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMimeData>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -76,37 +79,6 @@ public:
     void sleep(std::chrono::milliseconds) override {}
 };
 
-QJsonObject snippet(const QString &command, const QString &encoded, const QJsonArray &fonts = {},
-                    const QJsonArray &sizes = {}, const QJsonArray &links = {})
-{
-    return {{"name", command},         {"group", "Bench"},          {"command", command},
-            {"encoded_text", encoded}, {"font_runs", fonts},        {"size_runs", sizes},
-            {"link_runs", links},      {"para_runs", QJsonArray()}, {"uses", 0}};
-}
-
-// 2,000 lines of about 70 characters: bold, italic and underlined stretches, a font and a size
-// on every tenth line, a link on every twentieth.
-QJsonObject long_snippet()
-{
-    QString plain;
-    QList<glyphrun::StyleRun> styles;
-    QJsonArray fonts;
-    QJsonArray sizes;
-    QJsonArray links;
-    for (int line = 0; line < 2000; ++line) {
-        const int start = int(plain.size());
-        plain += QString("Line %1 of the long snippet, with some words to format here.\n").arg(line, 4, 10, QChar('0'));
-        styles.append({start, start + 4, line % 2 == 0, line % 3 == 0, line % 5 == 0});
-        if (line % 10 == 0) {
-            fonts.append(QJsonArray{start, start + 20, "Georgia"});
-            sizes.append(QJsonArray{start, start + 20, 14});
-        }
-        if (line % 20 == 0)
-            links.append(QJsonArray{start + 5, start + 9, "https://example.com/"});
-    }
-    return snippet("+long", glyphrun::encode_runs(plain, styles), fonts, sizes, links);
-}
-
 struct Program {
     QTemporaryDir folder;
     std::unique_ptr<app::SnippetLibrary> library;
@@ -129,10 +101,7 @@ struct Program {
     // The signature and the long snippet among more formatted snippets, library_size in all.
     explicit Program(int library_size)
     {
-        const QString signature = "Best regards,\nJane Doe";
-        QJsonArray snippets{
-            snippet("+sig", glyphrun::encode_runs(signature, {{14, int(signature.size()), true, false, false}})),
-            long_snippet()};
+        QJsonArray snippets{signature_snippet().record, long_formatted_snippet().record};
         for (int i = 0; snippets.size() < library_size; ++i)
             snippets.append(formatted_snippet(i));
         const QString path = folder.filePath("library.json");
@@ -166,6 +135,10 @@ struct Program {
         });
         gui_loop.exec();
         typing.join();
+        // The window in front pastes: the snippet is read, and the next expansion need not wait
+        // for it to be (the clipboard keeps an unread snippet for the paste patience, 2 s).
+        if (const QMimeData *pasted = QGuiApplication::clipboard()->mimeData())
+            pasted->html();
         return std::chrono::duration<double>(keyboard.pasted - space).count();
     }
 };
@@ -196,7 +169,9 @@ BENCHMARK_CAPTURE(stand_in_expansion, sig, QString("+sig"))->UseManualTime()->Un
 BENCHMARK_CAPTURE(stand_in_expansion, sig_among_100000, QString("+sig"), LARGE_LIBRARY)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(stand_in_expansion, formatted_2000_lines, QString("+long"))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(stand_in_expansion, formatted_2000_lines, QString("+long"))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(stand_in_first_expansion, sig, QString("+sig"))->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(stand_in_first_expansion, formatted_2000_lines, QString("+long"))
     ->UseManualTime()

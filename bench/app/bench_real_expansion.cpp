@@ -3,9 +3,25 @@
 // command typed with XTest. Each expansion is timed from the Space to the Ctrl+V reaching the
 // window, less the prescribed pauses (the Backspaces', 0.2 s before the insertion, 0.1 s after
 // setting the clipboard) as long as they really took, which the program's debug log gives
-// ("paused"). Goal for "+sig": under 2 ms, the same at every library size. Beside it: the pauses,
-// and how long the host window took to count the use (use_report_ms), which is part of the work.
+// ("paused"). Goals: under 2 ms for "+sig", under 10 ms for the 2,000 formatted lines of "+long",
+// each the same at every library size. What the window does with the paste is its own affair.
+//
+// Beside it, where the time goes, from the steps the program's debug log times (in ms): finding
+// the command and holding the keyboard (hold), the Backspaces beyond their pauses (backspaces),
+// waiting for the host window's count of the use (use_report), probing the window in front and
+// preparing the snippet (probe), setting the clipboard on the host window's thread (clipboard),
+// sending Ctrl+V (ctrl_v). What is left (outside) is the road of the Space to the program's
+// listener and of the Ctrl+V to the window, through the X server; it comes out below zero when
+// the window had the Ctrl+V before the program's thread, kept off the processor, could note that
+// it was sent. For comparison, x_key is one key's road from XTest to the window, and
+// x_round_trip one round trip to the X server, of which the program's steps make about 15 (the
+// hold 4, each Backspace and the Ctrl+V one, the probe 4, the clipboard one).
+//
+// The benchmark never sleeps while it waits: QTest::qWaitFor sleeps up to 10 ms between its
+// looks, and a Ctrl+V arriving meanwhile would be stamped that much late. Its waits let the event
+// loop block until something arrives (a key from the X server, a line of the program's log).
 
+#include "expansion_snippets.h"
 #include "large_library.h"
 #include "private_display_benchmarks.h"
 
@@ -13,10 +29,11 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <benchmark/benchmark.h>
-#include <glyphrun/codec.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,18 +44,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-const QString SIGNATURE = QStringLiteral("Best regards,\nJane Doe");
 
 // Ends the whole run with a message: Google Benchmark 1.7 cannot compute the statistics of
 // repetitions when one of them was skipped with an error.
@@ -47,31 +64,74 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Waits until condition holds or the time-out passes, with the event loop asleep between events:
+// the condition is looked at each time the loop has handled what arrived and is about to block.
+template <typename Condition>
+bool wait_until(Condition condition, int timeout_ms)
+{
+    if (condition())
+        return true;
+    QEventLoop loop;
+    QTimer::singleShot(timeout_ms, &loop, &QEventLoop::quit);
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+        if (condition())
+            loop.quit();
+    });
+    loop.exec();
+    return condition();
+}
+
+// The two commands typed and as many formatted snippets as make the library's size.
 QByteArray library_of(int snippets)
 {
-    QJsonObject signature = formatted_snippet(0);
-    signature["name"] = "Signature";
-    signature["command"] = "+sig";
-    signature["encoded_text"] = glyphrun::encode_runs(SIGNATURE, {{14, int(SIGNATURE.size()), true, false, false}});
-    QJsonArray all{signature};
-    for (int i = 1; i < snippets; ++i)
+    QJsonArray all{signature_snippet().record, long_formatted_snippet().record};
+    for (int i = 0; all.size() < snippets; ++i)
         all.append(formatted_snippet(i));
     return QJsonDocument(QJsonObject{{"snippets", all}}).toJson(QJsonDocument::Compact);
 }
 
-// The window the snippet goes into; notes when Ctrl+V reaches it.
+// The steps of an expansion the program's debug log times, by the counter that reports them.
+struct TimedStep {
+    const char *counter;
+    const char *logged; // the words before "<microseconds> us"
+};
+
+constexpr TimedStep TIMED_STEPS[] = {
+    {"hold_ms", "held the keyboard in"},        {"backspaces_ms", "sent the Backspaces in"},
+    {"use_report_ms", "waited for its answer"}, {"probe_ms", "prepared the snippet in"},
+    {"clipboard_ms", "set the clipboard in"},   {"ctrl_v_ms", "sent Ctrl+V in"},
+};
+
+// The time of one expansion, in seconds.
+struct Expansion {
+    double own = 0;
+    double paused = 0;
+    double steps[std::size(TIMED_STEPS)] = {};
+    double x_key = 0;
+    double x_round_trip = 0;
+};
+
+// The window the snippet goes into; notes when a key, and when Ctrl+V, reaches it.
 class Target : public QTextEdit {
 public:
+    Clock::time_point pressed;
     Clock::time_point pasted;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
+        pressed = Clock::now();
         if (event->key() == Qt::Key_V && event->modifiers() & Qt::ControlModifier)
-            pasted = Clock::now();
+            pasted = pressed;
         QTextEdit::keyPressEvent(event);
     }
 };
+
+// The key that types a character of a command.
+KeySym keysym_of(QChar c)
+{
+    return c == u'+' ? KeySym(XK_KP_Add) : KeySym(c.toLatin1());
+}
 
 // The real program with a library of the given size, and a window to type into.
 class RealRoad {
@@ -98,7 +158,7 @@ public:
         // time the building too.
         const QByteArray commands_ready = "commands ready: " + QByteArray::number(snippets);
         const bool commands =
-            output.contains("listening") && QTest::qWaitFor([&] { return log_.contains(commands_ready); }, 300000);
+            output.contains("listening") && wait_until([&] { return log_.contains(commands_ready); }, 300000);
         keys_ = XOpenDisplay(nullptr);
         target_.setGeometry(50, 50, 600, 300);
         target_.show();
@@ -115,42 +175,56 @@ public:
 
     bool ready() const { return ready_; }
 
-    // What went wrong, with what the window holds and the end of the program's log.
+    // What went wrong, with the start of what the window holds and the end of the program's log.
     [[noreturn]] void stop(const char *what)
     {
         const QList<QByteArray> lines = log_.trimmed().split('\n');
         const QByteArray tail = lines.mid(std::max<qsizetype>(0, lines.size() - 20)).join('\n');
         throw Stopped(QStringLiteral("%1; the window holds \"%2\"; the program's log ends:\n%3")
-                          .arg(QString::fromUtf8(what), target_.toPlainText(), QString::fromUtf8(tail))
+                          .arg(QString::fromUtf8(what), target_.toPlainText().left(200), QString::fromUtf8(tail))
                           .toStdString());
     }
 
-    // One expansion of "+sig": seconds of own work, and the pauses it took and the use report, or
-    // a negative time when it did not expand.
-    double expand(double &paused_seconds, double &report_seconds)
+    // One expansion of the snippet's command; false when it did not expand.
+    bool expand(const ExpansionSnippet &snippet, Expansion &expansion)
     {
         target_.clear();
         target_.raise();
         target_.activateWindow();
-        if (!QTest::qWaitFor([this] { return target_.hasFocus() && target_.isActiveWindow(); }, 30000))
-            return -1;
+        if (!wait_until([this] { return target_.hasFocus() && target_.isActiveWindow(); }, 30000))
+            return false;
         tap(XK_Escape);
-        for (KeySym key : {KeySym(XK_KP_Add), KeySym(XK_s), KeySym(XK_i), KeySym(XK_g)})
-            tap(key);
-        if (!QTest::qWaitFor([this] { return target_.toPlainText() == "+sig"; }, 30000))
-            return -1;
+        // The command's last key alone, to time one key's road to the window.
+        const QString first_keys = snippet.command.chopped(1);
+        for (QChar c : first_keys)
+            tap(keysym_of(c));
+        if (!wait_until([&] { return target_.toPlainText() == first_keys; }, 30000))
+            return false;
+        const Clock::time_point key_sent = Clock::now();
+        tap(keysym_of(snippet.command.back()));
+        if (!wait_until([&] { return target_.toPlainText() == snippet.command; }, 30000))
+            return false;
+        expansion.x_key = seconds(target_.pressed - key_sent);
+        const Clock::time_point asked = Clock::now();
+        XSync(keys_, False);
+        expansion.x_round_trip = seconds(Clock::now() - asked);
         log_.clear();
         target_.pasted = {};
         const Clock::time_point space = Clock::now();
         tap(XK_space);
-        if (!QTest::qWaitFor([this] { return target_.toPlainText() == SIGNATURE && paused_lines() == 2; }, 60000))
-            return -1;
-        paused_seconds = logged_microseconds(QStringLiteral("paused")) / 1e6;
-        report_seconds = logged_microseconds(QStringLiteral("counted the use in")) / 1e6;
-        return std::chrono::duration<double>(target_.pasted - space).count() - paused_seconds;
+        const QString pasted = snippet.plain.trimmed();
+        if (!wait_until([&] { return logged_every_step() && target_.toPlainText().trimmed() == pasted; }, 60000))
+            return false;
+        expansion.paused = logged_microseconds(QStringLiteral("paused")) / 1e6;
+        for (std::size_t i = 0; i < std::size(TIMED_STEPS); ++i)
+            expansion.steps[i] = logged_microseconds(QString::fromLatin1(TIMED_STEPS[i].logged)) / 1e6;
+        expansion.own = seconds(target_.pasted - space) - expansion.paused;
+        return true;
     }
 
 private:
+    static double seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+
     void tap(KeySym keysym)
     {
         const KeyCode code = XKeysymToKeycode(keys_, keysym);
@@ -159,12 +233,13 @@ private:
         XFlush(keys_);
     }
 
-    int paused_lines() { return int(log_.count("paused")); }
+    // The Ctrl+V reaches the window before the program logs it sent it.
+    bool logged_every_step() const { return log_.count("paused") == 2 && log_.contains("sent Ctrl+V in"); }
 
     // The microseconds of every log line of the pattern since the command was typed.
     double logged_microseconds(const QString &pattern)
     {
-        const QRegularExpression line(pattern + QStringLiteral(" (\\d+) us"));
+        const QRegularExpression line(QRegularExpression::escape(pattern) + QStringLiteral(" (\\d+) us"));
         double total = 0;
         for (auto it = line.globalMatch(QString::fromUtf8(log_)); it.hasNext();)
             total += it.next().captured(1).toDouble();
@@ -192,7 +267,7 @@ Running &running()
     return program;
 }
 
-void real_expansion(benchmark::State &state)
+void real_expansion(benchmark::State &state, const ExpansionSnippet &snippet)
 {
     Running &program = running();
     if (program.snippets != state.range(0)) {
@@ -203,16 +278,21 @@ void real_expansion(benchmark::State &state)
     RealRoad &road = *program.road;
     if (!road.ready())
         road.stop("the program did not start, or did not report its commands ready");
-    double paused = 0;
-    double report = 0;
+    Expansion expansion;
     for (auto _ : state) {
-        const double own = road.expand(paused, report);
-        if (own < 0)
+        if (!road.expand(snippet, expansion))
             road.stop("the command did not expand");
-        state.SetIterationTime(own);
+        state.SetIterationTime(expansion.own);
     }
-    state.counters["paused_ms"] = paused * 1000;
-    state.counters["use_report_ms"] = report * 1000;
+    double outside = expansion.own;
+    for (std::size_t i = 0; i < std::size(TIMED_STEPS); ++i) {
+        state.counters[TIMED_STEPS[i].counter] = expansion.steps[i] * 1000;
+        outside -= expansion.steps[i];
+    }
+    state.counters["outside_ms"] = outside * 1000;
+    state.counters["x_key_ms"] = expansion.x_key * 1000;
+    state.counters["x_round_trip_ms"] = expansion.x_round_trip * 1000;
+    state.counters["paused_ms"] = expansion.paused * 1000;
 }
 
 double smallest(const std::vector<double> &values)
@@ -220,16 +300,22 @@ double smallest(const std::vector<double> &values)
     return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
 }
 
-BENCHMARK(real_expansion)
+void repeated(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(15)
+        ->ComputeStatistics("min", smallest)
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(real_expansion, sig, signature_snippet())->Arg(10)->Arg(10000)->Arg(100000)->Apply(repeated);
+// The 2,000 lines: 10,000 snippets add nothing to what the two sizes show.
+BENCHMARK_CAPTURE(real_expansion, formatted_2000_lines, long_formatted_snippet())
     ->Arg(10)
-    ->Arg(10000)
     ->Arg(100000)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(15)
-    ->ComputeStatistics("min", smallest)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(repeated);
 
 } // namespace
 

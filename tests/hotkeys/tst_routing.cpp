@@ -467,7 +467,7 @@ private slots:
         hotkeys::HostCalls calls(std::chrono::milliseconds(200));
         calls.set(&window);
         std::atomic<int> counted{-1};
-        std::thread listener_thread([&] { counted = calls.increment_snippet_usage("+sig"); });
+        std::thread listener_thread([&] { counted = calls.increment_snippet_usage("+sig").wait(); });
         listener_thread.join();
         QCOMPARE(counted.load(), 0);
         QCoreApplication::processEvents();

@@ -1,6 +1,7 @@
 #include "hotkeys/host_calls.h"
 
 #include "logging.h"
+#include "stopwatch.h"
 
 #include <QThread>
 
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <utility>
 
 namespace hotkeys {
 
@@ -95,15 +97,12 @@ struct HostCalls::Pastes {
         const auto done = [this] { return cancelled || read >= put; };
         if (done())
             return;
-        const auto start = std::chrono::steady_clock::now();
+        const Stopwatch waiting;
         if (!read_changed.wait_until(lock, put_at + patience, done)) {
             qCDebug(lc_hotkeys) << "the last snippet was not pasted in time; the next one replaces it";
             return;
         }
-        qCDebug(lc_hotkeys)
-            << "waited"
-            << std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count()
-            << "us for the last snippet to be pasted";
+        qCDebug(lc_hotkeys) << "waited" << waiting.microseconds() << "us for the last snippet to be pasted";
     }
 };
 
@@ -155,9 +154,9 @@ bool HostCalls::registered() const
     return !owner_.isNull();
 }
 
-bool HostCalls::increment_snippet_usage(const QString &trigger)
+HostAnswer HostCalls::increment_snippet_usage(const QString &trigger)
 {
-    return call([trigger](ListenerHost &host) {
+    return post([trigger](ListenerHost &host) {
         host.increment_snippet_usage(trigger);
         return true;
     });
@@ -169,7 +168,7 @@ bool HostCalls::set_clipboard_rich(const QString &html, const QString &text)
     const std::uint64_t put = pastes_->begin_put();
     const auto pasted = [pastes = pastes_, put] { pastes->note_read(put); };
     const bool set =
-        call([html, text, pasted](ListenerHost &host) { return host.set_clipboard_rich(html, text, pasted); });
+        post([html, text, pasted](ListenerHost &host) { return host.set_clipboard_rich(html, text, pasted); }).wait();
     if (!set)
         pastes_->forget(put);
     return set;
@@ -185,7 +184,7 @@ void HostCalls::wait_for_paste()
     pastes_->wait(paste_patience_);
 }
 
-bool HostCalls::call(Call call)
+HostAnswer HostCalls::post(Call call)
 {
     auto pending = std::make_shared<PendingCall>();
     QPointer<QObject> owner;
@@ -193,14 +192,14 @@ bool HostCalls::call(Call call)
     {
         std::lock_guard lock(mutex_);
         if (cancelled_ || owner_.isNull())
-            return false;
+            return HostAnswer(false);
         owner = owner_;
         host = host_;
         std::erase_if(pending_, [](const auto &weak) { return weak.expired(); });
         pending_.push_back(pending);
     }
     if (owner->thread() == QThread::currentThread())
-        return run_now(owner, host, call);
+        return HostAnswer(run_now(owner, host, call));
 
     auto guard = std::make_shared<FinishOnDrop>(pending);
     const bool posted = QMetaObject::invokeMethod(
@@ -212,8 +211,15 @@ bool HostCalls::call(Call call)
         Qt::QueuedConnection);
     guard.reset();
     if (!posted)
-        return false;
-    return pending->wait(answer_patience_);
+        return HostAnswer(false);
+    return HostAnswer(std::move(pending), answer_patience_);
+}
+
+bool HostAnswer::wait()
+{
+    if (pending_)
+        answer_ = std::exchange(pending_, nullptr)->wait(patience_);
+    return answer_;
 }
 
 void HostCalls::cancel_waits()

@@ -5,6 +5,7 @@
 #include "office_roads.h"
 #include "pauses.h"
 #include "recent_results.h"
+#include "stopwatch.h"
 
 #include <glyphrun/line_breaks.h>
 
@@ -123,6 +124,7 @@ QString Inserter::focused_class(platform::WindowHandle window)
 
 void Inserter::type_text(const glyphrun::SnippetBody &source)
 {
+    const Stopwatch probing;
     const platform::WindowHandle foreground = windows_.foreground();
     QString window_class;
     QString title;
@@ -147,6 +149,7 @@ void Inserter::type_text(const glyphrun::SnippetBody &source)
     }
     const QString process =
         foreground ? process_name_from_image(from_utf8(windows_.process_image(foreground))) : QString();
+    qCDebug(lc_hotkeys) << "probed the window in front and prepared the snippet in" << probing.microseconds() << "us";
     clipboard_rich_paste(body, clipboard_options_for(window_class, title, process));
 }
 
@@ -165,15 +168,17 @@ void Inserter::word_road(const glyphrun::SnippetBody &source, platform::WindowHa
 
 bool Inserter::set_rich_clipboard(const glyphrun::SnippetBody &protected_body, const ClipboardOptions &options)
 {
-    const ClipboardFlavours flavours = prepared_->flavours.get(
-        {protected_body, options}, [&] { return clipboard_flavours(protected_body, options); });
+    const Stopwatch setting;
+    const ClipboardFlavours flavours =
+        prepared_->flavours.get({protected_body, options}, [&] { return clipboard_flavours(protected_body, options); });
     if (!host_.set_clipboard_rich(flavours.html, flavours.text)) {
         qCWarning(lc_hotkeys) << "the host window did not set the clipboard: nothing is pasted";
         return false;
     }
+    const long long set = setting.microseconds();
     Pauses pause(clock_);
     pause.sleep(100ms);
-    qCDebug(lc_hotkeys) << "set the clipboard; paused" << pause.microseconds() << "us";
+    qCDebug(lc_hotkeys) << "set the clipboard in" << set << "us, paused" << pause.microseconds() << "us";
     return true;
 }
 
@@ -186,8 +191,11 @@ bool Inserter::clipboard_rich_paste(const glyphrun::SnippetBody &protected_body,
     // Without a fresh clipboard, Ctrl+V would paste whatever the user copied last.
     if (!set_rich_clipboard(protected_body, options))
         return false;
-    if (keyboard_.send("ctrl+v"))
+    const Stopwatch sending;
+    if (keyboard_.send("ctrl+v")) {
+        qCDebug(lc_hotkeys) << "sent Ctrl+V in" << sending.microseconds() << "us";
         return true;
+    }
     qCWarning(lc_hotkeys) << "Ctrl+V could not be sent: the snippet is on the clipboard only";
     return false;
 }

@@ -3,12 +3,14 @@
 #include "hotkeys/host_calls.h"
 #include "logging.h"
 #include "pauses.h"
+#include "stopwatch.h"
 
 #include <QString>
 
 #include <array>
 #include <chrono>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -210,6 +212,7 @@ void Listener::process(const platform::KeyEvent &event)
         // the empty table that stands in while they are built.
         if (!wait_for_commands())
             return;
+        const Stopwatch matching;
         std::shared_ptr<const CommandTable> table;
         std::u32string typed;
         {
@@ -232,6 +235,7 @@ void Listener::process(const platform::KeyEvent &event)
             typed_.clear();
             return;
         }
+        qCDebug(lc_hotkeys) << "found the command and held the keyboard in" << matching.microseconds() << "us";
         match(typed, trigger, hit.value());
         return;
     }
@@ -280,16 +284,20 @@ void Listener::match(const std::u32string &typed, const QString &trigger, const 
 
     // One stroke per code point the user typed (lower-casing can lengthen the trigger), plus the space.
     Pauses pauses(clock_);
+    const Stopwatch erasing;
     clear_typed(typed.size() + 1 + past_characters, pauses);
+    const long long sending = erasing.microseconds() - pauses.microseconds();
+    // The window counts the use during the pause before the insertion, not on its way.
+    std::optional<HostAnswer> use;
+    if (host_.registered())
+        use = host_.increment_snippet_usage(trigger);
     pauses.sleep(200ms);
-    qCDebug(lc_hotkeys) << "erased the command; paused" << pauses.microseconds() << "us";
-    if (host_.registered()) {
-        const auto asked = std::chrono::steady_clock::now();
-        if (host_.increment_snippet_usage(trigger))
-            qCDebug(lc_hotkeys) << "the host window counted the use in"
-                                << std::chrono::duration_cast<std::chrono::microseconds>(
-                                       std::chrono::steady_clock::now() - asked)
-                                       .count()
+    qCDebug(lc_hotkeys) << "erased the command: sent the Backspaces in" << sending << "us, paused"
+                        << pauses.microseconds() << "us";
+    if (use) {
+        const Stopwatch waiting;
+        if (use->wait())
+            qCDebug(lc_hotkeys) << "the host window counted the use; waited for its answer" << waiting.microseconds()
                                 << "us";
         else
             qCWarning(lc_hotkeys) << "the use of a snippet was not counted: the host window did not answer";

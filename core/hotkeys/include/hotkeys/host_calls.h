@@ -1,7 +1,7 @@
 #pragma once
 // The listener's calls into the registered host window: each runs on the window's own (GUI)
-// thread while the calling thread waits, for a few seconds at most, and every wait can be
-// cancelled so that stopping the listener from the GUI thread never deadlocks. A snippet stays on
+// thread while the calling thread waits for its answer, then or later, for a few seconds at most,
+// and every wait can be cancelled so that stopping the listener from the GUI thread never deadlocks. A snippet stays on
 // the clipboard until the program it was pasted into has read it.
 
 #include <hotkeys/hotkeys_export.h>
@@ -16,9 +16,12 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace hotkeys {
+
+class HostAnswer;
 
 // How long the listener waits for the window's thread: the user's keys are held meanwhile, so a
 // window that hangs must not hang the keyboard with it; a healthy one answers in milliseconds.
@@ -48,15 +51,16 @@ public:
     void set(QObject *thread_owner, ListenerHost *host);
     bool registered() const;
 
-    // The window's methods, run on its thread while the caller waits; called on that thread
-    // they run directly. Each is false without a window, when the window went away before the
-    // call ran, when the waits were cancelled, when the window's thread did not answer within
-    // the answer patience (the call is then given up), or when the method threw;
-    // set_clipboard_rich also when the window reports failure. set_clipboard_rich first waits
-    // until the snippet it put on the clipboard last has been read, or the paste patience since
-    // it was put has passed. Never call them from the window's thread with a queued wait pending
-    // there.
-    bool increment_snippet_usage(const QString &trigger);
+    // The window's methods, run on its thread; called on that thread they run directly.
+    // set_clipboard_rich waits for its answer; increment_snippet_usage returns at once, and its
+    // answer is waited for later, so the window counts while the listener pauses. An answer is
+    // false without a window, when the window went away before the call ran, when the waits were
+    // cancelled, when the window's thread did not answer within the answer patience (the call is
+    // then given up), or when the method threw; set_clipboard_rich also when the window reports
+    // failure. set_clipboard_rich first waits until the snippet it put on the clipboard last has
+    // been read, or the paste patience since it was put has passed. Never wait for them on the
+    // window's thread with a queued call pending there.
+    [[nodiscard]] HostAnswer increment_snippet_usage(const QString &trigger);
     bool set_clipboard_rich(const QString &html, const QString &text);
 
     // Makes every waiting and later call return false at once, so a stop never waits for the GUI
@@ -71,7 +75,8 @@ private:
     // A call that owns copies of its arguments, so that it stays valid after a cancelled wait.
     using Call = std::function<bool(ListenerHost &)>;
 
-    bool call(Call call);
+    // Posts the call to the window's thread, or runs it at once on that thread.
+    HostAnswer post(Call call);
     // Waits for the snippet on the clipboard to be read, unless on the window's own thread, which
     // would have to serve the read.
     void wait_for_paste();
@@ -85,6 +90,25 @@ private:
     ListenerHost *host_ = nullptr;
     bool cancelled_ = false;
     std::vector<std::weak_ptr<PendingCall>> pending_;
+};
+
+// The answer to a call on the window's thread.
+class HOTKEYS_EXPORT HostAnswer {
+public:
+    // Waits for the answer, within the answer patience from now; once only.
+    bool wait();
+
+private:
+    friend class HostCalls;
+    explicit HostAnswer(bool answer) : answer_(answer) {}
+    HostAnswer(std::shared_ptr<HostCalls::PendingCall> pending, std::chrono::milliseconds patience)
+        : pending_(std::move(pending)), patience_(patience)
+    {
+    }
+
+    std::shared_ptr<HostCalls::PendingCall> pending_; // none when the answer is known
+    std::chrono::milliseconds patience_{0};
+    bool answer_ = false;
 };
 
 } // namespace hotkeys
