@@ -1,13 +1,13 @@
 // The paste pipeline's roads and the pasted block writer: list numbering, separators, kept
 // formats, Word spacing, images and the caret.
-#include <QTest>
-#include <QTextBlock>
-
-#include "paste_fixture.h"
 #include "common/constants.h"
 #include "document/paragraph_spacing.h"
-#include "paste/paste_pipeline.h"
 #include "document/separators.h"
+#include "paste/paste_pipeline.h"
+#include "paste_fixture.h"
+
+#include <QTest>
+#include <QTextBlock>
 
 using namespace shellview;
 
@@ -44,31 +44,42 @@ private slots:
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("lines");
         QTest::newRow("one-item lists count on") << "<ol><li>a</li></ol><ol><li>b</li></ol><ol><li>c</li></ol>"
-                                                << "1. a|2. b|3. c";
+                                                 << "1. a|2. b|3. c";
         QTest::newRow("blank paragraph keeps the count") << "<ol><li>a</li></ol><p></p><ol><li>b</li></ol>"
-                                                        << "1. a|\u00A0|2. b";
+                                                         << "1. a|\u00A0|2. b";
         QTest::newRow("restart continues") << "<ol><li>a</li><li>b</li></ol><ol><li>c</li><li>d</li></ol>"
                                            << "1. a|2. b|3. c|4. d";
         QTest::newRow("start kept after a lower item") << "<ol><li>a</li><li>b</li></ol><ol start=\"5\"><li>c</li></ol>"
                                                        << "1. a|2. b|5. c";
-        QTest::newRow("start in a styled list") << "<ol start='3' style='margin:0'><li>a</li><li>b</li></ol>" << "3. a|4. b";
-        QTest::newRow("start below one") << "<ol start=\"0\"><li>a</li></ol>" << "1. a";
+        QTest::newRow("start in a styled list") << "<ol start='3' style='margin:0'><li>a</li><li>b</li></ol>"
+                                                << "3. a|4. b";
+        QTest::newRow("start below one") << "<ol start=\"0\"><li>a</li></ol>"
+                                         << "1. a";
         QTest::newRow("bullet breaks the count") << "<ol><li>a</li></ol><ul><li>x</li></ul><ol><li>b</li></ol>"
                                                  << "1. a|\u2022 x|1. b";
-        QTest::newRow("text breaks the count") << "<ol><li>a</li></ol><p>t</p><ol><li>b</li></ol>" << "1. a|t|1. b";
+        QTest::newRow("text breaks the count") << "<ol><li>a</li></ol><p>t</p><ol><li>b</li></ol>"
+                                               << "1. a|t|1. b";
         QTest::newRow("nested numbered") << "<ol><li>o1<ol><li>i1</li><li>i2</li></ol></li><li>o2</li></ol>"
                                          << "1. o1|2. i1|3. i2|4. o2";
-        QTest::newRow("roman in decimal") << "<ol style=\"list-style-type:lower-roman\"><li>a</li><li>b</li><li>c</li></ol>"
-                                          << "1. a|2. b|3. c";
-        QTest::newRow("squares are bullets") << "<ul style=\"list-style-type:square\"><li>a</li></ul>" << "\u2022 a";
-        QTest::newRow("empty item has no marker") << "<ul><li>a</li><li><img src=\"x.png\"></li><li>b</li></ul>" << "\u2022 a||\u2022 b";
-        QTest::newRow("hr between paragraphs") << "<p>a</p><hr><p>b</p>" << "a|---|b";
+        QTest::newRow("roman in decimal")
+            << "<ol style=\"list-style-type:lower-roman\"><li>a</li><li>b</li><li>c</li></ol>"
+            << "1. a|2. b|3. c";
+        QTest::newRow("squares are bullets") << "<ul style=\"list-style-type:square\"><li>a</li></ul>"
+                                             << "\u2022 a";
+        QTest::newRow("empty item has no marker") << "<ul><li>a</li><li><img src=\"x.png\"></li><li>b</li></ul>"
+                                                  << "\u2022 a||\u2022 b";
+        QTest::newRow("hr between paragraphs") << "<p>a</p><hr><p>b</p>"
+                                               << "a|---|b";
         QTest::newRow("typed and drawn rules") << "<p>-----</p><p>=====</p><p>\u2500\u2500\u2500</p><p>x</p>"
                                                << "---|---|---|x";
-        QTest::newRow("rule text in a list stays text") << "<ul><li>-----</li></ul>" << "\u2022 -----";
-        QTest::newRow("rule last keeps its line") << "<p>a</p><p>----</p>" << "a|---|";
-        QTest::newRow("paragraph separator in text") << "<p>a\u2029b</p>" << "a|b";
-        QTest::newRow("dropped picture, marker on text") << "<ul><li><img src=\"x.png\"><b>t</b></li></ul>" << "\u2022 t";
+        QTest::newRow("rule text in a list stays text") << "<ul><li>-----</li></ul>"
+                                                        << "\u2022 -----";
+        QTest::newRow("rule last keeps its line") << "<p>a</p><p>----</p>"
+                                                  << "a|---|";
+        QTest::newRow("paragraph separator in text") << "<p>a\u2029b</p>"
+                                                     << "a|b";
+        QTest::newRow("dropped picture, marker on text") << "<ul><li><img src=\"x.png\"><b>t</b></li></ul>"
+                                                         << "\u2022 t";
     }
     void blocks()
     {
@@ -82,11 +93,11 @@ private slots:
     void keptFormats()
     {
         TestEditor editor;
-        paste_html(editor, QStringLiteral(
-            "<p><span style=\"font-weight:600\">a</span><span style=\"font-weight:700\">b</span>"
-            "<span style=\"font-weight:900\">c</span><span style=\"font-family:serif\">d</span>"
-            "<span style=\"font-family:'Fira Sans'; color:red; background:yellow\">e</span>"
-            "<a href=\"\">f</a><a name=\"n\">g</a><a href=\"https://x.org\">h</a></p>"));
+        paste_html(editor,
+                   QStringLiteral("<p><span style=\"font-weight:600\">a</span><span style=\"font-weight:700\">b</span>"
+                                  "<span style=\"font-weight:900\">c</span><span style=\"font-family:serif\">d</span>"
+                                  "<span style=\"font-family:'Fira Sans'; color:red; background:yellow\">e</span>"
+                                  "<a href=\"\">f</a><a name=\"n\">g</a><a href=\"https://x.org\">h</a></p>"));
         QCOMPARE(editor.toPlainText(), QStringLiteral("abcdefgh"));
         QCOMPARE(format_at(editor, 0).fontWeight(), int(QFont::Normal));
         QCOMPARE(format_at(editor, 1).fontWeight(), int(QFont::Bold));
@@ -106,11 +117,38 @@ private slots:
     void wordSpacingIntoEmptyLine()
     {
         TestEditor editor;
-        paste_html(editor, WORD_HEAD + QStringLiteral("<p class=MsoNormal>a</p><p class=MsoNormal>b</p></body></html>"));
+        paste_html(editor,
+                   WORD_HEAD + QStringLiteral("<p class=MsoNormal>a</p><p class=MsoNormal>b</p></body></html>"));
         QCOMPARE(json({block_para_spec(editor.document()->begin()).value_or(QJsonObject())}),
                  QStringLiteral("[{\"after\":6,\"before\":0}]"));
         QCOMPARE(editor.document()->begin().blockFormat().bottomMargin(), 6 * PT_TO_PX);
         QVERIFY(block_para_spec(editor.document()->findBlockByNumber(1)).has_value());
+    }
+
+    // A rule that gives line height and font to paragraphs, list items, headings and a div alike:
+    // each block keeps both, whether its tag carries the spacing itself or only the rule gives it.
+    void wordRuleSpacingAndFont_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::newRow("paragraph") << "<p class=MsoNormal>a</p>";
+        QTest::newRow("list item") << "<ul><li class=MsoNormal>a</li></ul>";
+        QTest::newRow("heading") << "<h2 class=MsoNormal>a</h2>";
+        QTest::newRow("div") << "<div class=MsoNormal>a</div>";
+    }
+    void wordRuleSpacingAndFont()
+    {
+        QFETCH(QString, body);
+        TestEditor editor;
+        paste_html(editor,
+                   QStringLiteral("<html xmlns:w=\"urn:schemas-microsoft-com:office:word\"><head><style>"
+                                  "p.MsoNormal, li.MsoNormal, h2.MsoNormal, div.MsoNormal\n"
+                                  "{margin:0cm;margin-bottom:6.0pt;line-height:150%;font-family:Georgia;"
+                                  "font-size:11.0pt;font-weight:normal;mso-pagination:none}</style></head><body>")
+                       + body + QStringLiteral("</body></html>"));
+        const QTextBlock first = editor.document()->begin();
+        QCOMPARE(block_para_spec(first).value_or(QJsonObject()).value(QStringLiteral("line")).toDouble(), 150.0);
+        QCOMPARE(format_at(editor, first.length() - 2).fontFamilies().toStringList(), QStringList{"Georgia"});
+        QCOMPARE(format_at(editor, first.length() - 2).fontPointSize(), 11.0);
     }
 
     void wordSpacingIntoLineWithText()
@@ -120,7 +158,8 @@ private slots:
         QTextCursor c = editor.textCursor();
         c.setPosition(1);
         editor.setTextCursor(c);
-        paste_html(editor, WORD_HEAD + QStringLiteral("<p class=MsoNormal>a</p><p class=MsoNormal>b</p></body></html>"));
+        paste_html(editor,
+                   WORD_HEAD + QStringLiteral("<p class=MsoNormal>a</p><p class=MsoNormal>b</p></body></html>"));
         QCOMPARE(lines_of(editor), QStringLiteral("xa|by"));
         QVERIFY(!block_para_spec(editor.document()->begin()).has_value());
         QVERIFY(block_para_spec(editor.document()->findBlockByNumber(1)).has_value());
@@ -132,10 +171,14 @@ private slots:
     void wordRecognisedBeforeCleanUp()
     {
         TestEditor editor;
-        paste_html(editor, QStringLiteral("<style>p{margin-bottom:6pt}</style>"
-                                          "<table xmlns:w=\"urn:schemas-microsoft-com:office:word\"><tr><td>a</td></tr></table>"));
-        QVERIFY(!normalized_paste_html(QStringLiteral("<table xmlns:w=\"urn:schemas-microsoft-com:office:word\"><tr><td>a</td></tr></table>"))
-                     .contains(QStringLiteral("office:word")));
+        paste_html(
+            editor,
+            QStringLiteral("<style>p{margin-bottom:6pt}</style>"
+                           "<table xmlns:w=\"urn:schemas-microsoft-com:office:word\"><tr><td>a</td></tr></table>"));
+        QVERIFY(
+            !normalized_paste_html(
+                 QStringLiteral("<table xmlns:w=\"urn:schemas-microsoft-com:office:word\"><tr><td>a</td></tr></table>"))
+                 .contains(QStringLiteral("office:word")));
         QCOMPARE(block_para_spec(editor.document()->begin()).value_or(QJsonObject()).value(u"after").toDouble(), 6.0);
     }
 
@@ -205,13 +248,19 @@ private slots:
         QTest::addColumn<QString>("lines");
         QTest::addColumn<int>("boldAt");  // a position that must be bold, -1: none
         QTest::addColumn<int>("plainAt"); // a position that must not be bold
-        QTest::newRow("encoded text") << "a \U0001D5EF\U0001D5F0 c" << "a bc c" << 2 << 5;
+        QTest::newRow("encoded text") << "a \U0001D5EF\U0001D5F0 c"
+                                      << "a bc c" << 2 << 5;
         // Line ends that are not line feeds must not shift the styles after them.
-        QTest::newRow("crlf") << "x\r\ny\r\n\U0001D5EF" << "x|y|b" << 4 << 2;
-        QTest::newRow("lone cr") << "x\ry\r\U0001D5EF" << "x|y|b" << 4 << 2;
-        QTest::newRow("paragraph separator") << "x\u2029\U0001D5EF" << "x|b" << 2 << 0;
-        QTest::newRow("orphan markers merged") << "\u2022\nitem\n2)\nnext" << "\u2022 item|2. next" << -1 << 0;
-        QTest::newRow("typed rule") << "a\n---\nb\n\u2500\u2500\u2500" << "a|---|b|---" << -1 << 0;
+        QTest::newRow("crlf") << "x\r\ny\r\n\U0001D5EF"
+                              << "x|y|b" << 4 << 2;
+        QTest::newRow("lone cr") << "x\ry\r\U0001D5EF"
+                                 << "x|y|b" << 4 << 2;
+        QTest::newRow("paragraph separator") << "x\u2029\U0001D5EF"
+                                             << "x|b" << 2 << 0;
+        QTest::newRow("orphan markers merged") << "\u2022\nitem\n2)\nnext"
+                                               << "\u2022 item|2. next" << -1 << 0;
+        QTest::newRow("typed rule") << "a\n---\nb\n\u2500\u2500\u2500"
+                                    << "a|---|b|---" << -1 << 0;
     }
     void plainText()
     {
@@ -251,7 +300,8 @@ private slots:
     void pictureTextFromAlternative()
     {
         TestEditor editor;
-        paste_html(editor, QStringLiteral("<p>Hi <img src=\"a.png\"> there</p>"), QStringLiteral("Hi \U0001F44B there\r\n"));
+        paste_html(editor, QStringLiteral("<p>Hi <img src=\"a.png\"> there</p>"),
+                   QStringLiteral("Hi \U0001F44B there\r\n"));
         // The emoji of the alternative takes the picture's place, as an emoji picture.
         QCOMPARE(editor.toPlainText(), QStringLiteral("Hi \uFFFC there"));
         QCOMPARE(encode_body_field(&editor).encoded_text, QStringLiteral("Hi \U0001F44B there"));
@@ -262,11 +312,16 @@ private slots:
         QTest::addColumn<QString>("doc");
         QTest::addColumn<QString>("src");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("two share five") << "x\uFFFC\uFFFCy" << "xabcdey" << QStringList{"abc", "de"};
-        QTest::newRow("three share two") << "x\uFFFC\uFFFC\uFFFCy" << "xaby" << QStringList{"a", "b", ""};
-        QTest::newRow("aligned with nothing") << "ab\uFFFCcd" << "abcd" << QStringList{""};
-        QTest::newRow("replace with other characters") << "a\uFFFCb" << "xyz" << QStringList{""};
-        QTest::newRow("above U+FFFF stays whole") << "a \uFFFC b" << "a \U0001F600 b" << QStringList{"\U0001F600"};
+        QTest::newRow("two share five") << "x\uFFFC\uFFFCy"
+                                        << "xabcdey" << QStringList{"abc", "de"};
+        QTest::newRow("three share two") << "x\uFFFC\uFFFC\uFFFCy"
+                                         << "xaby" << QStringList{"a", "b", ""};
+        QTest::newRow("aligned with nothing") << "ab\uFFFCcd"
+                                              << "abcd" << QStringList{""};
+        QTest::newRow("replace with other characters") << "a\uFFFCb"
+                                                       << "xyz" << QStringList{""};
+        QTest::newRow("above U+FFFF stays whole") << "a \uFFFC b"
+                                                  << "a \U0001F600 b" << QStringList{"\U0001F600"};
     }
     void imageTexts()
     {
@@ -281,7 +336,8 @@ private slots:
         TestEditor editor;
         editor.setPlainText(QStringLiteral("before"));
         editor.moveCursor(QTextCursor::End);
-        paste_html(editor, WORD_HEAD + QStringLiteral("<p class=MsoNormal>a</p><ul><li>b</li></ul><hr><p>c</p></body></html>"));
+        paste_html(editor,
+                   WORD_HEAD + QStringLiteral("<p class=MsoNormal>a</p><ul><li>b</li></ul><hr><p>c</p></body></html>"));
         QVERIFY(editor.toPlainText() != QStringLiteral("before"));
         editor.undo();
         QCOMPARE(editor.toPlainText(), QStringLiteral("before"));

@@ -6,6 +6,8 @@
 
 #include <QChar>
 
+#include <algorithm>
+
 namespace shellview::detail {
 
 QStringList split_ws(QStringView text)
@@ -105,35 +107,56 @@ TagScanner::NameTest names_in(std::initializer_list<const char *> names)
 {
     QStringList list;
     for (const char *n : names)
-        list << QString::fromLatin1(n);
+        list << QString::fromLatin1(n).toLower();
     return [list](QStringView name) {
-        for (const QString &n : list)
-            if (name.size() == n.size() && name.compare(n, Qt::CaseInsensitive) == 0)
+        // Every tag of the HTML comes here: an ASCII name is folded by hand, anything else by
+        // Qt's full case folding (which matches, say, U+017F to "s").
+        const bool ascii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
+        for (const QString &n : list) {
+            if (name.size() != n.size())
+                continue;
+            if (ascii ? std::equal(name.begin(), name.end(), n.begin(),
+                                   [](QChar a, QChar b) {
+                                       const char16_t lower =
+                                           a.unicode() - u'A' < 26u ? a.unicode() | 0x20 : a.unicode();
+                                       return lower == b.unicode();
+                                   })
+                      : name.compare(n, Qt::CaseInsensitive) == 0)
                 return true;
+        }
         return false;
     };
+}
+
+void for_each_element(const QString &text, TagScanner &scanner, const QString &closing,
+                      const std::function<void(const Tag &, QStringView content, qsizetype after)> &fn)
+{
+    LiteralFinder close(text, closing);
+    qsizetype pos = 0;
+    while (const std::optional<Tag> tag = scanner.next(pos)) {
+        const qsizetype end = close.from(tag->end);
+        if (end < 0)
+            break;
+        pos = end + close.size();
+        fn(*tag, QStringView(text).sliced(tag->end, end - tag->end), pos);
+    }
 }
 
 QString replace_elements(const QString &text, TagScanner &scanner, const QString &closing,
                          const std::function<QString(const Tag &, QStringView content)> &fn)
 {
-    LiteralFinder close(text, closing);
     QString out;
-    out.reserve(text.size());
-    qsizetype pos = 0;
-    bool any = false;
-    while (const std::optional<Tag> tag = scanner.next(pos)) {
-        const qsizetype end = close.from(tag->end);
-        if (end < 0)
-            break;
-        out += QStringView(text).sliced(pos, tag->begin - pos);
-        out += fn(*tag, QStringView(text).sliced(tag->end, end - tag->end));
-        pos = end + close.size();
-        any = true;
-    }
-    if (!any)
+    qsizetype copied = 0;
+    for_each_element(text, scanner, closing, [&](const Tag &tag, QStringView content, qsizetype after) {
+        if (out.isNull())
+            out.reserve(text.size());
+        out += QStringView(text).sliced(copied, tag.begin - copied);
+        out += fn(tag, content);
+        copied = after;
+    });
+    if (out.isNull())
         return text;
-    out += QStringView(text).sliced(pos);
+    out += QStringView(text).sliced(copied);
     return out;
 }
 
@@ -220,10 +243,8 @@ void for_each_css_rule(QStringView css, const std::function<void(QStringView, QS
 void for_each_style_block(const QString &html, const std::function<void(QStringView content)> &fn)
 {
     TagScanner styles(html, names_in({"style"}), false);
-    replace_elements(html, styles, QStringLiteral("</style>"), [&](const Tag &, QStringView content) {
-        fn(content);
-        return QString();
-    });
+    for_each_element(html, styles, QStringLiteral("</style>"),
+                     [&](const Tag &, QStringView content, qsizetype) { fn(content); });
 }
 
 } // namespace shellview::detail

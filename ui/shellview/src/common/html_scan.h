@@ -71,6 +71,12 @@ private:
 // A test that accepts any of the given names, compared without regard to case.
 TagScanner::NameTest names_in(std::initializer_list<const char *> names);
 
+// Calls fn(start tag, content, position after the closing literal) for every element that starts
+// with a tag accepted by the scanner and ends at the first following closing literal, in order;
+// without a closing literal after a start tag nothing further can match.
+void for_each_element(const QString &text, TagScanner &scanner, const QString &closing,
+                      const std::function<void(const Tag &, QStringView content, qsizetype after)> &fn);
+
 // Replaces every element that starts with a tag accepted by the scanner and ends at the first
 // following closing literal by fn(start tag, content). Without a closing literal after a start
 // tag nothing further can match and the rest is copied.

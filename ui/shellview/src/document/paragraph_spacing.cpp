@@ -45,7 +45,37 @@ private:
     QTextBlock block_;
 };
 
+// A neighbourhood that is not known: asking about it marks the answer as unusable.
+class UnknownNeighbourhood {
+public:
+    bool is_list() const { return ask(); }
+    bool has_previous() const { return ask(); }
+    bool previous_is_list() const { return ask(); }
+    bool next_is_list() const { return ask(); }
+    bool asked() const { return asked_; }
+
+private:
+    bool ask() const
+    {
+        asked_ = true;
+        return false;
+    }
+    mutable bool asked_ = false;
+};
+
 } // namespace
+
+std::optional<glyphrun::ParaSpec> para_spec_of_text(const QString &text)
+{
+    return spec_of_property(QVariant(text));
+}
+
+std::optional<WantedSpacing> spacing_without_neighbours(const std::optional<glyphrun::ParaSpec> &spec)
+{
+    const UnknownNeighbourhood unknown;
+    const WantedSpacing wanted = detail::wanted_spacing_of(unknown, spec);
+    return unknown.asked() ? std::nullopt : std::optional(wanted);
+}
 
 std::optional<glyphrun::ParaSpec> block_para_spec(const QTextBlock &block)
 {

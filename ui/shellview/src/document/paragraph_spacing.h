@@ -56,6 +56,11 @@ SHELLVIEW_TEST_EXPORT void set_para_spec(QTextCursor &cursor, const QJsonValue &
 void set_para_spec_text(QTextCursor &cursor, const QString &text);
 // One flag per block: whether it carries a spec.
 SHELLVIEW_TEST_EXPORT QList<bool> spaced_block_flags(const QTextDocument *document);
+// The cleaned spec that a block carrying the stored text would give (block_para_spec).
+std::optional<glyphrun::ParaSpec> para_spec_of_text(const QString &text);
+// The margins and line height a spec asks for whatever the block's neighbours, or nothing when
+// they depend on them (automatic spacing, or no spec: the editor's own list gap).
+std::optional<WantedSpacing> spacing_without_neighbours(const std::optional<glyphrun::ParaSpec> &spec);
 // The margins and line height the block should have, given its cleaned spec (block_para_spec).
 SHELLVIEW_TEST_EXPORT WantedSpacing wanted_spacing(const QTextBlock &block,
                                                    const std::optional<glyphrun::ParaSpec> &spec);

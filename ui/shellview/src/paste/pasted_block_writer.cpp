@@ -5,6 +5,7 @@
 #include "document/paragraph_spacing.h"
 #include "document/point_sizes.h"
 #include "document/separators.h"
+#include "document/spacing_rules.h"
 #include "paste/html_tables.h"
 #include "paste/word_html_cleanup.h"
 #include "paste/word_spacing.h"
@@ -78,6 +79,13 @@ QTextCharFormat kept_format(const QTextCharFormat &src, const PastedDocument &pa
     return fmt;
 }
 
+// A block's spec as stored (empty for none) and, where its neighbours do not matter, the margins
+// and line height it gives: a block written with them leaves the respacing nothing to do.
+struct KeptSpec {
+    QString text;
+    std::optional<WantedSpacing> spacing;
+};
+
 // What the writer keeps of the scratch document's formats, each made once: a paste repeats a
 // few character formats and paragraph spacings over many blocks.
 class KeptFormats {
@@ -92,15 +100,16 @@ public:
         return *found;
     }
 
-    // The stored text of the spec that a block's imported format measures, empty for none.
-    const QString &spec_text(const QTextBlockFormat &fmt)
+    // The spec that a block's imported format measures.
+    const KeptSpec &spec(const QTextBlockFormat &fmt)
     {
         const SpacingKey key{fmt.topMargin(), fmt.bottomMargin(), fmt.lineHeightType(), fmt.lineHeight(),
                              fmt.textIndent()};
         auto found = specs_.constFind(key);
         if (found == specs_.cend()) {
-            const std::optional<QJsonObject> spec = measured_para_spec(fmt);
-            found = specs_.insert(key, para_spec_text(spec ? QJsonValue(*spec) : QJsonValue()));
+            const std::optional<QJsonObject> measured = measured_para_spec(fmt);
+            const QString text = para_spec_text(measured ? QJsonValue(*measured) : QJsonValue());
+            found = specs_.insert(key, {text, spacing_without_neighbours(para_spec_of_text(text))});
         }
         return *found;
     }
@@ -120,7 +129,7 @@ private:
 
     const PastedDocument &pasted_;
     QHash<int, QTextCharFormat> chars_;
-    QHash<SpacingKey, QString> specs_;
+    QHash<SpacingKey, KeptSpec> specs_;
 };
 
 bool is_pasted_rule(const QTextBlock &block, const QString &text)
@@ -239,11 +248,15 @@ void write_pasted_blocks(QTextEdit *editor, const PastedDocument &pasted)
             // A new block takes the current one's format, without a rule, with its own spec.
             QTextBlockFormat fmt = cursor.blockFormat();
             fmt.clearProperty(detail::HR_PROP);
-            if (spaced)
-                store_para_spec(fmt, kept.spec_text(block.blockFormat()));
+            if (spaced) {
+                const KeptSpec &spec = kept.spec(block.blockFormat());
+                store_para_spec(fmt, spec.text);
+                if (spec.spacing)
+                    detail::set_spacing(fmt, *spec.spacing);
+            }
             cursor.insertBlock(fmt);
         } else if (spaced) {
-            set_para_spec_text(cursor, kept.spec_text(block.blockFormat()));
+            set_para_spec_text(cursor, kept.spec(block.blockFormat()).text);
         }
         if (is_pasted_rule(block, text)) {
             if (!cursor.block().text().isEmpty())
@@ -254,35 +267,40 @@ void write_pasted_blocks(QTextEdit *editor, const PastedDocument &pasted)
             continue;
         }
         QString prefix = numbering.marker(block, text);
+        // The marker takes the format of the first text written on its line.
+        const auto append = [&](QStringView piece, const QTextCharFormat &fmt) {
+            QString with_texts;
+            if (piece.contains(OBJECT_REPLACEMENT)) {
+                for (const QChar c : piece)
+                    with_texts += c == OBJECT_REPLACEMENT ? take_image_text() : QString(c);
+                piece = with_texts;
+            }
+            if (piece.isEmpty())
+                return;
+            if (!pending.isEmpty() && pending_fmt != fmt)
+                flush();
+            pending += prefix;
+            pending += piece;
+            pending_fmt = fmt;
+            prefix.clear();
+        };
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
                 continue;
-            const QTextCharFormat fmt = kept.of(fragment);
+            const QTextCharFormat &fmt = kept.of(fragment);
             const QString fragment_text = fragment.text();
-            const QStringList pieces = fragment_text.contains(QChar::ParagraphSeparator)
-                ? fragment_text.split(QChar::ParagraphSeparator)
-                : QStringList{fragment_text};
-            for (qsizetype idx = 0; idx < pieces.size(); ++idx) {
-                if (idx > 0) {
-                    flush();
-                    cursor.insertBlock();
-                }
-                QString piece = pieces[idx];
-                for (qsizetype at = piece.indexOf(OBJECT_REPLACEMENT); at >= 0;
-                     at = piece.indexOf(OBJECT_REPLACEMENT, at)) {
-                    const QString replacement = take_image_text();
-                    piece.replace(at, 1, replacement);
-                    at += replacement.size();
-                }
-                if (piece.isEmpty())
-                    continue;
-                if (!pending.isEmpty() && pending_fmt != fmt)
-                    flush();
-                // The marker takes the format of the first text written on its line.
-                pending += prefix + piece;
-                pending_fmt = fmt;
-                prefix.clear();
+            // A paragraph separator inside a fragment starts a new line.
+            for (qsizetype start = 0;;) {
+                const qsizetype separator = fragment_text.indexOf(QChar::ParagraphSeparator, start);
+                append(QStringView(fragment_text)
+                           .sliced(start, (separator < 0 ? fragment_text.size() : separator) - start),
+                       fmt);
+                if (separator < 0)
+                    break;
+                flush();
+                cursor.insertBlock();
+                start = separator + 1;
             }
         }
         flush();

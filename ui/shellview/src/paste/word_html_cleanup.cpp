@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -156,8 +157,11 @@ QString fix_nested_bold_italic_size(const QString &html)
         out += QStringView(html).sliced(pos, tag->begin - pos);
         const QStringView raw = QStringView(html).sliced(tag->begin, tag->end - tag->begin);
         pos = tag->end;
-        const QString name = tag->name.toString().toLower();
-        if (name == u"span") {
+        // As the lower-cased name would compare: only ASCII letters fold.
+        const bool span = tag->name.size() == 4
+            && std::all_of(tag->name.begin(), tag->name.end(), [](QChar c) { return c.unicode() < 0x80; })
+            && tag->name.compare(u"span", Qt::CaseInsensitive) == 0;
+        if (span) {
             if (tag->closing) {
                 if (!sizes.empty())
                     sizes.pop_back();
@@ -171,7 +175,7 @@ QString fix_nested_bold_italic_size(const QString &html)
         for (auto it = sizes.rbegin(); it != sizes.rend() && !size; ++it)
             size = *it;
         if (!tag->closing && size && !attrs_size(tag->attrs)) {
-            out += u'<' + name + QStringLiteral(" style=\"font-size:") + *size + u'"';
+            out += u'<' + tag->name.toString().toLower() + QStringLiteral(" style=\"font-size:") + *size + u'"';
             out += tag->attrs;
             out += u'>';
             any = true;

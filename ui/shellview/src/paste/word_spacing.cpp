@@ -189,12 +189,17 @@ CssDecls spacing_decls(const QString &css)
     return decls;
 }
 
+detail::TagScanner::NameTest spaced_tag_names()
+{
+    return names_in({"p", "li", "hr", "h1", "h2", "h3", "h4", "h5", "h6"});
+}
+
 QString word_spacing_for_qt(const QString &html)
 {
     const Rules rules = spacing_rules(html);
     const QString moved = move_rule_div_spacing(html, rules);
 
-    TagScanner tags(moved, names_in({"p", "li", "hr", "h1", "h2", "h3", "h4", "h5", "h6"}), false);
+    TagScanner tags(moved, spaced_tag_names(), false);
     // Each distinct tag is rewritten once: Word repeats a few paragraph classes and styles.
     QHash<std::pair<QStringView, QStringView>, QString> rewritten; // by name as written and attributes
     QString out;

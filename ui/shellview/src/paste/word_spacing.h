@@ -11,6 +11,7 @@
 //
 // T, B and L are hundredths of a point; an automatic margin is written as 1000000 px.
 
+#include "common/html_scan.h"
 #include "paste/html_tables.h"
 #include "shellview/shellview_export.h"
 
@@ -28,6 +29,9 @@ SHELLVIEW_TEST_EXPORT std::optional<double> css_length_pt(const QString &value);
 // The spacing declarations of a CSS text: margin-top, margin-bottom (also from "margin"),
 // line-height, mso-line-height-rule, mso-margin-top-alt, mso-margin-bottom-alt.
 CssDecls spacing_decls(const QString &css);
+
+// The tags whose start tag word_spacing_for_qt writes the spacing on: p, li, hr and h1-h6.
+detail::TagScanner::NameTest spaced_tag_names();
 
 // The HTML with each rule div's spacing moved onto its hr and every p, li, hr and h1-h6 start
 // tag carrying its encoded spacing.
