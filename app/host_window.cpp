@@ -82,18 +82,33 @@ void HostWindow::show_groups(const QString &select)
     show_snippets(current_);
 }
 
-void HostWindow::show_snippets(qsizetype select)
+QList<qsizetype> HostWindow::snippets_to_show(qsizetype select) const
 {
     const SnippetRecords &records = library_.records();
     const QString filter = filterBar->text().trimmed();
-    QList<SnippetRow> rows;
+    QList<qsizetype> wanted;
     for (const qsizetype index : library_.index().in_group(group_)) {
         if (index == select || matches_filter(records[index], filter))
-            rows.append(snippet_row(records, index));
+            wanted.append(index);
     }
-    fill_snippet_rows(*snippetList, rows);
+    return wanted;
+}
+
+void HostWindow::show_snippets(qsizetype select)
+{
+    fill_snippet_rows(*snippetList, library_.records(), snippets_to_show(select));
     if (const std::optional<int> row = row_of_record(*snippetList, select))
         make_current(*row);
+    rows_changed();
+}
+
+void HostWindow::filter_snippets()
+{
+    change_snippet_rows(*snippetList, library_.records(), snippets_to_show(current_));
+    if (row_record(snippetList->currentItem()) != current_) {
+        if (const std::optional<int> row = row_of_record(*snippetList, current_))
+            make_current(*row);
+    }
     rows_changed();
 }
 
@@ -123,7 +138,7 @@ void HostWindow::show_snippet_row(qsizetype index, bool follow)
     if (group != group_ || (!follow && !matches_filter(record, filterBar->text()))) {
         remove_snippet_row(*snippetList, index);
     } else {
-        put_snippet_row(*snippetList, snippet_row(library_.records(), index));
+        put_snippet_row(*snippetList, library_.records(), index);
         if (follow && row_record(snippetList->currentItem()) != index)
             make_current(*row_of_record(*snippetList, index));
     }

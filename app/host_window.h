@@ -77,8 +77,13 @@ private:
     // Lists. Selecting a row asks about unsaved changes first and goes back when the user
     // cancels.
     void show_groups(const QString &select);
-    // Refills the snippet list: the group's rows that match the filter, and the row of select.
+    // The group's records that match the filter, and select, in stored order.
+    QList<qsizetype> snippets_to_show(qsizetype select) const;
+    // Fills the snippet list anew with those rows, select's row the current one.
     void show_snippets(qsizetype select);
+    // The filter changed: the rows that no longer match go, those that now match come, and the
+    // open snippet stays in view.
+    void filter_snippets();
     // One record changed (saved or added): only its row changes, or leaves the list when the
     // record left the group or the filter, so the other rows, the selection and the scroll
     // position stay. Following it, the lists go to its group and keep its row in view as the

@@ -12,14 +12,35 @@ namespace {
 
 constexpr int RECORD_INDEX_ROLE = Qt::UserRole;
 
-// Sets what the list does not draw (the record index, the tooltip) without telling the views:
-// one change report a row would cost more than filling the list.
-void set_hidden_data(QListWidget &list, QListWidgetItem &item, const SnippetRow &row)
-{
-    const QSignalBlocker quiet(list.model());
-    item.setData(RECORD_INDEX_ROLE, row.record);
-    item.setToolTip(row.command);
-}
+// A row that reads its record's name (until the row is given one) and command (its tooltip)
+// when asked: a list of thousands makes its rows without reading a record, and only the rows
+// drawn read theirs.
+class SnippetRowItem final : public QListWidgetItem {
+public:
+    SnippetRowItem(const SnippetRecords &records, qsizetype record) : records_(records)
+    {
+        setData(RECORD_INDEX_ROLE, record);
+    }
+
+    QVariant data(int role) const override
+    {
+        const bool name = role == Qt::DisplayRole || role == Qt::EditRole;
+        if (!name && role != Qt::ToolTipRole)
+            return QListWidgetItem::data(role);
+        if (name) {
+            if (QVariant given = QListWidgetItem::data(role); given.isValid())
+                return given;
+        }
+        const qsizetype record = row_record(this);
+        if (record < 0 || record >= records_.size())
+            return {};
+        const QString text = records_[record].value(name ? "name" : "command").toString();
+        return name || !text.isEmpty() ? QVariant(text) : QVariant();
+    }
+
+private:
+    const SnippetRecords &records_;
+};
 
 // The first row whose record is at or after index: the rows are in stored order.
 int first_row_from(const QListWidget &list, qsizetype index)
@@ -46,31 +67,63 @@ void take_row(QListWidget &list, int row)
         list.selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
 }
 
-} // namespace
-
-SnippetRow snippet_row(const SnippetRecords &records, qsizetype index)
+// How many rows go and come to turn the list into the wanted one, both in stored order.
+qsizetype rows_to_change(const QListWidget &list, const QList<qsizetype> &wanted)
 {
-    const QJsonObject &record = records[index];
-    return {index, record.value("name").toString(), record.value("command").toString()};
+    qsizetype changes = 0;
+    int row = 0;
+    qsizetype next = 0;
+    while (row < list.count() && next < wanted.size()) {
+        const qsizetype shown = row_record(list.item(row));
+        if (shown == wanted[next]) {
+            ++row;
+            ++next;
+        } else {
+            ++changes;
+            if (shown < wanted[next])
+                ++row;
+            else
+                ++next;
+        }
+    }
+    return changes + (list.count() - row) + (wanted.size() - next);
 }
+
+} // namespace
 
 qsizetype row_record(const QListWidgetItem *item)
 {
     return item ? item->data(RECORD_INDEX_ROLE).toLongLong() : -1;
 }
 
-void fill_snippet_rows(QListWidget &list, const QList<SnippetRow> &rows)
+void fill_snippet_rows(QListWidget &list, const SnippetRecords &records, const QList<qsizetype> &wanted)
 {
     const QSignalBlocker quiet(&list);
     list.clear();
-    QStringList names;
-    names.reserve(rows.size());
-    for (const SnippetRow &row : rows)
-        names.append(row.name);
-    // One insertion for all rows: the list lays them out once.
-    list.addItems(names);
-    for (int i = 0; i < rows.size(); ++i)
-        set_hidden_data(list, *list.item(i), rows[i]);
+    for (const qsizetype record : wanted)
+        list.addItem(new SnippetRowItem(records, record));
+}
+
+void change_snippet_rows(QListWidget &list, const SnippetRecords &records, const QList<qsizetype> &wanted)
+{
+    // A row taken out or put in costs about twice a row filled anew.
+    if (2 * rows_to_change(list, wanted) > wanted.size()) {
+        fill_snippet_rows(list, records, wanted);
+        return;
+    }
+    const QSignalBlocker quiet(&list);
+    int row = 0;
+    for (const qsizetype record : wanted) {
+        while (row < list.count() && row_record(list.item(row)) < record)
+            take_row(list, row);
+        if (row < list.count() && row_record(list.item(row)) == record) {
+            ++row;
+            continue;
+        }
+        list.insertItem(row++, new SnippetRowItem(records, record));
+    }
+    while (row < list.count())
+        take_row(list, list.count() - 1);
 }
 
 std::optional<int> row_of_record(const QListWidget &list, qsizetype record)
@@ -81,21 +134,18 @@ std::optional<int> row_of_record(const QListWidget &list, qsizetype record)
     return std::nullopt;
 }
 
-QListWidgetItem *put_snippet_row(QListWidget &list, const SnippetRow &row)
+QListWidgetItem *put_snippet_row(QListWidget &list, const SnippetRecords &records, qsizetype record)
 {
     const QSignalBlocker quiet(&list);
-    const int place = first_row_from(list, row.record);
+    const int place = first_row_from(list, record);
     QListWidgetItem *item = list.item(place);
-    if (row_record(item) != row.record) {
-        item = new QListWidgetItem;
-        set_hidden_data(list, *item, row);
-        item->setText(row.name);
+    if (row_record(item) != record) {
+        item = new SnippetRowItem(records, record);
         list.insertItem(place, item);
         return item;
     }
-    if (item->text() != row.name)
-        item->setText(row.name);
-    set_hidden_data(list, *item, row);
+    // Given its name, which tells the list to draw the row again; the tooltip is read when shown.
+    item->setText(records[record].value("name").toString());
     return item;
 }
 
@@ -123,7 +173,7 @@ void follow_deleted_records(QListWidget &list, const QList<qsizetype> &deleted)
             continue;
         }
         // Moved up by the number of deleted records before it.
-        set_hidden_data(list, *item, {record - (later - sorted.cbegin()), item->text(), item->toolTip()});
+        item->setData(RECORD_INDEX_ROLE, record - (later - sorted.cbegin()));
         ++row;
     }
 }

@@ -1,12 +1,12 @@
 #pragma once
 // The snippet list's rows: one per shown record, in stored order, each knowing its record's
-// index. Filled in one step, and afterwards changed one row at a time, so that an edit leaves the
-// other rows, the selection and the scroll position as they are.
+// index and reading its name and command from the record when they are drawn, so that filling a
+// long list touches no record. After an edit only the rows that changed are touched, and the
+// other rows, the selection and the scroll position stay as they are.
 
 #include "library_records.h"
 
 #include <QList>
-#include <QString>
 
 #include <optional>
 
@@ -15,26 +15,24 @@ class QListWidgetItem;
 
 namespace app {
 
-// What a row shows of its record.
-struct SnippetRow {
-    qsizetype record = -1;
-    QString name;
-    QString command; // its tooltip; none when empty
-};
-
-SnippetRow snippet_row(const SnippetRecords &records, qsizetype index);
-
 // The record a row stands for; -1 for none.
 qsizetype row_record(const QListWidgetItem *item);
 
-// Replaces every row of the list, without emitting the list's signals.
-void fill_snippet_rows(QListWidget &list, const QList<SnippetRow> &rows);
+// The rows read the records given, which must outlive them, and stand for the records at the
+// wanted indexes, in stored order. None of these emits the list's signals.
+
+// Fills the list anew.
+void fill_snippet_rows(QListWidget &list, const SnippetRecords &records, const QList<qsizetype> &wanted);
+
+// Takes the rows of records no longer wanted out and puts the missing ones in; the rows that
+// stay are untouched (selected, scrolled). When most rows would change, fills the list anew.
+void change_snippet_rows(QListWidget &list, const SnippetRecords &records, const QList<qsizetype> &wanted);
 
 // The list's row of the record, if it shows one.
 std::optional<int> row_of_record(const QListWidget &list, qsizetype record);
 
-// Shows the record's row: changed in place, or added where its record stands in stored order.
-QListWidgetItem *put_snippet_row(QListWidget &list, const SnippetRow &row);
+// The record changed: its row shows it, or is added where the record stands in stored order.
+QListWidgetItem *put_snippet_row(QListWidget &list, const SnippetRecords &records, qsizetype record);
 
 // Takes the record's row out, if the list shows one; the other rows keep their selection.
 void remove_snippet_row(QListWidget &list, qsizetype record);

@@ -16,13 +16,15 @@ namespace {
 
 constexpr int MAIL_SNIPPETS = 60;
 
-// Mail: Reply 00 (+r00) to Reply 59, more than the list shows at once; Contact: Address.
+// Mail: Note 00 (+r00) to Note 04, then Reply 05 (+r05) to Reply 59, more than the list shows
+// at once; Contact: Address.
 QJsonObject long_library()
 {
     QJsonArray snippets;
     for (int i = 0; i < MAIL_SNIPPETS; ++i) {
         const QString number = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
-        snippets.append(snippet_record("Reply " + number, "Mail", "+r" + number, "Reply text " + number));
+        const QString name = (i < 5 ? "Note " : "Reply ") + number;
+        snippets.append(snippet_record(name, "Mail", "+r" + number, "Reply text " + number));
     }
     snippets.append(snippet_record("Address", "Contact", "+addr", "Zub Street 1"));
     return {{"snippets", snippets}};
@@ -143,6 +145,52 @@ private slots:
         QCOMPARE(list()->verticalScrollBar()->value(), scrolled);
         verify_rows_follow_records();
         QCOMPARE(f.stored_snippets()[30].toObject()["name"].toString(), shown);
+    }
+
+    // A keystroke in the filter takes out the rows that stop matching and puts in those that
+    // start to; the rows that stay are the same, selected as they were. When most rows change the
+    // list is filled anew, and the open snippet stays in view whatever the filter.
+    void a_filter_keystroke_keeps_the_rows_that_still_match_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<bool>("kept"); // the rows shown before and after are the same items
+        QTest::newRow("a few rows stop matching") << ""
+                                                  << "Reply" << 55 << true;
+        QTest::newRow("a few rows match again") << "Reply"
+                                                << "" << 60 << true;
+        QTest::newRow("the same rows match") << "Reply"
+                                             << "Reply " << 55 << true;
+        QTest::newRow("most rows stop matching, but the open one") << ""
+                                                                   << "Note" << 6 << false;
+    }
+    void a_filter_keystroke_keeps_the_rows_that_still_match()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(int, shown);
+        QFETCH(bool, kept);
+        open_scrolled();
+        w().filterBar->setText(before);
+        QHash<QString, const QListWidgetItem *> items_before;
+        for (const QListWidgetItem *item : items_of(list()))
+            items_before.insert(item->text(), item);
+        const QStringList selected = selected_texts(list());
+
+        w().filterBar->setText(after);
+        QCOMPARE(list()->count(), shown);
+        QCOMPARE(list()->currentItem()->text(), "Reply 30");
+        QCOMPARE(w().nameField->text(), "Reply 30");
+        QCOMPARE(f.prompts->asked, QStringList());
+        verify_rows_follow_records();
+        if (!kept)
+            return;
+        for (const QListWidgetItem *item : items_of(list())) {
+            if (items_before.contains(item->text()))
+                QVERIFY2(items_before.value(item->text()) == item, qPrintable(item->text()));
+        }
+        QCOMPARE(selected_texts(list()), selected);
     }
 
     // A saved snippet that no longer belongs in the list: on the way to another row the user
