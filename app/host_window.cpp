@@ -84,18 +84,25 @@ void HostWindow::show_groups(const QString &select)
 
 QList<qsizetype> HostWindow::snippets_to_show(qsizetype select) const
 {
-    const SnippetRecords &records = library_.records();
     const QString filter = filterBar->text().trimmed();
+    if (filter.isEmpty())
+        return library_.index().in_group(group_);
+    if (!group_texts_) {
+        group_texts_.emplace();
+        for (const qsizetype index : library_.index().in_group(group_))
+            group_texts_->append({index, filter_texts(library_.records()[index])});
+    }
     QList<qsizetype> wanted;
-    for (const qsizetype index : library_.index().in_group(group_)) {
-        if (index == select || matches_filter(records[index], filter))
-            wanted.append(index);
+    for (const GroupSnippet &snippet : *group_texts_) {
+        if (snippet.record == select || matches_filter(snippet.texts, filter))
+            wanted.append(snippet.record);
     }
     return wanted;
 }
 
 void HostWindow::show_snippets(qsizetype select)
 {
+    group_texts_.reset();
     fill_snippet_rows(*snippetList, library_.records(), snippets_to_show(select));
     if (const std::optional<int> row = row_of_record(*snippetList, select))
         make_current(*row);
@@ -126,6 +133,7 @@ bool HostWindow::groups_outdated() const
 
 void HostWindow::show_snippet_row(qsizetype index, bool follow)
 {
+    group_texts_.reset();
     const QJsonObject &record = library_.records()[index];
     const QString group = group_of(record);
     if (groups_outdated() || (follow && group != group_)) {
@@ -147,6 +155,7 @@ void HostWindow::show_snippet_row(qsizetype index, bool follow)
 
 void HostWindow::show_deletion(const QList<qsizetype> &deleted)
 {
+    group_texts_.reset();
     if (groups_outdated()) {
         const QStringList groups = visible_groups();
         if (!groups.contains(group_))

@@ -182,6 +182,14 @@ private:
     };
     std::optional<FormBeforeSave> pending_save_;
     bool edits_taken_back_ = false;
+    // The filter's texts of the shown group's snippets: read from the records at the first
+    // keystroke instead of at each, and dropped whenever the rows are filled anew or a snippet
+    // changes.
+    struct GroupSnippet {
+        qsizetype record;
+        FilterTexts texts;
+    };
+    mutable std::optional<QList<GroupSnippet>> group_texts_;
     ListSelection settled_groups_;
     ListSelection settled_snippets_;
     QTimer settle_timer_; // takes in selection changes that ask nothing (Ctrl+click)

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 
 Q_DECLARE_METATYPE(app::UnsavedChoice)
 
@@ -191,6 +192,56 @@ private slots:
                 QVERIFY2(items_before.value(item->text()) == item, qPrintable(item->text()));
         }
         QCOMPARE(selected_texts(list()), selected);
+    }
+
+    // The filter looks at the snippets as they are now, after edits made while it was in use.
+    void the_filter_sees_the_latest_records_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("a snippet renamed") << "rename"
+                                           << "Answer" << QStringList({"Answer 30", "Reply 31"});
+        QTest::newRow("a snippet deleted") << "delete"
+                                           << "Reply 3"
+                                           << QStringList({"Reply 31", "Reply 32", "Reply 33", "Reply 34", "Reply 35",
+                                                           "Reply 36", "Reply 37", "Reply 38", "Reply 39"});
+        QTest::newRow("a snippet renamed outside") << "outside"
+                                                   << "Outside" << QStringList({"Outside 31", "Reply 32"});
+    }
+    void the_filter_sees_the_latest_records()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, filter);
+        QFETCH(QStringList, shown);
+        open_scrolled();
+        w().filterBar->setText("Reply");
+        if (change == "rename") {
+            w().nameField->setText("Answer 30");
+            w().save_snippet();
+            f.pick(list(), "Reply 31");
+        } else if (change == "delete") {
+            list()->clearSelection();
+            f.row(list(), "Reply 30")->setSelected(true);
+            f.prompts->delete_answers = {true};
+            list()->setFocus();
+            QTest::keyClick(list(), Qt::Key_Delete);
+        } else {
+            f.pick(list(), "Reply 32");
+            QSignalSpy read_again(f.library.get(), &app::SnippetLibrary::snippets_changed);
+            QJsonObject content = f.read_file();
+            QJsonArray snippets = content["snippets"].toArray();
+            QJsonObject renamed = snippets[31].toObject();
+            renamed["name"] = "Outside 31";
+            snippets[31] = renamed;
+            content["snippets"] = snippets;
+            f.write_file(QJsonDocument(content).toJson());
+            QTRY_VERIFY_WITH_TIMEOUT(read_again.count() > 0, 10000);
+        }
+        QCOMPARE(f.prompts->problems, QStringList());
+        w().filterBar->setText(filter);
+        QCOMPARE(f.rows(list()), shown);
+        verify_rows_follow_records();
     }
 
     // A saved snippet that no longer belongs in the list: on the way to another row the user
