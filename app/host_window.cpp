@@ -211,7 +211,7 @@ void HostWindow::on_snippet_row(QListWidgetItem *current)
         return;
     }
     load_form(chosen);
-    // A save in between fills the list anew; otherwise the row chosen is already the current one.
+    // The row chosen is the current one, unless a save in between filled the list anew.
     if (row_record(snippetList->currentItem()) == chosen)
         remember_selection();
     else
