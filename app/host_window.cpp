@@ -3,6 +3,7 @@
 #include "logging.h"
 #include "profile_store.h"
 #include "snippet_library.h"
+#include "snippet_rows.h"
 #include "theme_choice.h"
 
 #include <gatehouse/session.h>
@@ -11,6 +12,7 @@
 #include <shellview/body_text.h>
 
 #include <QCloseEvent>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,15 +24,6 @@
 #include <QTimer>
 
 namespace app {
-
-namespace {
-constexpr int RECORD_INDEX_ROLE = Qt::UserRole;
-} // namespace
-
-qsizetype HostWindow::record_index(const QListWidgetItem *item)
-{
-    return item ? item->data(RECORD_INDEX_ROLE).toLongLong() : -1;
-}
 
 HostWindow::HostWindow(SnippetLibrary &library, bool dark, std::unique_ptr<HostPrompts> prompts)
     : library_(library), listener_host_(library), prompts_(std::move(prompts)), dark_(dark)
@@ -89,28 +82,103 @@ void HostWindow::show_groups(const QString &select)
     show_snippets(current_);
 }
 
+QList<qsizetype> HostWindow::snippets_to_show(qsizetype select) const
+{
+    const QString filter = filterBar->text().trimmed();
+    if (filter.isEmpty())
+        return library_.index().in_group(group_);
+    if (!group_texts_) {
+        group_texts_.emplace();
+        for (const qsizetype index : library_.index().in_group(group_))
+            group_texts_->append({index, filter_texts(library_.records()[index])});
+    }
+    QList<qsizetype> wanted;
+    for (const GroupSnippet &snippet : *group_texts_) {
+        if (snippet.record == select || matches_filter(snippet.texts, filter))
+            wanted.append(snippet.record);
+    }
+    return wanted;
+}
+
 void HostWindow::show_snippets(qsizetype select)
 {
-    const SnippetRecords &records = library_.records();
-    const QString filter = filterBar->text().trimmed();
-    {
-        const QSignalBlocker quiet(snippetList);
-        snippetList->clear();
-        for (const qsizetype index : library_.index().in_group(group_)) {
-            const QJsonObject &record = records[index];
-            if (!matches_filter(record, filter) && index != select)
-                continue;
-            // Filled before it joins the list, which then takes it in one step.
-            auto *item = new QListWidgetItem(record.value("name").toString());
-            item->setData(RECORD_INDEX_ROLE, index);
-            const QString command = record.value("command").toString();
-            if (!command.isEmpty())
-                item->setToolTip(command);
-            snippetList->addItem(item);
-            if (index == select)
-                snippetList->setCurrentItem(item);
-        }
+    group_texts_.reset();
+    fill_snippet_rows(*snippetList, library_.records(), snippets_to_show(select));
+    if (const std::optional<int> row = row_of_record(*snippetList, select))
+        make_current(*row);
+    rows_changed();
+}
+
+void HostWindow::filter_snippets()
+{
+    change_snippet_rows(*snippetList, library_.records(), snippets_to_show(current_));
+    if (row_record(snippetList->currentItem()) != current_) {
+        if (const std::optional<int> row = row_of_record(*snippetList, current_))
+            make_current(*row);
     }
+    rows_changed();
+}
+
+bool HostWindow::groups_outdated() const
+{
+    const QStringList groups = visible_groups();
+    if (groups.size() != groupList->count())
+        return true;
+    for (int row = 0; row < groups.size(); ++row) {
+        if (groupList->item(row)->text() != groups[row])
+            return true;
+    }
+    return false;
+}
+
+void HostWindow::show_snippet_row(qsizetype index, bool follow)
+{
+    group_texts_.reset();
+    const QJsonObject &record = library_.records()[index];
+    const QString group = group_of(record);
+    if (groups_outdated() || (follow && group != group_)) {
+        if (follow)
+            group_ = group;
+        show_groups(group_);
+        return;
+    }
+    // A snippet followed stays in view whatever the filter, as the open snippet does.
+    if (group != group_ || (!follow && !matches_filter(record, filterBar->text()))) {
+        remove_snippet_row(*snippetList, index);
+    } else {
+        put_snippet_row(*snippetList, library_.records(), index);
+        if (follow && row_record(snippetList->currentItem()) != index)
+            make_current(*row_of_record(*snippetList, index));
+    }
+    rows_changed();
+}
+
+void HostWindow::show_deletion(const QList<qsizetype> &deleted)
+{
+    group_texts_.reset();
+    if (groups_outdated()) {
+        const QStringList groups = visible_groups();
+        if (!groups.contains(group_))
+            group_ = groups.isEmpty() ? QString() : groups.first();
+        show_groups(group_);
+        return;
+    }
+    follow_deleted_records(*snippetList, deleted);
+    if (current_ >= 0 && row_record(snippetList->currentItem()) != current_) {
+        if (const std::optional<int> row = row_of_record(*snippetList, current_))
+            make_current(*row);
+    }
+    rows_changed();
+}
+
+void HostWindow::make_current(int row)
+{
+    const QSignalBlocker quiet(snippetList);
+    snippetList->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+}
+
+void HostWindow::rows_changed()
+{
     update_delete_selected_buttons();
     remember_selection();
 }
@@ -134,7 +202,7 @@ void HostWindow::on_group_row(QListWidgetItem *current)
 
 void HostWindow::on_snippet_row(QListWidgetItem *current)
 {
-    const qsizetype chosen = record_index(current);
+    const qsizetype chosen = row_record(current);
     if (!current || chosen == current_)
         return;
     settle_timer_.stop();
@@ -143,8 +211,8 @@ void HostWindow::on_snippet_row(QListWidgetItem *current)
         return;
     }
     load_form(chosen);
-    // A save in between fills the list anew; otherwise the row chosen is already the current one.
-    if (record_index(snippetList->currentItem()) == chosen)
+    // The row chosen is the current one, unless a save in between filled the list anew.
+    if (row_record(snippetList->currentItem()) == chosen)
         remember_selection();
     else
         show_snippets(chosen);

@@ -77,7 +77,26 @@ private:
     // Lists. Selecting a row asks about unsaved changes first and goes back when the user
     // cancels.
     void show_groups(const QString &select);
+    // The group's records that match the filter, and select, in stored order.
+    QList<qsizetype> snippets_to_show(qsizetype select) const;
+    // Fills the snippet list anew with those rows, select's row the current one.
     void show_snippets(qsizetype select);
+    // The filter changed: the rows that no longer match go, those that now match come, and the
+    // open snippet stays in view.
+    void filter_snippets();
+    // One record changed (saved or added): only its row changes, or leaves the list when the
+    // record left the group or the filter, so the other rows, the selection and the scroll
+    // position stay. Following it, the lists go to its group and keep its row in view as the
+    // current one. The lists are filled anew when the groups changed.
+    void show_snippet_row(qsizetype index, bool follow);
+    // The records at the indexes were deleted: their rows go, the others stay.
+    void show_deletion(const QList<qsizetype> &deleted);
+    // Whether the group list differs from the library's groups.
+    bool groups_outdated() const;
+    // Makes the row current and the only one selected, as a click does, without asking anything.
+    void make_current(int row);
+    // The buttons and the remembered selection after the rows changed.
+    void rows_changed();
     void on_group_row(QListWidgetItem *current);
     void on_snippet_row(QListWidgetItem *current);
     // The selection of both lists as the window last settled it, and putting it back after a
@@ -89,8 +108,6 @@ private:
     // Empties the filter field without filling the snippet list: the caller fills the lists next.
     void clear_filter();
     QStringList visible_groups() const;
-    // The record a list row stands for.
-    static qsizetype record_index(const QListWidgetItem *item);
 
     void add_group();
     void rename_group(QListWidgetItem *item);
@@ -108,7 +125,9 @@ private:
     void show_full_command();
     // Saves, discards or stays, as the user says when there are unsaved changes; false to stay.
     bool leave_snippet();
-    bool save_form();
+    // Saves the form. The user's save follows the snippet (follow); a save on the way elsewhere
+    // leaves the lists where the user is going.
+    bool save_form(bool follow);
 
     // Hands the edit to the library, which writes it right after. False, told to the user, when
     // the library is not open for writing.
@@ -163,6 +182,14 @@ private:
     };
     std::optional<FormBeforeSave> pending_save_;
     bool edits_taken_back_ = false;
+    // The filter's texts of the shown group's snippets: read from the records at the first
+    // keystroke instead of at each, and dropped whenever the rows are filled anew or a snippet
+    // changes.
+    struct GroupSnippet {
+        qsizetype record;
+        FilterTexts texts;
+    };
+    mutable std::optional<QList<GroupSnippet>> group_texts_;
     ListSelection settled_groups_;
     ListSelection settled_snippets_;
     QTimer settle_timer_; // takes in selection changes that ask nothing (Ctrl+click)

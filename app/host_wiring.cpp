@@ -98,7 +98,7 @@ void HostWindow::wire_columns()
     connect(btnDeleteSelectedGroups, &QPushButton::clicked, this, &HostWindow::delete_selected_groups);
     connect(btnDeleteSelectedSnippets, &QPushButton::clicked, this, &HostWindow::delete_selected_snippets);
     filterBar->setPlaceholderText(QStringLiteral("Search snippets (Ctrl+K)"));
-    connect(filterBar, &QLineEdit::textChanged, this, [this] { show_snippets(current_); });
+    connect(filterBar, &QLineEdit::textChanged, this, &HostWindow::filter_snippets);
 }
 
 void HostWindow::wire_form()

@@ -38,16 +38,22 @@ QString group_of(const QJsonObject &record)
     return group.isEmpty() ? DEFAULT_GROUP : group;
 }
 
-bool matches_filter(const QJsonObject &record, const QString &filter)
+FilterTexts filter_texts(const QJsonObject &record)
+{
+    return {text_of(record, "name"), text_of(record, "command"), text_of(record, "description")};
+}
+
+bool matches_filter(const FilterTexts &texts, const QString &filter)
 {
     const QString wanted = filter.trimmed();
-    if (wanted.isEmpty())
-        return true;
-    for (const char *key : {"name", "command", "description"}) {
-        if (text_of(record, key).contains(wanted, Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
+    return wanted.isEmpty() || texts.name.contains(wanted, Qt::CaseInsensitive)
+        || texts.command.contains(wanted, Qt::CaseInsensitive)
+        || texts.description.contains(wanted, Qt::CaseInsensitive);
+}
+
+bool matches_filter(const QJsonObject &record, const QString &filter)
+{
+    return matches_filter(filter_texts(record), filter);
 }
 
 SnippetFields fields_of(const QJsonObject &record)

@@ -21,8 +21,17 @@ namespace app {
 QString group_of(const QJsonObject &record);
 inline const QString DEFAULT_GROUP = QStringLiteral("General");
 
+// What the filter looks in.
+struct FilterTexts {
+    QString name;
+    QString command;
+    QString description;
+};
+FilterTexts filter_texts(const QJsonObject &record);
+
 // Whether a list row of the snippet matches the filter text: name, command or description
 // contain it, ignoring case. An empty filter matches every snippet.
+bool matches_filter(const FilterTexts &texts, const QString &filter);
 bool matches_filter(const QJsonObject &record, const QString &filter);
 
 // The fields the editor column edits.

@@ -3,6 +3,7 @@
 
 #include "host_window.h"
 #include "snippet_library.h"
+#include "snippet_rows.h"
 
 #include <musedeck/open_ai_panel.h>
 
@@ -88,7 +89,7 @@ bool HostWindow::leave_snippet()
     const QString name =
         nameField->text().trimmed().isEmpty() ? QStringLiteral("New snippet") : nameField->text().trimmed();
     switch (prompts_->ask_unsaved(this, name)) {
-    case UnsavedChoice::Save: return save_form();
+    case UnsavedChoice::Save: return save_form(false);
     case UnsavedChoice::Discard: load_form(current_); return true;
     case UnsavedChoice::Cancel: return false;
     }
@@ -97,10 +98,10 @@ bool HostWindow::leave_snippet()
 
 void HostWindow::save_snippet()
 {
-    save_form();
+    save_form(true);
 }
 
-bool HostWindow::save_form()
+bool HostWindow::save_form(bool follow)
 {
     if (changed_outside_ && !outside_change_told_) {
         outside_change_told_ = true;
@@ -125,10 +126,8 @@ bool HostWindow::save_form()
     const FormBeforeSave before{current_, loaded_, baseline_};
     if (!library_stored(library_.store_snippet(saved, record)))
         return false;
-    // The snippet may have moved to another group: the lists follow it.
-    group_ = fields.group;
     current_ = saved;
-    show_groups(group_);
+    show_snippet_row(saved, follow);
     load_form(saved);
     pending_save_ = before;
     return true;
@@ -243,11 +242,17 @@ void HostWindow::add_snippet()
     pending_save_.reset();
     if (!library_stored(library_.store_snippet(library_.records().size(), new_record(fields))))
         return;
-    group_ = fields.group;
+    // The rows change only where the filter hid none of them.
+    const bool filtered = !filterBar->text().trimmed().isEmpty();
     clear_filter();
     const qsizetype added = library_.records().size() - 1;
     load_form(added);
-    show_groups(group_);
+    if (filtered) {
+        group_ = fields.group;
+        show_groups(group_);
+    } else {
+        show_snippet_row(added, true);
+    }
     cmdKey2->setFocus();
 }
 
@@ -261,10 +266,11 @@ void HostWindow::delete_current_snippet()
     if (!prompts_->confirm_delete(this, QStringLiteral("Delete snippet"),
                                   QStringLiteral("Delete the snippet %1? This cannot be undone.").arg(quoted(name))))
         return;
-    if (!store(delete_snippets(current_library(), {current_})))
+    const qsizetype deleted = current_;
+    if (!store(delete_snippets(current_library(), {deleted})))
         return;
     load_form(-1);
-    show_snippets(-1);
+    show_deletion({deleted});
     snippetList->setFocus();
 }
 
@@ -272,7 +278,7 @@ void HostWindow::delete_selected_snippets()
 {
     QList<qsizetype> indexes;
     for (const QListWidgetItem *item : snippetList->selectedItems())
-        indexes.append(record_index(item));
+        indexes.append(row_record(item));
     if (indexes.isEmpty())
         return;
     if (!prompts_->confirm_delete(
@@ -282,7 +288,7 @@ void HostWindow::delete_selected_snippets()
     if (!store(delete_snippets(current_library(), indexes)))
         return;
     follow_deletion(indexes);
-    show_snippets(current_);
+    show_deletion(indexes);
 }
 
 } // namespace app
