@@ -151,6 +151,44 @@ private slots:
         QCOMPARE(format_at(editor, first.length() - 2).fontPointSize(), 11.0);
     }
 
+    // Each pasted Word list item stores the spacing its own tag and rules give it: the margins
+    // an import gives a list by default must not reach its first or last item.
+    void wordListItemSpacing_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("specs"); // per block, "-" for none
+        const QString item = QStringLiteral("<li class=MsoNormal style='margin-top:0;margin-bottom:6.0pt'>%1</li>");
+        const QString after6 = QStringLiteral("{\"after\":6,\"before\":0}");
+        QTest::newRow("bullets") << "<ul type=disc>" + item.arg("a") + item.arg("b") + "</ul>" << after6 + "|" + after6;
+        QTest::newRow("numbers") << "<ol start=1>" + item.arg("a") + item.arg("b") + "</ol>" << after6 + "|" + after6;
+        QTest::newRow("list with its own margins in cm")
+            << "<ul style='margin-top:0cm;margin-bottom:0cm'>" + item.arg("a") + "</ul>" << after6;
+        QTest::newRow("item between paragraphs") << "<p class=MsoNormal>x</p><ul>" + item.arg("a")
+                + "</ul><p class=MsoNormal>y</p>" << after6 + "|" + after6 + "|" + after6;
+        QTest::newRow("item margins of its own") << "<ul><li style='margin-top:3pt;margin-bottom:4pt'>a</li></ul>"
+                                                 << "{\"after\":4,\"before\":3}";
+        QTest::newRow("items without spacing") << "<ul><li style='margin:0'>a</li><li style='margin:0'>b</li></ul>"
+                                               << "-|-";
+        QTest::newRow("nested list")
+            << "<ul><li style='margin:0;line-height:115%'>a<ul><li "
+               "style='margin:0;line-height:115%'>b</li></ul></li></ul>"
+            << "{\"after\":0,\"before\":0,\"line\":115}|{\"after\":0,\"before\":0,\"line\":115}";
+    }
+    void wordListItemSpacing()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, specs);
+        TestEditor editor;
+        paste_html(editor, WORD_HEAD + body + QStringLiteral("</body></html>"));
+        QStringList stored;
+        for (QTextBlock b = editor.document()->begin(); b.isValid(); b = b.next()) {
+            const std::optional<QJsonObject> spec = block_para_spec(b);
+            stored << (spec ? QString::fromUtf8(QJsonDocument(*spec).toJson(QJsonDocument::Compact))
+                            : QStringLiteral("-"));
+        }
+        QCOMPARE(stored.join(u'|'), specs);
+    }
+
     void wordSpacingIntoLineWithText()
     {
         TestEditor editor;

@@ -199,7 +199,10 @@ QString word_spacing_for_qt(const QString &html)
     const Rules rules = spacing_rules(html);
     const QString moved = move_rule_div_spacing(html, rules);
 
-    TagScanner tags(moved, spaced_tag_names(), false);
+    static const TagScanner::NameTest spaced = spaced_tag_names();
+    static const TagScanner::NameTest lists = names_in({"ul", "ol"});
+    TagScanner tags(
+        moved, [](QStringView name) { return spaced(name) || lists(name); }, false);
     // Each distinct tag is rewritten once: Word repeats a few paragraph classes and styles.
     QHash<std::pair<QStringView, QStringView>, QString> rewritten; // by name as written and attributes
     QString out;
@@ -211,8 +214,12 @@ QString word_spacing_for_qt(const QString &html)
         if (found == rewritten.cend()) {
             const QString name = tag->name.toString();
             const StyleAttr style = find_style_attr(tag->attrs);
-            const CssDecls decls = element_decls(rules, name.toLower(), tag->attrs, style);
-            found = rewritten.insert(key, u'<' + name + with_style(tag->attrs, encoded_spacing(decls), style) + u'>');
+            // The import collapses a list's margins (12 px by default) into those of its first and
+            // last item, where they would read back as spacing the items never had.
+            const QString css = lists(tag->name)
+                ? QStringLiteral("margin-top:0px;margin-bottom:0px;")
+                : encoded_spacing(element_decls(rules, name.toLower(), tag->attrs, style));
+            found = rewritten.insert(key, u'<' + name + with_style(tag->attrs, css, style) + u'>');
         }
         out += QStringView(moved).sliced(pos, tag->begin - pos);
         out += *found;

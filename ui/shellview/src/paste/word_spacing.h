@@ -33,8 +33,8 @@ CssDecls spacing_decls(const QString &css);
 // The tags whose start tag word_spacing_for_qt writes the spacing on: p, li, hr and h1-h6.
 detail::TagScanner::NameTest spaced_tag_names();
 
-// The HTML with each rule div's spacing moved onto its hr and every p, li, hr and h1-h6 start
-// tag carrying its encoded spacing.
+// The HTML with each rule div's spacing moved onto its hr, every p, li, hr and h1-h6 start tag
+// carrying its encoded spacing and every ul and ol start tag zero margins.
 SHELLVIEW_TEST_EXPORT QString word_spacing_for_qt(const QString &html);
 
 // The ParaSpec encoded in an imported block's format, or none.
