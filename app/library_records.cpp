@@ -1,5 +1,7 @@
 #include "library_records.h"
 
+#include "huge_page_allocations.h"
+
 #include <glyphrun/codec.h>
 
 #include <QJsonArray>
@@ -141,7 +143,10 @@ std::optional<ParsedLibrary> parse_pieces(const LibraryPieces &pieces)
 {
     std::vector<std::future<std::optional<SnippetRecords>>> runs;
     for (const QByteArray &run : pieces.item_runs)
-        runs.push_back(std::async(std::launch::async, [&run] { return snippets_of(run); }));
+        runs.push_back(std::async(std::launch::async, [&run] {
+            const HugePageAllocations huge_pages;
+            return snippets_of(run);
+        }));
     ParsedLibrary parsed = parse_whole(pieces.header);
     bool whole = parsed.error.isEmpty() && parsed.records.isEmpty();
     for (auto &run : runs) {
