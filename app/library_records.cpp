@@ -1,7 +1,5 @@
 #include "library_records.h"
 
-#include "huge_page_allocations.h"
-
 #include <glyphrun/codec.h>
 
 #include <QJsonArray>
@@ -144,7 +142,6 @@ std::optional<ParsedLibrary> parse_pieces(const LibraryPieces &pieces, const Run
     std::vector<std::future<std::optional<SnippetRecords>>> runs;
     for (qsizetype number = 0; number < pieces.item_runs.size(); ++number)
         runs.push_back(std::async(std::launch::async, [&run = pieces.item_runs[number], number, &each_run] {
-            const HugePageAllocations huge_pages;
             std::optional<SnippetRecords> records = snippets_of(run);
             if (records && each_run)
                 each_run(number, *records);
