@@ -5,7 +5,7 @@
 namespace app {
 
 HostCore::HostCore(const QString &library_path)
-    : disk_(library_path), read_(disk_.open()), index_(read_.records), dark_(dark_theme_chosen())
+    : disk_(library_path), read_(disk_.open()), index_(std::move(read_.index)), dark_(dark_theme_chosen())
 {
 }
 

@@ -7,6 +7,7 @@ ReadLibrary LibraryDisk::open()
     if (!stamp_of(path_).exists) {
         ReadLibrary made;
         made.records = example_snippets();
+        made.index = LibraryIndex(made.records);
         made.stamp = write_library(path_, made.records, made.header, made.error);
         readable_ = made.error.isEmpty();
         known_ = made.stamp;
@@ -33,7 +34,7 @@ LibraryDisk::Reload LibraryDisk::reload()
         return reload;
     }
     reload.version = ++version_;
-    reload.index = LibraryIndex(read.records);
+    reload.index = std::move(read.index);
     reload.records = std::move(read.records);
     reload.header = std::move(read.header);
     return reload;

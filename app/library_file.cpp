@@ -12,6 +12,8 @@
 #endif
 
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 namespace app {
@@ -52,6 +54,36 @@ QByteArray read_whole(QFile &file)
     return text;
 }
 
+// The indexes of a large library's runs, each built on the thread that parsed its run while the
+// others are still parsed.
+class RunIndexes {
+public:
+    void add(qsizetype run, const SnippetRecords &records)
+    {
+        LibraryIndex index(records);
+        const std::lock_guard lock(mutex_);
+        runs_.emplace(run, std::move(index));
+    }
+
+    // The index of records: the runs' indexes joined when they hold every record, in order;
+    // otherwise (a text parsed whole) built here.
+    LibraryIndex take(const SnippetRecords &records)
+    {
+        LibraryIndex joined;
+        qsizetype expected = 0;
+        for (auto &[run, index] : runs_) {
+            if (run != expected++)
+                return LibraryIndex(records);
+            joined.follow_with(std::move(index));
+        }
+        return joined.size() == records.size() ? joined : LibraryIndex(records);
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<qsizetype, LibraryIndex> runs_;
+};
+
 } // namespace
 
 FileStamp stamp_of(const QString &path)
@@ -80,11 +112,15 @@ ReadLibrary read_library(const QString &path)
         read.error = QString("Cannot open the snippet library %1: %2").arg(path, file.errorString());
         return read;
     }
-    ParsedLibrary parsed = parse_library(read_whole(file));
+    RunIndexes run_indexes;
+    ParsedLibrary parsed =
+        parse_library(read_whole(file),
+                      [&run_indexes](qsizetype run, const SnippetRecords &records) { run_indexes.add(run, records); });
     if (!parsed.error.isEmpty()) {
         read.error = QString("The snippet library %1 %2; it was left unchanged.").arg(path, parsed.error);
         return read;
     }
+    read.index = run_indexes.take(parsed.records);
     read.records = std::move(parsed.records);
     read.header = std::move(parsed.header);
     return read;

@@ -2,6 +2,7 @@
 // The snippet library file on disk: read whole, written whole and atomically, and told apart from
 // a copy that someone else has written since (by hand, a sync tool, another copy of the program).
 
+#include "library_index.h"
 #include "library_records.h"
 
 #include <QString>
@@ -14,7 +15,7 @@ namespace app {
 struct FileStamp {
     bool exists = false;
     std::uintmax_t size = 0;
-    std::int64_t modified = 0;  // the file clock's ticks
+    std::int64_t modified = 0; // the file clock's ticks
     friend bool operator==(const FileStamp &, const FileStamp &) = default;
 };
 
@@ -23,11 +24,12 @@ FileStamp stamp_of(const QString &path);
 struct ReadLibrary {
     SnippetRecords records;
     LibraryHeader header;
+    LibraryIndex index; // of records
     FileStamp stamp;
-    QString error;  // empty when read; the file is then never written over
+    QString error; // empty when read; the file is then never written over
 };
 
-// Reads the library; error names the file and why it cannot be used.
+// Reads the library and indexes it; error names the file and why it cannot be used.
 ReadLibrary read_library(const QString &path);
 
 // Writes records atomically (the old file stays whole until the new one is complete). Returns the

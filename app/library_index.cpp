@@ -111,6 +111,29 @@ void LibraryIndex::append(const QJsonObject &record)
     add(size_++, record);
 }
 
+void LibraryIndex::follow_with(LibraryIndex &&next)
+{
+    if (size_ == 0) {
+        *this = std::move(next);
+        return;
+    }
+    // Every index of next is past this one's: appended in order, each list stays sorted.
+    const auto shifted = [this](auto &into, const auto &from) {
+        for (const qsizetype index : from)
+            into.append(size_ + index);
+    };
+    by_trigger_.reserve(by_trigger_.size() + next.by_trigger_.size());
+    for (auto trigger = next.by_trigger_.cbegin(); trigger != next.by_trigger_.cend(); ++trigger) {
+        Trigger &records = by_trigger_[trigger.key()];
+        shifted(records.all, trigger->all);
+        shifted(records.with_text, trigger->with_text);
+    }
+    for (auto group = next.by_group_.cbegin(); group != next.by_group_.cend(); ++group)
+        shifted(by_group_[group.key()], *group);
+    add_saved(next.saved_low_, next.saved_high_);
+    size_ += next.size_;
+}
+
 void LibraryIndex::add(qsizetype index, const QJsonObject &record)
 {
     if (const QString trigger = trigger_of(record); !trigger.isEmpty()) {
@@ -145,10 +168,13 @@ void LibraryIndex::recount(const QJsonObject &before, const QJsonObject &after)
 
 void LibraryIndex::add_saved(qint64 characters)
 {
-    const auto saved = quint64(characters);
-    saved_low_ += saved;
-    if (saved_low_ < saved)
-        ++saved_high_;
+    add_saved(quint64(characters), 0);
+}
+
+void LibraryIndex::add_saved(quint64 low, quint64 high)
+{
+    saved_low_ += low;
+    saved_high_ += high + (saved_low_ < low ? 1 : 0);
 }
 
 void LibraryIndex::remove_saved(qint64 characters)

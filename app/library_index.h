@@ -36,6 +36,11 @@ public:
     void replace(qsizetype index, const QJsonObject &before, const QJsonObject &after);
     // A record added after the last one.
     void append(const QJsonObject &record);
+    // The index of the records that follow this one's, taken in: a large library is indexed in
+    // runs on several threads, and joined.
+    void follow_with(LibraryIndex &&next);
+    // How many records are indexed.
+    qsizetype size() const { return size_; }
     // The record's uses changed, nothing else.
     void recount(const QJsonObject &before, const QJsonObject &after);
 
@@ -43,6 +48,7 @@ private:
     void add(qsizetype index, const QJsonObject &record);
     void remove(qsizetype index, const QJsonObject &record);
     void add_saved(qint64 characters);
+    void add_saved(quint64 low, quint64 high);
     void remove_saved(qint64 characters);
 
     // A trigger's records, in stored order. Nearly every trigger has one, held in place, so that

@@ -137,11 +137,16 @@ std::optional<SnippetRecords> snippets_of(const QByteArray &run)
 
 } // namespace
 
-std::optional<ParsedLibrary> parse_pieces(const LibraryPieces &pieces)
+std::optional<ParsedLibrary> parse_pieces(const LibraryPieces &pieces, const RunParsed &each_run)
 {
     std::vector<std::future<std::optional<SnippetRecords>>> runs;
-    for (const QByteArray &run : pieces.item_runs)
-        runs.push_back(std::async(std::launch::async, [&run] { return snippets_of(run); }));
+    for (qsizetype number = 0; number < pieces.item_runs.size(); ++number)
+        runs.push_back(std::async(std::launch::async, [&run = pieces.item_runs[number], number, &each_run] {
+            std::optional<SnippetRecords> records = snippets_of(run);
+            if (records && each_run)
+                each_run(number, *records);
+            return records;
+        }));
     ParsedLibrary parsed = parse_whole(pieces.header);
     bool whole = parsed.error.isEmpty() && parsed.records.isEmpty();
     for (auto &run : runs) {
@@ -155,14 +160,14 @@ std::optional<ParsedLibrary> parse_pieces(const LibraryPieces &pieces)
     return parsed;
 }
 
-ParsedLibrary parse_library(QByteArray json)
+ParsedLibrary parse_library(QByteArray json, const RunParsed &each_run)
 {
     // A large library is parsed in pieces at once; when it cannot be, or a piece is no part of a
     // library, the whole text says what is wrong.
     const int threads = std::clamp(QThread::idealThreadCount(), 1, 8);
     if (threads > 1 && json.size() >= PARSED_APART_FROM) {
         if (const std::optional<LibraryPieces> pieces = split_library(json, threads)) {
-            if (std::optional<ParsedLibrary> parsed = parse_pieces(*pieces))
+            if (std::optional<ParsedLibrary> parsed = parse_pieces(*pieces, each_run))
                 return std::move(*parsed);
             join_library(json, *pieces);
         }

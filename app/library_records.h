@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace app {
@@ -27,12 +28,18 @@ struct ParsedLibrary {
     QString error; // empty when the text is a library; then records holds it
 };
 
+// Takes the records of the run of the list's items numbered run (0 for the first), on the thread
+// that parsed them, so that what is built from each run is built on that thread too. Runs that
+// are handed over, in the order of their numbers, hold the whole list only when the library's
+// pieces all parsed: a text parsed whole hands over no run.
+using RunParsed = std::function<void(qsizetype run, const SnippetRecords &records)>;
+
 // The records of a library file's text, or why it is not a library. A large text is parsed in
 // pieces on several threads.
-ParsedLibrary parse_library(QByteArray json);
+ParsedLibrary parse_library(QByteArray json, const RunParsed &each_run = {});
 // The library that the pieces a text was cut into hold, each run of items parsed on a thread of
 // its own; nothing when a piece is no part of a library.
-std::optional<ParsedLibrary> parse_pieces(const LibraryPieces &pieces);
+std::optional<ParsedLibrary> parse_pieces(const LibraryPieces &pieces, const RunParsed &each_run = {});
 // The file's text for records.
 QByteArray library_json(const SnippetRecords &records, const LibraryHeader &header = {});
 

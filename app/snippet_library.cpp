@@ -45,8 +45,9 @@ SnippetLibrary::~SnippetLibrary()
 
 bool SnippetLibrary::load()
 {
-    const ReadLibrary read = disk_.open();
-    return start(read, LibraryIndex(read.records));
+    ReadLibrary read = disk_.open();
+    LibraryIndex index = std::move(read.index);
+    return start(read, std::move(index));
 }
 
 bool SnippetLibrary::start(const ReadLibrary &read, LibraryIndex index)

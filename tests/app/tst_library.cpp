@@ -153,8 +153,8 @@ private slots:
         }
     }
 
-    // A large file is read into a buffer made for it: it holds every byte of the file, and a
-    // large file that is not a library is still refused and left as it is.
+    // A large file is read into a buffer made for it: it holds every byte of the file, indexed
+    // as a whole; and a large file that is not a library is still refused and left as it is.
     void large_file_read_whole_data()
     {
         QTest::addColumn<bool>("cut_short");
@@ -165,8 +165,9 @@ private slots:
     {
         QFETCH(bool, cut_short);
         SnippetRecords records;
+        // Each command four times, in runs parsed (and indexed) on different threads.
         for (int i = 0; i < 6000; ++i)
-            records.append(record(QString("+s%1").arg(i), QString(1000, QChar(u'a' + i % 26))));
+            records.append(record(QString("+s%1").arg(i % 1500), QString(1000, QChar(u'a' + i % 26)), i % 3));
         QByteArray text = file_text(records);
         QVERIFY(text.size() > 5 * 1024 * 1024);
         if (cut_short)
@@ -176,6 +177,11 @@ private slots:
         if (!cut_short) {
             QVERIFY(read.error.isEmpty());
             QCOMPARE(read.records, records);
+            const LibraryIndex whole(records);
+            QCOMPARE(read.index.size(), records.size());
+            for (const QString trigger : {"+s0", "+s749", "+s1499"})
+                QCOMPARE(read.index.with_trigger(trigger), whole.with_trigger(trigger));
+            QCOMPARE(read.index.characters_saved(), whole.characters_saved());
             return;
         }
         QVERIFY(read.error.contains("not valid JSON"));

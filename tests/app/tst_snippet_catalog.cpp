@@ -18,6 +18,18 @@ QJsonObject record(const QString &name, const QJsonValue &group, const QString &
     return r;
 }
 
+void compare_indexes(const app::LibraryIndex &actual, const app::LibraryIndex &expected)
+{
+    for (const QString trigger : {"+x", "+y", "+z"}) {
+        QCOMPARE(actual.chosen(trigger), expected.chosen(trigger));
+        QCOMPARE(actual.with_trigger(trigger), expected.with_trigger(trigger));
+    }
+    QCOMPARE(actual.group_names({}), expected.group_names({}));
+    for (const QString &group : expected.group_names({"G", "G1", "G2", "G3"}))
+        QCOMPARE(actual.in_group(group), expected.in_group(group));
+    QCOMPARE(actual.characters_saved(), expected.characters_saved());
+}
+
 } // namespace
 
 class TestSnippetCatalog : public QObject {
@@ -81,15 +93,33 @@ private slots:
             after[changed] = record;
             kept.replace(changed, before[changed], record);
         }
-        const app::LibraryIndex fresh(after);
-        for (const QString trigger : {"+x", "+y", "+z"}) {
-            QCOMPARE(kept.chosen(trigger), fresh.chosen(trigger));
-            QCOMPARE(kept.with_trigger(trigger), fresh.with_trigger(trigger));
+        compare_indexes(kept, app::LibraryIndex(after));
+    }
+
+    // A large library is indexed in runs, one on each thread that parsed a run, and joined: the
+    // join answers as one index of every record, wherever the runs were cut.
+    void an_index_joined_from_runs_answers_as_one_built_whole_data()
+    {
+        QTest::addColumn<app::SnippetRecords>("records");
+        QTest::newRow("a trigger in every run, the last with a text chosen") << app::SnippetRecords{
+            record("a", "G", "+x", "t"), record("b", "G1", "+X", "t"), record("c", "G", "+x", ""),
+            record("d", "G2", "+y", "u"), record("e", "G", "+x", "v")};
+        QTest::newRow("groups named first in later runs")
+            << app::SnippetRecords{record("a", "G"), record("b", "G3", "+z", "t", 4), record("c", "G1", "+x", "t", 2),
+                                   record("d", "G", "+y", "t", 7)};
+        QTest::newRow("snippets without a command or without a text")
+            << app::SnippetRecords{record("a", "G"), record("b", "G", "+x", ""), record("c", "G", "+x", "t", 3),
+                                   record("d", "G1", "", "t", 5)};
+    }
+    void an_index_joined_from_runs_answers_as_one_built_whole()
+    {
+        QFETCH(app::SnippetRecords, records);
+        for (qsizetype cut = 0; cut <= records.size(); ++cut) {
+            app::LibraryIndex joined(records.first(cut));
+            joined.follow_with(app::LibraryIndex(records.sliced(cut)));
+            QCOMPARE(joined.size(), records.size());
+            compare_indexes(joined, app::LibraryIndex(records));
         }
-        QCOMPARE(kept.group_names({}), fresh.group_names({}));
-        for (const QString &group : fresh.group_names({"G", "G1", "G2", "G3"}))
-            QCOMPARE(kept.in_group(group), fresh.in_group(group));
-        QCOMPARE(kept.characters_saved(), fresh.characters_saved());
     }
 
     void full_command_data()
