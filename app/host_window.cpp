@@ -104,18 +104,14 @@ void HostWindow::show_snippets(qsizetype select)
 {
     group_texts_.reset();
     fill_snippet_rows(*snippetList, library_.records(), snippets_to_show(select));
-    if (const std::optional<int> row = row_of_record(*snippetList, select))
-        make_current(*row);
+    make_current(select);
     rows_changed();
 }
 
 void HostWindow::filter_snippets()
 {
     change_snippet_rows(*snippetList, library_.records(), snippets_to_show(current_));
-    if (row_record(snippetList->currentItem()) != current_) {
-        if (const std::optional<int> row = row_of_record(*snippetList, current_))
-            make_current(*row);
-    }
+    make_current(current_);
     rows_changed();
 }
 
@@ -147,8 +143,8 @@ void HostWindow::show_snippet_row(qsizetype index, bool follow)
         remove_snippet_row(*snippetList, index);
     } else {
         put_snippet_row(*snippetList, library_.records(), index);
-        if (follow && row_record(snippetList->currentItem()) != index)
-            make_current(*row_of_record(*snippetList, index));
+        if (follow)
+            make_current(index);
     }
     rows_changed();
 }
@@ -164,17 +160,18 @@ void HostWindow::show_deletion(const QList<qsizetype> &deleted)
         return;
     }
     follow_deleted_records(*snippetList, deleted);
-    if (current_ >= 0 && row_record(snippetList->currentItem()) != current_) {
-        if (const std::optional<int> row = row_of_record(*snippetList, current_))
-            make_current(*row);
-    }
+    make_current(current_);
     rows_changed();
 }
 
-void HostWindow::make_current(int row)
+void HostWindow::make_current(qsizetype record)
 {
-    const QSignalBlocker quiet(snippetList);
-    snippetList->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    if (row_record(snippetList->currentItem()) == record)
+        return;
+    if (const std::optional<int> row = row_of_record(*snippetList, record)) {
+        const QSignalBlocker quiet(snippetList);
+        snippetList->setCurrentRow(*row, QItemSelectionModel::ClearAndSelect);
+    }
 }
 
 void HostWindow::rows_changed()

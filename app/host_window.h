@@ -93,8 +93,9 @@ private:
     void show_deletion(const QList<qsizetype> &deleted);
     // Whether the group list differs from the library's groups.
     bool groups_outdated() const;
-    // Makes the row current and the only one selected, as a click does, without asking anything.
-    void make_current(int row);
+    // Makes the record's row, if shown and not current yet, the current one and the only one
+    // selected, as a click does, without asking anything.
+    void make_current(qsizetype record);
     // The buttons and the remembered selection after the rows changed.
     void rows_changed();
     void on_group_row(QListWidgetItem *current);

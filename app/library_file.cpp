@@ -76,7 +76,9 @@ public:
                 return LibraryIndex(records);
             joined.follow_with(std::move(index));
         }
-        return joined.size() == records.size() ? joined : LibraryIndex(records);
+        if (joined.size() != records.size())
+            return LibraryIndex(records);
+        return joined;
     }
 
 private:

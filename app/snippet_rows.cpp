@@ -134,19 +134,17 @@ std::optional<int> row_of_record(const QListWidget &list, qsizetype record)
     return std::nullopt;
 }
 
-QListWidgetItem *put_snippet_row(QListWidget &list, const SnippetRecords &records, qsizetype record)
+void put_snippet_row(QListWidget &list, const SnippetRecords &records, qsizetype record)
 {
     const QSignalBlocker quiet(&list);
     const int place = first_row_from(list, record);
     QListWidgetItem *item = list.item(place);
     if (row_record(item) != record) {
-        item = new SnippetRowItem(records, record);
-        list.insertItem(place, item);
-        return item;
+        list.insertItem(place, new SnippetRowItem(records, record));
+        return;
     }
     // Given its name, which tells the list to draw the row again; the tooltip is read when shown.
     item->setText(records[record].value("name").toString());
-    return item;
 }
 
 void remove_snippet_row(QListWidget &list, qsizetype record)

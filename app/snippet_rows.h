@@ -32,7 +32,7 @@ void change_snippet_rows(QListWidget &list, const SnippetRecords &records, const
 std::optional<int> row_of_record(const QListWidget &list, qsizetype record);
 
 // The record changed: its row shows it, or is added where the record stands in stored order.
-QListWidgetItem *put_snippet_row(QListWidget &list, const SnippetRecords &records, qsizetype record);
+void put_snippet_row(QListWidget &list, const SnippetRecords &records, qsizetype record);
 
 // Takes the record's row out, if the list shows one; the other rows keep their selection.
 void remove_snippet_row(QListWidget &list, qsizetype record);

@@ -1,8 +1,8 @@
 #pragma once
 // The listener's calls into the registered host window: each runs on the window's own (GUI)
 // thread while the calling thread waits for its answer, then or later, for a few seconds at most,
-// and every wait can be cancelled so that stopping the listener from the GUI thread never deadlocks. A snippet stays on
-// the clipboard until the program it was pasted into has read it.
+// and every wait can be cancelled so that stopping the listener from the GUI thread never
+// deadlocks. A snippet stays on the clipboard until the program it was pasted into has read it.
 
 #include <hotkeys/hotkeys_export.h>
 #include <hotkeys/listener_host.h>
