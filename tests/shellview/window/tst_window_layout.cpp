@@ -6,12 +6,15 @@
 #include "temporary_resource_root.h"
 #include "window_fixture.h"
 
+#include <shellview/app_theme.h>
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextDocument>
 
@@ -462,6 +465,29 @@ private slots:
         QCOMPARE(window.findChild<QWidget *>(u"groupsColumn"_qs)->width(), 300);
         QCOMPARE(window.findChild<QWidget *>(u"snippetsColumn"_qs)->width(), 330);
         QCOMPARE(window.findChild<QWidget *>(u"editorColumn"_qs)->width(), editor_column_before + 220);
+    }
+
+    // With the program's style sheet, the command's badge appearing beside its label moves no
+    // field: the command field stays level with the description field.
+    void command_badge_moves_nothing()
+    {
+        shellview::apply_app_theme(false);
+        const auto no_style = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        HostWindow window;
+        window._build_ui();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QWidget *editor = child(&window, "editorColumn");
+        const QWidget *command = window.cmdKey2->parentWidget();
+        const QRect before = rect_in(command, editor);
+        QCOMPARE(before.y(), rect_in(window.descriptionField, editor).y());
+
+        window.commandFull->setText(u"+sig"_qs);
+        window.commandFull->show();
+        QTRY_VERIFY(window.commandFull->isVisible() && window.commandFull->width() > 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(rect_in(command, editor), before);
+        QCOMPARE(rect_in(window.descriptionField, editor).y(), before.y());
     }
 
     void cleanupTestCase() { window_.reset(); }
