@@ -10,6 +10,7 @@
 #include "paste/html_tables.h"
 #include "paste/list_marker_merge.h"
 #include "paste/pasted_block_writer.h"
+#include "paste/style_rule_inlining.h"
 #include "paste/style_rule_pruning.h"
 #include "paste/word_html_cleanup.h"
 #include "paste/word_spacing.h"
@@ -87,7 +88,7 @@ QString normalized_html(const QString &src_html, bool word_html)
     html = carry_list_starts(html);
     if (word_html)
         html = word_spacing_for_qt(html);
-    return without_unused_style_declarations(html, word_html);
+    return with_style_rules_inlined(without_unused_style_declarations(html, word_html));
 }
 
 void paste_html(QTextEdit *editor, const QMimeData *source)
