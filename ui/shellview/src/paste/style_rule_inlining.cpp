@@ -75,20 +75,6 @@ QString last_tag_name(const QString &selector)
     return m.hasMatch() ? m.captured(1).toLower() : QString();
 }
 
-bool quotes_balanced(QStringView text)
-{
-    QChar quote;
-    for (const QChar c : text) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        }
-    }
-    return quote.isNull();
-}
-
 class Inliner {
 public:
     explicit Inliner(const QString &html) : html_(html) {}
