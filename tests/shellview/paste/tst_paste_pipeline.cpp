@@ -152,23 +152,29 @@ private slots:
     }
 
     // Text nested in a sized span of a Word paragraph keeps the span's size: the paragraph's
-    // class size reaches no element inside the span.
+    // class size reaches no element inside the span, also where the rules stay in the style block.
     void wordNestedTextKeepsSpanSize_data()
     {
+        QTest::addColumn<QString>("rules");
         QTest::addColumn<QString>("inner");
-        QTest::newRow("underline") << "<u>cd</u>";
-        QTest::newRow("link") << "<a href=\"https://example.com/\">cd</a>";
-        QTest::newRow("coloured span") << "<span style='color:red'>cd</span>";
-        QTest::newRow("bold") << "<b>cd</b>";
+        const QString rule = QStringLiteral("p.MsoNormal {margin:0cm;font-size:11.0pt}");
+        QTest::newRow("underline") << rule << "<u>cd</u>";
+        QTest::newRow("link") << rule << "<a href=\"https://example.com/\">cd</a>";
+        QTest::newRow("coloured span") << rule << "<span style='color:red'>cd</span>";
+        QTest::newRow("bold") << rule << "<b>cd</b>";
+        QTest::newRow("bold, rules stay") << rule + " .x:hover {color:red}"
+                                          << "<b>cd</b>";
+        QTest::newRow("italic, rules stay") << rule + " .x:hover {color:red}"
+                                            << "<i>cd</i>";
     }
     void wordNestedTextKeepsSpanSize()
     {
+        QFETCH(QString, rules);
         QFETCH(QString, inner);
         TestEditor editor;
         paste_html(editor,
-                   QStringLiteral("<html xmlns:w=\"urn:schemas-microsoft-com:office:word\"><head><style>"
-                                  "p.MsoNormal {margin:0cm;font-size:11.0pt}</style></head><body>"
-                                  "<p class=MsoNormal><span style='font-size:14.0pt'>ab ")
+                   QStringLiteral("<html xmlns:w=\"urn:schemas-microsoft-com:office:word\"><head><style>") + rules
+                       + QStringLiteral("</style></head><body><p class=MsoNormal><span style='font-size:14.0pt'>ab ")
                        + inner + QStringLiteral("</span></p></body></html>"));
         QCOMPARE(editor.document()->begin().text(), QStringLiteral("ab cd"));
         QCOMPARE(format_at(editor, 0).fontPointSize(), 14.0);
