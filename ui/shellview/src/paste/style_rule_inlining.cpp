@@ -222,18 +222,38 @@ private:
     // is then reserved too, so that no element gets a rule both ways.
     void keep_rules_of_reserved_elements()
     {
-        for (bool changed = true; changed;) {
-            changed = false;
-            for (ElementGroup &group : groups_) {
-                const bool any_kept = std::any_of(group.matches.begin(), group.matches.end(),
-                                                  [&](const auto &m) { return rules_[m.second].kept; });
-                if (!group.reserved && any_kept)
-                    changed = group.reserved = true;
-                if (!group.reserved)
-                    continue;
-                for (const auto &[specificity, index] : group.matches) {
-                    if (!rules_[index].kept)
-                        changed = rules_[index].kept = true;
+        // Each rule and each group is taken up once, when it is first kept or reserved.
+        std::vector<std::vector<int>> groups_of_rule(rules_.size());
+        std::vector<int> kept_rules;
+        std::vector<int> reserved_groups;
+        for (int g = 0; g < groups_.size(); ++g) {
+            for (const auto &[specificity, index] : groups_[g].matches)
+                groups_of_rule[index].push_back(g);
+            if (groups_[g].reserved)
+                reserved_groups.push_back(g);
+        }
+        for (int r = 0; r < rules_.size(); ++r) {
+            if (rules_[r].kept)
+                kept_rules.push_back(r);
+        }
+        while (!kept_rules.empty() || !reserved_groups.empty()) {
+            if (!kept_rules.empty()) {
+                const int r = kept_rules.back();
+                kept_rules.pop_back();
+                for (const int g : groups_of_rule[r]) {
+                    if (!groups_[g].reserved) {
+                        groups_[g].reserved = true;
+                        reserved_groups.push_back(g);
+                    }
+                }
+                continue;
+            }
+            const int g = reserved_groups.back();
+            reserved_groups.pop_back();
+            for (const auto &[specificity, index] : groups_[g].matches) {
+                if (!rules_[index].kept) {
+                    rules_[index].kept = true;
+                    kept_rules.push_back(index);
                 }
             }
         }
