@@ -151,6 +151,36 @@ private slots:
         QCOMPARE(format_at(editor, first.length() - 2).fontPointSize(), 11.0);
     }
 
+    // Text nested in a sized span of a Word paragraph keeps the span's size: the paragraph's
+    // class size reaches no element inside the span, also where the rules stay in the style block.
+    void wordNestedTextKeepsSpanSize_data()
+    {
+        QTest::addColumn<QString>("rules");
+        QTest::addColumn<QString>("inner");
+        const QString rule = QStringLiteral("p.MsoNormal {margin:0cm;font-size:11.0pt}");
+        QTest::newRow("underline") << rule << "<u>cd</u>";
+        QTest::newRow("link") << rule << "<a href=\"https://example.com/\">cd</a>";
+        QTest::newRow("coloured span") << rule << "<span style='color:red'>cd</span>";
+        QTest::newRow("bold") << rule << "<b>cd</b>";
+        QTest::newRow("bold, rules stay") << rule + " .x:hover {color:red}"
+                                          << "<b>cd</b>";
+        QTest::newRow("italic, rules stay") << rule + " .x:hover {color:red}"
+                                            << "<i>cd</i>";
+    }
+    void wordNestedTextKeepsSpanSize()
+    {
+        QFETCH(QString, rules);
+        QFETCH(QString, inner);
+        TestEditor editor;
+        paste_html(editor,
+                   QStringLiteral("<html xmlns:w=\"urn:schemas-microsoft-com:office:word\"><head><style>") + rules
+                       + QStringLiteral("</style></head><body><p class=MsoNormal><span style='font-size:14.0pt'>ab ")
+                       + inner + QStringLiteral("</span></p></body></html>"));
+        QCOMPARE(editor.document()->begin().text(), QStringLiteral("ab cd"));
+        QCOMPARE(format_at(editor, 0).fontPointSize(), 14.0);
+        QCOMPARE(format_at(editor, 3).fontPointSize(), 14.0);
+    }
+
     // Each pasted Word list item stores the spacing its own tag and rules give it: the margins
     // an import gives a list by default must not reach its first or last item.
     void wordListItemSpacing_data()

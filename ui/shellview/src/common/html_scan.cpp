@@ -189,6 +189,20 @@ StyleAttr find_style_attr(QStringView attrs)
     return attr;
 }
 
+bool quotes_balanced(QStringView text)
+{
+    QChar quote;
+    for (const QChar c : text) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        }
+    }
+    return quote.isNull();
+}
+
 QString with_style(QStringView attrs, const QString &css, const StyleAttr &style)
 {
     if (style.start < 0)

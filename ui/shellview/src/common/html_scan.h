@@ -83,6 +83,9 @@ void for_each_element(const QString &text, TagScanner &scanner, const QString &c
 QString replace_elements(const QString &text, TagScanner &scanner, const QString &closing,
                          const std::function<QString(const Tag &, QStringView content)> &fn);
 
+// True when every quote (" or ') opened in the text is closed again.
+bool quotes_balanced(QStringView text);
+
 // The CSS text without its comments, each to the nearest "*/"; an unclosed one stays.
 QString without_css_comments(const QString &css);
 

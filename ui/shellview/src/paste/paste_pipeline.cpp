@@ -10,6 +10,7 @@
 #include "paste/html_tables.h"
 #include "paste/list_marker_merge.h"
 #include "paste/pasted_block_writer.h"
+#include "paste/style_rule_inlining.h"
 #include "paste/style_rule_pruning.h"
 #include "paste/word_html_cleanup.h"
 #include "paste/word_spacing.h"
@@ -78,6 +79,16 @@ bool is_word_html(const QString &src_html)
     return WORD_HTML_RE.match(src_html).hasMatch();
 }
 
+// True when a rule left in a style block may set a font: Qt applies it again to every element
+// inside the elements it matches.
+bool fonts_in_style_rules(const QString &html)
+{
+    bool fonts = false;
+    for_each_style_block(
+        html, [&](QStringView css) { fonts = fonts || css.contains(QStringLiteral("font"), Qt::CaseInsensitive); });
+    return fonts;
+}
+
 QString normalized_html(const QString &src_html, bool word_html)
 {
     QString html = keep_empty_paragraphs(src_html);
@@ -87,7 +98,10 @@ QString normalized_html(const QString &src_html, bool word_html)
     html = carry_list_starts(html);
     if (word_html)
         html = word_spacing_for_qt(html);
-    return without_unused_style_declarations(html, word_html);
+    html = without_unused_style_declarations(html, word_html);
+    // Bold and italic inside sized spans need their own size only where rules with fonts stay.
+    const QString inlined = with_style_rules_inlined(html);
+    return fonts_in_style_rules(inlined) ? with_style_rules_inlined(fix_nested_bold_italic_size(html)) : inlined;
 }
 
 void paste_html(QTextEdit *editor, const QMimeData *source)

@@ -25,7 +25,8 @@ void insert_pasted_mime(QTextEdit *editor, const QMimeData *source,
                         const std::function<void(const QMimeData *)> &qt_insert);
 
 // The HTML as it goes to Qt's import: clean-ups, tables and border rules, list start numbers,
-// Word spacing for Word's HTML, style rules without the declarations the import cannot use.
+// Word spacing for Word's HTML, style rules without the declarations the import cannot use and,
+// where they select by tag and class alone, written into the elements they match.
 SHELLVIEW_TEST_EXPORT QString normalized_paste_html(const QString &src_html);
 
 // One text per image (U+FFFC) of doc_text, in order: the stretch of src_text that the comparison

@@ -125,6 +125,14 @@ QString pruned_css(QStringView css, bool spacing_inline)
 
 } // namespace
 
+QString without_office_declarations(const QString &css)
+{
+    if (!css.contains(QStringLiteral("mso-"), Qt::CaseInsensitive)
+        && !css.contains(QStringLiteral("page"), Qt::CaseInsensitive))
+        return css;
+    return quotes_balanced(css) ? kept_declarations(css, unknown_to_qt).value_or(css) : css;
+}
+
 QString without_unused_style_declarations(const QString &html, bool spacing_inline)
 {
     TagScanner styles(html, names_in({"style"}), false);

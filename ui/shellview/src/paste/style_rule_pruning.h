@@ -15,4 +15,8 @@ namespace shellview {
 // split so that the others keep their spacing; a rule left without declarations goes.
 SHELLVIEW_TEST_EXPORT QString without_unused_style_declarations(const QString &html, bool spacing_inline);
 
+// The declarations of a style attribute without Office's own (mso-*, page), which Qt's import
+// reads only to throw away; unchanged when a quote is left open, where Qt's reading may differ.
+QString without_office_declarations(const QString &css);
+
 } // namespace shellview

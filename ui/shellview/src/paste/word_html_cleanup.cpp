@@ -329,8 +329,7 @@ QString fix_word_style_comments(const QString &html)
         out.replace(body_end, 7, QStringLiteral("<p></p></body>"));
     else
         out += QStringLiteral("<p></p>");
-    out = replace_mso_markers(out);
-    return fix_nested_bold_italic_size(out);
+    return replace_mso_markers(out);
 }
 
 } // namespace shellview

@@ -21,14 +21,16 @@ SHELLVIEW_TEST_EXPORT QString mso_marker_text(const QString &inner_html);
 // which goes inside a span that directly follows the block.
 SHELLVIEW_TEST_EXPORT QString replace_mso_markers(const QString &html);
 
-// An opening b or i tag inside a span with a point size carries that size itself.
+// An opening b or i tag inside a span with a point size carries that size itself. Qt's import
+// applies the style rules of every ancestor to each element again, so that without its own size
+// a b or i inside a sized span would take the size a rule gives the paragraph.
 SHELLVIEW_TEST_EXPORT QString fix_nested_bold_italic_size(const QString &html);
 
 // Every empty paragraph holds "&nbsp;", so that Qt's import keeps it.
 SHELLVIEW_TEST_EXPORT QString keep_empty_paragraphs(const QString &html);
 
 // Style blocks uncommented and without @page rules, fragment markers and block gaps removed,
-// an empty paragraph before "</body>", list markers replaced, nested bold/italic sizes fixed.
+// an empty paragraph before "</body>", list markers replaced.
 SHELLVIEW_TEST_EXPORT QString fix_word_style_comments(const QString &html);
 
 } // namespace shellview

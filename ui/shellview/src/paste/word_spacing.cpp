@@ -4,6 +4,7 @@
 #include "common/css_numbers.h"
 #include "common/html_scan.h"
 #include "common/patterns.h"
+#include "paste/style_rule_pruning.h"
 #include "paste/style_rules.h"
 
 #include <glyphrun/number_text.h>
@@ -213,12 +214,14 @@ QString word_spacing_for_qt(const QString &html)
         auto found = rewritten.constFind(key);
         if (found == rewritten.cend()) {
             const QString name = tag->name.toString();
-            const StyleAttr style = find_style_attr(tag->attrs);
+            StyleAttr style = find_style_attr(tag->attrs);
             // The import collapses a list's margins (12 px by default) into those of its first and
             // last item, where they would read back as spacing the items never had.
             const QString css = lists(tag->name)
                 ? QStringLiteral("margin-top:0px;margin-bottom:0px;")
                 : encoded_spacing(element_decls(rules, name.toLower(), tag->attrs, style));
+            // Office's own declarations are read above; the import has no use for them.
+            style.text = without_office_declarations(style.text);
             found = rewritten.insert(key, u'<' + name + with_style(tag->attrs, css, style) + u'>');
         }
         out += QStringView(moved).sliced(pos, tag->begin - pos);

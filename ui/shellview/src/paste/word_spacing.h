@@ -34,7 +34,8 @@ CssDecls spacing_decls(const QString &css);
 detail::TagScanner::NameTest spaced_tag_names();
 
 // The HTML with each rule div's spacing moved onto its hr, every p, li, hr and h1-h6 start tag
-// carrying its encoded spacing and every ul and ol start tag zero margins.
+// carrying its encoded spacing (its style attribute without Office's own declarations, read for
+// the spacing and of no use to the import) and every ul and ol start tag zero margins.
 SHELLVIEW_TEST_EXPORT QString word_spacing_for_qt(const QString &html);
 
 // The ParaSpec encoded in an imported block's format, or none.
