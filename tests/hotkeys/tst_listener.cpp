@@ -7,6 +7,7 @@
 
 #include <QTest>
 
+#include <chrono>
 #include <stdexcept>
 #include <utility>
 
@@ -60,10 +61,10 @@ QStringList erase_log(int strokes)
 {
     QStringList lines{"hold"};
     for (int i = 0; i < strokes; ++i)
-        lines << "key backspace" << "wait 10";
+        lines << "key backspace"
+              << "wait 10";
     return lines << "wait 200";
 }
-
 
 const QStringList SIG_SPACE{"+", "s", "i", "g", "space"};
 
@@ -135,10 +136,10 @@ private slots:
         QTest::newRow("command and space") << sig << "" << QStringList{"SIG"};
         QTest::newRow("capitals match the lower-case trigger")
             << (chars("+SIG") << "space") << "" << QStringList{"SIG"};
-        QTest::newRow("a word before the command") << (chars("hello") << "space" << sig) << "hello+sig"
-                                                   << QStringList{};
-        for (const char *reset : {"enter", "tab", "esc", "up", "down", "left", "right", "ctrl", "alt", "alt gr",
-                                  "caps lock", "click"})
+        QTest::newRow("a word before the command")
+            << (chars("hello") << "space" << sig) << "hello+sig" << QStringList{};
+        for (const char *reset :
+             {"enter", "tab", "esc", "up", "down", "left", "right", "ctrl", "alt", "alt gr", "caps lock", "click"})
             QTest::newRow(qPrintable(QString("reset by ") + reset))
                 << (chars("hello") << reset << sig) << "" << QStringList{"SIG"};
         // On a US layout "+" needs Shift; every further Shift press must leave the buffer alone.
@@ -151,31 +152,41 @@ private slots:
             << QStringList{"shift", "S:+", "a", "shift", "S:_", "b", "space"} << "" << QStringList{"A_B"};
         QTest::newRow("digit needs shift (French layout)")
             << QStringList{"shift", "S:+", "s", "i", "g", "shift", "S:2", "space"} << "" << QStringList{"SIG2"};
-        QTest::newRow("shift alone leaves the buffer") << (chars("+s") << "shift" << "^shift") << "+s" << QStringList{};
+        QTest::newRow("shift alone leaves the buffer") << (chars("+s") << "shift"
+                                                                       << "^shift")
+                                                       << "+s" << QStringList{};
         QTest::newRow("ctrl+space is no trigger") << (chars("+sig") << "C:space") << "+sig" << QStringList{};
         QTest::newRow("alt+space is no trigger") << (chars("+sig") << "A:space") << "+sig" << QStringList{};
         // Erasing would take the other window's text: nothing is inserted.
         QTest::newRow("window changed before the last character")
             << (QStringList{"@1", "+", "s", "i", "@2", "g"} << "space") << "g" << QStringList{};
-        QTest::newRow("window changed before the space")
-            << (QStringList{"@1"} << chars("+sig") << "@2" << "space") << "" << QStringList{};
+        QTest::newRow("window changed before the space") << (QStringList{"@1"} << chars("+sig") << "@2"
+                                                                               << "space")
+                                                         << "" << QStringList{};
         QTest::newRow("window changed and back while typing")
             << (QStringList{"@1", "+", "s", "@2", "i", "@1", "g"} << "space") << "g" << QStringList{};
         QTest::newRow("same window throughout") << (QStringList{"@7"} << sig) << "" << QStringList{"SIG"};
-        QTest::newRow("ctrl held: not recorded") << QStringList{"C:+", "s", "i", "g", "space"} << "sig"
-                                                 << QStringList{};
-        QTest::newRow("alt held: not recorded") << QStringList{"+", "A:s", "i", "g", "space"} << "+ig"
-                                                << QStringList{};
+        QTest::newRow("ctrl held: not recorded")
+            << QStringList{"C:+", "s", "i", "g", "space"} << "sig" << QStringList{};
+        QTest::newRow("alt held: not recorded") << QStringList{"+", "A:s", "i", "g", "space"} << "+ig" << QStringList{};
         QTest::newRow("backspace on empty buffer") << QStringList{"backspace"} << "" << QStringList{};
-        QTest::newRow("backspace fixes a typo") << (chars("+sigx") << "backspace" << "space") << ""
-                                                << QStringList{"SIG"};
+        QTest::newRow("backspace fixes a typo") << (chars("+sigx") << "backspace"
+                                                                   << "space")
+                                                << "" << QStringList{"SIG"};
         QTest::newRow("backspace removes a whole emoji") << (chars("a😀") << "backspace") << "a" << QStringList{};
         QTest::newRow("emoji trigger") << (chars("+😀") << "space") << "" << QStringList{"SMILE"};
         QTest::newRow("space on empty buffer") << QStringList{"space"} << "" << QStringList{};
-        QTest::newRow("other named keys change nothing")
-            << (chars("+s") << "delete" << "home" << "end" << "page up" << "page down" << "f5" << "insert")
-            << "+s" << QStringList{};
-        QTest::newRow("key-ups change nothing") << (chars("+s") << "^enter" << "^x") << "+s" << QStringList{};
+        QTest::newRow("other named keys change nothing") << (chars("+s") << "delete"
+                                                                         << "home"
+                                                                         << "end"
+                                                                         << "page up"
+                                                                         << "page down"
+                                                                         << "f5"
+                                                                         << "insert")
+                                                         << "+s" << QStringList{};
+        QTest::newRow("key-ups change nothing") << (chars("+s") << "^enter"
+                                                                << "^x")
+                                                << "+s" << QStringList{};
         QTest::newRow("nameless key changes nothing") << (chars("+s") << "") << "+s" << QStringList{};
         QString sixty;
         for (int i = 0; i < 60; ++i)
@@ -200,8 +211,41 @@ private slots:
         testing::HostThread gui(log);
         host.set(&gui.host);
         type(chars("+sig") << "space");
-        QCOMPARE(lines_of(log), erase_log(5) << "use +sig" << "insert SIG" << "release");
+        QCOMPARE(lines_of(log),
+                 erase_log(5) << "use +sig"
+                              << "insert SIG"
+                              << "release");
         host.set(nullptr);
+    }
+
+    void preparation_during_the_pause_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("prepared") << false;
+        QTest::newRow("preparation failed: the insertion does the work itself") << true;
+    }
+
+    // The work for the insertion done ahead runs while the listener pauses (it sees the pause
+    // begin), and the insertion starts only once it has finished, failed or not.
+    void preparation_during_the_pause()
+    {
+        QFETCH(bool, fails);
+        listener = std::make_unique<hotkeys::Listener>(
+            keyboard, desk.windows, clock, host,
+            [this](const glyphrun::SnippetBody &b) { log.add("insert " + b.encoded_text.toStdString()); },
+            [this, fails](const glyphrun::SnippetBody &b) {
+                const bool in_the_pause = log.wait_for("wait 200", std::chrono::seconds(5));
+                log.add((in_the_pause ? "prepared in the pause " : "prepared outside the pause ")
+                        + b.encoded_text.toStdString());
+                if (fails)
+                    throw std::runtime_error("preparation failed");
+            });
+        listener->rebuild_commands({entry("+sig", "SIG")});
+        type(chars("+sig") << "space");
+        QCOMPARE(lines_of(log),
+                 erase_log(5) << "prepared in the pause SIG"
+                              << "insert SIG"
+                              << "release");
     }
 
     // A command typed while an expansion runs is handled once it is over: its keys go on to the
@@ -292,7 +336,9 @@ private slots:
     void no_host_no_report()
     {
         type(chars("+sig") << "space");
-        QCOMPARE(lines_of(log), erase_log(5) << "insert SIG" << "release");
+        QCOMPARE(lines_of(log),
+                 erase_log(5) << "insert SIG"
+                              << "release");
     }
 
     // "İ" lower-cases to two code points; the user typed one, so one Backspace erases it.
@@ -301,7 +347,9 @@ private slots:
         listener->rebuild_commands({entry("+İ", "DOTTED")});
         QCOMPARE(hotkeys::trigger_for("+İ").toUcs4().size(), 3);
         type(chars("+İ") << "space");
-        QCOMPARE(lines_of(log), erase_log(3) << "insert DOTTED" << "release");
+        QCOMPARE(lines_of(log),
+                 erase_log(3) << "insert DOTTED"
+                              << "release");
     }
 
     void rebuild_data()
@@ -364,7 +412,7 @@ private slots:
         type(chars("+sig") << "space");
         QCOMPARE(listener->typed(), "");
         log.clear();
-        type(QStringList{"space"});  // must not erase the user's text again
+        type(QStringList{"space"}); // must not erase the user's text again
         QCOMPARE(lines_of(log), QStringList{});
     }
 
@@ -380,7 +428,7 @@ private slots:
 
     void start_and_stop()
     {
-        listener->stop();  // without a hook: nothing
+        listener->stop(); // without a hook: nothing
         QVERIFY(!keyboard.installed());
         QVERIFY(listener->start());
         QVERIFY(listener->start());
@@ -415,7 +463,7 @@ private slots:
         QVERIFY(log.wait_for("wait 200"));
         listener->stop();
         QCOMPARE(inserted(), QStringList{});
-        QCoreApplication::processEvents();  // the abandoned call must not run late
+        QCoreApplication::processEvents(); // the abandoned call must not run late
         QCOMPARE(lines_of(host_log), QStringList{});
         host.set(nullptr);
     }

@@ -4,6 +4,7 @@
 
 #include "fixtures.h"
 
+#include <hotkeys/inserter.h>
 #include <hotkeys/listener.h>
 
 #include <QTest>
@@ -94,6 +95,37 @@ private slots:
                                   QStringList{"SIG"}, 20000);
         listener.stop();
         QCOMPARE(testing::lines_of(desk.log).count("key backspace"), 5);
+    }
+
+    // The inserter builds a snippet on a thread of its own during the pause, and the insertion
+    // reads what it built on the listener's thread: ThreadSanitizer sees the hand-over. Without a
+    // host window the insertion stops at the clipboard, after reading the prepared body.
+    void snippets_prepared_during_the_pause()
+    {
+        testing::FakeDesk desk;
+        testing::FakeOfficeRoads office(desk.log);
+        hotkeys::Inserter inserter(desk.windows, desk.keyboard, desk.clock, desk.host, office);
+        std::atomic<int> insertions{0};
+        hotkeys::Listener listener(
+            desk.keyboard, desk.windows, desk.clock, desk.host,
+            [&](const glyphrun::SnippetBody &body) {
+                inserter.type_text(body);
+                ++insertions;
+            },
+            [&](const glyphrun::SnippetBody &body) { inserter.prepare(body); });
+        QList<hotkeys::CommandEntry> entries;
+        for (int i = 0; i < 3; ++i)
+            entries.append({QString("+s%1").arg(i), testing::body_of(QString("line %1\nnext").arg(i))});
+        listener.rebuild_commands(entries);
+        desk.windows.set_foreground(7);
+        desk.windows.set_window(7, {"Notepad", "Untitled", 0, "notepad.exe"});
+        QVERIFY(listener.start());
+        constexpr int EXPANSIONS = 12;
+        for (int i = 0; i < EXPANSIONS; ++i)
+            for (const QString &key : {QString("+"), QString("s"), QString::number(i % 3), QString("space")})
+                desk.keyboard.deliver({true, key.toStdString(), {}});
+        QTRY_COMPARE_WITH_TIMEOUT(insertions.load(), EXPANSIONS, 20000);
+        listener.stop();
     }
 
     // Stopping ends a Space's wait for commands that never come.

@@ -196,6 +196,41 @@ private slots:
         QCOMPARE(html.contains("Word.Document"), form == "word");
     }
 
+    // What was prepared ahead for one window never goes to another that came to the front since:
+    // the insertion builds the form of the window in front when it starts.
+    void preparation_for_another_window_data()
+    {
+        QTest::addColumn<QString>("prepared_title");
+        QTest::addColumn<QString>("inserted_title");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("LinkedIn, then a plain page") << "Feed | LinkedIn"
+                                                     << "News"
+                                                     << "word";
+        QTest::newRow("a plain page, then LinkedIn") << "News"
+                                                     << "Feed | LinkedIn"
+                                                     << "none";
+        QTest::newRow("Teams, then a plain page") << "Chat | Microsoft Teams"
+                                                  << "News"
+                                                  << "word";
+        QTest::newRow("the same window") << "News"
+                                         << "News"
+                                         << "word";
+    }
+    void preparation_for_another_window()
+    {
+        QFETCH(QString, prepared_title);
+        QFETCH(QString, inserted_title);
+        QFETCH(QString, form);
+        const glyphrun::SnippetBody body = body_of("Hello\nWorld");
+        show("Chrome_WidgetWin_1", prepared_title, "C:\\x\\chrome.exe", QString());
+        inserter->prepare(body);
+        QCOMPARE(lines_of(log), QStringList{});
+        show("Chrome_WidgetWin_1", inserted_title, "C:\\x\\chrome.exe", QString());
+        inserter->type_text(body);
+        QCOMPARE(gui->host.html.isEmpty(), form == "none");
+        QCOMPARE(gui->host.html.contains("Word.Document"), form == "word");
+    }
+
     // Focus and process are only asked where a road needs them.
     void probes_asked_only_when_needed()
     {

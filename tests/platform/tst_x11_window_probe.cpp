@@ -1,5 +1,6 @@
 // The X11 window probe on a private X server, with two windows of this test's own: the title and
-// the process asked for with a window's class are that window's, whichever window is asked next.
+// the process asked for with a window's class are that window's, whichever window is asked next,
+// and whichever window the last probe found in front.
 
 #include "private_x_server.h"
 
@@ -15,8 +16,9 @@
 
 namespace {
 
-// What the probe is asked, in order, of window 0 or 1.
-enum class Ask { Class, Title, Process, Foreground };
+// What the probe is asked, in order, of window 0 or 1. InFront brings the window to the front and
+// asks which window is there.
+enum class Ask { Class, Title, Process, Foreground, InFront };
 
 struct Question {
     Ask ask;
@@ -39,7 +41,8 @@ class TestX11WindowProbe : public QObject {
         case Ask::Class: return QGuiApplication::applicationName().toStdString();
         case Ask::Title: return window.windowTitle().toStdString();
         case Ask::Process: return QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath().toStdString();
-        case Ask::Foreground: break;
+        case Ask::Foreground:
+        case Ask::InFront: break;
         }
         return {};
     }
@@ -74,6 +77,12 @@ private slots:
         QTest::newRow("the class of one, then of the other")
             << std::vector<Question>{{Class, 0}, {Class, 1}, {Title, 1}, {Title, 0}};
         QTest::newRow("a new probe between") << std::vector<Question>{{Class, 0}, {Foreground, 0}, {Title, 0}};
+        QTest::newRow("the same window in front again")
+            << std::vector<Question>{{InFront, 0}, {Class, 0}, {Title, 0}, {InFront, 0}, {Class, 0}, {Process, 0}};
+        QTest::newRow("another window in front than last time") << std::vector<Question>{
+            {InFront, 0}, {Class, 0}, {Title, 0}, {Process, 0}, {InFront, 1}, {Title, 1}, {Class, 1}, {Process, 1}};
+        QTest::newRow("the window in front, then questions about the other")
+            << std::vector<Question>{{InFront, 0}, {InFront, 1}, {Title, 0}, {Class, 1}, {Title, 1}};
     }
 
     void answers_the_window_asked()
@@ -87,6 +96,11 @@ private slots:
             case Ask::Title: QCOMPARE(probe->title(window), expected(question)); break;
             case Ask::Process: QCOMPARE(probe->process_image(window), expected(question)); break;
             case Ask::Foreground: probe->foreground(); break;
+            case Ask::InFront:
+                windows_[std::size_t(question.window)]->activateWindow();
+                QTRY_VERIFY(windows_[std::size_t(question.window)]->isActiveWindow());
+                QCOMPARE(probe->foreground(), window);
+                break;
             }
         }
     }

@@ -58,6 +58,12 @@ struct Inserter::Prepared {
     RecentResults<FlavoursKey, ClipboardFlavours> flavours;
 };
 
+struct Inserter::Front {
+    platform::WindowHandle window = 0;
+    QString window_class;
+    QString title;
+};
+
 // What the Office roads may use: the host window's clipboard and key synthesis.
 class Inserter::Services final : public RoadServices {
 public:
@@ -122,35 +128,61 @@ QString Inserter::focused_class(platform::WindowHandle window)
     return focused ? from_utf8(windows_.class_name(focused)) : QString();
 }
 
+Inserter::Front Inserter::front()
+{
+    Front front{windows_.foreground()};
+    if (front.window) {
+        front.window_class = from_utf8(windows_.class_name(front.window));
+        front.title = from_utf8(windows_.title(front.window)).toLower();
+    }
+    return front;
+}
+
+ClipboardOptions Inserter::options_for(const Front &front)
+{
+    const QString process =
+        front.window ? process_name_from_image(from_utf8(windows_.process_image(front.window))) : QString();
+    return clipboard_options_for(front.window_class, front.title, process);
+}
+
+ClipboardFlavours Inserter::flavours(const glyphrun::SnippetBody &protected_body, const ClipboardOptions &options)
+{
+    return prepared_->flavours.get({protected_body, options},
+                                   [&] { return clipboard_flavours(protected_body, options); });
+}
+
+void Inserter::prepare(const glyphrun::SnippetBody &source)
+{
+    const Front probed = front();
+    if (probed.window_class == QLatin1String(WORD_WINDOW_CLASS)) {
+        protected_body(source, false);
+        return;
+    }
+    flavours(protected_body(source, true), options_for(probed));
+}
+
 void Inserter::type_text(const glyphrun::SnippetBody &source)
 {
     const Stopwatch probing;
-    const platform::WindowHandle foreground = windows_.foreground();
-    QString window_class;
-    QString title;
-    if (foreground) {
-        window_class = from_utf8(windows_.class_name(foreground));
-        title = from_utf8(windows_.title(foreground)).toLower();
-    }
+    const Front probed = front();
 
-    if (window_class == QLatin1String(WORD_WINDOW_CLASS)) {
+    if (probed.window_class == QLatin1String(WORD_WINDOW_CLASS)) {
         qCDebug(lc_hotkeys) << "Word is in front: the Word road";
-        word_road(source, foreground);
+        word_road(source, probed.window);
         return;
     }
     // The other roads get the line breaks between ordinary lines as soft breaks.
     const glyphrun::SnippetBody body = protected_body(source, true);
-    if (window_class == QLatin1String(OUTLOOK_WINDOW_CLASS)
-        && focused_class(foreground) == QLatin1String(WORD_BODY_CLASS)) {
+    if (probed.window_class == QLatin1String(OUTLOOK_WINDOW_CLASS)
+        && focused_class(probed.window) == QLatin1String(WORD_BODY_CLASS)) {
         qCDebug(lc_hotkeys) << "an Outlook compose body is in front: the Outlook road";
-        if (office_.outlook_keep_source_paste(body, focused_control(foreground), *services_))
+        if (office_.outlook_keep_source_paste(body, focused_control(probed.window), *services_))
             return;
         qCDebug(lc_hotkeys) << "the Outlook road could not start: the clipboard road";
     }
-    const QString process =
-        foreground ? process_name_from_image(from_utf8(windows_.process_image(foreground))) : QString();
+    const ClipboardOptions options = options_for(probed);
     qCDebug(lc_hotkeys) << "probed the window in front and prepared the snippet in" << probing.microseconds() << "us";
-    clipboard_rich_paste(body, clipboard_options_for(window_class, title, process));
+    clipboard_rich_paste(body, options);
 }
 
 void Inserter::word_road(const glyphrun::SnippetBody &source, platform::WindowHandle foreground)
@@ -169,9 +201,8 @@ void Inserter::word_road(const glyphrun::SnippetBody &source, platform::WindowHa
 bool Inserter::set_rich_clipboard(const glyphrun::SnippetBody &protected_body, const ClipboardOptions &options)
 {
     const Stopwatch setting;
-    const ClipboardFlavours flavours =
-        prepared_->flavours.get({protected_body, options}, [&] { return clipboard_flavours(protected_body, options); });
-    if (!host_.set_clipboard_rich(flavours.html, flavours.text)) {
+    const ClipboardFlavours built = flavours(protected_body, options);
+    if (!host_.set_clipboard_rich(built.html, built.text)) {
         qCWarning(lc_hotkeys) << "the host window did not set the clipboard: nothing is pasted";
         return false;
     }

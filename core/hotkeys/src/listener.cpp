@@ -10,9 +10,12 @@
 #include <array>
 #include <chrono>
 #include <exception>
+#include <functional>
+#include <future>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 namespace hotkeys {
@@ -59,12 +62,41 @@ void log_failure(const std::exception_ptr &failure)
     }
 }
 
+// Starts the work for the insertion that can be done ahead on a thread of its own; without a
+// thread, the insertion does it all.
+std::future<void> prepare_ahead(const Listener::PrepareText &prepare, const glyphrun::SnippetBody &body)
+{
+    if (!prepare)
+        return {};
+    try {
+        return std::async(std::launch::async, prepare, std::cref(body));
+    } catch (const std::system_error &) {
+        return {};
+    }
+}
+
+// Waits for the work done ahead of the insertion. A failure there is left to the insertion, which
+// does the same work again and says what went wrong.
+void wait_for_preparation(std::future<void> &prepared)
+{
+    if (!prepared.valid())
+        return;
+    const Stopwatch waiting;
+    try {
+        prepared.get();
+    } catch (...) {
+        qCDebug(lc_hotkeys) << "the snippet could not be prepared during the pause";
+        return;
+    }
+    qCDebug(lc_hotkeys) << "prepared the snippet during the pause; waited for it" << waiting.microseconds() << "us";
+}
+
 } // namespace
 
 Listener::Listener(platform::Keyboard &keyboard, platform::WindowProbe &windows, platform::Clock &clock,
-                   HostCalls &host, TypeText type_text)
+                   HostCalls &host, TypeText type_text, PrepareText prepare_text)
     : keyboard_(keyboard), windows_(windows), clock_(clock), host_(host), type_text_(std::move(type_text)),
-      commands_(std::make_shared<const CommandTable>())
+      prepare_text_(std::move(prepare_text)), commands_(std::make_shared<const CommandTable>())
 {
 }
 
@@ -291,7 +323,9 @@ void Listener::match(const std::u32string &typed, const QString &trigger, const 
     std::optional<HostAnswer> use;
     if (host_.registered())
         use = host_.increment_snippet_usage(trigger);
+    std::future<void> prepared = prepare_ahead(prepare_text_, body);
     pauses.sleep(200ms);
+    wait_for_preparation(prepared);
     qCDebug(lc_hotkeys) << "erased the command: sent the Backspaces in" << sending << "us, paused"
                         << pauses.microseconds() << "us";
     if (use) {

@@ -2,7 +2,7 @@
 // The last few results of a costly, pure function of a snippet body. A command expanded again
 // with its snippet unchanged reuses what its first expansion built (the body with protected
 // line breaks, the clipboard's HTML and plain text); an edited snippet is a new key and builds
-// afresh. Used by one thread at a time: the listener's.
+// afresh. Used by one thread at a time: the listener's, or the one preparing during its pause.
 
 #include <algorithm>
 #include <cstddef>
@@ -25,7 +25,7 @@ public:
             std::rotate(entries_.begin(), known, known + 1);
             return entries_.front().second;
         }
-        Value value = make();  // a failure here leaves the cache as it was
+        Value value = make(); // a failure here leaves the cache as it was
         if (entries_.size() == Capacity)
             entries_.pop_back();
         entries_.emplace(entries_.begin(), key, value);
@@ -33,7 +33,7 @@ public:
     }
 
 private:
-    std::vector<std::pair<Key, Value>> entries_;  // most recently used first
+    std::vector<std::pair<Key, Value>> entries_; // most recently used first
 };
 
 } // namespace hotkeys

@@ -2,9 +2,8 @@
 // The insertion of a matched snippet: the road is chosen by the foreground window (Word, classic
 // Outlook's compose body, or the clipboard with Ctrl+V for everything else).
 
-#include <hotkeys/hotkeys_export.h>
-
 #include <glyphrun/types.h>
+#include <hotkeys/hotkeys_export.h>
 #include <platform/clock.h>
 #include <platform/keyboard.h>
 #include <platform/window.h>
@@ -24,9 +23,9 @@ inline constexpr char WORD_BODY_CLASS[] = "_WwG";
 
 // How the clipboard road shapes its two flavours for the target program.
 struct ClipboardOptions {
-    bool line_breaks_only = false;  // one paragraph with <br> between lines
-    bool plain_only = false;        // no HTML flavour; empty lines become U+00A0
-    bool word_html = true;          // HTML with Word's markers
+    bool line_breaks_only = false; // one paragraph with <br> between lines
+    bool plain_only = false;       // no HTML flavour; empty lines become U+00A0
+    bool word_html = true;         // HTML with Word's markers
     friend bool operator==(const ClipboardOptions &, const ClipboardOptions &) = default;
 };
 
@@ -39,20 +38,23 @@ HOTKEYS_EXPORT QString process_name_from_image(const QString &image_path);
 
 // The HTML and plain-text flavours of a body already protected for pasting.
 struct ClipboardFlavours {
-    QString html;  // empty: plain text only
+    QString html; // empty: plain text only
     QString text;
 };
-HOTKEYS_EXPORT ClipboardFlavours clipboard_flavours(const glyphrun::SnippetBody &body,
-                                                    const ClipboardOptions &options);
+HOTKEYS_EXPORT ClipboardFlavours clipboard_flavours(const glyphrun::SnippetBody &body, const ClipboardOptions &options);
 
 class HOTKEYS_EXPORT Inserter {
 public:
-    Inserter(platform::WindowProbe &windows, platform::Keyboard &keyboard, platform::Clock &clock,
-             HostCalls &host, OfficeRoads &office);
+    Inserter(platform::WindowProbe &windows, platform::Keyboard &keyboard, platform::Clock &clock, HostCalls &host,
+             OfficeRoads &office);
     ~Inserter();
 
     // Inserts body (as stored) into the foreground program.
     void type_text(const glyphrun::SnippetBody &body);
+    // Builds ahead what type_text() would build for the window in front now (the body with its
+    // line breaks protected, the clipboard's flavours), so that the insertion finds it ready
+    // unless the window changes meanwhile. Inserts nothing; never at the same time as type_text().
+    void prepare(const glyphrun::SnippetBody &body);
 
     // The clipboard road: both flavours through the host window, then Ctrl+V. Without a host
     // window, or when the host did not set the clipboard, nothing is pasted. True when pasted.
@@ -63,6 +65,13 @@ public:
 private:
     class Services;
     struct Prepared;
+    struct Front;
+
+    // The window in front: its handle, class and lower-cased title.
+    Front front();
+    // The clipboard road's options for the window in front.
+    ClipboardOptions options_for(const Front &front);
+    ClipboardFlavours flavours(const glyphrun::SnippetBody &protected_body, const ClipboardOptions &options);
 
     // The body as stored, with its line breaks protected for pasting.
     glyphrun::SnippetBody protected_body(const glyphrun::SnippetBody &source, bool enter_as_soft);

@@ -32,9 +32,12 @@ inline constexpr std::size_t TYPED_LIMIT = 50;
 class HOTKEYS_EXPORT Listener {
 public:
     using TypeText = std::function<void(const glyphrun::SnippetBody &)>;
+    // Work for the insertion that can be done ahead: it runs on a thread of its own during the
+    // pause before the insertion, which starts once it has finished.
+    using PrepareText = std::function<void(const glyphrun::SnippetBody &)>;
 
     Listener(platform::Keyboard &keyboard, platform::WindowProbe &windows, platform::Clock &clock, HostCalls &host,
-             TypeText type_text);
+             TypeText type_text, PrepareText prepare_text = {});
     ~Listener();
     Listener(const Listener &) = delete;
     Listener &operator=(const Listener &) = delete;
@@ -79,6 +82,7 @@ private:
     platform::Clock &clock_;
     HostCalls &host_;
     TypeText type_text_;
+    PrepareText prepare_text_;
 
     // Guards the table pointer and the typed buffer; never held while erasing, waiting or inserting.
     mutable std::mutex lock_;

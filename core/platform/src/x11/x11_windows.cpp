@@ -1,6 +1,8 @@
 // Window probes on X11: the active window from the window manager, else the input focus walked up
 // to the client window that carries WM_CLASS. A window's title and process are asked for with its
-// class, as the insertion asks for all three: one round trip serves them.
+// class, as the insertion asks for all three: one round trip serves them. The window in front
+// rarely changes between two probes, so the question for it carries those of the window found in
+// front last time: when it is still in front, one round trip answers the whole probe.
 
 #include "platform/window.h"
 #include "x11_display.h"
@@ -38,13 +40,16 @@ public:
 
 private:
     Display *display(); // with mutex_ held
-    bool has_class(Window window);
+    // The window's class (the second string of WM_CLASS); nullopt when it has none.
+    std::optional<std::string> class_of(Window window);
+    // From the input focus, given as asked, up to the client window; 0 without one.
+    Window client_with_focus(xcb_get_input_focus_cookie_t asked);
     Window input_focus();
     // Asks for a property of the window without waiting for the answer.
     xcb_get_property_cookie_t ask(Window window, const char *name, Atom type, std::uint32_t length);
     // The answer to a question; nullptr when the server refused it.
     xcb_get_property_reply_t *reply(xcb_get_property_cookie_t asked);
-    // Asks for the window's title and process ahead.
+    // Asks for the window's class, title and process ahead.
     void ask_ahead(Window window);
     // The answer to the question asked ahead for this window, which is used up, or else to the
     // same question asked now; nullptr when the server refused it.
@@ -55,11 +60,15 @@ private:
 
     std::mutex mutex_;
     Display *display_ = nullptr;
-    // Asked with the class of asked_for_, for the title and process of that window that follow;
-    // dropped by the next foreground(), where a new probe begins.
+    // Asked ahead for asked_for_, for the questions about that window that follow; dropped when
+    // a probe finds another window in front. class_answer_ is its class as the walk from the
+    // focus read it, kept for the one question about it that follows.
     Window asked_for_ = None;
+    std::optional<xcb_get_property_cookie_t> class_asked_;
+    std::optional<std::string> class_answer_;
     std::optional<xcb_get_property_cookie_t> title_asked_;
     std::optional<xcb_get_property_cookie_t> pid_asked_;
+    Window last_front_ = None; // what the last foreground() found
 };
 
 // A property's value from an answer: its bytes when it has the type and format; nullopt without.
@@ -88,7 +97,9 @@ Display *X11WindowProbe::display()
         x11::close_display(display_);
         display_ = nullptr;
         // The questions went with the connection.
-        asked_for_ = None;
+        asked_for_ = last_front_ = None;
+        class_asked_.reset();
+        class_answer_.reset();
         title_asked_.reset();
         pid_asked_.reset();
     }
@@ -97,14 +108,45 @@ Display *X11WindowProbe::display()
     return display_;
 }
 
-bool X11WindowProbe::has_class(Window window)
+std::optional<std::string> X11WindowProbe::class_of(Window window)
 {
-    XClassHint hint{};
-    if (!XGetClassHint(display(), window, &hint))
-        return false;
-    XFree(hint.res_name);
-    XFree(hint.res_class);
-    return true;
+    if (window == asked_for_ && class_answer_)
+        return *std::exchange(class_answer_, std::nullopt);
+    if (window != asked_for_ || !class_asked_)
+        ask_ahead(window);
+    std::optional<std::string> value = property_value(reply(*std::exchange(class_asked_, std::nullopt)), XA_STRING, 8);
+    if (value) {
+        // WM_CLASS holds the instance name and the class, each ended by a zero byte.
+        const std::size_t name_end = std::min(value->find('\0'), value->size());
+        const std::string rest = value->substr(std::min(name_end + 1, value->size()));
+        value = rest.substr(0, rest.find('\0'));
+    }
+    return value;
+}
+
+Window X11WindowProbe::client_with_focus(xcb_get_input_focus_cookie_t asked)
+{
+    Display *d = display_;
+    xcb_get_input_focus_reply_t *focused = xcb_get_input_focus_reply(XGetXCBConnection(d), asked, nullptr);
+    Window window = focused ? focused->focus : None;
+    std::free(focused);
+    const Window root = DefaultRootWindow(d);
+    while (window != None && window != PointerRoot && window != root) {
+        if (std::optional<std::string> found = class_of(window)) {
+            class_answer_ = std::move(found); // for the class_name() that follows
+            return window;
+        }
+        Window parent = None;
+        Window found_root = None;
+        Window *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(d, window, &found_root, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        window = parent;
+    }
+    return 0;
 }
 
 Window X11WindowProbe::input_focus()
@@ -125,6 +167,7 @@ void X11WindowProbe::ask_ahead(Window window)
 {
     drop_ahead();
     asked_for_ = window;
+    class_asked_ = ask(window, "WM_CLASS", XA_STRING, TITLE_LENGTH);
     title_asked_ = ask(window, "_NET_WM_NAME", XInternAtom(display_, "UTF8_STRING", False), TITLE_LENGTH);
     pid_asked_ = ask(window, "_NET_WM_PID", XA_CARDINAL, 1);
 }
@@ -148,11 +191,12 @@ xcb_get_property_reply_t *X11WindowProbe::reply(xcb_get_property_cookie_t asked)
 
 void X11WindowProbe::drop_ahead()
 {
-    for (std::optional<xcb_get_property_cookie_t> *asked : {&title_asked_, &pid_asked_}) {
+    for (std::optional<xcb_get_property_cookie_t> *asked : {&class_asked_, &title_asked_, &pid_asked_}) {
         if (*asked && display_)
             xcb_discard_reply(XGetXCBConnection(display_), (*asked)->sequence);
         asked->reset();
     }
+    class_answer_.reset();
     asked_for_ = None;
 }
 
@@ -163,25 +207,21 @@ WindowHandle X11WindowProbe::foreground()
     if (!d)
         return 0;
     drop_ahead();
-    const Window root = DefaultRootWindow(d);
-    if (const Window active =
-            first_item(property_value(reply(ask(root, "_NET_ACTIVE_WINDOW", XA_WINDOW, 1)), XA_WINDOW, 32)))
-        return active;
-    // No window manager: walk up from the focus to the client window.
-    for (Window window = input_focus(); window != None && window != root;) {
-        if (has_class(window))
-            return window;
-        Window parent = None;
-        Window found_root = None;
-        Window *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(d, window, &found_root, &parent, &children, &count))
-            return 0;
-        if (children)
-            XFree(children);
-        window = parent;
-    }
-    return 0;
+    // Both ways to the window in front, and what the insertion asks next of the window found
+    // last time, go out together.
+    const xcb_get_property_cookie_t active_asked = ask(DefaultRootWindow(d), "_NET_ACTIVE_WINDOW", XA_WINDOW, 1);
+    const xcb_get_input_focus_cookie_t focus_asked = xcb_get_input_focus(XGetXCBConnection(d));
+    if (last_front_ != None)
+        ask_ahead(last_front_);
+    Window front = first_item(property_value(reply(active_asked), XA_WINDOW, 32));
+    if (front)
+        xcb_discard_reply(XGetXCBConnection(d), focus_asked.sequence);
+    else // no window manager: walk up from the focus to the client window
+        front = client_with_focus(focus_asked);
+    if (front != asked_for_)
+        drop_ahead();
+    last_front_ = front;
+    return front;
 }
 
 std::string X11WindowProbe::class_name(WindowHandle window)
@@ -189,14 +229,7 @@ std::string X11WindowProbe::class_name(WindowHandle window)
     std::lock_guard lock(mutex_);
     if (!window || !display())
         return {};
-    ask_ahead(Window(window));
-    XClassHint hint{};
-    if (!XGetClassHint(display(), Window(window), &hint))
-        return {};
-    std::string name = hint.res_class ? hint.res_class : "";
-    XFree(hint.res_name);
-    XFree(hint.res_class);
-    return name;
+    return class_of(Window(window)).value_or(std::string());
 }
 
 std::string X11WindowProbe::title(WindowHandle window)
