@@ -110,6 +110,10 @@ class TestEndToEnd : public QObject {
     {
         editor.window()->raise();
         QGuiApplication::sync();
+        // Qt asks for the focus on a click only once it knows that its window lost it, which it
+        // learns a moment after another program took it: clicked sooner, the window stays without.
+        if (desktop::focused_window() != QString::number(editor.window()->winId()))
+            QTRY_VERIFY_WITH_TIMEOUT(!editor.window()->isActiveWindow(), desktop::PATIENCE_MS);
         const QPoint centre = editor.mapToGlobal(editor.rect().center());
         xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
         QTRY_VERIFY_WITH_TIMEOUT(editor.hasFocus() && editor.window()->isActiveWindow(), desktop::PATIENCE_MS);
