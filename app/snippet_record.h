@@ -1,0 +1,58 @@
+#pragma once
+// One snippet as the library holds it. The fields the program reads (the texts, the body's runs
+// and the uses) are held apart, ready to use without looking them up or decoding them; every
+// other key, and a known key whose value is not of the kind the program reads, is kept as it was.
+// A large library holds a hundred thousand of these: far less memory than as JSON objects, and the
+// command table shares their texts and runs instead of decoding copies.
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QLatin1String>
+#include <QString>
+
+#include <array>
+
+namespace app {
+
+class SnippetRecord {
+public:
+    enum class Text { Name, Description, Group, Command, EncodedText };
+    enum class Runs { Font, Size, Link, Para };
+
+    SnippetRecord() = default;
+    // Made wherever a JSON object stands for a snippet: nothing is lost or changed.
+    SnippetRecord(const QJsonObject &object); // NOLINT(google-explicit-constructor)
+
+    // The record as a JSON object, every key as stored.
+    QJsonObject object() const;
+    // The stored value of key, as the record's JSON object gives it.
+    QJsonValue value(const QString &key) const;
+    // A text, empty when it is missing or not a string.
+    const QString &text(Text field) const { return texts_[std::size_t(field)]; }
+    // A run list, empty when it is missing or not a list.
+    const QJsonArray &runs(Runs field) const { return runs_[std::size_t(field)]; }
+    // The stored count of uses, of whatever kind; undefined when missing.
+    const QJsonValue &uses() const { return uses_; }
+
+    void set_text(Text field, const QString &text);
+    void set_runs(Runs field, const QJsonArray &runs);
+    void set_uses(const QJsonValue &uses);
+
+    friend bool operator==(const SnippetRecord &a, const SnippetRecord &b);
+
+private:
+    static constexpr int TEXTS = 5;
+    static constexpr int RUN_LISTS = 4;
+
+    bool holds(int field) const { return (held_ & (1U << field)) != 0; }
+    void hold(int field, QLatin1String key);
+
+    std::array<QString, TEXTS> texts_;
+    std::array<QJsonArray, RUN_LISTS> runs_;
+    QJsonValue uses_{QJsonValue::Undefined};
+    unsigned held_ = 0; // which texts and run lists are stored: bit per field, texts first
+    QJsonObject rest_;  // every other key
+};
+
+} // namespace app
