@@ -1,15 +1,11 @@
 #include "library_file.h"
 
+#include "parse_heaps.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-
-#include <unistd.h>
-#endif
 
 #include <filesystem>
 #include <map>
@@ -20,21 +16,9 @@ namespace app {
 
 namespace {
 
-// From this size the text's buffer is asked for in huge pages.
+// From this size the text's buffer is asked for in huge pages: a large library's text fills tens
+// of thousands of fresh 4 KB pages, and taking each one costs more than reading into it.
 constexpr qint64 HUGE_PAGES_FROM = 4 * 1024 * 1024;
-
-// Asks the system to back the buffer with huge pages where it can: a large library's text fills
-// tens of thousands of fresh 4 KB pages, and taking each one costs more than reading into it.
-void prefer_huge_pages([[maybe_unused]] char *data, [[maybe_unused]] qint64 size)
-{
-#ifdef Q_OS_LINUX
-    const auto page = quintptr(sysconf(_SC_PAGESIZE));
-    const quintptr begin = (quintptr(data) + page - 1) & ~(page - 1);
-    const quintptr end = (quintptr(data) + quintptr(size)) & ~(page - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE); // only advice: may be refused
-#endif
-}
 
 // The file's whole text, as readAll() gives it.
 QByteArray read_whole(QFile &file)

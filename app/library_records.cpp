@@ -1,5 +1,7 @@
 #include "library_records.h"
 
+#include "parse_heaps.h"
+
 #include <glyphrun/codec.h>
 
 #include <QJsonArray>
@@ -162,11 +164,13 @@ std::optional<ParsedLibrary> parse_pieces(const LibraryPieces &pieces, const Sha
     SnippetRecord *const records = parsed.records.data();
     const qsizetype runs = pieces.item_runs.size();
     const qsizetype shares = std::min<qsizetype>(parsing_threads(), runs);
+    const ParseHeaps heaps;
     std::vector<std::future<bool>> parsing;
     for (qsizetype share = 0; share < shares; ++share) {
         const qsizetype first = share * runs / shares;
         const qsizetype last = (share + 1) * runs / shares;
         parsing.push_back(std::async(std::launch::async, [&pieces, first, last, share, records, &each_share] {
+            ParseHeaps::prefer_huge_pages_here();
             if (!parse_runs(pieces, first, last, records))
                 return false;
             const qsizetype start = first * pieces.run_items;

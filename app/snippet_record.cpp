@@ -20,99 +20,119 @@ QJsonArray held_runs(const QJsonArray &runs)
 
 } // namespace
 
-SnippetRecord::SnippetRecord(const QJsonObject &object)
+SnippetRecord::SnippetRecord(const QJsonObject &object) : d_(new Fields)
 {
+    Fields &f = *d_;
     qsizetype taken = 0;
     for (int field = 0; field < TEXTS; ++field) {
         if (const QJsonValue value = object.value(TEXT_KEYS[field]); value.isString()) {
-            texts_[field] = value.toString();
-            held_ |= 1U << field;
+            f.texts[field] = value.toString();
+            f.held |= 1U << field;
             ++taken;
         }
     }
     for (int field = 0; field < RUN_LISTS; ++field) {
         if (const QJsonValue value = object.value(RUNS_KEYS[field]); value.isArray()) {
-            runs_[field] = held_runs(value.toArray());
-            held_ |= 1U << (TEXTS + field);
+            f.runs[field] = held_runs(value.toArray());
+            f.held |= 1U << (TEXTS + field);
             ++taken;
         }
     }
     if (const QJsonValue uses = object.value(USES_KEY); !uses.isUndefined()) {
-        uses_ = uses;
+        f.uses = uses;
         ++taken;
     }
     if (taken == object.size())
         return;
     // Only a record with keys of its own pays for a copy of them.
-    rest_ = object;
+    f.rest = object;
     for (int field = 0; field < TEXTS; ++field) {
-        if (holds(field))
-            rest_.remove(TEXT_KEYS[field]);
+        if (f.holds(field))
+            f.rest.remove(TEXT_KEYS[field]);
     }
     for (int field = 0; field < RUN_LISTS; ++field) {
-        if (holds(TEXTS + field))
-            rest_.remove(RUNS_KEYS[field]);
+        if (f.holds(TEXTS + field))
+            f.rest.remove(RUNS_KEYS[field]);
     }
-    rest_.remove(USES_KEY);
+    f.rest.remove(USES_KEY);
+}
+
+const SnippetRecord::Fields &SnippetRecord::fields() const
+{
+    static const Fields none;
+    return d_ ? *d_ : none;
+}
+
+SnippetRecord::Fields &SnippetRecord::changed()
+{
+    if (!d_)
+        d_ = new Fields;
+    return *d_; // detached from the records that shared it
 }
 
 QJsonObject SnippetRecord::object() const
 {
-    QJsonObject object = rest_;
+    const Fields &f = fields();
+    QJsonObject object = f.rest;
     for (int field = 0; field < TEXTS; ++field) {
-        if (holds(field))
-            object.insert(TEXT_KEYS[field], texts_[field]);
+        if (f.holds(field))
+            object.insert(TEXT_KEYS[field], f.texts[field]);
     }
     for (int field = 0; field < RUN_LISTS; ++field) {
-        if (holds(TEXTS + field))
-            object.insert(RUNS_KEYS[field], runs_[field]);
+        if (f.holds(TEXTS + field))
+            object.insert(RUNS_KEYS[field], f.runs[field]);
     }
-    if (!uses_.isUndefined())
-        object.insert(USES_KEY, uses_);
+    if (!f.uses.isUndefined())
+        object.insert(USES_KEY, f.uses);
     return object;
 }
 
 QJsonValue SnippetRecord::value(const QString &key) const
 {
+    const Fields &f = fields();
     for (int field = 0; field < TEXTS; ++field) {
-        if (key == TEXT_KEYS[field] && holds(field))
-            return texts_[field];
+        if (key == TEXT_KEYS[field] && f.holds(field))
+            return f.texts[field];
     }
     for (int field = 0; field < RUN_LISTS; ++field) {
-        if (key == RUNS_KEYS[field] && holds(TEXTS + field))
-            return runs_[field];
+        if (key == RUNS_KEYS[field] && f.holds(TEXTS + field))
+            return f.runs[field];
     }
     if (key == USES_KEY)
-        return uses_;
-    return rest_.value(key);
+        return f.uses;
+    return f.rest.value(key);
 }
 
 void SnippetRecord::hold(int field, QLatin1String key)
 {
-    held_ |= 1U << field;
-    rest_.remove(key);
+    Fields &f = changed();
+    f.held |= 1U << field;
+    f.rest.remove(key);
 }
 
 void SnippetRecord::set_text(Text field, const QString &text)
 {
-    texts_[std::size_t(field)] = text;
+    changed().texts[std::size_t(field)] = text;
     hold(int(field), TEXT_KEYS[std::size_t(field)]);
 }
 
 void SnippetRecord::set_runs(Runs field, const QJsonArray &runs)
 {
-    runs_[std::size_t(field)] = held_runs(runs);
+    changed().runs[std::size_t(field)] = held_runs(runs);
     hold(TEXTS + int(field), RUNS_KEYS[std::size_t(field)]);
 }
 
 void SnippetRecord::set_uses(const QJsonValue &uses)
 {
-    uses_ = uses;
+    changed().uses = uses;
 }
 
 bool operator==(const SnippetRecord &a, const SnippetRecord &b)
 {
-    return a.held_ == b.held_ && a.texts_ == b.texts_ && a.runs_ == b.runs_ && a.uses_ == b.uses_ && a.rest_ == b.rest_;
+    const SnippetRecord::Fields &x = a.fields();
+    const SnippetRecord::Fields &y = b.fields();
+    return &x == &y
+        || (x.held == y.held && x.texts == y.texts && x.runs == y.runs && x.uses == y.uses && x.rest == y.rest);
 }
 
 } // namespace app
