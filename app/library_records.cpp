@@ -82,12 +82,12 @@ std::optional<qint64> stored_count(const QJsonValue &uses)
 
 namespace {
 
-// Below this size the text is parsed in one piece: more threads would not pay.
-constexpr qsizetype PARSED_APART_FROM = 4 * 1024 * 1024;
-// A large text is parsed in runs of about this many bytes, one after the other on each thread:
-// the parser's memory for one run is given back before the next, which reuses it, where parsing
-// a thread's whole share at once would take fresh pages for all of it.
+// The text is parsed in runs of about this many bytes, one after the other on each thread: the
+// parser's memory for one run is given back before the next, which reuses it, where parsing the
+// whole text at once would hold all of it beside the records made from it.
 constexpr qsizetype RUN_BYTES = 128 * 1024;
+// Below this many runs (4 MB) the text is parsed on one thread: more would not pay.
+constexpr qsizetype THREADED_FROM_RUNS = 32;
 
 int parsing_threads()
 {
@@ -155,29 +155,35 @@ bool parse_runs(const LibraryPieces &pieces, qsizetype first, qsizetype last, Sn
 
 std::optional<ParsedLibrary> parse_pieces(const LibraryPieces &pieces, const ShareParsed &each_share)
 {
-    // Each thread takes a share of consecutive runs and puts their records in place: the list is
-    // made once, at its full size, rather than grown and joined.
+    // Each share of consecutive runs puts its records in place: the list is made once, at its full
+    // size, rather than grown and joined.
     ParsedLibrary parsed = parse_whole(pieces.header);
     if (!parsed.error.isEmpty() || !parsed.records.isEmpty())
         return std::nullopt;
     parsed.records.resize(pieces.items);
     SnippetRecord *const records = parsed.records.data();
     const qsizetype runs = pieces.item_runs.size();
+    const auto parse_share = [&pieces, records, &each_share, runs](qsizetype share, qsizetype shares) {
+        const qsizetype first = share * runs / shares;
+        const qsizetype last = (share + 1) * runs / shares;
+        if (!parse_runs(pieces, first, last, records))
+            return false;
+        const qsizetype start = first * pieces.run_items;
+        const qsizetype end = std::min(pieces.items, last * pieces.run_items);
+        if (each_share)
+            each_share(share, std::span<const SnippetRecord>(records + start, std::size_t(end - start)));
+        return true;
+    };
+    if (runs < THREADED_FROM_RUNS || parsing_threads() == 1)
+        return parse_share(0, 1) ? std::optional(std::move(parsed)) : std::nullopt;
+
     const qsizetype shares = std::min<qsizetype>(parsing_threads(), runs);
     const ParseHeaps heaps;
     std::vector<std::future<bool>> parsing;
     for (qsizetype share = 0; share < shares; ++share) {
-        const qsizetype first = share * runs / shares;
-        const qsizetype last = (share + 1) * runs / shares;
-        parsing.push_back(std::async(std::launch::async, [&pieces, first, last, share, records, &each_share] {
+        parsing.push_back(std::async(std::launch::async, [&parse_share, share, shares] {
             ParseHeaps::prefer_huge_pages_here();
-            if (!parse_runs(pieces, first, last, records))
-                return false;
-            const qsizetype start = first * pieces.run_items;
-            const qsizetype end = std::min(pieces.items, last * pieces.run_items);
-            if (each_share)
-                each_share(share, std::span<const SnippetRecord>(records + start, std::size_t(end - start)));
-            return true;
+            return parse_share(share, shares);
         }));
     }
     bool whole = true;
@@ -190,16 +196,13 @@ std::optional<ParsedLibrary> parse_pieces(const LibraryPieces &pieces, const Sha
 
 ParsedLibrary parse_library(QByteArray json, const ShareParsed &each_share)
 {
-    // A large library is parsed in pieces at once; when it cannot be, or a piece is no part of a
-    // library, the whole text says what is wrong.
-    const int threads = parsing_threads();
-    if (threads > 1 && json.size() >= PARSED_APART_FROM) {
-        const int runs = int(std::max<qsizetype>(threads, json.size() / RUN_BYTES));
-        if (const std::optional<LibraryPieces> pieces = split_library(json, runs)) {
-            if (std::optional<ParsedLibrary> parsed = parse_pieces(*pieces, each_share))
-                return std::move(*parsed);
-            join_library(json, *pieces);
-        }
+    // When the text cannot be cut, or a piece is no part of a library, the whole text says what
+    // is wrong.
+    if (const std::optional<LibraryPieces> pieces =
+            split_library(json, int(std::max<qsizetype>(1, json.size() / RUN_BYTES)))) {
+        if (std::optional<ParsedLibrary> parsed = parse_pieces(*pieces, each_share))
+            return std::move(*parsed);
+        join_library(json, *pieces);
     }
     return parse_whole(json);
 }

@@ -36,8 +36,8 @@ struct ParsedLibrary {
 // when the library's pieces all parsed: a text parsed whole hands over none.
 using ShareParsed = std::function<void(qsizetype share, std::span<const SnippetRecord> records)>;
 
-// The records of a library file's text, or why it is not a library. A large text is parsed in
-// pieces on several threads.
+// The records of a library file's text, or why it is not a library. The text is parsed in runs of
+// items, a large one on several threads.
 ParsedLibrary parse_library(QByteArray json, const ShareParsed &each_share = {});
 // The library that the pieces a text was cut into hold, the runs of items parsed in shares on
 // threads of their own; nothing when a piece is no part of a library.
