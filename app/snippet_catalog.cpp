@@ -33,7 +33,10 @@ QString group_of(const SnippetRecord &record)
 
 FilterTexts filter_texts(const SnippetRecord &record)
 {
-    return {record.text(Text::Name), record.text(Text::Command), record.text(Text::Description)};
+    // Copies, not shared with the record: a group's texts are then read side by side in memory
+    // at each filter keystroke, not from wherever the library's records lie.
+    const auto copy = [](const QString &text) { return QString(text.constData(), text.size()); };
+    return {copy(record.text(Text::Name)), copy(record.text(Text::Command)), copy(record.text(Text::Description))};
 }
 
 bool matches_filter(const FilterTexts &texts, const QString &filter)
