@@ -33,6 +33,11 @@ namespace {
 constexpr std::uintptr_t THREAD_HEAP = 64 * 1024 * 1024;
 // glibc's own padding of a heap that grows.
 constexpr int DEFAULT_TOP_PAD = 128 * 1024;
+// Where blocks start to be mapped on their own, once the padding has been set: glibc stops moving
+// this limit up as large blocks are freed, and left at its first 128 KB, every large text (a
+// pasted page, a long body) would be mapped afresh and faulted in page by page, making a paste
+// half as slow again. Heaps are trimmed from twice that, as glibc does when it moves the limit.
+constexpr int LARGE_BLOCK = 4 * 1024 * 1024;
 
 } // namespace
 
@@ -45,6 +50,8 @@ ParseHeaps::ParseHeaps()
 ParseHeaps::~ParseHeaps()
 {
     mallopt(M_TOP_PAD, DEFAULT_TOP_PAD);
+    mallopt(M_MMAP_THRESHOLD, LARGE_BLOCK);
+    mallopt(M_TRIM_THRESHOLD, 2 * LARGE_BLOCK);
 }
 
 void ParseHeaps::prefer_huge_pages_here()
