@@ -130,7 +130,7 @@ bool HostWindow::groups_outdated() const
 void HostWindow::show_snippet_row(qsizetype index, bool follow)
 {
     group_texts_.reset();
-    const QJsonObject &record = library_.records()[index];
+    const SnippetRecord &record = library_.records()[index];
     const QString group = group_of(record);
     if (groups_outdated() || (follow && group != group_)) {
         if (follow)

@@ -1,15 +1,11 @@
 #include "library_file.h"
 
+#include "parse_heaps.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-
-#include <unistd.h>
-#endif
 
 #include <filesystem>
 #include <map>
@@ -20,21 +16,9 @@ namespace app {
 
 namespace {
 
-// From this size the text's buffer is asked for in huge pages.
+// From this size the text's buffer is asked for in huge pages: a large library's text fills tens
+// of thousands of fresh 4 KB pages, and taking each one costs more than reading into it.
 constexpr qint64 HUGE_PAGES_FROM = 4 * 1024 * 1024;
-
-// Asks the system to back the buffer with huge pages where it can: a large library's text fills
-// tens of thousands of fresh 4 KB pages, and taking each one costs more than reading into it.
-void prefer_huge_pages([[maybe_unused]] char *data, [[maybe_unused]] qint64 size)
-{
-#ifdef Q_OS_LINUX
-    const auto page = quintptr(sysconf(_SC_PAGESIZE));
-    const quintptr begin = (quintptr(data) + page - 1) & ~(page - 1);
-    const quintptr end = (quintptr(data) + quintptr(size)) & ~(page - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE); // only advice: may be refused
-#endif
-}
 
 // The file's whole text, as readAll() gives it.
 QByteArray read_whole(QFile &file)
@@ -54,25 +38,25 @@ QByteArray read_whole(QFile &file)
     return text;
 }
 
-// The indexes of a large library's runs, each built on the thread that parsed its run while the
-// others are still parsed.
-class RunIndexes {
+// The indexes of a large library's shares, each built on the thread that parsed its share while
+// the others are still parsed.
+class ShareIndexes {
 public:
-    void add(qsizetype run, const SnippetRecords &records)
+    void add(qsizetype share, std::span<const SnippetRecord> records)
     {
         LibraryIndex index(records);
         const std::lock_guard lock(mutex_);
-        runs_.emplace(run, std::move(index));
+        shares_.emplace(share, std::move(index));
     }
 
-    // The index of records: the runs' indexes joined when they hold every record, in order;
+    // The index of records: the shares' indexes joined when they hold every record, in order;
     // otherwise (a text parsed whole) built here.
     LibraryIndex take(const SnippetRecords &records)
     {
         LibraryIndex joined;
         qsizetype expected = 0;
-        for (auto &[run, index] : runs_) {
-            if (run != expected++)
+        for (auto &[share, index] : shares_) {
+            if (share != expected++)
                 return LibraryIndex(records);
             joined.follow_with(std::move(index));
         }
@@ -83,7 +67,7 @@ public:
 
 private:
     std::mutex mutex_;
-    std::map<qsizetype, LibraryIndex> runs_;
+    std::map<qsizetype, LibraryIndex> shares_;
 };
 
 } // namespace
@@ -114,15 +98,16 @@ ReadLibrary read_library(const QString &path)
         read.error = QString("Cannot open the snippet library %1: %2").arg(path, file.errorString());
         return read;
     }
-    RunIndexes run_indexes;
+    ShareIndexes share_indexes;
     ParsedLibrary parsed =
-        parse_library(read_whole(file),
-                      [&run_indexes](qsizetype run, const SnippetRecords &records) { run_indexes.add(run, records); });
+        parse_library(read_whole(file), [&share_indexes](qsizetype share, std::span<const SnippetRecord> records) {
+            share_indexes.add(share, records);
+        });
     if (!parsed.error.isEmpty()) {
         read.error = QString("The snippet library %1 %2; it was left unchanged.").arg(path, parsed.error);
         return read;
     }
-    read.index = run_indexes.take(parsed.records);
+    read.index = share_indexes.take(parsed.records);
     read.records = std::move(parsed.records);
     read.header = std::move(parsed.header);
     return read;

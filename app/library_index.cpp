@@ -12,16 +12,15 @@ namespace app {
 
 namespace {
 
-QString trigger_of(const QJsonObject &record)
+QString trigger_of(const SnippetRecord &record)
 {
-    const QString command = record.value(QLatin1String("command")).toString();
+    const QString &command = record.text(SnippetRecord::Text::Command);
     return command.isEmpty() ? QString() : hotkeys::trigger_for(command);
 }
 
-bool has_text(const QJsonObject &record)
+bool has_text(const SnippetRecord &record)
 {
-    const QJsonValue text = record.value(QLatin1String("encoded_text"));
-    return text.isString() && !text.toString().isEmpty();
+    return !record.text(SnippetRecord::Text::EncodedText).isEmpty();
 }
 
 // Keeps the indexes sorted: records are mostly added at the end.
@@ -51,12 +50,12 @@ void remove_sorted(QHash<QString, QList<qsizetype>> &lists, const QString &key, 
 
 } // namespace
 
-LibraryIndex::LibraryIndex(const SnippetRecords &records)
+LibraryIndex::LibraryIndex(std::span<const SnippetRecord> records)
 {
     // Nearly every snippet has a trigger of its own: room for all of them at once spares the
     // tables growing and rehashing as they fill.
     by_trigger_.reserve(records.size());
-    for (const QJsonObject &record : records)
+    for (const SnippetRecord &record : records)
         append(record);
 }
 
@@ -100,13 +99,13 @@ qint64 LibraryIndex::characters_saved() const
     return saved_high_ > 0 || saved_low_ >= quint64(SAVED_CHARACTERS_CAP) ? SAVED_CHARACTERS_CAP : qint64(saved_low_);
 }
 
-void LibraryIndex::replace(qsizetype index, const QJsonObject &before, const QJsonObject &after)
+void LibraryIndex::replace(qsizetype index, const SnippetRecord &before, const SnippetRecord &after)
 {
     remove(index, before);
     add(index, after);
 }
 
-void LibraryIndex::append(const QJsonObject &record)
+void LibraryIndex::append(const SnippetRecord &record)
 {
     add(size_++, record);
 }
@@ -134,7 +133,7 @@ void LibraryIndex::follow_with(LibraryIndex &&next)
     size_ += next.size_;
 }
 
-void LibraryIndex::add(qsizetype index, const QJsonObject &record)
+void LibraryIndex::add(qsizetype index, const SnippetRecord &record)
 {
     if (const QString trigger = trigger_of(record); !trigger.isEmpty()) {
         Trigger &records = by_trigger_[trigger];
@@ -146,7 +145,7 @@ void LibraryIndex::add(qsizetype index, const QJsonObject &record)
     add_saved(saved_characters(record));
 }
 
-void LibraryIndex::remove(qsizetype index, const QJsonObject &record)
+void LibraryIndex::remove(qsizetype index, const SnippetRecord &record)
 {
     if (const QString trigger = trigger_of(record); !trigger.isEmpty()) {
         if (const auto records = by_trigger_.find(trigger); records != by_trigger_.end()) {
@@ -160,7 +159,7 @@ void LibraryIndex::remove(qsizetype index, const QJsonObject &record)
     remove_saved(saved_characters(record));
 }
 
-void LibraryIndex::recount(const QJsonObject &before, const QJsonObject &after)
+void LibraryIndex::recount(const SnippetRecord &before, const SnippetRecord &after)
 {
     remove_saved(saved_characters(before));
     add_saved(saved_characters(after));

@@ -12,12 +12,14 @@
 #include <QStringList>
 #include <QVarLengthArray>
 
+#include <span>
+
 namespace app {
 
 class LibraryIndex {
 public:
     LibraryIndex() = default;
-    explicit LibraryIndex(const SnippetRecords &records);
+    explicit LibraryIndex(std::span<const SnippetRecord> records);
 
     // The record a use of trigger is counted in: the last one with that trigger and a text, as
     // the command table chooses it; -1 when there is none.
@@ -33,20 +35,20 @@ public:
     qint64 characters_saved() const;
 
     // The record at index changed from before to after.
-    void replace(qsizetype index, const QJsonObject &before, const QJsonObject &after);
+    void replace(qsizetype index, const SnippetRecord &before, const SnippetRecord &after);
     // A record added after the last one.
-    void append(const QJsonObject &record);
+    void append(const SnippetRecord &record);
     // The index of the records that follow this one's, taken in: a large library is indexed in
     // runs on several threads, and joined.
     void follow_with(LibraryIndex &&next);
     // How many records are indexed.
     qsizetype size() const { return size_; }
     // The record's uses changed, nothing else.
-    void recount(const QJsonObject &before, const QJsonObject &after);
+    void recount(const SnippetRecord &before, const SnippetRecord &after);
 
 private:
-    void add(qsizetype index, const QJsonObject &record);
-    void remove(qsizetype index, const QJsonObject &record);
+    void add(qsizetype index, const SnippetRecord &record);
+    void remove(qsizetype index, const SnippetRecord &record);
     void add_saved(qint64 characters);
     void add_saved(quint64 low, quint64 high);
     void remove_saved(qint64 characters);

@@ -1,5 +1,7 @@
 #include "library_records.h"
 
+#include "parse_heaps.h"
+
 #include <glyphrun/codec.h>
 
 #include <QJsonArray>
@@ -32,12 +34,6 @@ QJsonObject snippet(const QString &name, const QString &group, const QString &co
                        {"link_runs", QJsonArray()},
                        {"para_runs", QJsonArray()},
                        {"uses", 0}};
-}
-
-// A stored run list that is not an array holds no runs.
-QJsonArray runs(const QJsonObject &record, const char *key)
-{
-    return record.value(QLatin1String(key)).toArray();
 }
 
 qint64 saturated_add(qint64 count, qint64 more)
@@ -86,8 +82,28 @@ std::optional<qint64> stored_count(const QJsonValue &uses)
 
 namespace {
 
-// Below this size the text is parsed in one piece: more threads would not pay.
-constexpr qsizetype PARSED_APART_FROM = 4 * 1024 * 1024;
+// The text is parsed in runs of about this many bytes, one after the other on each thread: the
+// parser's memory for one run is given back before the next, which reuses it, where parsing the
+// whole text at once would hold all of it beside the records made from it.
+constexpr qsizetype RUN_BYTES = 128 * 1024;
+// Below this many runs (4 MB) the text is parsed on one thread: more would not pay.
+constexpr qsizetype THREADED_FROM_RUNS = 32;
+
+int parsing_threads()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, 8);
+}
+
+// The items as records, after those already in records; false when one is not a snippet.
+bool take_snippets(const QJsonArray &items, SnippetRecords &records)
+{
+    for (const QJsonValue &item : items) {
+        if (!item.isObject())
+            return false;
+        records.append(SnippetRecord(item.toObject()));
+    }
+    return true;
+}
 
 ParsedLibrary parse_whole(const QByteArray &json)
 {
@@ -107,107 +123,131 @@ ParsedLibrary parse_whole(const QByteArray &json)
     parsed.header.remove(QStringLiteral("snippets"));
     const QJsonArray items = list.toArray();
     parsed.records.reserve(items.size());
-    for (const QJsonValue &item : items) {
-        if (!item.isObject()) {
-            parsed.records.clear();
-            parsed.error = QStringLiteral("holds an entry that is not a snippet");
-            return parsed;
-        }
-        parsed.records.append(item.toObject());
+    if (!take_snippets(items, parsed.records)) {
+        parsed.records.clear();
+        parsed.error = QStringLiteral("holds an entry that is not a snippet");
     }
     return parsed;
 }
 
-// The snippets of a run of the list's items, or nothing when it is not all snippets.
-std::optional<SnippetRecords> snippets_of(const QByteArray &run)
+// Parses the runs numbered first to last (past the end) into their places in records, which
+// holds room for every item; false when a run is not all snippets.
+bool parse_runs(const LibraryPieces &pieces, qsizetype first, qsizetype last, SnippetRecord *records)
 {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(run, &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
-        return std::nullopt;
-    SnippetRecords records;
-    records.reserve(document.array().size());
-    for (const QJsonValue &item : document.array()) {
-        if (!item.isObject())
-            return std::nullopt;
-        records.append(item.toObject());
+    for (qsizetype run = first; run < last; ++run) {
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(pieces.item_runs[run], &error);
+        const qsizetype start = run * pieces.run_items;
+        const qsizetype items = std::min(pieces.items - start, pieces.run_items);
+        if (error.error != QJsonParseError::NoError || !document.isArray() || document.array().size() != items)
+            return false;
+        SnippetRecord *next = records + start;
+        for (const QJsonValue &item : document.array()) {
+            if (!item.isObject())
+                return false;
+            *next++ = SnippetRecord(item.toObject());
+        }
     }
-    return records;
+    return true;
 }
 
 } // namespace
 
-std::optional<ParsedLibrary> parse_pieces(const LibraryPieces &pieces, const RunParsed &each_run)
+std::optional<ParsedLibrary> parse_pieces(const LibraryPieces &pieces, const ShareParsed &each_share)
 {
-    std::vector<std::future<std::optional<SnippetRecords>>> runs;
-    for (qsizetype number = 0; number < pieces.item_runs.size(); ++number)
-        runs.push_back(std::async(std::launch::async, [&run = pieces.item_runs[number], number, &each_run] {
-            std::optional<SnippetRecords> records = snippets_of(run);
-            if (records && each_run)
-                each_run(number, *records);
-            return records;
-        }));
+    // Each share of consecutive runs puts its records in place: the list is made once, at its full
+    // size, rather than grown and joined.
     ParsedLibrary parsed = parse_whole(pieces.header);
-    bool whole = parsed.error.isEmpty() && parsed.records.isEmpty();
-    for (auto &run : runs) {
-        const std::optional<SnippetRecords> records = run.get();
-        whole = whole && records;
-        if (whole)
-            parsed.records += *records;
+    if (!parsed.error.isEmpty() || !parsed.records.isEmpty())
+        return std::nullopt;
+    parsed.records.resize(pieces.items);
+    SnippetRecord *const records = parsed.records.data();
+    const qsizetype runs = pieces.item_runs.size();
+    const auto parse_share = [&pieces, records, &each_share, runs](qsizetype share, qsizetype shares) {
+        const qsizetype first = share * runs / shares;
+        const qsizetype last = (share + 1) * runs / shares;
+        if (!parse_runs(pieces, first, last, records))
+            return false;
+        const qsizetype start = first * pieces.run_items;
+        const qsizetype end = std::min(pieces.items, last * pieces.run_items);
+        if (each_share)
+            each_share(share, std::span<const SnippetRecord>(records + start, std::size_t(end - start)));
+        return true;
+    };
+    if (runs < THREADED_FROM_RUNS || parsing_threads() == 1)
+        return parse_share(0, 1) ? std::optional(std::move(parsed)) : std::nullopt;
+
+    const qsizetype shares = std::min<qsizetype>(parsing_threads(), runs);
+    const ParseHeaps heaps;
+    std::vector<std::future<bool>> parsing;
+    for (qsizetype share = 0; share < shares; ++share) {
+        parsing.push_back(std::async(std::launch::async, [&parse_share, share, shares] {
+            ParseHeaps::prefer_huge_pages_here();
+            return parse_share(share, shares);
+        }));
     }
+    bool whole = true;
+    for (auto &share : parsing)
+        whole = share.get() && whole;
     if (!whole)
         return std::nullopt;
     return parsed;
 }
 
-ParsedLibrary parse_library(QByteArray json, const RunParsed &each_run)
+ParsedLibrary parse_library(QByteArray json, const ShareParsed &each_share)
 {
-    // A large library is parsed in pieces at once; when it cannot be, or a piece is no part of a
-    // library, the whole text says what is wrong.
-    const int threads = std::clamp(QThread::idealThreadCount(), 1, 8);
-    if (threads > 1 && json.size() >= PARSED_APART_FROM) {
-        if (const std::optional<LibraryPieces> pieces = split_library(json, threads)) {
-            if (std::optional<ParsedLibrary> parsed = parse_pieces(*pieces, each_run))
-                return std::move(*parsed);
-            join_library(json, *pieces);
-        }
+    // When the text cannot be cut, or a piece is no part of a library, the whole text says what
+    // is wrong.
+    if (const std::optional<LibraryPieces> pieces =
+            split_library(json, int(std::max<qsizetype>(1, json.size() / RUN_BYTES)))) {
+        if (std::optional<ParsedLibrary> parsed = parse_pieces(*pieces, each_share))
+            return std::move(*parsed);
+        join_library(json, *pieces);
     }
     return parse_whole(json);
 }
 
 QByteArray library_json(const SnippetRecords &records, const LibraryHeader &header)
 {
-    QJsonArray list;
-    for (const QJsonObject &record : records)
-        list.append(record);
+    // One snippet a line, each made a JSON object only while it is written: a large library never
+    // stands as one whole document beside its records.
     QJsonObject document = header;
-    document.insert(QStringLiteral("snippets"), list);
-    return QJsonDocument(document).toJson();
+    document.remove(QStringLiteral("snippets"));
+    QByteArray json = QJsonDocument(document).toJson(QJsonDocument::Compact);
+    json.chop(1); // the closing brace, written after the list
+    json += document.isEmpty() ? "\"snippets\":[" : ",\"snippets\":[";
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        json += i == 0 ? "\n" : ",\n";
+        json += QJsonDocument(records[i].object()).toJson(QJsonDocument::Compact);
+    }
+    json += "\n]}\n";
+    return json;
 }
 
 QList<hotkeys::CommandEntry> command_entries(const SnippetRecords &records)
 {
     QList<hotkeys::CommandEntry> entries;
     entries.reserve(records.size());
-    for (const QJsonObject &record : records) {
+    for (const SnippetRecord &record : records) {
         hotkeys::CommandEntry entry;
-        entry.command = record.value("command").toString();
-        entry.body.encoded_text = record.value("encoded_text").toString();
-        entry.body.font_runs = runs(record, "font_runs");
-        entry.body.size_runs = runs(record, "size_runs");
-        entry.body.link_runs = runs(record, "link_runs");
-        entry.body.para_runs = runs(record, "para_runs");
+        // Shared with the record, not copied.
+        entry.command = record.text(SnippetRecord::Text::Command);
+        entry.body.encoded_text = record.text(SnippetRecord::Text::EncodedText);
+        entry.body.font_runs = record.runs(SnippetRecord::Runs::Font);
+        entry.body.size_runs = record.runs(SnippetRecord::Runs::Size);
+        entry.body.link_runs = record.runs(SnippetRecord::Runs::Link);
+        entry.body.para_runs = record.runs(SnippetRecord::Runs::Para);
         entries.append(entry);
     }
     return entries;
 }
 
-UseResult count_uses(QJsonObject &record, qint64 count)
+UseResult count_uses(SnippetRecord &record, qint64 count)
 {
-    const std::optional<qint64> stored = stored_count(record.value("uses"));
+    const std::optional<qint64> stored = stored_count(record.uses());
     if (!stored)
         return UseResult::NotANumber;
-    record["uses"] = saturated_add(*stored, count);
+    record.set_uses(saturated_add(*stored, count));
     return UseResult::Counted;
 }
 

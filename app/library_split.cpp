@@ -103,6 +103,7 @@ std::optional<LibraryPieces> split_library(QByteArray &json, int runs)
     const char *list_open = nullptr;
     const char *list_close = nullptr;
     std::vector<char *> separators; // the commas between the list's items
+    bool empty_list = true;
     if (!walk.take('{'))
         return std::nullopt;
     for (bool first = true; !walk.take('}'); first = false) {
@@ -128,6 +129,7 @@ std::optional<LibraryPieces> split_library(QByteArray &json, int runs)
                 separators.push_back(const_cast<char *>(walk.at() - 1));
             }
             walk.skip_space();
+            empty_list = false;
             const char *item = walk.at();
             if (!walk.value() || walk.at() == item)
                 return std::nullopt;
@@ -142,6 +144,8 @@ std::optional<LibraryPieces> split_library(QByteArray &json, int runs)
     pieces.header = QByteArray(text, list_open - text + 1) + QByteArray(list_close, text + json.size() - list_close);
     const qsizetype items = qsizetype(separators.size()) + 1;
     const qsizetype per_run = std::max<qsizetype>(1, (items + runs - 1) / std::max(1, runs));
+    pieces.items = empty_list ? 0 : items; // an empty list is cut as one run, with no item
+    pieces.run_items = per_run;
     // A run starts at the list's "[" or just after a separator, and ends at the list's "]" or at
     // the separator after its last item, which becomes its "]". Its own "[" takes the place of
     // a space after the separator before it; without one the run is copied.

@@ -14,6 +14,8 @@ struct LibraryPieces {
     QByteArray header;                         // the document with an empty "snippets" list
     QList<QByteArray> item_runs;               // each a JSON list of consecutive items, in order
     QList<std::pair<qsizetype, char>> changes; // the bytes of the text the runs replaced, as they were
+    qsizetype items = 0;                       // in the whole list
+    qsizetype run_items = 0;                   // in each run but the last, which may hold fewer
 };
 
 // The pieces of json, about runs of them holding items; nothing when the text is not an object

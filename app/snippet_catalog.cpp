@@ -13,15 +13,8 @@ namespace {
 // The listener compares the last 50 typed characters with a trigger, "+" included.
 constexpr qsizetype LONGEST_TRIGGER = 50;
 
-QString text_of(const QJsonObject &record, const char *key)
-{
-    return record.value(QLatin1String(key)).toString();
-}
-
-QJsonArray runs_of(const QJsonObject &record, const char *key)
-{
-    return record.value(QLatin1String(key)).toArray();
-}
+using Text = SnippetRecord::Text;
+using Runs = SnippetRecord::Runs;
 
 bool contains_ignoring_case(const QStringList &names, const QString &name, const QString &except = {})
 {
@@ -32,15 +25,18 @@ bool contains_ignoring_case(const QStringList &names, const QString &name, const
 
 } // namespace
 
-QString group_of(const QJsonObject &record)
+QString group_of(const SnippetRecord &record)
 {
-    const QString group = text_of(record, "group").trimmed();
+    const QString group = record.text(Text::Group).trimmed();
     return group.isEmpty() ? DEFAULT_GROUP : group;
 }
 
-FilterTexts filter_texts(const QJsonObject &record)
+FilterTexts filter_texts(const SnippetRecord &record)
 {
-    return {text_of(record, "name"), text_of(record, "command"), text_of(record, "description")};
+    // Copies, not shared with the record: a group's texts are then read side by side in memory
+    // at each filter keystroke, not from wherever the library's records lie.
+    const auto copy = [](const QString &text) { return QString(text.constData(), text.size()); };
+    return {copy(record.text(Text::Name)), copy(record.text(Text::Command)), copy(record.text(Text::Description))};
 }
 
 bool matches_filter(const FilterTexts &texts, const QString &filter)
@@ -51,23 +47,23 @@ bool matches_filter(const FilterTexts &texts, const QString &filter)
         || texts.description.contains(wanted, Qt::CaseInsensitive);
 }
 
-bool matches_filter(const QJsonObject &record, const QString &filter)
+bool matches_filter(const SnippetRecord &record, const QString &filter)
 {
     return matches_filter(filter_texts(record), filter);
 }
 
-SnippetFields fields_of(const QJsonObject &record)
+SnippetFields fields_of(const SnippetRecord &record)
 {
     SnippetFields fields;
-    fields.name = text_of(record, "name");
-    fields.description = text_of(record, "description");
+    fields.name = record.text(Text::Name);
+    fields.description = record.text(Text::Description);
     fields.group = group_of(record);
-    fields.command = text_of(record, "command");
-    fields.body.encoded_text = text_of(record, "encoded_text");
-    fields.body.font_runs = runs_of(record, "font_runs");
-    fields.body.size_runs = runs_of(record, "size_runs");
-    fields.body.link_runs = runs_of(record, "link_runs");
-    fields.body.para_runs = runs_of(record, "para_runs");
+    fields.command = record.text(Text::Command);
+    fields.body.encoded_text = record.text(Text::EncodedText);
+    fields.body.font_runs = record.runs(Runs::Font);
+    fields.body.size_runs = record.runs(Runs::Size);
+    fields.body.link_runs = record.runs(Runs::Link);
+    fields.body.para_runs = record.runs(Runs::Para);
     return fields;
 }
 
@@ -85,24 +81,24 @@ SnippetFields with_edits(SnippetFields stored, const SnippetFields &before, cons
     return stored;
 }
 
-QJsonObject with_fields(QJsonObject record, const SnippetFields &fields)
+SnippetRecord with_fields(SnippetRecord record, const SnippetFields &fields)
 {
-    record["name"] = fields.name;
-    record["description"] = fields.description;
-    record["group"] = fields.group;
-    record["command"] = fields.command;
-    record["encoded_text"] = fields.body.encoded_text;
-    record["font_runs"] = fields.body.font_runs;
-    record["size_runs"] = fields.body.size_runs;
-    record["link_runs"] = fields.body.link_runs;
-    record["para_runs"] = fields.body.para_runs;
+    record.set_text(Text::Name, fields.name);
+    record.set_text(Text::Description, fields.description);
+    record.set_text(Text::Group, fields.group);
+    record.set_text(Text::Command, fields.command);
+    record.set_text(Text::EncodedText, fields.body.encoded_text);
+    record.set_runs(Runs::Font, fields.body.font_runs);
+    record.set_runs(Runs::Size, fields.body.size_runs);
+    record.set_runs(Runs::Link, fields.body.link_runs);
+    record.set_runs(Runs::Para, fields.body.para_runs);
     return record;
 }
 
-QJsonObject new_record(const SnippetFields &fields)
+SnippetRecord new_record(const SnippetFields &fields)
 {
-    QJsonObject record = with_fields({}, fields);
-    record["uses"] = 0;
+    SnippetRecord record = with_fields({}, fields);
+    record.set_uses(0);
     return record;
 }
 
@@ -131,7 +127,7 @@ std::optional<QString> fields_problem(const SnippetFields &fields, const Snippet
         if (other != except) {
             return QStringLiteral(
                        "The command %1 is already used by the snippet \u201C%2\u201D. Choose another command.")
-                .arg(fields.command, text_of(records[other], "name"));
+                .arg(fields.command, records[other].text(Text::Name));
         }
     }
     return std::nullopt;
@@ -157,9 +153,9 @@ LibraryEdit rename_group(LibraryEdit library, const QString &from, const QString
 {
     const QString name = to.trimmed();
     std::replace(library.groups.begin(), library.groups.end(), from, name);
-    for (QJsonObject &record : library.records) {
+    for (SnippetRecord &record : library.records) {
         if (group_of(record) == from)
-            record["group"] = name;
+            record.set_text(Text::Group, name);
     }
     return library;
 }
@@ -167,18 +163,18 @@ LibraryEdit rename_group(LibraryEdit library, const QString &from, const QString
 LibraryEdit delete_groups(LibraryEdit library, const QStringList &names)
 {
     library.groups.removeIf([&](const QString &group) { return names.contains(group); });
-    library.records.removeIf([&](const QJsonObject &record) { return names.contains(group_of(record)); });
+    library.records.removeIf([&](const SnippetRecord &record) { return names.contains(group_of(record)); });
     return library;
 }
 
 qsizetype find_snippet(const SnippetRecords &records, const SnippetFields &loaded)
 {
     for (qsizetype i = 0; i < records.size(); ++i) {
-        if (!loaded.command.isEmpty() && text_of(records[i], "command") == loaded.command)
+        if (!loaded.command.isEmpty() && records[i].text(Text::Command) == loaded.command)
             return i;
     }
     for (qsizetype i = 0; i < records.size(); ++i) {
-        if (!loaded.name.isEmpty() && text_of(records[i], "name") == loaded.name
+        if (!loaded.name.isEmpty() && records[i].text(Text::Name) == loaded.name
             && group_of(records[i]) == loaded.group)
             return i;
     }
@@ -206,10 +202,10 @@ namespace {
 constexpr qint64 MOST_SECONDS = 1'000'000'000'000'000;
 
 // The characters a use puts in place: the body's characters, without underline marks.
-qint64 inserted_characters(const QJsonObject &record)
+qint64 inserted_characters(const SnippetRecord &record)
 {
     // Counted on the UTF-16 text itself: a surrogate pair is one character.
-    const QString text = text_of(record, "encoded_text");
+    const QString &text = record.text(Text::EncodedText);
     qint64 count = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
@@ -218,19 +214,19 @@ qint64 inserted_characters(const QJsonObject &record)
             continue;
         ++count;
     }
-    return std::max<qint64>(0, count - text_of(record, "command").size() - 1);
+    return std::max<qint64>(0, count - record.text(Text::Command).size() - 1);
 }
 
 // A stored count that is no whole number counts as none here.
-qint64 uses_of(const QJsonObject &record)
+qint64 uses_of(const SnippetRecord &record)
 {
-    const QJsonValue uses = record.value(QLatin1String("uses"));
+    const QJsonValue &uses = record.uses();
     return uses.isDouble() ? std::max<qint64>(0, uses.toInteger()) : 0;
 }
 
 } // namespace
 
-qint64 saved_characters(const QJsonObject &record)
+qint64 saved_characters(const SnippetRecord &record)
 {
     const qint64 uses = uses_of(record);
     if (uses == 0)

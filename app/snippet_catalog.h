@@ -8,7 +8,6 @@
 
 #include <glyphrun/types.h>
 
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,7 +17,7 @@
 namespace app {
 
 // The group a snippet stands in; a snippet stored without one stands in "General".
-QString group_of(const QJsonObject &record);
+QString group_of(const SnippetRecord &record);
 inline const QString DEFAULT_GROUP = QStringLiteral("General");
 
 // What the filter looks in.
@@ -27,12 +26,12 @@ struct FilterTexts {
     QString command;
     QString description;
 };
-FilterTexts filter_texts(const QJsonObject &record);
+FilterTexts filter_texts(const SnippetRecord &record);
 
 // Whether a list row of the snippet matches the filter text: name, command or description
 // contain it, ignoring case. An empty filter matches every snippet.
 bool matches_filter(const FilterTexts &texts, const QString &filter);
-bool matches_filter(const QJsonObject &record, const QString &filter);
+bool matches_filter(const SnippetRecord &record, const QString &filter);
 
 // The fields the editor column edits.
 struct SnippetFields {
@@ -44,15 +43,15 @@ struct SnippetFields {
     friend bool operator==(const SnippetFields &, const SnippetFields &) = default;
 };
 
-SnippetFields fields_of(const QJsonObject &record);
+SnippetFields fields_of(const SnippetRecord &record);
 // An edit put on top of the stored fields: the fields that differ between before and after (the
 // form as loaded and as it is now) are taken from after, every other one stays as stored, so an
 // outside change of a field the user did not touch is kept.
 SnippetFields with_edits(SnippetFields stored, const SnippetFields &before, const SnippetFields &after);
 // The record with the fields written into it; its uses and unknown keys stay as they were.
-QJsonObject with_fields(QJsonObject record, const SnippetFields &fields);
+SnippetRecord with_fields(SnippetRecord record, const SnippetFields &fields);
 // A new record with no uses.
-QJsonObject new_record(const SnippetFields &fields);
+SnippetRecord new_record(const SnippetFields &fields);
 
 // The full command for what the user typed after the "+": spaces at both ends removed, one
 // leading "+" kept; empty when nothing was typed.
@@ -92,7 +91,7 @@ LibraryEdit delete_snippets(LibraryEdit library, QList<qsizetype> indexes);
 // characters (underline marks left out) less its command and the space; at most
 // SAVED_CHARACTERS_CAP, which the time-saved figure never goes beyond.
 inline constexpr qint64 SAVED_CHARACTERS_CAP = qint64(1) << 52;
-qint64 saved_characters(const QJsonObject &record);
+qint64 saved_characters(const SnippetRecord &record);
 
 // How long typing the saved characters would have taken ("2h 5m", "3m 20s", "45s") at 200
 // characters a minute.

@@ -122,7 +122,7 @@ bool HostWindow::save_form(bool follow)
         return false;
     }
     const qsizetype saved = current_ >= 0 ? current_ : records.size();
-    const QJsonObject record = current_ >= 0 ? with_fields(records[current_], fields) : new_record(fields);
+    const SnippetRecord record = current_ >= 0 ? with_fields(records[current_], fields) : new_record(fields);
     const FormBeforeSave before{current_, loaded_, baseline_};
     if (!library_stored(library_.store_snippet(saved, record)))
         return false;
@@ -262,7 +262,7 @@ void HostWindow::delete_current_snippet()
         load_form(-1); // an unsaved new snippet is just dropped
         return;
     }
-    const QString name = library_.records()[current_].value("name").toString();
+    const QString name = library_.records()[current_].text(SnippetRecord::Text::Name);
     if (!prompts_->confirm_delete(this, QStringLiteral("Delete snippet"),
                                   QStringLiteral("Delete the snippet %1? This cannot be undone.").arg(quoted(name))))
         return;

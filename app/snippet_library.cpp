@@ -88,7 +88,7 @@ bool SnippetLibrary::record_use(const QString &trigger)
         qCWarning(lc_app) << "a use was not counted: no snippet in the library has that command any more";
         return false;
     }
-    const QJsonObject before = records_[chosen];
+    const SnippetRecord before = records_[chosen];
     if (count_uses(records_[chosen]) == UseResult::NotANumber) {
         warn(QString("a use was not counted: the snippet's count in %1 is not a number and was left as it is")
                  .arg(disk_.path()));
@@ -214,7 +214,7 @@ void SnippetLibrary::count_unwritten_uses()
 {
     for (auto use = unwritten_uses_.begin(); use != unwritten_uses_.end();) {
         const qsizetype chosen = index_.chosen(use.key());
-        const QJsonObject before = chosen >= 0 ? records_[chosen] : QJsonObject();
+        const SnippetRecord before = chosen >= 0 ? records_[chosen] : SnippetRecord();
         if (chosen >= 0 && count_uses(records_[chosen], use.value()) == UseResult::Counted) {
             index_.recount(before, records_[chosen]);
             ++use;

@@ -73,7 +73,7 @@ public:
     // library is not open for writing.
     bool store(const QStringList &groups, const SnippetRecords &records);
     // The record at index replaced, or a record added when index is the number of records.
-    bool store_snippet(qsizetype index, const QJsonObject &record);
+    bool store_snippet(qsizetype index, const SnippetRecord &record);
     // Whether an edit is not in the file yet.
     bool edits_unwritten() const { return edits_unwritten_ || (in_flight_ && in_flight_->edits); }
 

@@ -40,7 +40,7 @@ bool SnippetLibrary::store(const QStringList &groups, const SnippetRecords &reco
     return true;
 }
 
-bool SnippetLibrary::store_snippet(qsizetype index, const QJsonObject &record)
+bool SnippetLibrary::store_snippet(qsizetype index, const SnippetRecord &record)
 {
     if (!disk_thread_.isRunning() || closing_ || index < 0 || index > records_.size())
         return false;
@@ -48,7 +48,7 @@ bool SnippetLibrary::store_snippet(qsizetype index, const QJsonObject &record)
         records_.append(record);
         index_.append(record);
     } else {
-        const QJsonObject before = std::exchange(records_[index], record);
+        const SnippetRecord before = std::exchange(records_[index], record);
         index_.replace(index, before, record);
     }
     edited();

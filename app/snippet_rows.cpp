@@ -34,7 +34,7 @@ public:
         const qsizetype record = row_record(this);
         if (record < 0 || record >= records_.size())
             return {};
-        const QString text = records_[record].value(name ? "name" : "command").toString();
+        const QString &text = records_[record].text(name ? SnippetRecord::Text::Name : SnippetRecord::Text::Command);
         return name || !text.isEmpty() ? QVariant(text) : QVariant();
     }
 

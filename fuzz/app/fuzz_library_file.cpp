@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     QString trigger = "+none";
-    for (const QJsonObject &record : opened.records) {
-        const QString command = record.value("command").toString();
+    for (const app::SnippetRecord &record : opened.records) {
+        const QString &command = record.text(app::SnippetRecord::Text::Command);
         if (!command.isEmpty()) {
             trigger = hotkeys::trigger_for(command);
             break;
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     app::SnippetRecords expected = opened.records;
     const qsizetype chosen = app::LibraryIndex(expected).chosen(trigger);
     if (chosen >= 0) {
-        const QJsonObject before = expected[chosen];
+        const app::SnippetRecord before = expected[chosen];
         if (app::count_uses(expected[chosen]) == app::UseResult::NotANumber)
             check(expected[chosen] == before);
     }

@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(index.chosen("+sig"), 1);
         QCOMPARE(index.chosen("+gone"), -1);
         const auto table = hotkeys::build_command_table(command_entries(records));
-        QCOMPARE(table->value("+sig").encoded_text, records[index.chosen("+sig")]["encoded_text"].toString());
+        QCOMPARE(table->value("+sig").encoded_text, records[index.chosen("+sig")].value("encoded_text").toString());
     }
 
     // A large file is cut into runs of items parsed on several threads: together they are what
@@ -210,7 +210,7 @@ private slots:
         QVERIFY(disk.write({record("+sig", "Best", 6)}, opened.header, 0).written);
 
         SnippetRecords edited = read_file(path());
-        edited[0]["description"] = "edited by hand";
+        edited[0].set_text(SnippetRecord::Text::Description, "edited by hand");
         QTest::qWait(20); // a later modification time, on file systems with a coarse clock
         write_file(path(), file_text(edited) + "\n");
 
@@ -222,7 +222,7 @@ private slots:
         QVERIFY(disk.write({record("+sig", "Best", 7)}, opened.header, 0).stale);
         QCOMPARE(read_file(path()), edited);
 
-        edited[0]["uses"] = 7;
+        edited[0].set_uses(7);
         QVERIFY(disk.write(edited, opened.header, 1).written);
         QCOMPARE(read_file(path()), edited);
         QVERIFY(!disk.reload().changed); // its own write is the version it knows
@@ -236,14 +236,14 @@ private slots:
             QVERIFY(library.load());
             QVERIFY(library.record_use("+sig"));
             QVERIFY(library.record_use("+sig"));
-            QCOMPARE(library.records()[0]["uses"].toInteger(), 2);
-            QCOMPARE(read_file(path())[0]["uses"].toInteger(), 0); // not yet written
-            QTRY_COMPARE_WITH_TIMEOUT(read_file(path())[0]["uses"].toInteger(), 2, 10000);
+            QCOMPARE(library.records()[0].value("uses").toInteger(), 2);
+            QCOMPARE(read_file(path())[0].value("uses").toInteger(), 0); // not yet written
+            QTRY_COMPARE_WITH_TIMEOUT(read_file(path())[0].value("uses").toInteger(), 2, 10000);
             QVERIFY(library.record_use("+sig"));
             library.close();
-            QCOMPARE(read_file(path())[0]["uses"].toInteger(), 3);
+            QCOMPARE(read_file(path())[0].value("uses").toInteger(), 3);
         }
-        QCOMPARE(read_file(path())[0]["uses"].toInteger(), 3);
+        QCOMPARE(read_file(path())[0].value("uses").toInteger(), 3);
     }
 
     // An outside change is read again and announced; a use not yet written is kept in it.
@@ -258,10 +258,10 @@ private slots:
         write_file(path(), file_text({record("+sig", "Best", 10), record("+new", "New", 0)}));
         QTRY_VERIFY_WITH_TIMEOUT(changed.count() >= 1, 10000);
         QCOMPARE(library.records().size(), 2);
-        QCOMPARE(library.records()[0]["uses"].toInteger(), 11);
+        QCOMPARE(library.records()[0].value("uses").toInteger(), 11);
         library.close();
-        QCOMPARE(read_file(path())[0]["uses"].toInteger(), 11);
-        QCOMPARE(read_file(path())[1]["command"].toString(), "+new");
+        QCOMPARE(read_file(path())[0].value("uses").toInteger(), 11);
+        QCOMPARE(read_file(path())[1].value("command").toString(), "+new");
     }
 
     // An edit holds at once and is written on the writer's thread; one that meets an outside
@@ -285,8 +285,8 @@ private slots:
             QTest::qWait(20);
             write_file(path(), file_text({record("+sig", "Best by hand", 10)}));
         }
-        QJsonObject edited = library.records()[0];
-        edited["description"] = "edited";
+        SnippetRecord edited = library.records()[0];
+        edited.set_text(SnippetRecord::Text::Description, "edited");
         QVERIFY(library.store_snippet(0, edited));
         QVERIFY(library.store_snippet(1, record("+new", "New")));
         QCOMPARE(library.records().size(), 2);
@@ -297,16 +297,16 @@ private slots:
             QCOMPARE(not_saved.first().at(1).toBool(), true);
             QCOMPARE(changed.count(), 1);
             QCOMPARE(library.records().size(), 1);
-            QCOMPARE(library.records()[0]["encoded_text"].toString(), "Best by hand");
-            QCOMPARE(library.records()[0]["uses"].toInteger(), 11);
-            QCOMPARE(read_file(path())[0]["encoded_text"].toString(), "Best by hand");
+            QCOMPARE(library.records()[0].value("encoded_text").toString(), "Best by hand");
+            QCOMPARE(library.records()[0].value("uses").toInteger(), 11);
+            QCOMPARE(read_file(path())[0].value("encoded_text").toString(), "Best by hand");
         } else {
             QCOMPARE(not_saved.count(), 0);
             QCOMPARE(read_file(path()), library.records());
-            QCOMPARE(read_file(path())[0]["uses"].toInteger(), 1);
+            QCOMPARE(read_file(path())[0].value("uses").toInteger(), 1);
         }
         library.close();
-        QCOMPARE(read_file(path())[0]["uses"].toInteger(), changed_outside ? 11 : 1);
+        QCOMPARE(read_file(path())[0].value("uses").toInteger(), changed_outside ? 11 : 1);
     }
 };
 

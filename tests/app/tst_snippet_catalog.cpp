@@ -163,8 +163,8 @@ private slots:
         app::LibraryEdit edit{{"G", "H"}, {record("a", "G"), record("b", "G"), record("c", "H"), record("d", "G")}};
         edit = app::delete_snippets(edit, {3, 0, 3, 9});
         QCOMPARE(edit.records.size(), 2);
-        QCOMPARE(edit.records[0]["name"].toString(), "b");
-        QCOMPARE(edit.records[1]["name"].toString(), "c");
+        QCOMPARE(edit.records[0].value("name").toString(), "b");
+        QCOMPARE(edit.records[1].value("name").toString(), "c");
         QCOMPARE(edit.groups, QStringList({"G", "H"})); // an emptied group stays
     }
 
