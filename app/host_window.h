@@ -120,8 +120,10 @@ private:
     // else an empty form in the group shown.
     void follow_deletion(const QList<qsizetype> &deleted);
 
-    // The editor column.
-    void load_form(qsizetype index);
+    // The editor column. A saved body that the editor already shows can stay as it is, with its
+    // cursor, scroll position and undo history, so that typing on after a save goes where it was.
+    enum class BodyOnLoad { Load, KeepShown };
+    void load_form(qsizetype index, BodyOnLoad body = BodyOnLoad::Load);
     SnippetFields form_fields() const;
     void show_full_command();
     // Saves, discards or stays, as the user says when there are unsaved changes; false to stay.

@@ -34,7 +34,7 @@ QString typed_part(const QString &command)
 
 // ---- The form ----
 
-void HostWindow::load_form(qsizetype index)
+void HostWindow::load_form(qsizetype index, BodyOnLoad body)
 {
     const SnippetRecords &records = library_.records();
     current_ = index >= 0 && index < records.size() ? index : -1;
@@ -49,7 +49,8 @@ void HostWindow::load_form(qsizetype index)
     descriptionField->setText(fields.description);
     cmdKey2->setText(typed_part(fields.command));
     comboGroupBtn->setText(fields.group.isEmpty() ? QStringLiteral("Select group") : fields.group);
-    _set_body_field_from_encoded(fields.body);
+    if (body == BodyOnLoad::Load)
+        _set_body_field_from_encoded(fields.body);
     if (auto *panel = musedeck::find_ai_panel(this))
         panel->reset_librarian_session(); // a late suggestion belongs to the snippet it was asked for
     show_full_command();
@@ -115,8 +116,8 @@ bool HostWindow::save_form(bool follow)
     }
     const SnippetRecords &records = library_.records();
     // Only what the user changed is written: any other field keeps what the file holds now.
-    const SnippetFields fields =
-        current_ >= 0 ? with_edits(fields_of(records[current_]), baseline_, form_fields()) : form_fields();
+    const SnippetFields form = form_fields();
+    const SnippetFields fields = current_ >= 0 ? with_edits(fields_of(records[current_]), baseline_, form) : form;
     if (const auto problem = fields_problem(fields, records, library_.index(), current_)) {
         prompts_->tell_problem(this, QStringLiteral("Cannot save the snippet"), *problem);
         return false;
@@ -128,7 +129,7 @@ bool HostWindow::save_form(bool follow)
         return false;
     current_ = saved;
     show_snippet_row(saved, follow);
-    load_form(saved);
+    load_form(saved, fields.body == form.body ? BodyOnLoad::KeepShown : BodyOnLoad::Load);
     pending_save_ = before;
     return true;
 }

@@ -129,6 +129,26 @@ private slots:
         QCOMPARE(f.rows(w().snippetList), QStringList({"Sign-off", "Thanks"}));
     }
 
+    // Ctrl+S in the middle of typing: what is typed next goes where the cursor was, and Ctrl+Z
+    // still takes back what was typed before.
+    void saving_keeps_the_place_in_the_body()
+    {
+        f.pick(w().snippetList, "Signature");
+        QTextCursor cursor = w().bodyField->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(u" and more"_qs);
+        cursor.setPosition(4);
+        w().bodyField->setTextCursor(cursor);
+        const QString typed = w().bodyField->toPlainText();
+
+        w().save_snippet();
+        QCOMPARE(f.prompts->problems, QStringList());
+        QCOMPARE(glyphrun::decode_runs(f.stored_snippets()[0].toObject()["encoded_text"].toString()).plain, typed);
+        QCOMPARE(w().bodyField->textCursor().position(), 4);
+        QVERIFY(w().bodyField->document()->isUndoAvailable());
+        QVERIFY(!w().has_unsaved_changes());
+    }
+
     void a_command_that_cannot_be_stored_is_refused_data()
     {
         QTest::addColumn<QString>("typed");
