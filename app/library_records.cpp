@@ -232,11 +232,7 @@ QList<hotkeys::CommandEntry> command_entries(const SnippetRecords &records)
         hotkeys::CommandEntry entry;
         // Shared with the record, not copied.
         entry.command = record.text(SnippetRecord::Text::Command);
-        entry.body.encoded_text = record.text(SnippetRecord::Text::EncodedText);
-        entry.body.font_runs = record.runs(SnippetRecord::Runs::Font);
-        entry.body.size_runs = record.runs(SnippetRecord::Runs::Size);
-        entry.body.link_runs = record.runs(SnippetRecord::Runs::Link);
-        entry.body.para_runs = record.runs(SnippetRecord::Runs::Para);
+        entry.body = record.body();
         entries.append(entry);
     }
     return entries;

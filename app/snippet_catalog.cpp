@@ -14,7 +14,6 @@ namespace {
 constexpr qsizetype LONGEST_TRIGGER = 50;
 
 using Text = SnippetRecord::Text;
-using Runs = SnippetRecord::Runs;
 
 bool contains_ignoring_case(const QStringList &names, const QString &name, const QString &except = {})
 {
@@ -59,11 +58,7 @@ SnippetFields fields_of(const SnippetRecord &record)
     fields.description = record.text(Text::Description);
     fields.group = group_of(record);
     fields.command = record.text(Text::Command);
-    fields.body.encoded_text = record.text(Text::EncodedText);
-    fields.body.font_runs = record.runs(Runs::Font);
-    fields.body.size_runs = record.runs(Runs::Size);
-    fields.body.link_runs = record.runs(Runs::Link);
-    fields.body.para_runs = record.runs(Runs::Para);
+    fields.body = record.body();
     return fields;
 }
 
@@ -87,11 +82,7 @@ SnippetRecord with_fields(SnippetRecord record, const SnippetFields &fields)
     record.set_text(Text::Description, fields.description);
     record.set_text(Text::Group, fields.group);
     record.set_text(Text::Command, fields.command);
-    record.set_text(Text::EncodedText, fields.body.encoded_text);
-    record.set_runs(Runs::Font, fields.body.font_runs);
-    record.set_runs(Runs::Size, fields.body.size_runs);
-    record.set_runs(Runs::Link, fields.body.link_runs);
-    record.set_runs(Runs::Para, fields.body.para_runs);
+    record.set_body(fields.body);
     return record;
 }
 

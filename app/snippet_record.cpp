@@ -122,6 +122,20 @@ void SnippetRecord::set_runs(Runs field, const QJsonArray &runs)
     hold(TEXTS + int(field), RUNS_KEYS[std::size_t(field)]);
 }
 
+glyphrun::SnippetBody SnippetRecord::body() const
+{
+    return {text(Text::EncodedText), runs(Runs::Font), runs(Runs::Size), runs(Runs::Link), runs(Runs::Para)};
+}
+
+void SnippetRecord::set_body(const glyphrun::SnippetBody &body)
+{
+    set_text(Text::EncodedText, body.encoded_text);
+    set_runs(Runs::Font, body.font_runs);
+    set_runs(Runs::Size, body.size_runs);
+    set_runs(Runs::Link, body.link_runs);
+    set_runs(Runs::Para, body.para_runs);
+}
+
 void SnippetRecord::set_uses(const QJsonValue &uses)
 {
     changed().uses = uses;

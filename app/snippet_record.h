@@ -6,6 +6,8 @@
 // command table shares their texts and runs instead of decoding copies. Records are shared until
 // one is changed, so that the writer thread's copy of a library costs one count a record.
 
+#include <glyphrun/types.h>
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -34,11 +36,14 @@ public:
     const QString &text(Text field) const { return fields().texts[std::size_t(field)]; }
     // A run list, empty when it is missing or not a list.
     const QJsonArray &runs(Runs field) const { return fields().runs[std::size_t(field)]; }
+    // The text and the four run lists, shared with the record.
+    glyphrun::SnippetBody body() const;
     // The stored count of uses, of whatever kind; undefined when missing.
     const QJsonValue &uses() const { return fields().uses; }
 
     void set_text(Text field, const QString &text);
     void set_runs(Runs field, const QJsonArray &runs);
+    void set_body(const glyphrun::SnippetBody &body);
     void set_uses(const QJsonValue &uses);
 
     friend bool operator==(const SnippetRecord &a, const SnippetRecord &b);
