@@ -74,6 +74,21 @@ struct Window {
     QTextEdit editor;
 };
 
+// Counts the times a window lost the focus or went inactive.
+class FocusLosses : public QObject {
+public:
+    explicit FocusLosses(QWidget &window) { window.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut || event->type() == QEvent::WindowDeactivate)
+            ++count;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestEndToEnd : public QObject {
@@ -185,8 +200,11 @@ private slots:
     void command_becomes_snippet()
     {
         start_with(target.editor);
+        FocusLosses losses(target.editor);
         xdotool_type("+sig ");
         QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), SNIPPET_PLAIN, desktop::PATIENCE_MS);
+        // The keys held during the expansion leave the window its focus.
+        QCOMPARE(losses.count, 0);
         QVERIFY(!is_bold_at(target.editor, 0));
         QVERIFY(is_bold_at(target.editor, 18)); // "Jane"
         QVERIFY(is_bold_at(target.editor, 21));

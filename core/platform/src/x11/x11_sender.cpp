@@ -40,10 +40,21 @@ KeySym keysym_for(std::string_view name)
     return NoSymbol;
 }
 
-bool grab_keyboard(Display *display)
+// The keyboard grab is taken on the window with the focus: the server then tells that window that
+// it lost the focus and has it again at once. Taken elsewhere, it leaves the window without the
+// focus until the grab ends, and Qt, among others, deactivates a window left so for 0.1 s: its
+// line edits would finish editing in the middle of every expansion.
+Window focus_window(Display *display)
 {
-    return XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync, CurrentTime)
-        == GrabSuccess;
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus == None || focus == PointerRoot ? DefaultRootWindow(display) : focus;
+}
+
+bool grab_keyboard(Display *display, Window window)
+{
+    return XGrabKeyboard(display, window, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
 }
 
 Bool is_key_event(Display *, XEvent *event, XPointer)
@@ -154,7 +165,7 @@ std::bitset<256> Sender::begin_sending()
 void Sender::end_sending()
 {
     if (holding_)
-        pending_grab_ = xcb_grab_keyboard(XGetXCBConnection(display_), 0, DefaultRootWindow(display_), XCB_CURRENT_TIME,
+        pending_grab_ = xcb_grab_keyboard(XGetXCBConnection(display_), 0, grab_window_, XCB_CURRENT_TIME,
                                           XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)
                             .sequence;
     XUngrabServer(display_);
@@ -285,11 +296,19 @@ bool Sender::hold()
     grabbed_.clear();
     grabbed_count_ = 0;
     held_before_ = progress_.held();
-    holding_ = grab_keyboard(d);
+    grab_window_ = focus_window(d);
+    holding_ = grab_keyboard(d, grab_window_);
+    std::uint64_t grabs = 1;
+    // A window on its way out cannot be grabbed; the root always can.
+    if (!holding_ && grab_window_ != DefaultRootWindow(d)) {
+        grab_window_ = DefaultRootWindow(d);
+        holding_ = grab_keyboard(d, grab_window_);
+        ++grabs;
+    }
     // Every key that reached a window before the grab has been reported once the recording has
     // seen the grab answered.
     if (holding_)
-        progress_.wait_for_grabs(grabs_before + 1, RECORDING_PATIENCE);
+        progress_.wait_for_grabs(grabs_before + grabs, RECORDING_PATIENCE);
     return holding_;
 }
 

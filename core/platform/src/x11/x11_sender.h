@@ -72,6 +72,7 @@ private:
     // The key codes of each of the eight modifiers, for this connection's mapping.
     std::array<std::vector<KeyCode>, 8> modifiers_;
     bool holding_ = false;
+    Window grab_window_ = None; // the window the hold's grab is taken on, again after each send
     std::optional<unsigned> pending_grab_; // the sequence of a grab whose reply is still to come
     std::deque<Key> grabbed_;              // taken by the grab, not passed on yet
     std::uint64_t held_before_ = 0;        // held-back keys the recording had reported when the hold began
