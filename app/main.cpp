@@ -7,6 +7,7 @@
 #include "single_instance.h"
 #include "snippet_library.h"
 #include "theme_choice.h"
+#include "window_fit.h"
 #include "window_summons.h"
 
 #include <dialogs/app_alert.h>
@@ -158,7 +159,7 @@ private:
         // From now on a second start brings the main window to the front.
         disconnect(&summons_, &app::WindowSummons::summoned, nullptr, nullptr);
         connect(&summons_, &app::WindowSummons::summoned, window_.get(), &app::HostWindow::bring_to_front);
-        window_->show();
+        app::show_within_screen(*window_);
         // The picker's icons are drawn in the background from now on, so its first opening is quick.
         window_->_warm_emoji_cache();
         splash_.close();

@@ -1,0 +1,12 @@
+#pragma once
+// Showing a top-level window on a screen that may be smaller than the window.
+
+class QWidget;
+
+namespace app {
+
+// Shows the window at its own size where the screen has room for it, and maximized where it has
+// not: opened larger than the screen, its right part (the editor's Save button) would lie off it.
+void show_within_screen(QWidget &window);
+
+} // namespace app
