@@ -52,9 +52,21 @@ Window focus_window(Display *display)
     return focus == None || focus == PointerRoot ? DefaultRootWindow(display) : focus;
 }
 
-bool grab_keyboard(Display *display, Window window)
+// Whether the grab was taken; nothing when the server answered with an error (the window was
+// gone), where Xlib's XGrabKeyboard would report success.
+std::optional<bool> grab_keyboard(Display *display, Window window)
 {
-    return XGrabKeyboard(display, window, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+    xcb_connection_t *connection = XGetXCBConnection(display);
+    xcb_generic_error_t *error = nullptr;
+    xcb_grab_keyboard_reply_t *reply = xcb_grab_keyboard_reply(
+        connection,
+        xcb_grab_keyboard(connection, 0, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), &error);
+    std::optional<bool> grabbed;
+    if (reply)
+        grabbed = reply->status == XCB_GRAB_STATUS_SUCCESS;
+    std::free(reply);
+    std::free(error);
+    return grabbed;
 }
 
 Bool is_key_event(Display *, XEvent *event, XPointer)
@@ -296,19 +308,21 @@ bool Sender::hold()
     grabbed_.clear();
     grabbed_count_ = 0;
     held_before_ = progress_.held();
-    grab_window_ = focus_window(d);
-    holding_ = grab_keyboard(d, grab_window_);
-    std::uint64_t grabs = 1;
+    std::uint64_t answered = 0;
+    const auto grab = [&](Window window) {
+        grab_window_ = window;
+        const std::optional<bool> grabbed = grab_keyboard(d, window);
+        answered += grabbed.has_value();
+        return grabbed.value_or(false);
+    };
+    holding_ = grab(focus_window(d));
     // A window on its way out cannot be grabbed; the root always can.
-    if (!holding_ && grab_window_ != DefaultRootWindow(d)) {
-        grab_window_ = DefaultRootWindow(d);
-        holding_ = grab_keyboard(d, grab_window_);
-        ++grabs;
-    }
+    if (!holding_ && grab_window_ != DefaultRootWindow(d))
+        holding_ = grab(DefaultRootWindow(d));
     // Every key that reached a window before the grab has been reported once the recording has
     // seen the grab answered.
     if (holding_)
-        progress_.wait_for_grabs(grabs_before + grabs, RECORDING_PATIENCE);
+        progress_.wait_for_grabs(grabs_before + answered, RECORDING_PATIENCE);
     return holding_;
 }
 
