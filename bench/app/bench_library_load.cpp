@@ -3,6 +3,8 @@
 // that the writer thread builds from them. Each step alone, so that a change to one shows; and
 // the whole load from the file as at start-up, in a fresh process, whose memory is all new pages
 // (a repeated parse in one process reuses the memory the last one freed, and is far cheaper).
+// Beside it, the writer thread's part of every saved edit and counted use: the whole library
+// written to its file atomically.
 #include "large_library.h"
 #include "library_file.h"
 #include "library_index.h"
@@ -55,6 +57,20 @@ void BM_CommandEntries(benchmark::State &state)
         benchmark::DoNotOptimize(app::command_entries(records));
 }
 
+void BM_WriteLibrary(benchmark::State &state)
+{
+    const app::ParsedLibrary parsed = app::parse_library(library_text(int(state.range(0))));
+    QTemporaryDir folder;
+    const QString path = folder.filePath("library.json");
+    for (auto _ : state) {
+        QString error;
+        if (!app::write_library(path, parsed.records, parsed.header, error).exists) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+    }
+}
+
 // The file loaded in this process: prints the seconds it took, or an error.
 int load_once(const char *path)
 {
@@ -96,6 +112,7 @@ void BM_LoadInFreshProcess(benchmark::State &state)
 BENCHMARK(BM_ParseLibrary)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IndexLibrary)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CommandEntries)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteLibrary)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadInFreshProcess)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
