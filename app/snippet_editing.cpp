@@ -37,6 +37,7 @@ QString typed_part(const QString &command)
 void HostWindow::load_form(qsizetype index, BodyOnLoad body)
 {
     const SnippetRecords &records = library_.records();
+    const qsizetype shown = current_;
     current_ = index >= 0 && index < records.size() ? index : -1;
     loaded_ = current_ >= 0 ? fields_of(records[current_]) : SnippetFields{};
     pending_save_.reset();
@@ -45,9 +46,19 @@ void HostWindow::load_form(qsizetype index, BodyOnLoad body)
     SnippetFields fields = loaded_;
     if (current_ < 0)
         fields.group = group_;
-    nameField->setText(fields.name);
-    descriptionField->setText(fields.description);
-    cmdKey2->setText(typed_part(fields.command));
+    // The same snippet loaded again (after a save, or read again from the file) leaves a field
+    // that shows its text as it is, with its cursor and undo history: typing on after Ctrl+S goes
+    // where it was. A text put in shows its start, however long.
+    const bool same_snippet = current_ >= 0 && current_ == shown;
+    const auto show = [same_snippet](QLineEdit *field, const QString &text) {
+        if (same_snippet && field->text() == text)
+            return;
+        field->setText(text);
+        field->setCursorPosition(0);
+    };
+    show(nameField, fields.name);
+    show(descriptionField, fields.description);
+    show(cmdKey2, typed_part(fields.command));
     comboGroupBtn->setText(fields.group.isEmpty() ? QStringLiteral("Select group") : fields.group);
     if (body == BodyOnLoad::Load)
         _set_body_field_from_encoded(fields.body);

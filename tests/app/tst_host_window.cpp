@@ -65,6 +65,7 @@ private slots:
         f.pick(w().snippetList, "Thanks");
         QCOMPARE(w().current_snippet(), 1);
         QCOMPARE(w().nameField->text(), "Thanks");
+        QCOMPARE(w().nameField->cursorPosition(), 0); // a name longer than its field shows its start
         QCOMPARE(w().cmdKey2->text(), "thanks");
         QCOMPARE(w().commandFull->text(), "+thanks");
         QVERIFY(!w().commandFull->isHidden());
@@ -146,6 +147,36 @@ private slots:
         QCOMPARE(glyphrun::decode_runs(f.stored_snippets()[0].toObject()["encoded_text"].toString()).plain, typed);
         QCOMPARE(w().bodyField->textCursor().position(), 4);
         QVERIFY(w().bodyField->document()->isUndoAvailable());
+        QVERIFY(!w().has_unsaved_changes());
+    }
+
+    // The same for the one-line fields: the cursor stays where it was, in the middle of the text.
+    void saving_keeps_the_place_in_a_field_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("name") << u"nameField"_qs;
+        QTest::newRow("description") << u"descriptionField"_qs;
+        QTest::newRow("command") << u"cmdKey2"_qs;
+    }
+    void saving_keeps_the_place_in_a_field()
+    {
+        QFETCH(QString, field);
+        f.pick(w().snippetList, "Signature");
+        auto *edit = w().findChild<QLineEdit *>(field);
+        QVERIFY(edit);
+        edit->setText(edit->text() + u"end"_qs);
+        edit->setFocus();
+        edit->setCursorPosition(1);
+        QTest::keyClicks(edit, u"xy"_qs);
+        const QString typed = edit->text();
+        const int cursor = edit->cursorPosition();
+        QVERIFY(cursor < typed.size());
+
+        w().save_snippet();
+        QCOMPARE(f.prompts->problems, QStringList());
+        QCOMPARE(edit->text(), typed);
+        QCOMPARE(edit->cursorPosition(), cursor);
+        QVERIFY(edit->isUndoAvailable());
         QVERIFY(!w().has_unsaved_changes());
     }
 
