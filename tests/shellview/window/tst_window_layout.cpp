@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
 
@@ -488,6 +489,26 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(rect_in(command, editor), before);
         QCOMPARE(rect_in(window.descriptionField, editor).y(), before.y());
+    }
+
+    // A name longer than its column is shortened to fit it: neither list scrolls sideways.
+    void long_names_fit_their_lists()
+    {
+        shellview::apply_app_theme(false);
+        const auto no_style = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        HostWindow window;
+        window._build_ui();
+        const QString name = u"Replies for the northern region team about delayed orders, refunds and exchanges"_qs;
+        for (QListWidget *list : {window.groupList, window.snippetList})
+            list->addItems({u"Mail"_qs, name});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (QListWidget *list : {window.groupList, window.snippetList}) {
+            list->setCurrentRow(1);
+            QCoreApplication::processEvents();
+            QVERIFY2(!list->horizontalScrollBar()->isVisible(), qPrintable(list->objectName()));
+            QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+        }
     }
 
     void cleanupTestCase() { window_.reset(); }

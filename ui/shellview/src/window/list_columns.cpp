@@ -85,6 +85,8 @@ QListWidget *list_widget(const QString &obj_name)
 {
     auto *list = new QListWidget;
     list->setObjectName(obj_name);
+    // A long name ends in an ellipsis within the column rather than widening the list sideways.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return list;
 }
 
