@@ -511,6 +511,29 @@ private slots:
         }
     }
 
+    // A long group name in the group selector is shortened to fit it: the selector keeps its
+    // width and the name field beside it keeps its own, and the selector still holds the name whole.
+    void a_long_group_name_moves_no_field()
+    {
+        shellview::apply_app_theme(false);
+        const auto no_style = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        HostWindow window;
+        window._build_ui();
+        window.comboGroupBtn->setText(u"Mail"_qs);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect name = window.nameField->geometry();
+        const QRect selector = window.comboGroupBtn->geometry();
+
+        const QString group = u"Replies for the northern region team about delayed orders, refunds and exchanges"_qs;
+        window.comboGroupBtn->setText(group);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.nameField->geometry(), name);
+        QCOMPARE(window.comboGroupBtn->geometry(), selector);
+        QCOMPARE(window.comboGroupBtn->text(), group);
+    }
+
     void cleanupTestCase() { window_.reset(); }
 
 private:

@@ -3,6 +3,7 @@
 #include "shellview/main_ui.h"
 #include "window/arrow_box.h"
 #include "window/dividers.h"
+#include "window/elided_text_button.h"
 #include "window/keyboard_filters.h"
 #include "window/window_images.h"
 
@@ -133,7 +134,7 @@ QHBoxLayout *MainUI::_make_editor_toprow()
 
     // The group selector: a button with an arrow in one frame that reacts to hover and focus.
     groupLabel = field_label(QStringLiteral("Snippet Group"));
-    comboGroupBtn = new QPushButton(QStringLiteral("Select group"));
+    comboGroupBtn = new detail::ElidedTextButton(QStringLiteral("Select group"));
     comboGroupBtn->setObjectName(QStringLiteral("comboGroupBtn"));
     QWidget *combo = arrow_box(QStringLiteral("comboWrap"), comboGroupBtn, 40, QStringLiteral("comboArrow"), 30);
     combo->setAttribute(Qt::WA_Hover);
