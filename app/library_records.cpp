@@ -174,10 +174,11 @@ std::optional<ParsedLibrary> parse_pieces(const LibraryPieces &pieces, const Sha
             each_share(share, std::span<const SnippetRecord>(records + start, std::size_t(end - start)));
         return true;
     };
-    if (runs < THREADED_FROM_RUNS || parsing_threads() == 1)
+    const int threads = parsing_threads();
+    if (runs < THREADED_FROM_RUNS || threads == 1)
         return parse_share(0, 1) ? std::optional(std::move(parsed)) : std::nullopt;
 
-    const qsizetype shares = std::min<qsizetype>(parsing_threads(), runs);
+    const qsizetype shares = std::min<qsizetype>(threads, runs);
     const ParseHeaps heaps;
     std::vector<std::future<bool>> parsing;
     for (qsizetype share = 0; share < shares; ++share) {

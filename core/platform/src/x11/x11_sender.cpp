@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <utility>
 
 namespace platform::x11 {
 
@@ -52,15 +53,19 @@ Window focus_window(Display *display)
     return focus == None || focus == PointerRoot ? DefaultRootWindow(display) : focus;
 }
 
-// Whether the grab was taken; nothing when the server answered with an error (the window was
-// gone), where Xlib's XGrabKeyboard would report success.
-std::optional<bool> grab_keyboard(Display *display, Window window)
+// Asks for the keyboard grab on the window without waiting for the answer.
+xcb_grab_keyboard_cookie_t ask_grab(Display *display, Window window)
 {
-    xcb_connection_t *connection = XGetXCBConnection(display);
+    return xcb_grab_keyboard(XGetXCBConnection(display), 0, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
+                             XCB_GRAB_MODE_ASYNC);
+}
+
+// Whether the grab asked for was taken; nothing when the server answered with an error (the
+// window was gone), where Xlib's XGrabKeyboard would report success.
+std::optional<bool> grab_answer(Display *display, xcb_grab_keyboard_cookie_t asked)
+{
     xcb_generic_error_t *error = nullptr;
-    xcb_grab_keyboard_reply_t *reply = xcb_grab_keyboard_reply(
-        connection,
-        xcb_grab_keyboard(connection, 0, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), &error);
+    xcb_grab_keyboard_reply_t *reply = xcb_grab_keyboard_reply(XGetXCBConnection(display), asked, &error);
     std::optional<bool> grabbed;
     if (reply)
         grabbed = reply->status == XCB_GRAB_STATUS_SUCCESS;
@@ -146,14 +151,10 @@ void Sender::finish_grab()
 {
     if (!pending_grab_)
         return;
-    xcb_connection_t *connection = XGetXCBConnection(display_);
-    xcb_grab_keyboard_reply_t *reply =
-        xcb_grab_keyboard_reply(connection, xcb_grab_keyboard_cookie_t{*pending_grab_}, nullptr);
-    pending_grab_.reset();
+    const std::optional<bool> grabbed = grab_answer(display_, {*std::exchange(pending_grab_, std::nullopt)});
     // Another program took the keyboard meanwhile: the keys go to it now.
-    if (!reply || reply->status != XCB_GRAB_STATUS_SUCCESS)
+    if (!grabbed.value_or(false))
         holding_ = false;
-    std::free(reply);
 }
 
 void Sender::take_grabbed()
@@ -177,9 +178,7 @@ std::bitset<256> Sender::begin_sending()
 void Sender::end_sending()
 {
     if (holding_)
-        pending_grab_ = xcb_grab_keyboard(XGetXCBConnection(display_), 0, grab_window_, XCB_CURRENT_TIME,
-                                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)
-                            .sequence;
+        pending_grab_ = ask_grab(display_, grab_window_).sequence;
     XUngrabServer(display_);
     XFlush(display_);
 }
@@ -311,7 +310,7 @@ bool Sender::hold()
     std::uint64_t answered = 0;
     const auto grab = [&](Window window) {
         grab_window_ = window;
-        const std::optional<bool> grabbed = grab_keyboard(d, window);
+        const std::optional<bool> grabbed = grab_answer(d, ask_grab(d, window));
         answered += grabbed.has_value();
         return grabbed.value_or(false);
     };
