@@ -161,7 +161,7 @@ private slots:
 
         const auto trusted = sign_in(testing_config::loopback(server.origin(), key, pki->ca_file));
         QVERIFY2(trusted, qPrintable(trusted ? QString() : trusted.error().text()));
-        QVERIFY(services::is_truthy(trusted->value("success")));
+        QCOMPARE(trusted->value("success"), QJsonValue("yes"));
 
         const auto untrusted = sign_in(testing_config::loopback(server.origin(), key));
         QVERIFY(!untrusted);
@@ -169,32 +169,6 @@ private slots:
                      || untrusted.error().text().contains(QStringLiteral("certificate"), Qt::CaseInsensitive),
                  qPrintable(untrusted.error().text()));
         verify_scrubbed(untrusted.error().text());
-    }
-
-    void truthiness_data()
-    {
-        QTest::addColumn<QJsonValue>("value");
-        QTest::addColumn<bool>("truthy");
-        QTest::newRow("true") << QJsonValue(true) << true;
-        QTest::newRow("false") << QJsonValue(false) << false;
-        QTest::newRow("1") << QJsonValue(1) << true;
-        QTest::newRow("-0.5") << QJsonValue(-0.5) << true;
-        QTest::newRow("0") << QJsonValue(0) << false;
-        QTest::newRow("text") << QJsonValue("no") << true;
-        QTest::newRow("empty text") << QJsonValue("") << false;
-        QTest::newRow("array") << QJsonValue(QJsonArray{0}) << true;
-        QTest::newRow("empty array") << QJsonValue(QJsonArray{}) << false;
-        QTest::newRow("object") << QJsonValue(QJsonObject{{"a", 0}}) << true;
-        QTest::newRow("empty object") << QJsonValue(QJsonObject{}) << false;
-        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << false;
-        QTest::newRow("absent") << QJsonObject{}.value("success") << false;
-    }
-
-    void truthiness()
-    {
-        QFETCH(QJsonValue, value);
-        QFETCH(bool, truthy);
-        QCOMPARE(services::is_truthy(value), truthy);
     }
 };
 

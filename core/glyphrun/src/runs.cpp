@@ -1,10 +1,11 @@
-#include <glyphrun/runs.h>
-#include <glyphrun/separators.h>
-
 #include "code_points.h"
 #include "logging.h"
 #include "loose_values.h"
 #include "numbers.h"
+
+#include <glyphrun/json_truth.h>
+#include <glyphrun/runs.h>
+#include <glyphrun/separators.h>
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -66,19 +67,6 @@ std::optional<double> spec_number(const QJsonObject &spec, QLatin1StringView key
     return detail::round_decimals(d, 2);
 }
 
-// Whether a stored value counts as true: not missing, null, false, zero or empty.
-bool truthy(const QJsonValue &value)
-{
-    switch (value.type()) {
-    case QJsonValue::Bool: return value.toBool();
-    case QJsonValue::Double: return value.toDouble() != 0.0;
-    case QJsonValue::String: return !value.toString().isEmpty();
-    case QJsonValue::Array: return !value.toArray().isEmpty();
-    case QJsonValue::Object: return !value.toObject().isEmpty();
-    default: return false;
-    }
-}
-
 } // namespace
 
 QList<StoredRun> valid_runs(const QJsonValue &runs, qsizetype text_len, ValueKinds kinds)
@@ -135,7 +123,7 @@ std::optional<ParaSpec> clean_para_spec(const QJsonValue &spec)
     const std::optional<double> line = spec_number(raw, QLatin1StringView("line"), 10, 1000);
     if (line_pt) {
         out.insert(QLatin1StringView("line_pt"), *line_pt);
-        out.insert(QLatin1StringView("exact"), truthy(raw.value(QLatin1StringView("exact"))));
+        out.insert(QLatin1StringView("exact"), is_truthy(raw.value(QLatin1StringView("exact"))));
     } else if (line && *line != 100.0) {
         out.insert(QLatin1StringView("line"), *line);
     }

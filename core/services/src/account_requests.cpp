@@ -1,9 +1,11 @@
 #include "services/account_requests.h"
 
+#include <glyphrun/json_truth.h>
 #include <glyphrun/unicode_space.h>
 
 namespace services {
 
+using glyphrun::is_truthy;
 using glyphrun::trimmed_unicode;
 
 QString vat_sent_form(const QString &vat)

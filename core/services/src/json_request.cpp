@@ -120,18 +120,4 @@ Result<QJsonObject> post_json(const ServiceConfig &config, const QUrl &url, cons
     return document.object();
 }
 
-bool is_truthy(const QJsonValue &value)
-{
-    switch (value.type()) {
-    case QJsonValue::Bool: return value.toBool();
-    case QJsonValue::Double: return value.toDouble() != 0.0;
-    case QJsonValue::String: return !value.toString().isEmpty();
-    case QJsonValue::Array: return !value.toArray().isEmpty();
-    case QJsonValue::Object: return !value.toObject().isEmpty();
-    case QJsonValue::Null:
-    case QJsonValue::Undefined: break;
-    }
-    return false;
-}
-
 } // namespace services

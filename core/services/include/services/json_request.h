@@ -48,8 +48,4 @@ SERVICES_EXPORT bool failed_in_transport(const QNetworkReply &reply);
 SERVICES_EXPORT Result<QJsonObject> post_json(const ServiceConfig &config, const QUrl &url, const OrderedMembers &body,
                                               std::chrono::milliseconds timeout);
 
-// Whether a reply member counts as true: true, a non-zero number, or a non-empty text, array or
-// object. False, null, zero, empty values and an absent member do not.
-SERVICES_EXPORT bool is_truthy(const QJsonValue &value);
-
 } // namespace services
