@@ -2,21 +2,30 @@
 // test's own. The hook reads recorded events some time after they happen; a key remapped for one
 // character and restored right after (as xdotool types a character the layout lacks) is still
 // named by the mapping it was typed with, whatever other clients ask of the server meanwhile.
+// Keys held during an expansion go on after what the window pastes, also where the window handles
+// keys while it waits for the clipboard's content.
 
 #include "private_x_server.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <platform/keyboard.h>
 
 #include <QTest>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <mutex>
+#include <poll.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -89,6 +98,157 @@ void tap(Display *display, KeyCode code)
     XSync(display, False);
 }
 
+// Every key event the hook reports, as a listener receives them.
+class KeptSink {
+public:
+    platform::KeySink sink()
+    {
+        return [this](platform::KeyEvent event) {
+            std::lock_guard lock(mutex_);
+            events_.push_back(std::move(event));
+        };
+    }
+    std::vector<platform::KeyEvent> events()
+    {
+        std::lock_guard lock(mutex_);
+        return events_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<platform::KeyEvent> events_;
+};
+
+// A client of its own, served on a thread of its own until it goes away.
+class Client {
+public:
+    Client() : display_(XOpenDisplay(nullptr)) {}
+    virtual ~Client()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        if (display_)
+            XCloseDisplay(display_);
+    }
+    Client(const Client &) = delete;
+    Client &operator=(const Client &) = delete;
+
+protected:
+    void serve()
+    {
+        thread_ = std::thread([this] {
+            pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+            while (!stop_) {
+                while (XPending(display_)) {
+                    XEvent event;
+                    XNextEvent(display_, &event);
+                    handle(event);
+                }
+                poll(&fd, 1, 20);
+            }
+        });
+    }
+    virtual void handle(XEvent &event) = 0;
+
+    Display *const display_;
+
+private:
+    std::atomic<bool> stop_ = false;
+    std::thread thread_;
+};
+
+// Owns the clipboard and hands its text to a window that asks, after a while: a busy program.
+class SlowClipboardOwner final : public Client {
+public:
+    explicit SlowClipboardOwner(const char *text) : text_(text)
+    {
+        window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+        XSetSelectionOwner(display_, XInternAtom(display_, "CLIPBOARD", False), window_, CurrentTime);
+        XSync(display_, False);
+        serve();
+    }
+
+private:
+    void handle(XEvent &event) override
+    {
+        if (event.type != SelectionRequest)
+            return;
+        const XSelectionRequestEvent &request = event.xselectionrequest;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        XChangeProperty(display_, request.requestor, request.property, request.target, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char *>(text_), int(std::strlen(text_)));
+        XEvent answer{};
+        answer.xselection = {
+            SelectionNotify,  0,           True, display_, request.requestor, request.selection, request.target,
+            request.property, request.time};
+        XSendEvent(display_, request.requestor, False, NoEventMask, &answer);
+        XFlush(display_);
+    }
+
+    const char *text_;
+    Window window_ = None;
+};
+
+// A window with the focus that pastes as many X programs do: Ctrl+V asks the clipboard's owner for
+// the text, and the keys that come before the answer are typed in the meantime.
+class AsynchronousPaster final : public Client {
+public:
+    AsynchronousPaster()
+    {
+        window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 200, 100, 0, 0, 0);
+        XSelectInput(display_, window_, KeyPressMask | StructureNotifyMask);
+        XMapWindow(display_, window_);
+        XEvent event;
+        do
+            XNextEvent(display_, &event);
+        while (event.type != MapNotify);
+        XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+        XSync(display_, False);
+        serve();
+    }
+
+    std::string text()
+    {
+        std::lock_guard lock(mutex_);
+        return text_;
+    }
+
+private:
+    void handle(XEvent &event) override
+    {
+        if (event.type == KeyPress) {
+            if (XLookupKeysym(&event.xkey, 0) == XK_v && (event.xkey.state & ControlMask)) {
+                const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+                XConvertSelection(display_, XInternAtom(display_, "CLIPBOARD", False), utf8,
+                                  XInternAtom(display_, "PASTED", False), window_, CurrentTime);
+                XFlush(display_);
+                return;
+            }
+            char typed[8] = {};
+            const int length = XLookupString(&event.xkey, typed, sizeof typed, nullptr, nullptr);
+            std::lock_guard lock(mutex_);
+            text_.append(typed, std::size_t(std::max(length, 0)));
+        } else if (event.type == SelectionNotify && event.xselection.property != None) {
+            Atom type = None;
+            int format = 0;
+            unsigned long items = 0;
+            unsigned long rest = 0;
+            unsigned char *value = nullptr;
+            XGetWindowProperty(display_, window_, event.xselection.property, 0, 1024, True, AnyPropertyType, &type,
+                               &format, &items, &rest, &value);
+            std::lock_guard lock(mutex_);
+            if (value)
+                text_.append(reinterpret_cast<const char *>(value), items);
+            XFree(value);
+        }
+    }
+
+    Window window_ = None;
+    std::mutex mutex_;
+    std::string text_;
+};
+
 } // namespace
 
 class TestX11Keyboard : public QObject {
@@ -154,6 +314,30 @@ private slots:
 
         QTRY_COMPARE(held.names().size(), std::size_t(2));
         QCOMPARE(held.names().back(), std::string("é"));
+        keyboard->remove();
+    }
+
+    void keys_typed_on_go_after_what_the_window_pastes()
+    {
+        Display *user = XOpenDisplay(nullptr);
+        QVERIFY(user);
+        const auto close = qScopeGuard([&] { XCloseDisplay(user); });
+        AsynchronousPaster window;
+        SlowClipboardOwner owner("snippet");
+        KeptSink listener;
+        const auto keyboard = platform::make_native_keyboard();
+        QVERIFY(keyboard->install(listener.sink()));
+
+        QVERIFY(keyboard->hold_keys());
+        tap(user, XKeysymToKeycode(user, XK_x));
+        QTRY_COMPARE(listener.events().size(), std::size_t(2));
+        QVERIFY(listener.events().front().held_back);
+        QVERIFY(keyboard->send("ctrl+v"));
+        const std::vector<platform::KeyEvent> held = listener.events();
+        QVERIFY(keyboard->pass_on(held));
+        QVERIFY(keyboard->release_keys());
+
+        QTRY_COMPARE(window.text(), std::string("snippetx"));
         keyboard->remove();
     }
 };

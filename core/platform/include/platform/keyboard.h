@@ -24,12 +24,12 @@ inline constexpr char CLICK[] = "click";
 
 // One key event as the hook saw it. Keys the program sent itself are never reported.
 struct KeyEvent {
-    bool down = false;  // a press (auto-repeat included); false for a release
+    bool down = false; // a press (auto-repeat included); false for a release
     // UTF-8: the character produced for a character key, otherwise a lower-case key name such as
     // "space", "backspace", "enter", "caps lock", "alt gr", or CLICK. Empty when the key cannot
     // be named.
     std::string name;
-    Modifiers held;  // the modifier state at the moment of the event
+    Modifiers held; // the modifier state at the moment of the event
     // The key reached no window: it was typed while keys were held and waits for pass_on().
     bool held_back = false;
     // The system's own identity of the key, with which pass_on() can send it again.
@@ -62,11 +62,14 @@ public:
     virtual bool hold_keys() = 0;
     // Sends reported keys to the foreground window as the user typed them: a held-back key goes on
     // for the first time (held-back keys go on in the order they were held), any other again.
-    // Returns false when they could not be sent.
+    // After a Ctrl+V that send() sent, they wait until the window has what it pastes (at most half
+    // a second), where windows paste asynchronously (X11): they stand after it. Returns false
+    // when they could not be sent.
     virtual bool pass_on(std::span<const KeyEvent> keys) = 0;
-    // Lets the user's keys through again once every held-back key has been passed on, and returns
-    // true. False, still holding, while held-back keys wait for pass_on(): by then every one of
-    // them has been reported. Without a hold it returns true.
+    // Lets the user's keys through again once every held-back key has been passed on (after a
+    // Ctrl+V, as pass_on() waits), and returns true. False, still holding, while held-back keys
+    // wait for pass_on(): by then every one of them has been reported. Without a hold it returns
+    // true.
     virtual bool release_keys() = 0;
 };
 

@@ -22,6 +22,13 @@ using namespace std::chrono_literals;
 // How long the sender waits for the recording to catch up with its grab.
 constexpr auto RECORDING_PATIENCE = 1s;
 
+// A window on X pastes once the clipboard's owner has answered its question for the content, and
+// many (GTK, Tk) handle the keys that come meanwhile first: the user's keys typed on during an
+// expansion would land before the snippet. Keys passed on after a Ctrl+V wait for the answer, as
+// long as this at the most (a window that does not paste never asks).
+constexpr std::string_view PASTE_CHORD = "ctrl+v";
+constexpr auto PASTE_PATIENCE = 500ms;
+
 KeySym keysym_for(std::string_view name)
 {
     struct Named {
@@ -155,6 +162,12 @@ void Sender::finish_grab()
     // Another program took the keyboard meanwhile: the keys go to it now.
     if (!grabbed.value_or(false))
         holding_ = false;
+}
+
+void Sender::await_paste()
+{
+    if (const std::optional<std::uint64_t> before = std::exchange(paste_handovers_, std::nullopt))
+        progress_.wait_for_handovers(*before + 1, PASTE_PATIENCE);
 }
 
 void Sender::take_grabbed()
@@ -291,6 +304,8 @@ bool Sender::send(std::string_view chord)
     for (std::size_t i = keysyms.size(); i-- > 0;)
         keys.push_back({keys[i].code, false});
     finish_grab();
+    if (chord == PASTE_CHORD)
+        paste_handovers_ = progress_.handovers();
     send_chord(keys);
     return !connection_lost(d);
 }
@@ -306,6 +321,7 @@ bool Sender::hold()
     const std::uint64_t grabs_before = progress_.grabs();
     grabbed_.clear();
     grabbed_count_ = 0;
+    paste_handovers_.reset();
     held_before_ = progress_.held();
     std::uint64_t answered = 0;
     const auto grab = [&](Window window) {
@@ -332,6 +348,7 @@ bool Sender::pass_on(std::span<const KeyEvent> keys)
     if (!d)
         return false;
     finish_grab();
+    await_paste();
     const auto held_back =
         std::size_t(std::count_if(keys.begin(), keys.end(), [](const KeyEvent &k) { return k.held_back; }));
     take_grabbed();
@@ -362,6 +379,7 @@ bool Sender::release()
     finish_grab();
     if (!holding_)
         return true;
+    await_paste();
     XGrabServer(display_);
     XSync(display_, False);
     take_grabbed();

@@ -50,6 +50,8 @@ private:
     Display *display(); // with mutex_ held; opened on first use, again after the server was lost
     // The reply to the grab taken again after the last keys went out; holding_ ends if it failed.
     void finish_grab();
+    // After a Ctrl+V: until the clipboard's content has been handed to a window that asked for it.
+    void await_paste();
     // Moves the key events the grab took from the connection's queue to grabbed_.
     void take_grabbed();
     // The program's own chord: the modifiers the user holds are up for it and down again after it.
@@ -72,11 +74,14 @@ private:
     // The key codes of each of the eight modifiers, for this connection's mapping.
     std::array<std::vector<KeyCode>, 8> modifiers_;
     bool holding_ = false;
-    Window grab_window_ = None; // the window the hold's grab is taken on, again after each send
+    Window grab_window_ = None;            // the window the hold's grab is taken on, again after each send
     std::optional<unsigned> pending_grab_; // the sequence of a grab whose reply is still to come
     std::deque<Key> grabbed_;              // taken by the grab, not passed on yet
     std::uint64_t held_before_ = 0;        // held-back keys the recording had reported when the hold began
     std::uint64_t grabbed_count_ = 0;      // keys the grab took since the hold began
+    // The clipboard's handovers the recording had seen when the last Ctrl+V went out, until the
+    // keys that follow it have waited for the next.
+    std::optional<std::uint64_t> paste_handovers_;
 };
 
 } // namespace platform::x11
