@@ -22,6 +22,8 @@ using loopback::LoopbackHttpServer;
 using loopback::Reply;
 using profile::ProfileWindow;
 
+Q_DECLARE_METATYPE(app::UnsavedChoice)
+
 namespace {
 
 const QString ANA = QStringLiteral("ana@example.test");
@@ -237,6 +239,42 @@ private slots:
         QVERIFY(QFile::exists(gatehouse::session_file()));
         QCOMPARE(setup.window->nameField->text(), "Signature (edited)");
         shown->close();
+    }
+
+    // Logout replaces the program at once, so what the user chose to save, and a use just
+    // counted, must be in the file when the host lets it go on; with Cancel nothing is written.
+    void logging_out_writes_the_saved_edit_first_data()
+    {
+        QTest::addColumn<app::UnsavedChoice>("answer");
+        QTest::addColumn<bool>("goes_on");
+        QTest::addColumn<QString>("stored_name");
+        QTest::addColumn<qint64>("stored_uses");
+        QTest::newRow("save") << app::UnsavedChoice::Save << true << "Signature (edited)" << qint64(1);
+        QTest::newRow("discard") << app::UnsavedChoice::Discard << true << "Signature" << qint64(1);
+        QTest::newRow("cancel") << app::UnsavedChoice::Cancel << false << "Signature" << qint64(0);
+    }
+    void logging_out_writes_the_saved_edit_first()
+    {
+        QFETCH(app::UnsavedChoice, answer);
+        QFETCH(bool, goes_on);
+        QFETCH(QString, stored_name);
+        QFETCH(qint64, stored_uses);
+        Setup setup;
+        setup.configure_account();
+        setup.sign_in(ANA);
+        setup.open();
+        setup.pick(setup.window->snippetList, "Signature");
+        setup.window->increment_snippet_usage(QStringLiteral("+sig"));
+        setup.window->nameField->setText("Signature (edited)");
+        setup.prompts->unsaved_answers = {answer};
+
+        QCOMPARE(setup.window->ready_to_log_out(), goes_on);
+        // Read at once, as the next run would: no event loop turns for the writer's answer.
+        QFile file(setup.library_path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object()["snippets"].toArray()[0].toObject();
+        QCOMPARE(stored["name"].toString(), stored_name);
+        QCOMPARE(stored["uses"].toInteger(), stored_uses);
     }
 
 private:
