@@ -4,6 +4,7 @@
 #include "host_window.h"
 #include "logging.h"
 #include "profile_store.h"
+#include "snippet_library.h"
 
 #include <gatehouse/session.h>
 #include <profile/profile_window.h>
@@ -71,8 +72,16 @@ void HostWindow::open_profile_window()
     signed_in_email_ = session->email;
     profile::ProfileValues values = read_stored_profile(signed_in_email_).value_or(profile::ProfileValues{});
     values.email = signed_in_email_;
-    profile::ProfileWindow *window = profile::open_profile(this, values, [this] { return leave_snippet(); });
+    profile::ProfileWindow *window = profile::open_profile(this, values, [this] { return ready_to_log_out(); });
     connect(window, &profile::ProfileWindow::profile_saved, this, &HostWindow::remember_profile, Qt::UniqueConnection);
+}
+
+bool HostWindow::ready_to_log_out()
+{
+    // The new run replaces this one at once: nothing still on its way to the file would get there.
+    // A save the file did not take (changed outside meanwhile) shows its edit in the form again,
+    // and the user stays to see it and the reason.
+    return leave_snippet() && library_.flush() && !has_unsaved_changes();
 }
 
 void HostWindow::remember_profile(const profile::ProfileValues &values)

@@ -53,6 +53,12 @@ public:
     // Shows the theme and remembers it for the next start.
     void set_dark_theme(bool dark);
 
+    // Asked before logout replaces the program with a new run: the form's unsaved changes saved
+    // or discarded as the user says, then every edit and use written to the library file. False
+    // to stay signed in: the user cancelled, or the edits could not be written or met a change
+    // made outside (the user is told, and the form shows the edit again).
+    bool ready_to_log_out();
+
     // Brings the window to the front, also from minimised or hidden (a second start asks this).
     void bring_to_front();
 

@@ -226,6 +226,29 @@ void SnippetLibrary::count_unwritten_uses()
     }
 }
 
+void SnippetLibrary::take_write_on_its_way()
+{
+    // The writer runs its jobs in order: once this empty one has run, the write has ended.
+    QMetaObject::invokeMethod(
+        &disk_context_, [] {}, Qt::BlockingQueuedConnection);
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+bool SnippetLibrary::flush()
+{
+    // A write that finds someone else's version takes it, and only the next one writes the uses
+    // into it; a write that fails leaves its edits waiting, and trying again at once would fail too.
+    for (int round = 0; round < 3; ++round) {
+        start_write();
+        if (!in_flight_)
+            break;
+        take_write_on_its_way();
+        if (edits_unwritten_ && !in_flight_)
+            break;
+    }
+    return !edits_unwritten();
+}
+
 void SnippetLibrary::close()
 {
     if (closing_)
@@ -234,10 +257,7 @@ void SnippetLibrary::close()
     write_timer_.stop();
     reload_timer_.stop();
     if (disk_thread_.isRunning()) {
-        // The write on its way ends first, and its answer is taken.
-        QMetaObject::invokeMethod(
-            &disk_context_, [] {}, Qt::BlockingQueuedConnection);
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        take_write_on_its_way();
         stop_disk_thread();
     }
     in_flight_.reset();

@@ -80,6 +80,10 @@ public:
     // Counts one use of the snippet that trigger expands (the one the command table chose).
     // False, with a warning logged, when there is no such snippet or its count is not a number.
     bool record_use(const QString &trigger);
+    // Writes the edits and uses not yet written now, waiting until they are, and stays open (before
+    // logout replaces the program, which no destructor outlives). False when edits are still not in
+    // the file: edits_not_saved has said why.
+    bool flush();
     // Writes the edits and uses not yet written, waiting until they are, and stops reading and
     // writing the file (at exit; the destructor does it too).
     void close();
@@ -103,6 +107,8 @@ private:
     void edited();
     // Hands the library to the writer, unless a write is on its way (its answer sends the next).
     void start_write();
+    // Waits for the write on its way to end on the writer's thread and takes its answer.
+    void take_write_on_its_way();
     void write_done(const LibraryDisk::Write &write);
     void start_reload();
     void reload_done(LibraryDisk::Reload reload);

@@ -22,6 +22,8 @@ using loopback::LoopbackHttpServer;
 using loopback::Reply;
 using profile::ProfileWindow;
 
+Q_DECLARE_METATYPE(app::UnsavedChoice)
+
 namespace {
 
 const QString ANA = QStringLiteral("ana@example.test");
@@ -237,6 +239,61 @@ private slots:
         QVERIFY(QFile::exists(gatehouse::session_file()));
         QCOMPARE(setup.window->nameField->text(), "Signature (edited)");
         shown->close();
+    }
+
+    // Logout replaces the program at once, so what the user chose to save, and a use just
+    // counted, must be in the file when the host lets it go on; with Cancel nothing is written.
+    // A save that meets a change made outside is not taken: the user stays, with the edit shown.
+    void logging_out_writes_the_saved_edit_first_data()
+    {
+        QTest::addColumn<app::UnsavedChoice>("answer");
+        QTest::addColumn<bool>("changed_outside");
+        QTest::addColumn<bool>("goes_on");
+        QTest::addColumn<QString>("stored_name");
+        QTest::addColumn<qint64>("stored_uses");
+        QTest::addColumn<QString>("form_name");
+        const auto save = app::UnsavedChoice::Save;
+        const QString edited = QStringLiteral("Signature (edited)");
+        QTest::newRow("save") << save << false << true << edited << qint64(1) << edited;
+        QTest::newRow("discard") << app::UnsavedChoice::Discard << false << true << "Signature" << qint64(1)
+                                 << "Signature";
+        QTest::newRow("cancel") << app::UnsavedChoice::Cancel << false << false << "Signature" << qint64(0) << edited;
+        QTest::newRow("save over a change made outside")
+            << save << true << false << "Signature by hand" << qint64(1) << edited;
+    }
+    void logging_out_writes_the_saved_edit_first()
+    {
+        QFETCH(app::UnsavedChoice, answer);
+        QFETCH(bool, changed_outside);
+        QFETCH(bool, goes_on);
+        QFETCH(QString, stored_name);
+        QFETCH(qint64, stored_uses);
+        QFETCH(QString, form_name);
+        Setup setup;
+        setup.configure_account();
+        setup.sign_in(ANA);
+        setup.open();
+        setup.pick(setup.window->snippetList, "Signature");
+        setup.window->increment_snippet_usage(QStringLiteral("+sig"));
+        setup.window->nameField->setText("Signature (edited)");
+        setup.prompts->unsaved_answers = {answer};
+        if (changed_outside) {
+            QTest::qWait(20);
+            QJsonObject by_hand = sample_library();
+            by_hand["snippets"] = QJsonArray{snippet_record("Signature by hand", "Mail", "+sig", "Best regards")};
+            setup.write_file(QJsonDocument(by_hand).toJson());
+        }
+
+        QCOMPARE(setup.window->ready_to_log_out(), goes_on);
+        // Read at once, as the next run would: no event loop turns for the writer's answer.
+        QFile file(setup.library_path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object()["snippets"].toArray()[0].toObject();
+        QCOMPARE(stored["name"].toString(), stored_name);
+        QCOMPARE(stored["uses"].toInteger(), stored_uses);
+        QCOMPARE(setup.window->nameField->text(), form_name);
+        if (changed_outside)
+            QTRY_COMPARE(setup.prompts->problems.size(), 1);
     }
 
 private:

@@ -246,6 +246,34 @@ private slots:
         QCOMPARE(read_file(path())[0].value("uses").toInteger(), 3);
     }
 
+    // Before logout replaces the program: an edit and a use are in the file when flush returns,
+    // and the library still takes the next ones.
+    void flush_writes_at_once_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<bool>("use");
+        QTest::newRow("an edit") << true << false;
+        QTest::newRow("a use") << false << true;
+        QTest::newRow("both") << true << true;
+    }
+    void flush_writes_at_once()
+    {
+        QFETCH(bool, edit);
+        QFETCH(bool, use);
+        write_file(path(), file_text({record("+sig", "Best", 0)}));
+        SnippetLibrary library(path());
+        QVERIFY(library.load());
+        if (use)
+            QVERIFY(library.record_use("+sig"));
+        if (edit)
+            QVERIFY(library.store_snippet(1, record("+new", "New")));
+        QVERIFY(library.flush());
+        QCOMPARE(read_file(path()), library.records());
+        QVERIFY(library.store_snippet(0, record("+sig", "Best regards", use ? 1 : 0)));
+        QVERIFY(library.flush());
+        QCOMPARE(read_file(path())[0].value("encoded_text").toString(), "Best regards");
+    }
+
     // An outside change is read again and announced; a use not yet written is kept in it.
     void outside_change_is_read_again()
     {
