@@ -15,6 +15,7 @@
 
 using loopback::LoopbackHttpServer;
 using loopback::Reply;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -29,6 +30,36 @@ QByteArray model_path(const QString &model)
 QString prompt_of(const loopback::Request &request)
 {
     return QJsonDocument::fromJson(request.body).object()["contents"][0]["parts"][0]["text"].toString();
+}
+
+// The window's AI panel, opened with its AI button.
+musedeck::AIPanelWindow *open_panel(app::HostWindow &window)
+{
+    window._tbAI->click();
+    return musedeck::find_ai_panel(&window);
+}
+
+// Types text into the panel's input and presses Send.
+void send_text(musedeck::AIPanelWindow &panel, const QString &text)
+{
+    panel.findChild<QTextEdit *>(QStringLiteral("AIInput"))->setPlainText(text);
+    panel.findChild<QPushButton *>(QStringLiteral("AISendBtn"))->click();
+}
+
+QPushButton *tab_button(musedeck::AIPanelWindow &panel, const QString &name)
+{
+    for (QPushButton *button : panel.findChildren<QPushButton *>(QStringLiteral("AITabBtn"))) {
+        if (button->text().contains(name))
+            return button;
+    }
+    return nullptr;
+}
+
+// The Librarian preview's state: "idle", "loading", "result" ...
+QString librarian_state(musedeck::AIPanelWindow &panel)
+{
+    auto *body = panel.findChild<QTextEdit *>(QStringLiteral("LibrarianPreviewBody"));
+    return body ? body->property("state").toString() : QString();
 }
 
 // A main window whose AI service is a loopback server that answers every model in a word.
@@ -82,6 +113,91 @@ private slots:
         QCOMPARE(prompt_of(s.server.requests().value(0)),
                  prompts::build_context(body) + QStringLiteral("\n\nShorter, please"));
         QVERIFY(QTest::qWaitFor([send] { return send->isEnabled(); }, ANSWER_WAIT_MS));
+    }
+
+    // What the user does while the AI rewrites the body of "Signature", and what the form shows
+    // once the answer has arrived: the new body lands on the snippet it was asked for, also after
+    // a save, and never on another snippet opened meanwhile.
+    void a_new_body_lands_on_the_snippet_it_was_asked_for_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("nothing") << "nothing"
+                                 << "Signature"
+                                 << "Short regards";
+        QTest::newRow("the snippet saved") << "save"
+                                           << "Signature"
+                                           << "Short regards";
+        QTest::newRow("another snippet opened") << "open Thanks"
+                                                << "Thanks"
+                                                << "Thank you!";
+    }
+
+    void a_new_body_lands_on_the_snippet_it_was_asked_for()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, shown);
+        QFETCH(QString, body);
+        Setup s;
+        // The new body arrives well after the request, so the user acts while it is on its way.
+        s.server.set_reply(model_path(musecore::MODELS[0]),
+                           Reply::event_stream({{stream_chunks::sse_event({"ACTION: replace\n"})},
+                                                {stream_chunks::sse_event({"Short regards"}), 1500ms}}));
+        s.open();
+        s.pick(s.window->snippetList, "Signature");
+        musedeck::AIPanelWindow *panel = open_panel(*s.window);
+        QVERIFY(panel);
+        send_text(*panel, QStringLiteral("Shorter, please"));
+        QVERIFY(s.server.wait_for_requests(1));
+
+        if (meanwhile == QStringLiteral("save"))
+            s.window->save_snippet();
+        else if (meanwhile == QStringLiteral("open Thanks"))
+            s.pick(s.window->snippetList, "Thanks");
+        auto *send = panel->findChild<QPushButton *>(QStringLiteral("AISendBtn"));
+        QVERIFY(QTest::qWaitFor([send] { return send->isEnabled(); }, ANSWER_WAIT_MS));
+
+        QCOMPARE(s.window->nameField->text(), shown);
+        QCOMPARE(s.body_text(), body);
+        QVERIFY(s.prompts->asked.isEmpty());
+    }
+
+    // A Librarian suggestion on screen stays there for its snippet when that snippet is saved, and
+    // goes when another snippet is opened.
+    void a_librarian_suggestion_stays_with_its_snippet_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("the snippet saved") << "save"
+                                           << "result";
+        QTest::newRow("another snippet opened") << "open Thanks"
+                                                << "idle";
+    }
+
+    void a_librarian_suggestion_stays_with_its_snippet()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, state);
+        Setup s;
+        s.server.set_reply(model_path(musecore::MODELS[0]),
+                           Reply::event_stream({{stream_chunks::sse_event({"<editor>Kind regards</editor>"})}}));
+        s.open();
+        s.pick(s.window->snippetList, "Signature");
+        musedeck::AIPanelWindow *panel = open_panel(*s.window);
+        QVERIFY(panel);
+        QPushButton *librarian = tab_button(*panel, QStringLiteral("Librarian"));
+        QVERIFY(librarian);
+        librarian->click();
+        send_text(*panel, QStringLiteral("Warmer, please"));
+        QVERIFY(
+            QTest::qWaitFor([panel] { return librarian_state(*panel) == QStringLiteral("result"); }, ANSWER_WAIT_MS));
+
+        if (meanwhile == QStringLiteral("save"))
+            s.window->save_snippet();
+        else
+            s.pick(s.window->snippetList, "Thanks");
+        QCOMPARE(librarian_state(*panel), state);
     }
 };
 
