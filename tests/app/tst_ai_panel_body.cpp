@@ -234,6 +234,7 @@ private slots:
         QCOMPARE(after.font_runs, QJsonArray());
         QCOMPARE(after.size_runs, QJsonArray());
         QCOMPARE(after.link_runs, QJsonArray());
+        QCOMPARE(after.para_runs, QJsonArray());
         QCOMPARE(shown_styles(*s.window->bodyField->document()), QStringList());
         s.window->bodyField->undo();
         QCOMPARE(s.window->_encode_body_field(), before);
