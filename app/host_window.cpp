@@ -384,10 +384,16 @@ void HostWindow::_open_musedeck()
     musedeck::open_ai_panel(
         this, [this] { return shellview::readable_body_text(bodyField); },
         [this](const QString &text) {
-            // One undo step, so Ctrl+Z brings the body from before the AI's text back.
+            // One undo step, so Ctrl+Z brings the body from before the AI's text back. The text is
+            // plain: it takes no format of the body it replaces, whose last character (bold, a
+            // link, a font of its own) would otherwise spread over all of it.
             QTextCursor cursor(bodyField->document());
+            cursor.beginEditBlock();
             cursor.select(QTextCursor::Document);
-            cursor.insertText(text);
+            cursor.removeSelectedText();
+            cursor.setBlockFormat(QTextBlockFormat());
+            cursor.insertText(text, QTextCharFormat());
+            cursor.endEditBlock();
         },
         dark_);
 }

@@ -62,8 +62,10 @@ void HostWindow::load_form(qsizetype index, BodyOnLoad body)
     comboGroupBtn->setText(fields.group.isEmpty() ? QStringLiteral("Select group") : fields.group);
     if (body == BodyOnLoad::Load)
         _set_body_field_from_encoded(fields.body);
-    if (auto *panel = musedeck::find_ai_panel(this))
-        panel->reset_librarian_session(); // a late suggestion belongs to the snippet it was asked for
+    // A late suggestion belongs to the snippet it was asked for: saving, or reading the same
+    // snippet again, keeps the review on screen and lets an answer still on its way land.
+    if (auto *panel = musedeck::find_ai_panel(this); panel && !same_snippet)
+        panel->reset_librarian_session();
     show_full_command();
     // What the editor made of the stored body, so a body stored in another but equal form
     // does not count as changed.

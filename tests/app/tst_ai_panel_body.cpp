@@ -5,16 +5,19 @@
 #include "scoped_env.h"
 #include "stream_chunks.h"
 
+#include <glyphrun/codec.h>
 #include <glyphrun/separators.h>
 #include <musecore/gemini_engine.h>
 #include <musedeck/open_ai_panel.h>
 #include <prompts/prompts.h>
 
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextEdit>
 
 using loopback::LoopbackHttpServer;
 using loopback::Reply;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -29,6 +32,60 @@ QByteArray model_path(const QString &model)
 QString prompt_of(const loopback::Request &request)
 {
     return QJsonDocument::fromJson(request.body).object()["contents"][0]["parts"][0]["text"].toString();
+}
+
+// The window's AI panel, opened with its AI button.
+musedeck::AIPanelWindow *open_panel(app::HostWindow &window)
+{
+    window._tbAI->click();
+    return musedeck::find_ai_panel(&window);
+}
+
+// Types text into the panel's input and presses Send.
+void send_text(musedeck::AIPanelWindow &panel, const QString &text)
+{
+    panel.findChild<QTextEdit *>(QStringLiteral("AIInput"))->setPlainText(text);
+    panel.findChild<QPushButton *>(QStringLiteral("AISendBtn"))->click();
+}
+
+QPushButton *tab_button(musedeck::AIPanelWindow &panel, const QString &name)
+{
+    for (QPushButton *button : panel.findChildren<QPushButton *>(QStringLiteral("AITabBtn"))) {
+        if (button->text().contains(name))
+            return button;
+    }
+    return nullptr;
+}
+
+// The Librarian preview's state: "idle", "loading", "result" ...
+QString librarian_state(musedeck::AIPanelWindow &panel)
+{
+    auto *body = panel.findChild<QTextEdit *>(QStringLiteral("LibrarianPreviewBody"));
+    return body ? body->property("state").toString() : QString();
+}
+
+// What the editor shows of the body's formatting, one entry a styled stretch: its text and
+// whether it is bold, a link, or in a family or size of its own.
+QStringList shown_styles(const QTextDocument &document)
+{
+    QStringList styles;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            QStringList marks;
+            if (format.fontWeight() > QFont::Normal)
+                marks << QStringLiteral("bold");
+            if (format.isAnchor())
+                marks << QStringLiteral("link");
+            if (format.hasProperty(QTextFormat::FontFamilies))
+                marks << QStringLiteral("family");
+            if (format.hasProperty(QTextFormat::FontPointSize))
+                marks << QStringLiteral("size");
+            if (!marks.isEmpty())
+                styles << it.fragment().text() + QStringLiteral(": ") + marks.join(QLatin1Char(' '));
+        }
+    }
+    return styles;
 }
 
 // A main window whose AI service is a loopback server that answers every model in a word.
@@ -82,6 +139,142 @@ private slots:
         QCOMPARE(prompt_of(s.server.requests().value(0)),
                  prompts::build_context(body) + QStringLiteral("\n\nShorter, please"));
         QVERIFY(QTest::qWaitFor([send] { return send->isEnabled(); }, ANSWER_WAIT_MS));
+    }
+
+    // What the user does while the AI rewrites the body of "Signature", and what the form shows
+    // once the answer has arrived: the new body lands on the snippet it was asked for, also after
+    // a save, and never on another snippet opened meanwhile.
+    void a_new_body_lands_on_the_snippet_it_was_asked_for_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("nothing") << "nothing"
+                                 << "Signature"
+                                 << "Short regards";
+        QTest::newRow("the snippet saved") << "save"
+                                           << "Signature"
+                                           << "Short regards";
+        QTest::newRow("another snippet opened") << "open Thanks"
+                                                << "Thanks"
+                                                << "Thank you!";
+    }
+
+    void a_new_body_lands_on_the_snippet_it_was_asked_for()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, shown);
+        QFETCH(QString, body);
+        Setup s;
+        // The new body arrives well after the request, so the user acts while it is on its way.
+        s.server.set_reply(model_path(musecore::MODELS[0]),
+                           Reply::event_stream({{stream_chunks::sse_event({"ACTION: replace\n"})},
+                                                {stream_chunks::sse_event({"Short regards"}), 1500ms}}));
+        s.open();
+        s.pick(s.window->snippetList, "Signature");
+        musedeck::AIPanelWindow *panel = open_panel(*s.window);
+        QVERIFY(panel);
+        send_text(*panel, QStringLiteral("Shorter, please"));
+        QVERIFY(s.server.wait_for_requests(1));
+
+        if (meanwhile == QStringLiteral("save"))
+            s.window->save_snippet();
+        else if (meanwhile == QStringLiteral("open Thanks"))
+            s.pick(s.window->snippetList, "Thanks");
+        auto *send = panel->findChild<QPushButton *>(QStringLiteral("AISendBtn"));
+        QVERIFY(QTest::qWaitFor([send] { return send->isEnabled(); }, ANSWER_WAIT_MS));
+
+        QCOMPARE(s.window->nameField->text(), shown);
+        QCOMPARE(s.body_text(), body);
+        QVERIFY(s.prompts->asked.isEmpty());
+    }
+
+    // A new body from the AI is plain text: it takes nothing from the formatting of the body it
+    // replaces (the last character's bold, link, font or size used to spread over all of it),
+    // and one undo brings the old body back whole.
+    void a_new_body_is_plain_text_and_undone_in_one_step_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QJsonArray>("font_runs");
+        QTest::addColumn<QJsonArray>("size_runs");
+        QTest::addColumn<QJsonArray>("link_runs");
+        const QString plain = QStringLiteral("Best regards");
+        const QString bold_end = glyphrun::encode_runs(plain, {{5, 12, true, false, false}});
+        QTest::newRow("ends in bold") << bold_end << QJsonArray() << QJsonArray() << QJsonArray();
+        QTest::newRow("ends in a link") << plain << QJsonArray() << QJsonArray()
+                                        << QJsonArray{QJsonValue(QJsonArray{5, 12, "https://example.com/"})};
+        QTest::newRow("ends in a font and size of its own")
+            << plain << QJsonArray{QJsonValue(QJsonArray{5, 12, "Courier New"})}
+            << QJsonArray{QJsonValue(QJsonArray{5, 12, 18})} << QJsonArray();
+    }
+
+    void a_new_body_is_plain_text_and_undone_in_one_step()
+    {
+        QFETCH(QString, text);
+        QFETCH(QJsonArray, font_runs);
+        QFETCH(QJsonArray, size_runs);
+        QFETCH(QJsonArray, link_runs);
+        Setup s;
+        s.server.set_reply(model_path(musecore::MODELS[0]),
+                           Reply::event_stream({{stream_chunks::sse_event({"ACTION: replace\nShort\n\nThanks"})}}));
+        QJsonObject record = snippet_record("Styled", "Mail", "+styled", text);
+        record["font_runs"] = font_runs;
+        record["size_runs"] = size_runs;
+        record["link_runs"] = link_runs;
+        s.open(QJsonObject{{"snippets", QJsonArray{record}}});
+        s.pick(s.window->snippetList, "Styled");
+        const glyphrun::SnippetBody before = s.window->_encode_body_field();
+        musedeck::AIPanelWindow *panel = open_panel(*s.window);
+        QVERIFY(panel);
+        send_text(*panel, QStringLiteral("Shorter, please"));
+        QVERIFY(QTest::qWaitFor([&s] { return s.body_text() != QStringLiteral("Best regards"); }, ANSWER_WAIT_MS));
+
+        const glyphrun::SnippetBody after = s.window->_encode_body_field();
+        QCOMPARE(after.encoded_text, QStringLiteral("Short\n\nThanks"));
+        QCOMPARE(after.font_runs, QJsonArray());
+        QCOMPARE(after.size_runs, QJsonArray());
+        QCOMPARE(after.link_runs, QJsonArray());
+        QCOMPARE(after.para_runs, QJsonArray());
+        QCOMPARE(shown_styles(*s.window->bodyField->document()), QStringList());
+        s.window->bodyField->undo();
+        QCOMPARE(s.window->_encode_body_field(), before);
+    }
+
+    // A Librarian suggestion on screen stays there for its snippet when that snippet is saved, and
+    // goes when another snippet is opened.
+    void a_librarian_suggestion_stays_with_its_snippet_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("the snippet saved") << "save"
+                                           << "result";
+        QTest::newRow("another snippet opened") << "open Thanks"
+                                                << "idle";
+    }
+
+    void a_librarian_suggestion_stays_with_its_snippet()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, state);
+        Setup s;
+        s.server.set_reply(model_path(musecore::MODELS[0]),
+                           Reply::event_stream({{stream_chunks::sse_event({"<editor>Kind regards</editor>"})}}));
+        s.open();
+        s.pick(s.window->snippetList, "Signature");
+        musedeck::AIPanelWindow *panel = open_panel(*s.window);
+        QVERIFY(panel);
+        QPushButton *librarian = tab_button(*panel, QStringLiteral("Librarian"));
+        QVERIFY(librarian);
+        librarian->click();
+        send_text(*panel, QStringLiteral("Warmer, please"));
+        QVERIFY(
+            QTest::qWaitFor([panel] { return librarian_state(*panel) == QStringLiteral("result"); }, ANSWER_WAIT_MS));
+
+        if (meanwhile == QStringLiteral("save"))
+            s.window->save_snippet();
+        else
+            s.pick(s.window->snippetList, "Thanks");
+        QCOMPARE(librarian_state(*panel), state);
     }
 };
 

@@ -181,6 +181,28 @@ private slots:
         QCOMPARE(named<QLabel>(answer, "BubbleApplied")->text(), QStringLiteral("\u2705  Applied to editor"));
     }
 
+    // An answer that names a new body but brings none is a failure: the snippet keeps its body.
+    void an_empty_new_body_is_not_applied_data()
+    {
+        QTest::addColumn<QStringList>("pieces");
+        QTest::newRow("the action line alone") << QStringList{"ACTION: replace"};
+        QTest::newRow("blank lines after it") << QStringList{"ACTION: replace\n", "\n  \n"};
+    }
+
+    void an_empty_new_body_is_not_applied()
+    {
+        QFETCH(QStringList, pieces);
+        Conversation c;
+        c.answer_every_model(streamed(pieces));
+        c.type_and_send(QStringLiteral("Rewrite it"));
+        QVERIFY(c.wait_until_idle());
+        QCOMPARE(c.editor.applied, QStringList());
+        Bubble *answer = c.bubbles().value(1);
+        QCOMPARE(answer->text(), QStringLiteral("\u274C  Empty response from model"));
+        QCOMPARE(named<QTextEdit>(answer, "BubbleText")->property("error").toString(), QStringLiteral("true"));
+        QVERIFY(!answer->findChild<QLabel *>(QStringLiteral("BubbleApplied")));
+    }
+
     void the_line_that_names_the_action_never_shows_data()
     {
         QTest::addColumn<QStringList>("pieces");

@@ -136,9 +136,12 @@ void AIPanelWindow::_show_streamed_text()
 
 void AIPanelWindow::_on_done(const QString &full, quint64 snippet_session)
 {
+    const prompts::ParsedResponse answer = prompts::parse_response(full);
+    // An answer that names a new body but holds none would empty the snippet: nothing came back.
+    if (answer.action == QStringLiteral("replace") && answer.content.isEmpty())
+        return _on_error(QStringLiteral("Empty response from model"));
     _end_send();
     stream_refresh_->stop();
-    const prompts::ParsedResponse answer = prompts::parse_response(full);
     if (answer.action == QStringLiteral("replace") && snippet_session == snippet_session_) {
         if (apply_)
             apply_(answer.content);
