@@ -288,7 +288,7 @@ void HostWindow::library_reloaded()
 {
     show_time_saved();
     const bool edited = has_unsaved_changes();
-    current_ = find_snippet(library_.records(), baseline_);
+    current_ = find_snippet(library_.records(), loaded_, current_);
     if (current_ < 0) {
         if (!edited)
             load_form(-1);

@@ -187,8 +187,11 @@ void HostWindow::rename_group(QListWidgetItem *item)
         group_ = name.trimmed();
     if (form_in_group)
         comboGroupBtn->setText(name.trimmed());
-    if (baseline_.group == from)
-        baseline_.group = name.trimmed();
+    // The snippet as stored moved along too: it is still the one loaded.
+    for (SnippetFields *fields : {&loaded_, &baseline_}) {
+        if (fields->group == from)
+            fields->group = name.trimmed();
+    }
     show_groups(group_);
 }
 

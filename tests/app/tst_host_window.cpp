@@ -554,6 +554,60 @@ private slots:
         QVERIFY(!w().has_unsaved_changes());
     }
 
+    // Someone else changes the Address snippet while the form shows the later of two snippets
+    // named Hello, with no command: the form stays on it, and a save goes into it.
+    void an_outside_change_keeps_the_open_namesake_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("unedited") << false;
+        QTest::newRow("with an unsaved edit") << true;
+    }
+    void an_outside_change_keeps_the_open_namesake()
+    {
+        QFETCH(bool, edited);
+        f.open({{"snippets",
+                 QJsonArray{snippet_record("Hello", "Mail", "", "First hello"),
+                            snippet_record("Hello", "Mail", "", "Second hello"),
+                            snippet_record("Address", "Contact", "+addr", "Zub Street 1")}}});
+        w().snippetList->setCurrentRow(1);
+        QCOMPARE(w().current_snippet(), 1);
+        if (edited)
+            w().descriptionField->setText("typed but not saved");
+        change_outside(2, "encoded_text", "Zub Street 2");
+        QCOMPARE(w().current_snippet(), 1);
+        QCOMPARE(w().snippetList->currentRow(), 1);
+        QCOMPARE(f.body_text(), "Second hello");
+        QCOMPARE(w().has_unsaved_changes(), edited);
+        if (!edited)
+            w().descriptionField->setText("typed after the change");
+        w().save_snippet();
+        QCOMPARE(f.prompts->problems, QStringList());
+        const QJsonArray stored = f.stored_snippets();
+        QCOMPARE(stored[0].toObject()["description"].toString(), "");
+        QCOMPARE(stored[0].toObject()["encoded_text"].toString(), "First hello");
+        QCOMPARE(stored[1].toObject()["description"].toString(),
+                 edited ? "typed but not saved" : "typed after the change");
+        QCOMPARE(stored[2].toObject()["encoded_text"].toString(), "Zub Street 2");
+    }
+
+    // The group of the edited snippet is renamed, then someone else changes another snippet:
+    // the open snippet did not change outside, so the save is taken at once.
+    void a_renamed_group_is_no_outside_change()
+    {
+        f.pick(w().snippetList, "Thanks");
+        w().descriptionField->setText("typed but not saved");
+        f.prompts->text_answers = {"Letters"};
+        w().groupList->itemDoubleClicked(f.row(w().groupList, "Mail"));
+        change_outside(2, "encoded_text", "Zub Street 2");
+        QCOMPARE(w().current_snippet(), 1);
+        QVERIFY(w().has_unsaved_changes());
+        w().save_snippet();
+        QCOMPARE(f.prompts->problems, QStringList());
+        const QJsonObject thanks = f.stored_snippets()[1].toObject();
+        QCOMPARE(thanks["description"].toString(), "typed but not saved");
+        QCOMPARE(thanks["group"].toString(), "Letters");
+    }
+
     // The user edits Signature, moves to another row and answers Cancel: both lists show the
     // selection they had, and a delete acts on it.
     void cancel_puts_the_selection_back_data()
