@@ -199,14 +199,19 @@ void HostWindow::on_group_row(QListWidgetItem *current)
 
 void HostWindow::on_snippet_row(QListWidgetItem *current)
 {
-    const qsizetype chosen = row_record(current);
+    qsizetype chosen = row_record(current);
     if (!current || chosen == current_)
         return;
+    const SnippetFields wanted = fields_of(library_.records()[chosen]);
     settle_timer_.stop();
     if (!leave_snippet()) {
         put_back_selection();
         return;
     }
+    // The file may have been read again while the question was open, and its records moved.
+    const SnippetRecords &records = library_.records();
+    if (chosen >= records.size() || fields_of(records[chosen]) != wanted)
+        chosen = find_snippet(records, wanted, chosen);
     load_form(chosen);
     // The row chosen is the current one, unless a save in between filled the list anew.
     if (row_record(snippetList->currentItem()) == chosen)

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 struct ScriptedPrompts final : app::HostPrompts {
@@ -24,11 +25,14 @@ struct ScriptedPrompts final : app::HostPrompts {
     std::deque<QString> text_answers; // an empty text stands for Cancel
     QStringList asked;                // every question and message, in order
     QStringList problems;
-    QStringList infos; // the messages of tell_info
+    QStringList infos;                          // the messages of tell_info
+    std::function<void()> while_asking_unsaved; // what happens meanwhile, before the answer
 
     app::UnsavedChoice ask_unsaved(QWidget *, const QString &name) override
     {
         asked << "unsaved " + name;
+        if (while_asking_unsaved)
+            while_asking_unsaved();
         if (unsaved_answers.empty())
             return app::UnsavedChoice::Cancel;
         const app::UnsavedChoice answer = unsaved_answers.front();

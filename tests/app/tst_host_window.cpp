@@ -495,12 +495,18 @@ private slots:
     // until the program has read the file again.
     void change_outside(qsizetype index, const QString &key, const QString &value)
     {
+        rewrite_outside([&](QJsonArray &snippets) {
+            QJsonObject snippet = snippets[index].toObject();
+            snippet[key] = value;
+            snippets[index] = snippet;
+        });
+    }
+    void rewrite_outside(const std::function<void(QJsonArray &)> &change)
+    {
         QSignalSpy read_again(f.library.get(), &app::SnippetLibrary::snippets_changed);
         QJsonObject content = f.read_file();
         QJsonArray snippets = content["snippets"].toArray();
-        QJsonObject snippet = snippets[index].toObject();
-        snippet[key] = value;
-        snippets[index] = snippet;
+        change(snippets);
         content["snippets"] = snippets;
         QSaveFile file(f.library_path());
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -588,6 +594,38 @@ private slots:
         QCOMPARE(stored[1].toObject()["description"].toString(),
                  edited ? "typed but not saved" : "typed after the change");
         QCOMPARE(stored[2].toObject()["encoded_text"].toString(), "Zub Street 2");
+    }
+
+    // Someone else puts a snippet first in the file while the question about the unsaved edit of
+    // Signature is open: the snippet clicked, Thanks, is the one opened whatever the answer.
+    void the_snippet_clicked_opens_after_an_outside_change_data()
+    {
+        QTest::addColumn<app::UnsavedChoice>("answer");
+        QTest::addColumn<QString>("signature"); // Signature's name in the file afterwards
+        QTest::newRow("save") << app::UnsavedChoice::Save << "Edited";
+        QTest::newRow("discard") << app::UnsavedChoice::Discard << "Signature";
+    }
+    void the_snippet_clicked_opens_after_an_outside_change()
+    {
+        QFETCH(app::UnsavedChoice, answer);
+        QFETCH(QString, signature);
+        f.pick(w().snippetList, "Signature");
+        w().nameField->setText("Edited");
+        f.prompts->unsaved_answers = {answer};
+        f.prompts->while_asking_unsaved = [this] {
+            rewrite_outside(
+                [](QJsonArray &snippets) { snippets.prepend(snippet_record("Hello", "Mail", "+hi", "Hello!")); });
+        };
+        f.pick(w().snippetList, "Thanks");
+        QCOMPARE(w().nameField->text(), "Thanks");
+        QCOMPARE(w().current_snippet(), 2);
+        QCOMPARE(w().snippetList->currentItem()->text(), "Thanks");
+        QVERIFY(!w().has_unsaved_changes());
+        QCOMPARE(f.prompts->problems, QStringList());
+        const QJsonArray stored = f.stored_snippets();
+        QCOMPARE(stored.size(), 4);
+        QCOMPARE(stored[0].toObject()["name"].toString(), "Hello");
+        QCOMPARE(stored[1].toObject()["name"].toString(), signature);
     }
 
     // The group of the edited snippet is renamed, then someone else changes another snippet:
