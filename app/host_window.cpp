@@ -209,9 +209,7 @@ void HostWindow::on_snippet_row(QListWidgetItem *current)
         return;
     }
     // The file may have been read again while the question was open, and its records moved.
-    const SnippetRecords &records = library_.records();
-    if (chosen >= records.size() || fields_of(records[chosen]) != wanted)
-        chosen = find_snippet(records, wanted, chosen);
+    chosen = find_snippet(library_.records(), wanted, chosen);
     load_form(chosen);
     // The row chosen is the current one, unless a save in between filled the list anew.
     if (row_record(snippetList->currentItem()) == chosen)

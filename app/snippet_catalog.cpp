@@ -162,6 +162,8 @@ LibraryEdit delete_groups(LibraryEdit library, const QStringList &names)
 
 qsizetype find_snippet(const SnippetRecords &records, const SnippetFields &loaded, qsizetype was)
 {
+    if (was >= 0 && was < records.size() && fields_of(records[was]) == loaded)
+        return was;
     const auto same_command = [&loaded](const SnippetRecord &record) {
         return !loaded.command.isEmpty() && record.text(Text::Command) == loaded.command;
     };

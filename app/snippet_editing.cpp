@@ -292,14 +292,22 @@ void HostWindow::delete_current_snippet()
 void HostWindow::delete_selected_snippets()
 {
     QList<qsizetype> indexes;
-    for (const QListWidgetItem *item : snippetList->selectedItems())
+    QList<SnippetFields> chosen;
+    for (const QListWidgetItem *item : snippetList->selectedItems()) {
         indexes.append(row_record(item));
+        chosen.append(fields_of(library_.records()[indexes.last()]));
+    }
     if (indexes.isEmpty())
         return;
     if (!prompts_->confirm_delete(
             this, QStringLiteral("Delete snippets"),
             QStringLiteral("Delete the %1 selected snippets? This cannot be undone.").arg(indexes.size())))
         return;
+    // The file may have been read again while the question was open, and its records moved: a
+    // snippet gone meanwhile is gone already.
+    for (qsizetype i = 0; i < indexes.size(); ++i)
+        indexes[i] = find_snippet(library_.records(), chosen[i], indexes[i]);
+    indexes.removeAll(-1);
     if (!store(delete_snippets(current_library(), indexes)))
         return;
     follow_deletion(indexes);

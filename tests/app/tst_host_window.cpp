@@ -612,7 +612,7 @@ private slots:
         f.pick(w().snippetList, "Signature");
         w().nameField->setText("Edited");
         f.prompts->unsaved_answers = {answer};
-        f.prompts->while_asking_unsaved = [this] {
+        f.prompts->while_asking = [this] {
             rewrite_outside(
                 [](QJsonArray &snippets) { snippets.prepend(snippet_record("Hello", "Mail", "+hi", "Hello!")); });
         };
@@ -626,6 +626,26 @@ private slots:
         QCOMPARE(stored.size(), 4);
         QCOMPARE(stored[0].toObject()["name"].toString(), "Hello");
         QCOMPARE(stored[1].toObject()["name"].toString(), signature);
+    }
+
+    // Someone else puts a snippet first in the file while the question about deleting the
+    // selected Signature and Thanks is open: those two are deleted, and the new one stays.
+    void the_snippets_selected_are_deleted_after_an_outside_change()
+    {
+        f.pick(w().snippetList, "Signature");
+        f.row(w().snippetList, "Thanks")->setSelected(true);
+        f.prompts->delete_answers = {true};
+        f.prompts->while_asking = [this] {
+            rewrite_outside(
+                [](QJsonArray &snippets) { snippets.prepend(snippet_record("Hello", "Mail", "+hi", "Hello!")); });
+        };
+        w().btnDeleteSelectedSnippets->click();
+        QCOMPARE(f.prompts->asked.size(), 1);
+        QStringList stored;
+        for (const QJsonValue &snippet : f.stored_snippets())
+            stored << snippet.toObject()["name"].toString();
+        QCOMPARE(stored, QStringList({"Hello", "Address"}));
+        QCOMPARE(f.rows(w().snippetList), QStringList({"Hello"}));
     }
 
     // The group of the edited snippet is renamed, then someone else changes another snippet:

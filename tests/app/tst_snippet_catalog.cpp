@@ -142,8 +142,9 @@ private slots:
         QCOMPARE(app::full_command(typed), command);
     }
 
-    // The file read again holds Other (+o), Sig (+sig), Note and two snippets named Hello (bodies
-    // "one" and "two"), all in Mail; the form had loaded the fields given from record was.
+    // The file read again holds Other (+o), Sig (+sig), Note, two snippets named Hello (bodies
+    // "one" and "two") and one with no name, all in Mail; the form had loaded the fields given
+    // from record was.
     void a_snippet_is_found_again_after_an_outside_change_data()
     {
         QTest::addColumn<QString>("command");
@@ -160,6 +161,10 @@ private slots:
                                            << "Note"
                                            << "Mail"
                                            << "" << 2 << 2;
+        QTest::newRow("neither name nor command, in its place") << ""
+                                                                << ""
+                                                                << "Mail"
+                                                                << "nameless" << 5 << 5;
         QTest::newRow("gone from its group") << ""
                                              << "Note"
                                              << "Contact"
@@ -189,9 +194,9 @@ private slots:
         QFETCH(QString, body);
         QFETCH(int, was);
         QFETCH(int, found);
-        const app::SnippetRecords records{record("Other", "Mail", "+o"), record("Sig", "Mail", "+sig"),
-                                          record("Note", "Mail"), record("Hello", "Mail", "", "one"),
-                                          record("Hello", "Mail", "", "two")};
+        const app::SnippetRecords records{
+            record("Other", "Mail", "+o"),      record("Sig", "Mail", "+sig"),      record("Note", "Mail"),
+            record("Hello", "Mail", "", "one"), record("Hello", "Mail", "", "two"), record("", "Mail", "", "nameless")};
         app::SnippetFields loaded = app::fields_of(record(name, group, command, body));
         QCOMPARE(app::find_snippet(records, loaded, was), qsizetype(found));
     }
