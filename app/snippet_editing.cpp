@@ -281,6 +281,11 @@ void HostWindow::delete_current_snippet()
     if (!prompts_->confirm_delete(this, QStringLiteral("Delete snippet"),
                                   QStringLiteral("Delete the snippet %1? This cannot be undone.").arg(quoted(name))))
         return;
+    // Someone else may have deleted it already while the question was open.
+    if (current_ < 0) {
+        load_form(-1);
+        return;
+    }
     const qsizetype deleted = current_;
     if (!store(delete_snippets(current_library(), {deleted})))
         return;

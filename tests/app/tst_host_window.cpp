@@ -648,6 +648,23 @@ private slots:
         QCOMPARE(f.rows(w().snippetList), QStringList({"Hello"}));
     }
 
+    // Someone else deletes the open snippet while the question about deleting it is open: the
+    // form empties, and the rows left still open their snippets.
+    void the_open_snippet_deleted_meanwhile()
+    {
+        f.pick(w().snippetList, "Signature");
+        f.prompts->delete_answers = {true};
+        f.prompts->while_asking = [this] { rewrite_outside([](QJsonArray &snippets) { snippets.removeAt(0); }); };
+        w().btnDelete->click();
+        QCOMPARE(w().current_snippet(), -1);
+        QCOMPARE(w().nameField->text(), QString());
+        QCOMPARE(f.rows(w().snippetList), QStringList({"Thanks"}));
+        f.pick(w().snippetList, "Thanks");
+        QCOMPARE(w().nameField->text(), "Thanks");
+        QCOMPARE(w().current_snippet(), 0);
+        QCOMPARE(f.stored_snippets().size(), 2);
+    }
+
     // The group of the edited snippet is renamed, then someone else changes another snippet:
     // the open snippet did not change outside, so the save is taken at once.
     void a_renamed_group_is_no_outside_change()
