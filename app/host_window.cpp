@@ -23,6 +23,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <utility>
+
 namespace app {
 
 HostWindow::HostWindow(SnippetLibrary &library, bool dark, std::unique_ptr<HostPrompts> prompts)
@@ -264,6 +266,7 @@ bool HostWindow::library_stored(bool stored)
                                QStringLiteral("The snippet library %1 is not open for writing.").arg(library_.path()));
         return false;
     }
+    close_refused_ = false; // a new edit is worth keeping the window for again
     show_time_saved();
     return true;
 }
@@ -349,6 +352,12 @@ void HostWindow::bring_to_front()
 void HostWindow::closeEvent(QCloseEvent *event)
 {
     if (!leave_snippet()) {
+        event->ignore();
+        return;
+    }
+    // A save the file has not taken yet is written before the window goes. When the file does
+    // not take it, the window stays and says why; closing again goes on without it.
+    if (!library_.write_edits_now() && !std::exchange(close_refused_, true)) {
         event->ignore();
         return;
     }

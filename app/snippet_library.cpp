@@ -226,6 +226,22 @@ void SnippetLibrary::count_unwritten_uses()
     }
 }
 
+bool SnippetLibrary::write_edits_now()
+{
+    bool not_saved = false;
+    const QMetaObject::Connection told =
+        connect(this, &SnippetLibrary::edits_not_saved, this, [&not_saved] { not_saved = true; });
+    start_write();
+    // Each write's answer is taken as it comes, and may send the next one.
+    while (!not_saved && in_flight_ && disk_thread_.isRunning()) {
+        QMetaObject::invokeMethod(
+            &disk_context_, [] {}, Qt::BlockingQueuedConnection);
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
+    disconnect(told);
+    return !not_saved && !edits_unwritten();
+}
+
 void SnippetLibrary::close()
 {
     if (closing_)

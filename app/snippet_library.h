@@ -77,6 +77,10 @@ public:
     // Whether an edit is not in the file yet.
     bool edits_unwritten() const { return edits_unwritten_ || (in_flight_ && in_flight_->edits); }
 
+    // Writes the edits stored so far now, waiting until they are (when the window closes). False
+    // when the file did not take them: edits_not_saved has said why.
+    bool write_edits_now();
+
     // Counts one use of the snippet that trigger expands (the one the command table chose).
     // False, with a warning logged, when there is no such snippet or its count is not a number.
     bool record_use(const QString &trigger);

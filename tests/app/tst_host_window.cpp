@@ -491,6 +491,44 @@ private slots:
         QCOMPARE(f.stored_snippets()[2].toObject()["name"].toString(), "Hello");
     }
 
+    // Someone else removes or rewrites the library file, and the user closes the window with an
+    // edit of Signature, answering Save: the window stays and says why the edit is not saved.
+    void a_close_whose_save_the_file_refuses_stays_data()
+    {
+        QTest::addColumn<bool>("removed"); // else written anew with one snippet more
+        QTest::newRow("file removed") << true;
+        QTest::newRow("file changed") << false;
+    }
+    void a_close_whose_save_the_file_refuses_stays()
+    {
+        QFETCH(bool, removed);
+        f.pick(w().snippetList, "Signature");
+        w().nameField->setText("Edited");
+        if (removed)
+            QVERIFY(QFile::remove(f.library_path()));
+        else
+            write_outside(snippet_record("Hello", "Mail", "+hi", "Hello!"), 2);
+        f.prompts->unsaved_answers = {app::UnsavedChoice::Save, app::UnsavedChoice::Save};
+        QCloseEvent close;
+        QApplication::sendEvent(&w(), &close);
+        QVERIFY(!close.isAccepted());
+        QTRY_COMPARE(f.prompts->problems.size(), 1);
+        QVERIFY2(f.prompts->problems.first().contains(removed ? "Cannot open" : "changed outside"),
+                 qPrintable(f.prompts->problems.first()));
+        QCOMPARE(w().nameField->text(), "Edited");
+        // Closing again: a file that is gone is not made anew, and the window goes without the
+        // edit; a file read again takes the edit on top of the other change.
+        QCloseEvent again;
+        QApplication::sendEvent(&w(), &again);
+        QVERIFY(again.isAccepted());
+        if (removed) {
+            QVERIFY(!QFile::exists(f.library_path()));
+        } else {
+            QCOMPARE(f.stored_snippets()[0].toObject()["name"].toString(), "Edited");
+            QCOMPARE(f.stored_snippets()[2].toObject()["name"].toString(), "Hello");
+        }
+    }
+
     // Replaces one field of a stored snippet, as someone else writing the file would, and waits
     // until the program has read the file again.
     void change_outside(qsizetype index, const QString &key, const QString &value)
