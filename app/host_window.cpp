@@ -278,13 +278,16 @@ void HostWindow::show_time_saved()
 
 void HostWindow::edits_not_saved(const QString &why, bool taken_back)
 {
-    // The snippet just saved and not touched since shows the user's edit as unsaved again.
-    if (taken_back && pending_save_ && !has_unsaved_changes()) {
-        current_ = pending_save_->index;
-        loaded_ = pending_save_->loaded;
-        baseline_ = pending_save_->baseline;
+    // The snippet just saved and not touched since shows the user's edit as unsaved again. A
+    // save the file could not take yet stays on its way, and is put back if it is taken back later.
+    if (taken_back) {
+        if (pending_save_ && !has_unsaved_changes()) {
+            current_ = pending_save_->index;
+            loaded_ = pending_save_->loaded;
+            baseline_ = pending_save_->baseline;
+        }
+        pending_save_.reset();
     }
-    pending_save_.reset();
     edits_taken_back_ = taken_back;
     // Told once the version read instead is shown.
     QTimer::singleShot(0, this, [this, why] { prompts_->tell_problem(this, QStringLiteral("Not saved"), why); });

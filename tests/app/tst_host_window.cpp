@@ -529,6 +529,32 @@ private slots:
         }
     }
 
+    // A save meets a library file someone else removed, and the user is told; the file then
+    // comes back: the form still holds the edit, unsaved, for the user to save again.
+    void an_edit_the_file_could_not_take_stays_in_the_form()
+    {
+        const QByteArray original = [this] {
+            QFile file(f.library_path());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        f.pick(w().snippetList, "Signature");
+        QVERIFY(QFile::remove(f.library_path()));
+        w().nameField->setText("Edited");
+        w().save_snippet();
+        QTRY_COMPARE(f.prompts->problems.size(), 1);
+        QVERIFY2(f.prompts->problems.first().contains("Cannot open"), qPrintable(f.prompts->problems.first()));
+
+        QSignalSpy read_again(f.library.get(), &app::SnippetLibrary::snippets_changed);
+        f.write_file(original);
+        QTRY_VERIFY_WITH_TIMEOUT(read_again.count() > 0, 10000);
+        QTRY_COMPARE(f.prompts->problems.size(), 2);
+        QCOMPARE(w().nameField->text(), "Edited");
+        QVERIFY(w().has_unsaved_changes());
+        w().save_snippet();
+        QCOMPARE(f.prompts->problems.size(), 2);
+        QCOMPARE(f.stored_snippets()[0].toObject()["name"].toString(), "Edited");
+    }
+
     // Replaces one field of a stored snippet, as someone else writing the file would, and waits
     // until the program has read the file again.
     void change_outside(qsizetype index, const QString &key, const QString &value)
