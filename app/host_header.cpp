@@ -81,7 +81,7 @@ bool HostWindow::ready_to_log_out()
     // The new run replaces this one at once: nothing still on its way to the file would get there.
     // A save the file did not take (changed outside meanwhile) shows its edit in the form again,
     // and the user stays to see it and the reason.
-    return leave_snippet() && library_.flush() && !has_unsaved_changes();
+    return leave_snippet() && edits_in_file();
 }
 
 void HostWindow::remember_profile(const profile::ProfileValues &values)

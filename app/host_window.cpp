@@ -23,6 +23,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <utility>
+
 namespace app {
 
 HostWindow::HostWindow(SnippetLibrary &library, bool dark, std::unique_ptr<HostPrompts> prompts)
@@ -199,14 +201,17 @@ void HostWindow::on_group_row(QListWidgetItem *current)
 
 void HostWindow::on_snippet_row(QListWidgetItem *current)
 {
-    const qsizetype chosen = row_record(current);
+    qsizetype chosen = row_record(current);
     if (!current || chosen == current_)
         return;
+    const SnippetFields wanted = fields_of(library_.records()[chosen]);
     settle_timer_.stop();
     if (!leave_snippet()) {
         put_back_selection();
         return;
     }
+    // The file may have been read again while the question was open, and its records moved.
+    chosen = find_snippet(library_.records(), wanted, chosen);
     load_form(chosen);
     // The row chosen is the current one, unless a save in between filled the list anew.
     if (row_record(snippetList->currentItem()) == chosen)
@@ -261,6 +266,7 @@ bool HostWindow::library_stored(bool stored)
                                QStringLiteral("The snippet library %1 is not open for writing.").arg(library_.path()));
         return false;
     }
+    close_refused_ = false; // a new edit is worth keeping the window for again
     show_time_saved();
     return true;
 }
@@ -272,13 +278,16 @@ void HostWindow::show_time_saved()
 
 void HostWindow::edits_not_saved(const QString &why, bool taken_back)
 {
-    // The snippet just saved and not touched since shows the user's edit as unsaved again.
-    if (taken_back && pending_save_ && !has_unsaved_changes()) {
-        current_ = pending_save_->index;
-        loaded_ = pending_save_->loaded;
-        baseline_ = pending_save_->baseline;
+    // The snippet just saved and not touched since shows the user's edit as unsaved again. A
+    // save the file could not take yet stays on its way, and is put back if it is taken back later.
+    if (taken_back) {
+        if (pending_save_ && !has_unsaved_changes()) {
+            current_ = pending_save_->index;
+            loaded_ = pending_save_->loaded;
+            baseline_ = pending_save_->baseline;
+        }
+        pending_save_.reset();
     }
-    pending_save_.reset();
     edits_taken_back_ = taken_back;
     // Told once the version read instead is shown.
     QTimer::singleShot(0, this, [this, why] { prompts_->tell_problem(this, QStringLiteral("Not saved"), why); });
@@ -288,7 +297,7 @@ void HostWindow::library_reloaded()
 {
     show_time_saved();
     const bool edited = has_unsaved_changes();
-    current_ = find_snippet(library_.records(), baseline_);
+    current_ = find_snippet(library_.records(), loaded_, current_);
     if (current_ < 0) {
         if (!edited)
             load_form(-1);
@@ -346,6 +355,12 @@ void HostWindow::bring_to_front()
 void HostWindow::closeEvent(QCloseEvent *event)
 {
     if (!leave_snippet()) {
+        event->ignore();
+        return;
+    }
+    // A save the file has not taken yet is written before the window goes. When the file does
+    // not take it, the window stays and says why; closing again goes on without it.
+    if (!edits_in_file() && !std::exchange(close_refused_, true)) {
         event->ignore();
         return;
     }

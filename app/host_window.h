@@ -134,6 +134,9 @@ private:
     void show_full_command();
     // Saves, discards or stays, as the user says when there are unsaved changes; false to stay.
     bool leave_snippet();
+    // Writes every edit and use to the library file now and waits. False when the file did not
+    // take the edits: the user is told why, and the form shows them again.
+    bool edits_in_file();
     // Saves the form. The user's save follows the snippet (follow); a save on the way elsewhere
     // leaves the lists where the user is going.
     bool save_form(bool follow);
@@ -191,6 +194,8 @@ private:
     };
     std::optional<FormBeforeSave> pending_save_;
     bool edits_taken_back_ = false;
+    // A close was refused because the file did not take the edits: the next one goes on.
+    bool close_refused_ = false;
     // The filter's texts of the shown group's snippets: read from the records at the first
     // keystroke instead of at each, and dropped whenever the rows are filled anew or a snippet
     // changes.

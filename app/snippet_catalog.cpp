@@ -5,6 +5,8 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 
 namespace app {
 
@@ -158,16 +160,34 @@ LibraryEdit delete_groups(LibraryEdit library, const QStringList &names)
     return library;
 }
 
-qsizetype find_snippet(const SnippetRecords &records, const SnippetFields &loaded)
+qsizetype find_snippet(const SnippetRecords &records, const SnippetFields &loaded, qsizetype was)
 {
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        if (!loaded.command.isEmpty() && records[i].text(Text::Command) == loaded.command)
-            return i;
-    }
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        if (!loaded.name.isEmpty() && records[i].text(Text::Name) == loaded.name
-            && group_of(records[i]) == loaded.group)
-            return i;
+    if (was >= 0 && was < records.size() && fields_of(records[was]) == loaded)
+        return was;
+    const auto same_command = [&loaded](const SnippetRecord &record) {
+        return !loaded.command.isEmpty() && record.text(Text::Command) == loaded.command;
+    };
+    const auto same_name = [&loaded](const SnippetRecord &record) {
+        return !loaded.name.isEmpty() && record.text(Text::Name) == loaded.name && group_of(record) == loaded.group;
+    };
+    const std::function<bool(const SnippetRecord &)> keys[] = {same_command, same_name};
+    for (const auto &matches : keys) {
+        // Snippets may share a name (and a file written by hand a command): among them the one
+        // still as loaded is the one shown, else the one nearest its old place.
+        qsizetype found = -1;
+        bool found_unchanged = false;
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            if (!matches(records[i]))
+                continue;
+            const bool unchanged = fields_of(records[i]) == loaded;
+            const bool nearer = found < 0 || std::abs(i - was) < std::abs(found - was);
+            if ((unchanged && !found_unchanged) || (unchanged == found_unchanged && nearer)) {
+                found = i;
+                found_unchanged = unchanged;
+            }
+        }
+        if (found >= 0)
+            return found;
     }
     return -1;
 }

@@ -80,9 +80,11 @@ LibraryEdit add_group(LibraryEdit library, const QString &name);
 LibraryEdit rename_group(LibraryEdit library, const QString &from, const QString &to);
 // Removes the groups together with their snippets.
 LibraryEdit delete_groups(LibraryEdit library, const QStringList &names);
-// The record that holds the snippet whose fields were loaded, found again after someone else
-// changed the file: by its command, else by name and group; -1 when it is gone.
-qsizetype find_snippet(const SnippetRecords &records, const SnippetFields &loaded);
+// The record that holds the snippet whose fields were loaded from the record at was, found again
+// after someone else changed the file: the record at was while it holds them, else by its
+// command, else by name and group; among several, the one still as loaded, else the one nearest
+// was; -1 when it is gone.
+qsizetype find_snippet(const SnippetRecords &records, const SnippetFields &loaded, qsizetype was);
 
 // Removes the records at the indexes (any order, duplicates ignored).
 LibraryEdit delete_snippets(LibraryEdit library, QList<qsizetype> indexes);

@@ -96,6 +96,12 @@ bool HostWindow::has_unsaved_changes() const
     return form_fields() != baseline_;
 }
 
+bool HostWindow::edits_in_file()
+{
+    // A save the file did not take because someone else changed it shows its edit in the form again.
+    return library_.flush() && !has_unsaved_changes();
+}
+
 bool HostWindow::leave_snippet()
 {
     if (!has_unsaved_changes())
@@ -189,8 +195,11 @@ void HostWindow::rename_group(QListWidgetItem *item)
         group_ = name.trimmed();
     if (form_in_group)
         comboGroupBtn->setText(name.trimmed());
-    if (baseline_.group == from)
-        baseline_.group = name.trimmed();
+    // The snippet as stored moved along too: it is still the one loaded.
+    for (SnippetFields *fields : {&loaded_, &baseline_}) {
+        if (fields->group == from)
+            fields->group = name.trimmed();
+    }
     show_groups(group_);
 }
 
@@ -280,6 +289,11 @@ void HostWindow::delete_current_snippet()
     if (!prompts_->confirm_delete(this, QStringLiteral("Delete snippet"),
                                   QStringLiteral("Delete the snippet %1? This cannot be undone.").arg(quoted(name))))
         return;
+    // Someone else may have deleted it already while the question was open.
+    if (current_ < 0) {
+        load_form(-1);
+        return;
+    }
     const qsizetype deleted = current_;
     if (!store(delete_snippets(current_library(), {deleted})))
         return;
@@ -291,14 +305,22 @@ void HostWindow::delete_current_snippet()
 void HostWindow::delete_selected_snippets()
 {
     QList<qsizetype> indexes;
-    for (const QListWidgetItem *item : snippetList->selectedItems())
+    QList<SnippetFields> chosen;
+    for (const QListWidgetItem *item : snippetList->selectedItems()) {
         indexes.append(row_record(item));
+        chosen.append(fields_of(library_.records()[indexes.last()]));
+    }
     if (indexes.isEmpty())
         return;
     if (!prompts_->confirm_delete(
             this, QStringLiteral("Delete snippets"),
             QStringLiteral("Delete the %1 selected snippets? This cannot be undone.").arg(indexes.size())))
         return;
+    // The file may have been read again while the question was open, and its records moved: a
+    // snippet gone meanwhile is gone already.
+    for (qsizetype i = 0; i < indexes.size(); ++i)
+        indexes[i] = find_snippet(library_.records(), chosen[i], indexes[i]);
+    indexes.removeAll(-1);
     if (!store(delete_snippets(current_library(), indexes)))
         return;
     follow_deletion(indexes);

@@ -81,8 +81,8 @@ public:
     // False, with a warning logged, when there is no such snippet or its count is not a number.
     bool record_use(const QString &trigger);
     // Writes the edits and uses not yet written now, waiting until they are, and stays open (before
-    // logout replaces the program, which no destructor outlives). False when edits are still not in
-    // the file: edits_not_saved has said why.
+    // the window closes, or logout replaces the program, which no destructor outlives). False when
+    // edits are still not in the file: edits_not_saved has said why.
     bool flush();
     // Writes the edits and uses not yet written, waiting until they are, and stops reading and
     // writing the file (at exit; the destructor does it too).

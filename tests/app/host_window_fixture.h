@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 struct ScriptedPrompts final : app::HostPrompts {
@@ -24,11 +25,14 @@ struct ScriptedPrompts final : app::HostPrompts {
     std::deque<QString> text_answers; // an empty text stands for Cancel
     QStringList asked;                // every question and message, in order
     QStringList problems;
-    QStringList infos; // the messages of tell_info
+    QStringList infos;                  // the messages of tell_info
+    std::function<void()> while_asking; // what happens while a question is open, before the answer
 
     app::UnsavedChoice ask_unsaved(QWidget *, const QString &name) override
     {
         asked << "unsaved " + name;
+        if (while_asking)
+            while_asking();
         if (unsaved_answers.empty())
             return app::UnsavedChoice::Cancel;
         const app::UnsavedChoice answer = unsaved_answers.front();
@@ -38,6 +42,8 @@ struct ScriptedPrompts final : app::HostPrompts {
     bool confirm_delete(QWidget *, const QString &, const QString &message) override
     {
         asked << message;
+        if (while_asking)
+            while_asking();
         const bool answer = !delete_answers.empty() && delete_answers.front();
         if (!delete_answers.empty())
             delete_answers.pop_front();

@@ -491,16 +491,86 @@ private slots:
         QCOMPARE(f.stored_snippets()[2].toObject()["name"].toString(), "Hello");
     }
 
+    // Someone else removes or rewrites the library file, and the user closes the window with an
+    // edit of Signature, answering Save: the window stays and says why the edit is not saved.
+    void a_close_whose_save_the_file_refuses_stays_data()
+    {
+        QTest::addColumn<bool>("removed"); // else written anew with one snippet more
+        QTest::newRow("file removed") << true;
+        QTest::newRow("file changed") << false;
+    }
+    void a_close_whose_save_the_file_refuses_stays()
+    {
+        QFETCH(bool, removed);
+        f.pick(w().snippetList, "Signature");
+        w().nameField->setText("Edited");
+        if (removed)
+            QVERIFY(QFile::remove(f.library_path()));
+        else
+            write_outside(snippet_record("Hello", "Mail", "+hi", "Hello!"), 2);
+        f.prompts->unsaved_answers = {app::UnsavedChoice::Save, app::UnsavedChoice::Save};
+        QCloseEvent close;
+        QApplication::sendEvent(&w(), &close);
+        QVERIFY(!close.isAccepted());
+        QTRY_COMPARE(f.prompts->problems.size(), 1);
+        QVERIFY2(f.prompts->problems.first().contains(removed ? "Cannot open" : "changed outside"),
+                 qPrintable(f.prompts->problems.first()));
+        QCOMPARE(w().nameField->text(), "Edited");
+        // Closing again: a file that is gone is not made anew, and the window goes without the
+        // edit; a file read again takes the edit on top of the other change.
+        QCloseEvent again;
+        QApplication::sendEvent(&w(), &again);
+        QVERIFY(again.isAccepted());
+        if (removed) {
+            QVERIFY(!QFile::exists(f.library_path()));
+        } else {
+            QCOMPARE(f.stored_snippets()[0].toObject()["name"].toString(), "Edited");
+            QCOMPARE(f.stored_snippets()[2].toObject()["name"].toString(), "Hello");
+        }
+    }
+
+    // A save meets a library file someone else removed, and the user is told; the file then
+    // comes back: the form still holds the edit, unsaved, for the user to save again.
+    void an_edit_the_file_could_not_take_stays_in_the_form()
+    {
+        const QByteArray original = [this] {
+            QFile file(f.library_path());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        f.pick(w().snippetList, "Signature");
+        QVERIFY(QFile::remove(f.library_path()));
+        w().nameField->setText("Edited");
+        w().save_snippet();
+        QTRY_COMPARE(f.prompts->problems.size(), 1);
+        QVERIFY2(f.prompts->problems.first().contains("Cannot open"), qPrintable(f.prompts->problems.first()));
+
+        QSignalSpy read_again(f.library.get(), &app::SnippetLibrary::snippets_changed);
+        f.write_file(original);
+        QTRY_VERIFY_WITH_TIMEOUT(read_again.count() > 0, 10000);
+        QTRY_COMPARE(f.prompts->problems.size(), 2);
+        QCOMPARE(w().nameField->text(), "Edited");
+        QVERIFY(w().has_unsaved_changes());
+        w().save_snippet();
+        QCOMPARE(f.prompts->problems.size(), 2);
+        QCOMPARE(f.stored_snippets()[0].toObject()["name"].toString(), "Edited");
+    }
+
     // Replaces one field of a stored snippet, as someone else writing the file would, and waits
     // until the program has read the file again.
     void change_outside(qsizetype index, const QString &key, const QString &value)
     {
+        rewrite_outside([&](QJsonArray &snippets) {
+            QJsonObject snippet = snippets[index].toObject();
+            snippet[key] = value;
+            snippets[index] = snippet;
+        });
+    }
+    void rewrite_outside(const std::function<void(QJsonArray &)> &change)
+    {
         QSignalSpy read_again(f.library.get(), &app::SnippetLibrary::snippets_changed);
         QJsonObject content = f.read_file();
         QJsonArray snippets = content["snippets"].toArray();
-        QJsonObject snippet = snippets[index].toObject();
-        snippet[key] = value;
-        snippets[index] = snippet;
+        change(snippets);
         content["snippets"] = snippets;
         QSaveFile file(f.library_path());
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -552,6 +622,129 @@ private slots:
         if (changed != 0)
             QCOMPARE(stored[0].toObject()["encoded_text"].toString(), "Best regards");
         QVERIFY(!w().has_unsaved_changes());
+    }
+
+    // Someone else changes the Address snippet while the form shows the later of two snippets
+    // named Hello, with no command: the form stays on it, and a save goes into it.
+    void an_outside_change_keeps_the_open_namesake_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("unedited") << false;
+        QTest::newRow("with an unsaved edit") << true;
+    }
+    void an_outside_change_keeps_the_open_namesake()
+    {
+        QFETCH(bool, edited);
+        f.open({{"snippets",
+                 QJsonArray{snippet_record("Hello", "Mail", "", "First hello"),
+                            snippet_record("Hello", "Mail", "", "Second hello"),
+                            snippet_record("Address", "Contact", "+addr", "Zub Street 1")}}});
+        w().snippetList->setCurrentRow(1);
+        QCOMPARE(w().current_snippet(), 1);
+        if (edited)
+            w().descriptionField->setText("typed but not saved");
+        change_outside(2, "encoded_text", "Zub Street 2");
+        QCOMPARE(w().current_snippet(), 1);
+        QCOMPARE(w().snippetList->currentRow(), 1);
+        QCOMPARE(f.body_text(), "Second hello");
+        QCOMPARE(w().has_unsaved_changes(), edited);
+        if (!edited)
+            w().descriptionField->setText("typed after the change");
+        w().save_snippet();
+        QCOMPARE(f.prompts->problems, QStringList());
+        const QJsonArray stored = f.stored_snippets();
+        QCOMPARE(stored[0].toObject()["description"].toString(), "");
+        QCOMPARE(stored[0].toObject()["encoded_text"].toString(), "First hello");
+        QCOMPARE(stored[1].toObject()["description"].toString(),
+                 edited ? "typed but not saved" : "typed after the change");
+        QCOMPARE(stored[2].toObject()["encoded_text"].toString(), "Zub Street 2");
+    }
+
+    // Someone else puts a snippet first in the file while the question about the unsaved edit of
+    // Signature is open: the snippet clicked, Thanks, is the one opened whatever the answer.
+    void the_snippet_clicked_opens_after_an_outside_change_data()
+    {
+        QTest::addColumn<app::UnsavedChoice>("answer");
+        QTest::addColumn<QString>("signature"); // Signature's name in the file afterwards
+        QTest::newRow("save") << app::UnsavedChoice::Save << "Edited";
+        QTest::newRow("discard") << app::UnsavedChoice::Discard << "Signature";
+    }
+    void the_snippet_clicked_opens_after_an_outside_change()
+    {
+        QFETCH(app::UnsavedChoice, answer);
+        QFETCH(QString, signature);
+        f.pick(w().snippetList, "Signature");
+        w().nameField->setText("Edited");
+        f.prompts->unsaved_answers = {answer};
+        f.prompts->while_asking = [this] {
+            rewrite_outside(
+                [](QJsonArray &snippets) { snippets.prepend(snippet_record("Hello", "Mail", "+hi", "Hello!")); });
+        };
+        f.pick(w().snippetList, "Thanks");
+        QCOMPARE(w().nameField->text(), "Thanks");
+        QCOMPARE(w().current_snippet(), 2);
+        QCOMPARE(w().snippetList->currentItem()->text(), "Thanks");
+        QVERIFY(!w().has_unsaved_changes());
+        QCOMPARE(f.prompts->problems, QStringList());
+        const QJsonArray stored = f.stored_snippets();
+        QCOMPARE(stored.size(), 4);
+        QCOMPARE(stored[0].toObject()["name"].toString(), "Hello");
+        QCOMPARE(stored[1].toObject()["name"].toString(), signature);
+    }
+
+    // Someone else puts a snippet first in the file while the question about deleting the
+    // selected Signature and Thanks is open: those two are deleted, and the new one stays.
+    void the_snippets_selected_are_deleted_after_an_outside_change()
+    {
+        f.pick(w().snippetList, "Signature");
+        f.row(w().snippetList, "Thanks")->setSelected(true);
+        f.prompts->delete_answers = {true};
+        f.prompts->while_asking = [this] {
+            rewrite_outside(
+                [](QJsonArray &snippets) { snippets.prepend(snippet_record("Hello", "Mail", "+hi", "Hello!")); });
+        };
+        w().btnDeleteSelectedSnippets->click();
+        QCOMPARE(f.prompts->asked.size(), 1);
+        QStringList stored;
+        for (const QJsonValue &snippet : f.stored_snippets())
+            stored << snippet.toObject()["name"].toString();
+        QCOMPARE(stored, QStringList({"Hello", "Address"}));
+        QCOMPARE(f.rows(w().snippetList), QStringList({"Hello"}));
+    }
+
+    // Someone else deletes the open snippet while the question about deleting it is open: the
+    // form empties, and the rows left still open their snippets.
+    void the_open_snippet_deleted_meanwhile()
+    {
+        f.pick(w().snippetList, "Signature");
+        f.prompts->delete_answers = {true};
+        f.prompts->while_asking = [this] { rewrite_outside([](QJsonArray &snippets) { snippets.removeAt(0); }); };
+        w().btnDelete->click();
+        QCOMPARE(w().current_snippet(), -1);
+        QCOMPARE(w().nameField->text(), QString());
+        QCOMPARE(f.rows(w().snippetList), QStringList({"Thanks"}));
+        f.pick(w().snippetList, "Thanks");
+        QCOMPARE(w().nameField->text(), "Thanks");
+        QCOMPARE(w().current_snippet(), 0);
+        QCOMPARE(f.stored_snippets().size(), 2);
+    }
+
+    // The group of the edited snippet is renamed, then someone else changes another snippet:
+    // the open snippet did not change outside, so the save is taken at once.
+    void a_renamed_group_is_no_outside_change()
+    {
+        f.pick(w().snippetList, "Thanks");
+        w().descriptionField->setText("typed but not saved");
+        f.prompts->text_answers = {"Letters"};
+        w().groupList->itemDoubleClicked(f.row(w().groupList, "Mail"));
+        change_outside(2, "encoded_text", "Zub Street 2");
+        QCOMPARE(w().current_snippet(), 1);
+        QVERIFY(w().has_unsaved_changes());
+        w().save_snippet();
+        QCOMPARE(f.prompts->problems, QStringList());
+        const QJsonObject thanks = f.stored_snippets()[1].toObject();
+        QCOMPARE(thanks["description"].toString(), "typed but not saved");
+        QCOMPARE(thanks["group"].toString(), "Letters");
     }
 
     // The user edits Signature, moves to another row and answers Cancel: both lists show the

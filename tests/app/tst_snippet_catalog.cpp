@@ -142,20 +142,63 @@ private slots:
         QCOMPARE(app::full_command(typed), command);
     }
 
+    // The file read again holds Other (+o), Sig (+sig), Note, two snippets named Hello (bodies
+    // "one" and "two") and one with no name, all in Mail; the form had loaded the fields given
+    // from record was.
+    void a_snippet_is_found_again_after_an_outside_change_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("was");
+        QTest::addColumn<int>("found");
+        QTest::newRow("by its command, renamed elsewhere") << "+sig"
+                                                           << "Renamed elsewhere"
+                                                           << "Mail"
+                                                           << "" << 1 << 1;
+        QTest::newRow("by name and group") << ""
+                                           << "Note"
+                                           << "Mail"
+                                           << "" << 2 << 2;
+        QTest::newRow("neither name nor command, in its place") << ""
+                                                                << ""
+                                                                << "Mail"
+                                                                << "nameless" << 5 << 5;
+        QTest::newRow("gone from its group") << ""
+                                             << "Note"
+                                             << "Contact"
+                                             << "" << 2 << -1;
+        QTest::newRow("the later namesake, as loaded") << ""
+                                                       << "Hello"
+                                                       << "Mail"
+                                                       << "two" << 4 << 4;
+        QTest::newRow("the later namesake, moved up a place") << ""
+                                                              << "Hello"
+                                                              << "Mail"
+                                                              << "two" << 5 << 4;
+        QTest::newRow("the earlier namesake, moved down") << ""
+                                                          << "Hello"
+                                                          << "Mail"
+                                                          << "one" << 0 << 3;
+        QTest::newRow("a namesake changed outside: the nearest") << ""
+                                                                 << "Hello"
+                                                                 << "Mail"
+                                                                 << "changed" << 4 << 4;
+    }
     void a_snippet_is_found_again_after_an_outside_change()
     {
-        const app::SnippetRecords records{record("Other", "Mail", "+o"), record("Sig", "Mail", "+sig"),
-                                          record("Note", "Mail")};
-        app::SnippetFields loaded;
-        loaded.command = "+sig";
-        loaded.name = "Renamed elsewhere";
-        QCOMPARE(app::find_snippet(records, loaded), 1);
-        loaded = {};
-        loaded.name = "Note";
-        loaded.group = "Mail";
-        QCOMPARE(app::find_snippet(records, loaded), 2);
-        loaded.group = "Contact";
-        QCOMPARE(app::find_snippet(records, loaded), -1);
+        QFETCH(QString, command);
+        QFETCH(QString, name);
+        QFETCH(QString, group);
+        QFETCH(QString, body);
+        QFETCH(int, was);
+        QFETCH(int, found);
+        const app::SnippetRecords records{
+            record("Other", "Mail", "+o"),      record("Sig", "Mail", "+sig"),      record("Note", "Mail"),
+            record("Hello", "Mail", "", "one"), record("Hello", "Mail", "", "two"), record("", "Mail", "", "nameless")};
+        app::SnippetFields loaded = app::fields_of(record(name, group, command, body));
+        QCOMPARE(app::find_snippet(records, loaded, was), qsizetype(found));
     }
 
     void deleting_snippets_by_index_in_any_order()
