@@ -44,10 +44,11 @@ void on_signal(int)
     [[maybe_unused]] const auto written = write(signal_pipe[1], &byte, 1);
 }
 
-// SIGINT and SIGTERM end the event loop; the handler only writes to a pipe.
+// SIGINT and SIGTERM end the event loop; the handler only writes to a pipe, which the new run that
+// logout starts in this process's place does not inherit.
 void quit_on_signals(QCoreApplication &app)
 {
-    if (socketpair(AF_UNIX, SOCK_STREAM, 0, signal_pipe) != 0)
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signal_pipe) != 0)
         return;
     auto *notifier = new QSocketNotifier(signal_pipe[0], QSocketNotifier::Read, &app);
     QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier] {
