@@ -122,7 +122,8 @@ private slots:
                                                                on_insert(b);
                                                        });
         listener->rebuild_commands({entry("+sig", "SIG"), entry("+😀", "SMILE"), entry("+a_b", "A_B"),
-                                    entry("+sig2", "SIG2"), entry("+" + QString(50, u'x'), "FIFTY-ONE")});
+                                    entry("+a@b", "A@B"), entry("+sig2", "SIG2"),
+                                    entry("+" + QString(50, u'x'), "FIFTY-ONE")});
     }
     void cleanup() { listener.reset(); }
 
@@ -139,7 +140,7 @@ private slots:
         QTest::newRow("a word before the command")
             << (chars("hello") << "space" << sig) << "hello+sig" << QStringList{};
         for (const char *reset :
-             {"enter", "tab", "esc", "up", "down", "left", "right", "ctrl", "alt", "alt gr", "caps lock", "click"})
+             {"enter", "tab", "esc", "up", "down", "left", "right", "ctrl", "alt", "caps lock", "click"})
             QTest::newRow(qPrintable(QString("reset by ") + reset))
                 << (chars("hello") << reset << sig) << "" << QStringList{"SIG"};
         // On a US layout "+" needs Shift; every further Shift press must leave the buffer alone.
@@ -152,6 +153,12 @@ private slots:
             << QStringList{"shift", "S:+", "a", "shift", "S:_", "b", "space"} << "" << QStringList{"A_B"};
         QTest::newRow("digit needs shift (French layout)")
             << QStringList{"shift", "S:+", "s", "i", "g", "shift", "S:2", "space"} << "" << QStringList{"SIG2"};
+        // German "@" and Polish letters need AltGr, which is no Alt: the command goes on.
+        QTest::newRow("altgr before each character it makes")
+            << QStringList{"+", "a", "alt gr", "@", "^alt gr", "b", "space"} << "" << QStringList{"A@B"};
+        QTest::newRow("altgr alone leaves the buffer") << (chars("+s") << "alt gr"
+                                                                       << "^alt gr")
+                                                       << "+s" << QStringList{};
         QTest::newRow("shift alone leaves the buffer") << (chars("+s") << "shift"
                                                                        << "^shift")
                                                        << "+s" << QStringList{};

@@ -25,9 +25,10 @@ using namespace std::chrono_literals;
 namespace {
 
 // The keys that end a word without being typed into it, and a click, which may move the caret.
-// Shift is not one of them: it only changes the next key's character ("+", capitals, "_").
-constexpr std::array<std::string_view, 12> RESET_KEYS = {
-    "enter", "tab", "esc", "up", "down", "left", "right", "ctrl", "alt", "alt gr", "caps lock", platform::CLICK};
+// Shift and AltGr are not among them: they only change the next key's character ("+", capitals,
+// "_", and on many layouts "@" or the letters of the language, such as "ł" or "ż").
+constexpr std::array<std::string_view, 11> RESET_KEYS = {"enter", "tab",  "esc", "up",        "down",         "left",
+                                                         "right", "ctrl", "alt", "caps lock", platform::CLICK};
 
 bool is_reset_key(const std::string &name)
 {
