@@ -317,6 +317,63 @@ private slots:
         keyboard->remove();
     }
 
+    // A dead key or a Compose sequence makes one character in the window typed in, which is the
+    // name the listener needs: "+café" typed with a dead acute is no "+cafe".
+    void dead_keys_and_compose_sequences_name_what_they_type_data()
+    {
+        QTest::addColumn<QList<qulonglong>>("keysyms");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("a key alone") << QList<qulonglong>{XK_e} << QStringList{"e"};
+        QTest::newRow("dead acute, then e")
+            << QList<qulonglong>{XK_dead_acute, XK_e} << QStringList{"compose", QString::fromUtf8("é")};
+        QTest::newRow("dead acute, then a key it does not combine with")
+            << QList<qulonglong>{XK_dead_acute, XK_q} << QStringList{"compose", "q"};
+        QTest::newRow("compose key, apostrophe, e") << QList<qulonglong>{XK_Multi_key, XK_apostrophe, XK_e}
+                                                    << QStringList{"compose", "compose", QString::fromUtf8("é")};
+        QTest::newRow("dead acute, a click, then e")
+            << QList<qulonglong>{XK_dead_acute, 0, XK_e} << QStringList{"compose", "click", "e"};
+    }
+    void dead_keys_and_compose_sequences_name_what_they_type()
+    {
+        QFETCH(QList<qulonglong>, keysyms);
+        QFETCH(QStringList, names);
+        Display *display = XOpenDisplay(nullptr);
+        QVERIFY(display);
+        const auto close = qScopeGuard([&] { XCloseDisplay(display); });
+        // The layout has neither a dead key nor a Compose key: one is put on a spare key code.
+        const KeyCode spare = spare_keycode(display);
+        QVERIFY(spare);
+        const auto restore = qScopeGuard([&] { remap(display, spare, NoSymbol); });
+        tap(display, XKeysymToKeycode(display, XK_e)); // switches the core keyboard to XTest's first
+
+        KeptSink kept;
+        const auto keyboard = platform::make_native_keyboard();
+        QVERIFY(keyboard->install(kept.sink()));
+        for (const qulonglong keysym : keysyms) {
+            if (keysym == 0) {
+                XTestFakeButtonEvent(display, 1, True, CurrentTime);
+                XTestFakeButtonEvent(display, 1, False, CurrentTime);
+                XSync(display, False);
+                continue;
+            }
+            KeyCode code = XKeysymToKeycode(display, KeySym(keysym));
+            if (!code) {
+                remap(display, spare, KeySym(keysym));
+                code = spare;
+            }
+            tap(display, code);
+        }
+        const auto pressed = [&] {
+            QStringList reported;
+            for (const platform::KeyEvent &event : kept.events())
+                if (event.down)
+                    reported.append(QString::fromStdString(event.name));
+            return reported;
+        };
+        QTRY_COMPARE(pressed(), names);
+        keyboard->remove();
+    }
+
     void keys_typed_on_go_after_what_the_window_pastes()
     {
         Display *user = XOpenDisplay(nullptr);
