@@ -24,6 +24,15 @@ class TestSettings : public QObject {
         file.write(content);
     }
 
+    // The content as the settings file; null content puts a folder in the file's place.
+    void place_settings(const QByteArray &content)
+    {
+        if (content.isNull())
+            QVERIFY(QDir().mkpath(resources::user_settings_file()));
+        else
+            write_settings(content);
+    }
+
 private slots:
     void init()
     {
@@ -85,10 +94,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, reason);
         const QString path = resources::user_settings_file();
-        if (content.isNull())
-            QVERIFY(QDir().mkpath(path));
-        else
-            write_settings(content);
+        place_settings(content);
         QTest::ignoreMessage(
             QtWarningMsg,
             QRegularExpression(QRegularExpression::escape(path) + ".*" + QRegularExpression::escape(reason)));
@@ -170,10 +176,7 @@ private slots:
     {
         QFETCH(QByteArray, content);
         const QString path = resources::user_settings_file();
-        if (content.isNull())
-            QVERIFY(QDir().mkpath(path));
-        else
-            write_settings(content);
+        place_settings(content);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(path)));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(path)));
         QVERIFY(!resources::store_setting("theme", "dark"));
