@@ -11,8 +11,33 @@
 
 #include <QDesktopServices>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace app {
+
+namespace {
+
+// Wide initials (two W's, two CJK characters) are set smaller than the style sheet's size, which
+// the round profile button would otherwise cut off at both sides.
+void fit_text_inside(QPushButton *button)
+{
+    button->setStyleSheet(QString());
+    button->ensurePolished();
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const int room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+    QFont font = button->font();
+    const int full_size = QFontInfo(font).pixelSize();
+    int size = full_size;
+    while (size > 1 && QFontMetrics(font).horizontalAdvance(button->text()) > room)
+        font.setPixelSize(--size);
+    if (size != full_size)
+        button->setStyleSheet(QStringLiteral("font-size: %1px;").arg(size));
+}
+
+} // namespace
 
 void HostWindow::wire_header()
 {
@@ -106,6 +131,7 @@ void HostWindow::show_user()
 {
     const QString initials = profile::avatar_initials(first_name_);
     _profileBtn->setText(initials.isEmpty() ? QStringLiteral("?") : initials);
+    fit_text_inside(_profileBtn);
     QStringList lines;
     if (!initials.isEmpty())
         lines << first_name_.trimmed();

@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 using loopback::LoopbackHttpServer;
 using loopback::Reply;
@@ -222,6 +224,44 @@ private slots:
         QCOMPARE(field(*shown, "first_name_field"), QString());
         QCOMPARE(field(*shown, "city_field"), QString());
         shown->close();
+    }
+
+    void initials_fit_inside_the_profile_button_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("initials");
+        QTest::newRow("narrow") << "Ana Lima"
+                                << "AL";
+        QTest::newRow("wide letters") << "Wim Wu"
+                                      << "WW";
+        QTest::newRow("one word of wide characters") << "\u738b\u5c0f\u660e"
+                                                     << "\u738b\u5c0f";
+    }
+
+    void initials_fit_inside_the_profile_button()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, initials);
+        Setup setup;
+        setup.open();
+        QPushButton *button = setup.window->_profileBtn;
+        for (const bool dark : {false, true}) {
+            setup.window->set_dark_theme(dark);
+            setup.window->set_first_name(name);
+            button->ensurePolished();
+            QCOMPARE(button->text(), initials);
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            const int width = QFontMetrics(button->font()).horizontalAdvance(initials);
+            QVERIFY2(width <= room.width(),
+                     qPrintable(QStringLiteral("%1 px of text in %2 px").arg(width).arg(room.width())));
+        }
+        // A narrow name after a wide one is shown at the full size again.
+        setup.window->set_first_name(QStringLiteral("Ana Lima"));
+        button->ensurePolished();
+        QCOMPARE(QFontInfo(button->font()).pointSize(), 11);
     }
 
     void logging_out_asks_about_unsaved_snippet_edits()

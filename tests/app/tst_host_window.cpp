@@ -5,6 +5,7 @@
 #include "host_window_fixture.h"
 #include "theme_choice.h"
 
+#include <dialogs/app_alert.h>
 #include <musedeck/open_ai_panel.h>
 #include <resources/settings.h>
 
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSignalSpy>
 #include <QTextEdit>
@@ -424,6 +426,26 @@ private slots:
         w().set_dark_theme(false);
         QCOMPARE(resources::load_user_settings()["theme"].toString(), "light");
         QVERIFY(!app::dark_theme_chosen());
+    }
+
+    // A settings file the user broke by hand is left alone, and the chosen theme still reaches
+    // the dialogs opened over the window.
+    void a_theme_the_settings_file_cannot_keep_still_reaches_the_dialogs()
+    {
+        {
+            QFile broken(resources::user_settings_file());
+            QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            broken.write(R"({"theme": "light",})");
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not valid JSON"));
+        w().set_dark_theme(true);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not valid JSON"));
+        const std::unique_ptr<dialogs::AppAlert> alert = dialogs::AppAlert::info(&w(), "Title", "Text");
+        QCOMPARE(alert->property("theme").toString(), "dark");
+
+        QVERIFY(QFile::remove(resources::user_settings_file()));
+        w().set_dark_theme(false);
+        QCOMPARE(resources::load_user_settings()["theme"].toString(), "light");
     }
 
     void the_ai_button_opens_one_panel_that_follows_the_theme()

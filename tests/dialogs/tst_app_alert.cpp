@@ -188,6 +188,30 @@ private slots:
         QVERIFY(message->height() > 2 * message->fontMetrics().height());
         QVERIFY(message->height() >= message->heightForWidth(420));
     }
+
+    // A word wider than the whole message (a snippet's long name, an address) is broken, not cut
+    // off at the card's edge: it takes as many lines as its width needs.
+    void a_word_wider_than_the_message_is_broken_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::newRow("letters") << QString(90, QLatin1Char('W'));
+        QTest::newRow("underscores")
+            << QStringLiteral("Signature_for_the_international_customer_support_department_in_the_north_2024");
+    }
+
+    void a_word_wider_than_the_message_is_broken()
+    {
+        QFETCH(QString, word);
+        AppAlert alert(nullptr, QStringLiteral("question"), QStringLiteral("Unsaved changes"), word);
+        alert.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&alert));
+        auto *message = alert.findChild<QLabel *>(QStringLiteral("_msg"));
+        QCOMPARE(message->width(), 420);
+        const QFontMetrics metrics = message->fontMetrics();
+        const int lines_needed = metrics.horizontalAdvance(word) / message->contentsRect().width() + 1;
+        QVERIFY2(message->height() >= lines_needed * metrics.height(),
+                 qPrintable(QStringLiteral("%1 px high for %2 lines").arg(message->height()).arg(lines_needed)));
+    }
 };
 
 QTEST_MAIN(TestAppAlert)

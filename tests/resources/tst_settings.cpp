@@ -1,6 +1,7 @@
-// Reading the user's settings file from the per-user folder.
+// Reading and writing the user's settings file in the per-user folder.
 #include "resources/settings.h"
 #include "resources/user_folder.h"
+#include "resources/user_theme.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,15 @@ class TestSettings : public QObject {
         QFile file(resources::user_file(QStringLiteral("settings.json")));
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(content);
+    }
+
+    // The content as the settings file; null content puts a folder in the file's place.
+    void place_settings(const QByteArray &content)
+    {
+        if (content.isNull())
+            QVERIFY(QDir().mkpath(resources::user_settings_file()));
+        else
+            write_settings(content);
     }
 
 private slots:
@@ -84,10 +94,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, reason);
         const QString path = resources::user_settings_file();
-        if (content.isNull())
-            QVERIFY(QDir().mkpath(path));
-        else
-            write_settings(content);
+        place_settings(content);
         QTest::ignoreMessage(
             QtWarningMsg,
             QRegularExpression(QRegularExpression::escape(path) + ".*" + QRegularExpression::escape(reason)));
@@ -121,12 +128,11 @@ private slots:
 
     void stored_setting_keeps_the_other_keys_data()
     {
-        QTest::addColumn<QByteArray>("content");  // empty: no file
+        QTest::addColumn<QByteArray>("content"); // empty: no file
         QTest::addColumn<QJsonObject>("expected");
         QTest::newRow("no file yet") << QByteArray() << QJsonObject{{"theme", "dark"}};
-        QTest::newRow("other keys kept")
-            << QByteArray(R"({"language": "dk", "zoom": 2, "theme": "light"})")
-            << QJsonObject{{"language", "dk"}, {"zoom", 2}, {"theme", "dark"}};
+        QTest::newRow("other keys kept") << QByteArray(R"({"language": "dk", "zoom": 2, "theme": "light"})")
+                                         << QJsonObject{{"language", "dk"}, {"zoom", 2}, {"theme", "dark"}};
     }
     void stored_setting_keeps_the_other_keys()
     {
@@ -155,6 +161,37 @@ private slots:
         QFile file(resources::user_file(QStringLiteral("settings.json")));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), content);
+    }
+
+    // A choice the file cannot take (it is the user's and left alone, or cannot be written) is
+    // still what the windows of this run read; once the file takes a value again, the file counts.
+    void a_value_the_file_did_not_take_is_read_until_the_file_takes_one_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // null: a folder in the file's place
+        QTest::newRow("broken JSON") << QByteArray(R"({"theme": "light",})");
+        QTest::newRow("a list") << QByteArray(R"(["theme"])");
+        QTest::newRow("a folder") << QByteArray();
+    }
+    void a_value_the_file_did_not_take_is_read_until_the_file_takes_one()
+    {
+        QFETCH(QByteArray, content);
+        const QString path = resources::user_settings_file();
+        place_settings(content);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(path)));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(path)));
+        QVERIFY(!resources::store_setting("theme", "dark"));
+        QCOMPARE(resources::load_user_settings(), QJsonObject({{"theme", "dark"}}));
+        QCOMPARE(resources::user_theme(), resources::Theme::Dark);
+
+        // The user mends the file; the next choice is written and the file is read as it is.
+        if (content.isNull())
+            QVERIFY(QDir(path).removeRecursively());
+        write_settings(R"({"language": "dk"})");
+        QVERIFY(resources::store_setting("theme", "light"));
+        write_settings(R"({"theme": "dark"})");
+        QCOMPARE(resources::load_user_settings(), QJsonObject({{"theme", "dark"}}));
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(resources::load_user_settings(), QJsonObject{});
     }
 };
 

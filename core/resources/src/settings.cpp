@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QMutex>
 #include <QSaveFile>
+
+#include <optional>
 
 namespace resources {
 
@@ -36,6 +39,29 @@ StoredSettings read_settings(const QString &path)
     return {stored.object(), {}};
 }
 
+// The values this run chose that the file did not take: every window opened later follows them
+// all the same, so a dark main window does not open light dialogs over itself.
+struct UnkeptSettings {
+    QMutex mutex;
+    QJsonObject values;
+};
+
+UnkeptSettings &unkept()
+{
+    static UnkeptSettings settings;
+    return settings;
+}
+
+void set_unkept(const QString &key, const std::optional<QJsonValue> &value)
+{
+    UnkeptSettings &settings = unkept();
+    const QMutexLocker lock(&settings.mutex);
+    if (value)
+        settings.values.insert(key, *value);
+    else
+        settings.values.remove(key);
+}
+
 } // namespace
 
 QString user_settings_file()
@@ -46,17 +72,24 @@ QString user_settings_file()
 QJsonObject load_user_settings()
 {
     const QString path = user_settings_file();
-    if (!QFile::exists(path))
-        return {};
-    const StoredSettings stored = read_settings(path);
-    if (!stored.problem.isEmpty())
-        qCWarning(lc_resources).noquote() << stored.problem;
-    return stored.settings;
+    QJsonObject settings;
+    if (QFile::exists(path)) {
+        const StoredSettings stored = read_settings(path);
+        if (!stored.problem.isEmpty())
+            qCWarning(lc_resources).noquote() << stored.problem;
+        settings = stored.settings;
+    }
+    UnkeptSettings &run = unkept();
+    const QMutexLocker lock(&run.mutex);
+    for (auto value = run.values.constBegin(); value != run.values.constEnd(); ++value)
+        settings.insert(value.key(), *value);
+    return settings;
 }
 
 bool store_setting(const QString &key, const QJsonValue &value, QString *error)
 {
-    const auto fail = [error](const QString &reason) {
+    const auto fail = [&key, &value, error](const QString &reason) {
+        set_unkept(key, value);
         if (error)
             *error = reason;
         return false;
@@ -69,6 +102,7 @@ bool store_setting(const QString &key, const QJsonValue &value, QString *error)
             return fail(stored.problem);
         settings = stored.settings;
     }
+    set_unkept(key, std::nullopt);
     if (settings.value(key) == value)
         return true;
     settings.insert(key, value);
