@@ -4,6 +4,7 @@
 #include "host_core.h"
 #include "host_window.h"
 #include "logging.h"
+#include "quit_signals.h"
 #include "single_instance.h"
 #include "snippet_library.h"
 #include "theme_choice.h"
@@ -22,59 +23,10 @@
 #include <splashboard/loading_screen.h>
 
 #include <QApplication>
-#include <QSocketNotifier>
 
-#include <csignal>
 #include <cstdio>
 
-#ifdef Q_OS_UNIX
-#include <sys/socket.h>
-
-#include <unistd.h>
-#endif
-
 namespace {
-
-#ifdef Q_OS_UNIX
-int signal_pipe[2] = {-1, -1};
-
-void on_signal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const auto written = write(signal_pipe[1], &byte, 1);
-}
-
-// SIGINT and SIGTERM end the event loop; the handler only writes to a pipe, which the new run that
-// logout starts in this process's place does not inherit.
-void quit_on_signals(QCoreApplication &app)
-{
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signal_pipe) != 0)
-        return;
-    auto *notifier = new QSocketNotifier(signal_pipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier] {
-        notifier->setEnabled(false);
-        QCoreApplication::quit();
-    });
-    struct sigaction action = {};
-    action.sa_handler = on_signal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
-#else
-void on_signal(int)
-{
-    // Windows runs console control handlers on a thread of their own.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
-}
-
-void quit_on_signals(QCoreApplication &)
-{
-    std::signal(SIGINT, on_signal);
-    std::signal(SIGTERM, on_signal);
-}
-#endif
 
 // Said before Qt tries the display itself, which would end the program with an abort.
 bool display_available()
@@ -248,7 +200,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s%s\n", qPrintable(claim.message), shown ? " Its window was brought to the front." : "");
         return 1;
     }
-    quit_on_signals(app);
+    app::close_on_signals(app);
     app::WindowSummons summons;
     QObject::connect(&summons, &app::WindowSummons::summoned, &app, bring_shown_windows_to_front);
     summons.listen();

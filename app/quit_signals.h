@@ -1,0 +1,13 @@
+#pragma once
+// SIGINT and SIGTERM (on Windows, Ctrl+C and the console's close) close the program as closing its
+// window does: with unsaved changes it asks first, and after Cancel it runs on.
+
+class QApplication;
+
+namespace app {
+
+// From now on each such signal asks the application to quit, unless a question is open: the user
+// is answering it, and the signal is dropped.
+void close_on_signals(QApplication &application);
+
+} // namespace app

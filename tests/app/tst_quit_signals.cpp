@@ -1,0 +1,78 @@
+// SIGTERM closes the program as closing its window does: a window with unsaved changes asks, and
+// after Cancel the program runs on and the next SIGTERM asks again. A SIGTERM while the question
+// is open is dropped: the user is answering it.
+
+#include "quit_signals.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <csignal>
+#include <functional>
+
+namespace {
+
+// A window with unsaved changes: each close asks a question, answered a moment later.
+class AskingWindow : public QWidget {
+public:
+    int asked = 0;
+    bool answer_cancel = true;
+    bool signal_while_asking = false;
+    std::function<void()> cancelled;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        ++asked;
+        QDialog question(this);
+        QTimer::singleShot(0, &question, [this, &question] {
+            if (signal_while_asking)
+                std::raise(SIGTERM);
+            QTimer::singleShot(50, &question, [this, &question] {
+                if (answer_cancel)
+                    question.reject();
+                else
+                    question.accept();
+            });
+        });
+        if (question.exec() == QDialog::Accepted)
+            return;
+        event->ignore();
+        if (cancelled)
+            cancelled();
+    }
+};
+
+} // namespace
+
+class TestQuitSignals : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Quitting happens only in the application's own event loop, which this test runs.
+    void each_sigterm_asks_until_the_window_lets_go()
+    {
+        AskingWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        app::close_on_signals(*qApp);
+        window.signal_while_asking = true;
+        window.cancelled = [&window] {
+            window.signal_while_asking = false;
+            window.answer_cancel = false;
+            QTimer::singleShot(0, qApp, [] { std::raise(SIGTERM); });
+        };
+        QTimer::singleShot(0, qApp, [] { std::raise(SIGTERM); });
+        QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(1); }); // no second question came
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(window.asked, 2);
+        QVERIFY(!window.isVisible());
+    }
+};
+
+QTEST_MAIN(TestQuitSignals)
+#include "tst_quit_signals.moc"
