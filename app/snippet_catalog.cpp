@@ -170,10 +170,9 @@ qsizetype find_snippet(const SnippetRecords &records, const SnippetFields &loade
     const auto same_name = [&loaded](const SnippetRecord &record) {
         return !loaded.name.isEmpty() && record.text(Text::Name) == loaded.name && group_of(record) == loaded.group;
     };
-    const std::function<bool(const SnippetRecord &)> keys[] = {same_command, same_name};
-    for (const auto &matches : keys) {
-        // Snippets may share a name (and a file written by hand a command): among them the one
-        // still as loaded is the one shown, else the one nearest its old place.
+    // Snippets may share a name (and a file written by hand a command): among them the one still
+    // as loaded is the one shown, else the one nearest its old place.
+    const auto best = [&](const auto &matches) {
         qsizetype found = -1;
         bool found_unchanged = false;
         for (qsizetype i = 0; i < records.size(); ++i) {
@@ -186,10 +185,10 @@ qsizetype find_snippet(const SnippetRecords &records, const SnippetFields &loade
                 found_unchanged = unchanged;
             }
         }
-        if (found >= 0)
-            return found;
-    }
-    return -1;
+        return found;
+    };
+    const qsizetype by_command = best(same_command);
+    return by_command >= 0 ? by_command : best(same_name);
 }
 
 LibraryEdit delete_snippets(LibraryEdit library, QList<qsizetype> indexes)
