@@ -11,6 +11,7 @@
 #include <musedeck/open_ai_panel.h>
 #include <prompts/prompts.h>
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextEdit>

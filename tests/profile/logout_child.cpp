@@ -5,6 +5,12 @@
 // PROFILE_LOGOUT_RECORD: the record file; one line per event, each run's arguments as a JSON list.
 // PROFILE_LOGOUT_HOST: "refuse" makes the host refuse the logout, as after Cancel on its
 // unsaved-changes question; anything else lets it go on.
+// PROFILE_LOGOUT_GONE: set, the child removes its own executable first, so the new run cannot
+// start (as after the program was uninstalled while it ran).
+//
+// Each alert shown is recorded ("told: " and its text) and closed. The child ends with 3 when the
+// logout returns and leaves the program running, with the program's own exit code when it ends
+// the run, and not at all when it is replaced.
 #include <profile/profile_window.h>
 #include <relaunch/relaunch.h>
 
@@ -14,6 +20,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -62,7 +69,26 @@ int main(int argc, char **argv)
         record("asked host");
         return qEnvironmentVariable("PROFILE_LOGOUT_HOST") != QStringLiteral("refuse");
     });
-    QTest::mousePress(window.findChild<QLabel *>(QStringLiteral("LogoutLabel")), Qt::LeftButton);
-    record("returned");
-    return 3;
+    if (qEnvironmentVariableIsSet("PROFILE_LOGOUT_GONE") && !QFile::remove(QCoreApplication::applicationFilePath()))
+        qFatal("cannot remove the child's executable");
+
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (QWidget *alert = QApplication::activeModalWidget()) {
+            QStringList texts;
+            for (const QLabel *label : alert->findChildren<QLabel *>())
+                if (!label->text().isEmpty())
+                    texts << label->text();
+            record("told: " + texts.join(u'|').toUtf8());
+            alert->close();
+        }
+    });
+    answer.start(20);
+    QTimer::singleShot(0, &app, [&window] {
+        QTest::mousePress(window.findChild<QLabel *>(QStringLiteral("LogoutLabel")), Qt::LeftButton);
+        record("returned");
+        // Queued: an end the logout asked for comes first.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(3); });
+    });
+    return app.exec();
 }

@@ -22,12 +22,12 @@ struct LogoutRun {
     QString record_path = QDir(home.path()).filePath(QStringLiteral("record.txt"));
     ScopedEnv record_env{"PROFILE_LOGOUT_RECORD", record_path};
 
-    // Runs the child with arguments to its end; its exit code.
-    int run(const QStringList &arguments)
+    // Runs the child (or a copy of it) with arguments to its end; its exit code.
+    int run(const QStringList &arguments, const QString &program = qEnvironmentVariable("PROFILE_LOGOUT_CHILD"))
     {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(qEnvironmentVariable("PROFILE_LOGOUT_CHILD"), arguments);
+        child.start(program, arguments);
         if (!child.waitForFinished(60000))
             return -1;
         return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -2;
@@ -99,6 +99,28 @@ private slots:
         QCOMPARE(lines[1], QByteArray("asked host"));
         QCOMPARE(lines[2], QByteArray("returned"));
         QVERIFY(QFile::exists(gatehouse::session_file()));
+    }
+
+    void a_new_run_that_cannot_start_ends_the_program()
+    {
+        // Signed out and without its lock, a run left going would expand every command a second
+        // time beside the next start of the program.
+        LogoutRun logout;
+        ScopedEnv gone("PROFILE_LOGOUT_GONE", QStringLiteral("1"));
+        const QString copy = QDir(logout.home.path()).filePath(QStringLiteral("child"));
+        QVERIFY(QFile::copy(qEnvironmentVariable("PROFILE_LOGOUT_CHILD"), copy));
+        QVERIFY(gatehouse::write_session(QStringLiteral("ana@example.test"), QStringLiteral("secret")));
+
+        QCOMPARE(logout.run(ARGUMENTS, copy), 1);
+
+        const QList<QByteArray> lines = logout.lines();
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines[2], QByteArray("released"));
+        QVERIFY2(lines[3].startsWith("told: ") && lines[3].contains("cannot be started again")
+                     && lines[3].contains("closes now"),
+                 lines[3].constData());
+        QCOMPARE(lines[4], QByteArray("returned"));
+        QVERIFY(!QFile::exists(gatehouse::session_file()));
     }
 };
 

@@ -151,9 +151,8 @@ void ProfileWindow::save_profile()
         return;
     }
     emit profile_saved({values_.email, update.display_name, update.adr1, update.adr2, update.phone, update.zip,
-                        update.state, update.city,
-                        update.country ? QJsonValue(*update.country) : QJsonValue(), update.company,
-                        services::vat_sent_form(update.vat)});
+                        update.state, update.city, update.country ? QJsonValue(*update.country) : QJsonValue(),
+                        update.company, services::vat_sent_form(update.vat)});
     if (parent_window_)
         parent_window_->setProperty("first_name", first_name_field_->text());
     _msg(QStringLiteral("success"), QStringLiteral("OK"),
@@ -176,7 +175,10 @@ void ProfileWindow::handle_logout()
     relaunch::release_single_instance();
     const QString failure = relaunch::replace_run(detail::new_run_arguments(QCoreApplication::arguments()));
     qCWarning(lc_profile).noquote() << failure;
-    _msg(QStringLiteral("error"), QStringLiteral("Error"), failure);
+    _msg(QStringLiteral("error"), QStringLiteral("Error"), failure + QStringLiteral(". Zub Snippets closes now."));
+    // Signed out and without its single-instance lock, this run cannot go on: a start of the
+    // program would run beside it, and both would expand every command.
+    QCoreApplication::exit(1);
 }
 
 } // namespace profile
