@@ -47,13 +47,20 @@ LibraryDisk::Write LibraryDisk::write(const SnippetRecords &records, const Libra
         write.stale = true;
         return write;
     }
-    if (!readable_ || stamp_of(path_) != known_) {
+    // Only a library read whole is written over, and only while it is the version known; the file
+    // is looked at just before the new one takes its place, as turning a large library into text
+    // takes a while and someone else may write the file meanwhile.
+    bool moved_on = !readable_;
+    const FileStamp stamp = moved_on ? FileStamp{} : write_library(path_, records, header, write.error, [&] {
+        moved_on = stamp_of(path_) != known_;
+        return !moved_on;
+    });
+    if (moved_on) {
         write.reload = reload();
         write.error = write.reload.error;
         return write;
     }
     // A failed write leaves the file as it was (it is written atomically): the version known.
-    const FileStamp stamp = write_library(path_, records, header, write.error);
     if (!write.error.isEmpty())
         return write;
     known_ = stamp;

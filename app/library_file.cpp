@@ -113,14 +113,18 @@ ReadLibrary read_library(const QString &path)
     return read;
 }
 
-FileStamp write_library(const QString &path, const SnippetRecords &records, const LibraryHeader &header, QString &error)
+FileStamp write_library(const QString &path, const SnippetRecords &records, const LibraryHeader &header, QString &error,
+                        const std::function<bool()> &may_replace)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         error = QString("Cannot create the folder of %1").arg(path);
         return {};
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(library_json(records, header)) < 0 || !file.commit()) {
+    const bool complete = file.open(QIODevice::WriteOnly) && file.write(library_json(records, header)) >= 0;
+    if (complete && may_replace && !may_replace())
+        return {}; // the new file is thrown away, the old one stays
+    if (!complete || !file.commit()) {
         error = QString("Cannot write the snippet library %1: %2").arg(path, file.errorString());
         return {};
     }

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace app {
 
@@ -33,8 +34,10 @@ struct ReadLibrary {
 ReadLibrary read_library(const QString &path);
 
 // Writes records atomically (the old file stays whole until the new one is complete). Returns the
-// new file's stamp; on failure an empty stamp and error set.
-FileStamp write_library(const QString &path, const SnippetRecords &records, const LibraryHeader &header,
-                        QString &error);
+// new file's stamp; on failure an empty stamp and error set. may_replace, when given, is asked
+// once the new file is complete, just before it takes the old one's place: false leaves the old
+// file as it is and returns an empty stamp with no error.
+FileStamp write_library(const QString &path, const SnippetRecords &records, const LibraryHeader &header, QString &error,
+                        const std::function<bool()> &may_replace = {});
 
 } // namespace app

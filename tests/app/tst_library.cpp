@@ -9,6 +9,8 @@
 
 #include <hotkeys/command_table.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
@@ -16,8 +18,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <limits>
 #include <optional>
+#include <thread>
 
 using namespace app;
 
@@ -44,6 +48,18 @@ void write_file(const QString &path, const QByteArray &content)
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
     QVERIFY(file.commit());
+}
+
+// Whether this process has a file open in the folder of path other than path itself.
+bool writing_beside(const QString &path)
+{
+    const QString folder = QFileInfo(path).absolutePath() + u'/';
+    for (const QFileInfo &open : QDir("/proc/self/fd").entryInfoList(QDir::AllEntries | QDir::System)) {
+        const QString target = open.symLinkTarget();
+        if (target.startsWith(folder) && target != path)
+            return true;
+    }
+    return false;
 }
 
 SnippetRecords read_file(const QString &path)
@@ -227,6 +243,43 @@ private slots:
         QCOMPARE(read_file(path()), edited);
         QVERIFY(!disk.reload().changed); // its own write is the version it knows
     }
+    // Someone else writes the file while a large library is turned into text: the new file is
+    // thrown away, and their version is read instead.
+    void never_written_over_an_edit_made_during_the_write()
+    {
+        QTemporaryDir own_folder;
+        const QString path = own_folder.filePath("library.json");
+        write_file(path, file_text({record("+sig", "Best", 5)}));
+        LibraryDisk disk(path);
+        const ReadLibrary opened = disk.open();
+        QVERIFY(opened.error.isEmpty());
+        SnippetRecords large;
+        for (int i = 0; i < 50000; ++i)
+            large.append(record(QString("+s%1").arg(i), QString(200, QChar(u'a' + i % 26))));
+        const QByteArray theirs = file_text({record("+sig", "edited by hand", 5)});
+
+        // Once the new file is open (it may have no name until it takes the old one's place),
+        // someone else writes.
+        std::atomic<bool> done = false;
+        std::thread outside([&] {
+            while (!done && !writing_beside(path))
+                std::this_thread::yield();
+            if (!done)
+                write_file(path, theirs);
+        });
+        const LibraryDisk::Write write = disk.write(large, opened.header, 0);
+        done = true;
+        outside.join();
+
+        QVERIFY(!write.written);
+        QVERIFY(write.reload.changed);
+        QCOMPARE(write.reload.records, read_file(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), theirs);
+        QCOMPARE(QDir(own_folder.path()).entryList(QDir::Files), QStringList{"library.json"});
+    }
+
     // A use is counted at once but written later, off the GUI thread; closing writes the rest.
     void uses_written_after_the_expansion()
     {
