@@ -112,6 +112,7 @@ private:
         // From now on a second start brings the main window to the front.
         disconnect(&summons_, &app::WindowSummons::summoned, nullptr, nullptr);
         connect(&summons_, &app::WindowSummons::summoned, window_.get(), &app::HostWindow::bring_to_front);
+        window_->fit_to_screen(app::room_on_screen(*window_));
         app::show_within_screen(*window_);
         // The picker's icons are drawn in the background from now on, so its first opening is quick.
         window_->_warm_emoji_cache();

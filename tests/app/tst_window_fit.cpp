@@ -1,5 +1,6 @@
 // A window opens at its own size where the screen has room for it, and maximized, within the
-// screen, where it has not. The offscreen screen is 800 x 600.
+// screen, where it has not. The offscreen screen is 800 x 800, and the room on it leaves space for
+// a title bar.
 
 #include "window_fit.h"
 
@@ -16,7 +17,8 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("maximized");
         QTest::newRow("room for it") << QSize(400, 300) << false;
-        QTest::newRow("as large as the screen") << QSize(800, 600) << false;
+        QTest::newRow("as large as the screen less a title bar") << QSize(800, 760) << false;
+        QTest::newRow("as large as the screen: no room for its title bar") << QSize(800, 800) << true;
         QTest::newRow("wider than the screen") << QSize(1480, 500) << true;
         QTest::newRow("taller than the screen") << QSize(600, 880) << true;
     }

@@ -468,6 +468,50 @@ private slots:
         QCOMPARE(window.findChild<QWidget *>(u"editorColumn"_qs)->width(), editor_column_before + 220);
     }
 
+    // On a screen too narrow for the window (a laptop at 150 % has 1280 x 720 points, less a task
+    // bar and a title bar), the list columns give up width, down to a floor, so that the editor
+    // column with its buttons stays whole on the screen; the window never gets less than its
+    // controls need, and a wide screen changes nothing.
+    void fits_a_small_screen_data()
+    {
+        QTest::addColumn<QSize>("room");
+        QTest::addColumn<bool>("columns_narrowed");
+        QTest::newRow("wide screen") << QSize(1920, 1000) << false;
+        QTest::newRow("laptop at 150 %") << QSize(1280, 640) << true;
+        QTest::newRow("narrower than the columns go") << QSize(1024, 560) << true;
+    }
+    void fits_a_small_screen()
+    {
+        QFETCH(QSize, room);
+        QFETCH(bool, columns_narrowed);
+        shellview::apply_app_theme(false);
+        const auto no_style = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        HostWindow window;
+        window._build_ui();
+        const QSize built = window.minimumSize();
+        const int column_room = 300 + 330 - 2 * 240;
+
+        window.fit_to_screen(room);
+        const int groups = child(&window, "groupsColumn")->minimumWidth();
+        const int snippets = child(&window, "snippetsColumn")->minimumWidth();
+        QCOMPARE(groups + snippets < 300 + 330, columns_narrowed);
+        QVERIFY(groups >= 240 && snippets >= 240);
+        QCOMPARE(window.minimumSize(), window.minimumSize().expandedTo(window.minimumSizeHint()));
+        if (!columns_narrowed)
+            QCOMPARE(window.minimumSize(), built);
+        else if (built.width() - room.width() <= column_room)
+            QVERIFY(window.minimumWidth() <= room.width() && window.minimumHeight() <= room.height());
+        else
+            QCOMPARE(groups + snippets, 2 * 240);
+
+        window.resize(window.minimumSize());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.size(), window.minimumSize());
+        for (const QWidget *button : {window.btnEdit, window.btnDelete, window._tbAI})
+            QVERIFY2(window.rect().contains(rect_in(button, &window)), qPrintable(button->objectName()));
+    }
+
     // With the program's style sheet, the command's badge appearing beside its label moves no
     // field: the command field stays level with the description field.
     void command_badge_moves_nothing()

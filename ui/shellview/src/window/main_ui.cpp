@@ -10,7 +10,19 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace shellview {
+
+namespace {
+
+// The window's least size where the screen has room for it, and the size it opens at.
+constexpr QSize LEAST_SIZE(1200, 720);
+constexpr QSize OPENING_SIZE(1480, 880);
+// How narrow a list column may get on a screen too narrow for the window.
+constexpr int LEAST_COLUMN_WIDTH = 240;
+
+} // namespace
 
 MainUI::MainUI(QWidget *parent) : QMainWindow(parent)
 {
@@ -22,8 +34,8 @@ MainUI::~MainUI() = default;
 // takes whatever btnProfile names once the wiring has settled it.
 void MainUI::_build_ui()
 {
-    setMinimumSize(1200, 720);
-    resize(1480, 880);
+    setMinimumSize(LEAST_SIZE);
+    resize(OPENING_SIZE);
 
     auto *central = new QWidget;
     central->setObjectName(QStringLiteral("centralWidget"));
@@ -39,6 +51,25 @@ void MainUI::_build_ui()
     // Never smaller than the controls need: squeezed, fixed-size controls would be drawn over
     // their neighbours and fields would hide their text.
     setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
+}
+
+void MainUI::fit_to_screen(QSize room)
+{
+    int short_by = minimumWidth() - room.width();
+    for (const char *name : {"groupsColumn", "snippetsColumn"}) {
+        auto *column = findChild<QWidget *>(QLatin1String(name));
+        if (!column || short_by <= 0)
+            break;
+        const int given = std::clamp(column->minimumWidth() - LEAST_COLUMN_WIDTH, 0, short_by);
+        column->setFixedWidth(column->minimumWidth() - given);
+        short_by -= given;
+        // Before the window shows, the layouts above would keep the sizes they have noted.
+        for (QWidget *holder = column->parentWidget(); holder; holder = holder->parentWidget()) {
+            holder->updateGeometry();
+            holder->layout()->invalidate();
+        }
+    }
+    setMinimumSize(LEAST_SIZE.boundedTo(room).expandedTo(minimumSizeHint()));
 }
 
 // The list columns keep the widths their builders give them; the editor column takes the rest.
