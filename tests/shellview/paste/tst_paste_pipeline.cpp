@@ -258,13 +258,38 @@ private slots:
         QVERIFY(!block_para_spec(editor.document()->findBlockByNumber(1)).has_value());
     }
 
-    void ruleFirstAfterText()
+    // Pasted into the line "ab" with the caret at a position: a rule stands on a line of its
+    // own, with no blank line before it, and the text around the caret stays around the paste.
+    void rulesAmidText_data()
     {
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("rule first after text") << 2 << "<hr><p>c</p>"
+                                               << "ab|---|c";
+        QTest::newRow("rule alone before text") << 0 << "<hr>"
+                                                << "---|ab";
+        QTest::newRow("rule alone inside text") << 1 << "<hr>"
+                                                << "a|---|b";
+        QTest::newRow("rule between paragraphs inside text") << 1 << "<p>x</p><hr><p>y</p>"
+                                                             << "ax|---|yb";
+        QTest::newRow("rule last inside text") << 1 << "<p>x</p><hr>"
+                                               << "ax|---|b";
+        QTest::newRow("typed rule after a list item") << 1 << "<ul><li>x</li></ul><p>-----</p>"
+                                                      << "a\u2022 x|---|b";
+    }
+    void rulesAmidText()
+    {
+        QFETCH(int, caret);
+        QFETCH(QString, html);
+        QFETCH(QString, lines);
         TestEditor editor;
         editor.setPlainText(QStringLiteral("ab"));
-        editor.moveCursor(QTextCursor::End);
-        paste_html(editor, QStringLiteral("<hr><p>c</p>"));
-        QCOMPARE(lines_of(editor), QStringLiteral("ab|---|c"));
+        QTextCursor c = editor.textCursor();
+        c.setPosition(caret);
+        editor.setTextCursor(c);
+        paste_html(editor, html);
+        QCOMPARE(lines_of(editor), lines);
     }
 
     void caretOnSeparatorMovesOff()

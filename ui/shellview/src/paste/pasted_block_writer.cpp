@@ -259,7 +259,9 @@ void write_pasted_blocks(QTextEdit *editor, const PastedDocument &pasted)
             set_para_spec_text(cursor, kept.spec(block.blockFormat()).text);
         }
         if (is_pasted_rule(block, text)) {
-            if (!cursor.block().text().isEmpty())
+            // Only text before the caret needs a line of its own: text after it is carried
+            // below the rule by the next line, and opening one for it left a blank line.
+            if (cursor.positionInBlock() > 0)
                 cursor.insertBlock();
             set_separator(cursor, true);
             first_block = false;
