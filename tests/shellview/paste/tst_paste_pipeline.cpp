@@ -55,6 +55,8 @@ private slots:
                                                 << "3. a|4. b";
         QTest::newRow("start below one") << "<ol start=\"0\"><li>a</li></ol>"
                                          << "1. a";
+        QTest::newRow("start at the largest int") << "<ol start=\"2147483647\"><li>a</li><li>b</li></ol>"
+                                                  << "2147483647. a|2147483648. b";
         QTest::newRow("bullet breaks the count") << "<ol><li>a</li></ol><ul><li>x</li></ul><ol><li>b</li></ol>"
                                                  << "1. a|\u2022 x|1. b";
         QTest::newRow("text breaks the count") << "<ol><li>a</li></ol><p>t</p><ol><li>b</li></ol>"

@@ -142,8 +142,9 @@ bool is_pasted_rule(const QTextBlock &block, const QString &text)
 
 // Numbering across one paste: items of consecutive lists continue the count, so sources that
 // write every item as a list of its own still number 1, 2, 3.
+// Counted in 64 bits: a list may start at the largest int, and its next item goes one further.
 struct Numbering {
-    int counter = 0;
+    qint64 counter = 0;
     bool run = false;
 
     QString marker(const QTextBlock &block, const QString &text)
@@ -158,7 +159,7 @@ struct Numbering {
             run = false;
             return QStringLiteral("\u2022 ");
         }
-        int number = std::max(list_start(list), 1) + list->itemNumber(block);
+        qint64 number = qint64(std::max(list_start(list), 1)) + list->itemNumber(block);
         if (run && number <= counter)
             number = counter + 1;
         counter = number;
