@@ -78,6 +78,9 @@ private slots:
                                                         << "\u2022 -----";
         QTest::newRow("rule last keeps its line") << "<p>a</p><p>----</p>"
                                                   << "a|---|";
+        QTest::newRow("table cells holding paragraphs") << "<table><tr><td><p>a</p></td><td><p>b</p></td></tr>"
+                                                           "<tr><td><p>c</p><p>d</p></td><td>e</td></tr></table>"
+                                                        << "a | b|c d | e";
         QTest::newRow("paragraph separator in text") << "<p>a\u2029b</p>"
                                                      << "a|b";
         QTest::newRow("dropped picture, marker on text") << "<ul><li><img src=\"x.png\"><b>t</b></li></ul>"
