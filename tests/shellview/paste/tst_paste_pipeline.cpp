@@ -95,6 +95,37 @@ private slots:
         QCOMPARE(lines_of(editor), lines);
     }
 
+    // Letters written in the stored form (bold, italic and bold-italic sans-serif letters, bold
+    // digits) become real formatting, so that the body is stored as it was shown.
+    void styledLettersInHtml_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("bold and italic words") << "<p>𝗯𝗼𝗹𝗱 plain 𝘪𝘵</p>"
+                                               << "𝗯𝗼𝗹𝗱 plain 𝘪𝘵"
+                                               << "bold plain it";
+        QTest::newRow("bold digits") << "<p>No. 𝟰𝟮</p>"
+                                     << "No. 𝟰𝟮"
+                                     << "No. 42";
+        QTest::newRow("styled letters in an italic span") << "<p><i>𝗯𝗼𝗹𝗱</i> x</p>"
+                                                          << "𝙗𝙤𝙡𝙙 x"
+                                                          << "bold x";
+        QTest::newRow("list item starting bold") << "<ul><li>𝗕𝗼𝗹𝗱 item</li></ul>"
+                                                 << "• 𝗕𝗼𝗹𝗱 item"
+                                                 << "• Bold item";
+    }
+    void styledLettersInHtml()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        TestEditor editor;
+        paste_html(editor, html);
+        QCOMPARE(encode_body_field(&editor).encoded_text, stored);
+        QCOMPARE(editor.toPlainText(), shown);
+    }
+
     void keptFormats()
     {
         TestEditor editor;

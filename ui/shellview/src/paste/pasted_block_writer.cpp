@@ -10,12 +10,17 @@
 #include "paste/word_html_cleanup.h"
 #include "paste/word_spacing.h"
 
+#include <glyphrun/alphabet.h>
+#include <glyphrun/code_points.h>
+#include <glyphrun/codec.h>
 #include <glyphrun/separators.h>
 
 #include <QHash>
 #include <QTextBlock>
 #include <QTextFragment>
 #include <QTextList>
+
+#include <functional>
 
 namespace shellview {
 
@@ -131,6 +136,53 @@ private:
     QHash<int, QTextCharFormat> chars_;
     QHash<SpacingKey, KeptSpec> specs_;
 };
+
+bool has_styled_letters(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const char32_t c = glyphrun::next_code_point(text, i);
+        if (c >= glyphrun::FIRST_STYLED_CODE_POINT && glyphrun::char_state(c) != glyphrun::CharState())
+            return true;
+    }
+    return false;
+}
+
+// Hands text to write in stretches of one format. Styled letters (text written in the stored
+// form, as posts styled with Unicode letters are) become real bold, italic and underline, as
+// the plain-text road makes them: left as they are, they looked styled but were stored plain.
+void write_in_stretches(QStringView text, const QTextCharFormat &fmt,
+                        const std::function<void(QStringView, const QTextCharFormat &)> &write)
+{
+    if (!has_styled_letters(text)) {
+        write(text, fmt);
+        return;
+    }
+    const glyphrun::Decoded decoded = glyphrun::decode_runs(text);
+    const QStringView plain(decoded.plain);
+    // Runs count code points and come in order: one walk finds their UTF-16 positions.
+    qsizetype point = 0, unit = 0;
+    const auto position_of = [&](qsizetype wanted) {
+        for (; point < wanted && unit < plain.size(); ++point)
+            glyphrun::next_code_point(plain, unit);
+        return unit;
+    };
+    qsizetype at = 0; // UTF-16 position in plain
+    for (const glyphrun::StyleRun &run : decoded.style_runs) {
+        const qsizetype start = position_of(run.start);
+        const qsizetype end = position_of(run.end);
+        write(plain.sliced(at, start - at), fmt);
+        QTextCharFormat styled = fmt;
+        if (run.bold)
+            styled.setFontWeight(QFont::Bold);
+        if (run.italic)
+            styled.setFontItalic(true);
+        if (run.underline)
+            styled.setFontUnderline(true);
+        write(plain.sliced(start, end - start), styled);
+        at = end;
+    }
+    write(plain.sliced(at), fmt);
+}
 
 bool is_pasted_rule(const QTextBlock &block, const QString &text)
 {
@@ -278,14 +330,16 @@ void write_pasted_blocks(QTextEdit *editor, const PastedDocument &pasted)
                     with_texts += c == OBJECT_REPLACEMENT ? take_image_text() : QString(c);
                 piece = with_texts;
             }
-            if (piece.isEmpty())
-                return;
-            if (!pending.isEmpty() && pending_fmt != fmt)
-                flush();
-            pending += prefix;
-            pending += piece;
-            pending_fmt = fmt;
-            prefix.clear();
+            write_in_stretches(piece, fmt, [&](QStringView stretch, const QTextCharFormat &stretch_fmt) {
+                if (stretch.isEmpty())
+                    return;
+                if (!pending.isEmpty() && pending_fmt != stretch_fmt)
+                    flush();
+                pending += prefix;
+                pending += stretch;
+                pending_fmt = stretch_fmt;
+                prefix.clear();
+            });
         };
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();

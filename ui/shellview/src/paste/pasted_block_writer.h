@@ -2,7 +2,8 @@
 // Writes a scratch document parsed from pasted HTML into the body editor at the caret, keeping
 // only what the editor's conventions hold: separator lines, Word paragraph spacing (Word's HTML
 // only), list items as literal "• " and "N. " markers, and per fragment bold, italic, underline,
-// an explicit family and point size and a link.
+// an explicit family and point size and a link. Styled letters of the stored form in the text
+// become real bold, italic and underline.
 
 #include <QStringList>
 #include <QTextCursor>
