@@ -160,12 +160,7 @@ void write_in_stretches(QStringView text, const QTextCharFormat &fmt,
     const glyphrun::Decoded decoded = glyphrun::decode_runs(text);
     const QStringView plain(decoded.plain);
     // Runs count code points and come in order: one walk finds their UTF-16 positions.
-    qsizetype point = 0, unit = 0;
-    const auto position_of = [&](qsizetype wanted) {
-        for (; point < wanted && unit < plain.size(); ++point)
-            glyphrun::next_code_point(plain, unit);
-        return unit;
-    };
+    glyphrun::ForwardUtf16Index position_of(plain);
     qsizetype at = 0; // UTF-16 position in plain
     for (const glyphrun::StyleRun &run : decoded.style_runs) {
         const qsizetype start = position_of(run.start);
