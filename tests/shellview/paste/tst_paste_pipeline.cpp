@@ -29,6 +29,19 @@ QTextCharFormat format_at(const QTextEdit &editor, int position)
     return c.charFormat();
 }
 
+// Selects start..end and pastes text over it, as HTML (one paragraph) or as plain text.
+void paste_over(TestEditor &editor, int start, int end, const QString &text, bool html)
+{
+    QTextCursor c = editor.textCursor();
+    c.setPosition(start);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    editor.setTextCursor(c);
+    if (html)
+        paste_html(editor, QStringLiteral("<p>") + text + QStringLiteral("</p>"));
+    else
+        paste_text(editor, text);
+}
+
 const QString WORD_HEAD = QStringLiteral(
     "<html xmlns:w=\"urn:schemas-microsoft-com:office:word\"><head><style>p.MsoNormal{margin:0cm;margin-bottom:6.0pt}"
     "</style></head><body>");
@@ -339,6 +352,34 @@ private slots:
         QCOMPARE(lines_of(editor), QStringLiteral("a|---|x|b"));
     }
 
+    // A selection that ends on a rule is replaced by the paste, the rule with it, on both roads.
+    void selectionEndingOnRule_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("selStart");
+        QTest::addColumn<int>("selEnd");
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("select all, rule last") << "a\n\u2500\u2500\u2500" << 0 << 2 << "x";
+        QTest::newRow("from inside a line onto the rule") << "ab\n\u2500\u2500\u2500" << 1 << 3 << "ax";
+        QTest::newRow("line and rule, text below stays") << "a\n\u2500\u2500\u2500\nb" << 0 << 2 << "x|b";
+    }
+    void selectionEndingOnRule()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, selStart);
+        QFETCH(int, selEnd);
+        QFETCH(QString, lines);
+        for (bool html : {true, false}) {
+            TestEditor editor;
+            editor.setPlainText(before);
+            convert_separator_lines(editor.document());
+            paste_over(editor, selStart, selEnd, QStringLiteral("x"), html);
+            QCOMPARE(lines_of(editor), lines);
+            editor.undo();
+            QCOMPARE(editor.document()->blockCount(), int(before.count(u'\n')) + 1);
+        }
+    }
+
     void caretAfterPaste_data()
     {
         QTest::addColumn<QString>("before");
@@ -359,14 +400,7 @@ private slots:
         for (bool html : {true, false}) {
             TestEditor editor;
             editor.setPlainText(before);
-            QTextCursor c = editor.textCursor();
-            c.setPosition(selStart);
-            c.setPosition(selEnd, QTextCursor::KeepAnchor);
-            editor.setTextCursor(c);
-            if (html)
-                paste_html(editor, QStringLiteral("<p>xy</p>"));
-            else
-                paste_text(editor, QStringLiteral("xy"));
+            paste_over(editor, selStart, selEnd, QStringLiteral("xy"), html);
             QCOMPARE(editor.textCursor().position(), caret);
         }
     }

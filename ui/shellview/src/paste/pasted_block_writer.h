@@ -15,7 +15,8 @@
 namespace shellview {
 
 // A copy of the editor's cursor that stands on no separator: a caret on a rule is first moved
-// to the line below it (and that becomes the editor's cursor).
+// to the line below it, and a selection that ends on a rule is first removed, the rule with it
+// (the result becomes the editor's cursor).
 QTextCursor cursor_off_separator(QTextEdit *editor);
 
 struct PastedDocument {
