@@ -1,6 +1,6 @@
 // Pasting about 1 MB of Word-style clipboard HTML into an empty body editor, against
 // QTextDocument::setHtml of the same HTML as the floor. Goal: within 2x of the floor, ratio
-// taken from one run.
+// taken from one run. Also a long styled plain text, whose cost must grow with its length only.
 #include "editor/smart_paste_text_edit.h"
 #include "paste/html_tables.h"
 #include "paste/paste_pipeline.h"
@@ -145,5 +145,24 @@ void BM_CleanUpUnclosedMarkup(benchmark::State &state)
     }
 }
 BENCHMARK(BM_CleanUpUnclosedMarkup)->Unit(benchmark::kMillisecond);
+
+// A long text in the stored form pasted as plain text (a snippet body copied out of another
+// program): a bold word and an italic word on every line, each a style run of its own.
+void BM_PastePlainStyledText(benchmark::State &state)
+{
+    QString text;
+    for (int i = 0; i < state.range(0); ++i)
+        text += QStringLiteral("Line %1 with \U0001D5EF\U0001D5FC\U0001D5F9\U0001D5F1 and \U0001D62A\U0001D635 words\n")
+                    .arg(i);
+    QMimeData md;
+    md.setText(text);
+    for (auto _ : state) {
+        Editor editor;
+        editor.insertFromMimeData(&md);
+        benchmark::DoNotOptimize(editor.document()->blockCount());
+    }
+    state.SetBytesProcessed(state.iterations() * text.size() * 2);
+}
+BENCHMARK(BM_PastePlainStyledText)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace

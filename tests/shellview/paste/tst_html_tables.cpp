@@ -1,15 +1,15 @@
 // Tables flattened to one paragraph per row; Word border divs turned into rules.
-#include <QTest>
-
 #include "paste/html_tables.h"
+
+#include <QTest>
 
 using namespace shellview;
 
 namespace {
-const QString WORD_TABLE_STYLE = QStringLiteral(
-    "<style>\ntd{font-size:11.0pt;font-weight:400;font-style:normal;text-decoration:none;"
-    "font-family:\"Aptos Narrow\", sans-serif;}\n.xl65{font-weight:700;}\n.xl66{font-style:italic;}\n"
-    ".xl67{font-style:normal}</style>");
+const QString WORD_TABLE_STYLE =
+    QStringLiteral("<style>\ntd{font-size:11.0pt;font-weight:400;font-style:normal;text-decoration:none;"
+                   "font-family:\"Aptos Narrow\", sans-serif;}\n.xl65{font-weight:700;}\n.xl66{font-style:italic;}\n"
+                   ".xl67{font-style:normal}</style>");
 }
 
 class TestHtmlTables : public QObject {
@@ -23,28 +23,37 @@ private slots:
         QTest::newRow("td rule and class rule")
             << WORD_TABLE_STYLE + "<table><tr><td class=xl65>Total</td></tr></table>"
             << WORD_TABLE_STYLE
-                   + "<p><span style=\"font-size:11.0pt; font-weight:700; font-style:normal; text-decoration:none; "
-                     "font-family:'Aptos Narrow', sans-serif\">Total</span></p>";
-        QTest::newRow("cell style wins, height adds nothing")
-            << WORD_TABLE_STYLE + "<table><tr><td class=xl65 style='font-weight:300;height:15pt;width:48pt'>a</td></tr></table>"
-            << WORD_TABLE_STYLE
-                   + "<p><span style=\"font-size:11.0pt; font-weight:300; font-style:normal; text-decoration:none; "
-                     "font-family:'Aptos Narrow', sans-serif\">a</span></p>";
-        QTest::newRow("last class wins")
-            << WORD_TABLE_STYLE + "<table><tr><td class=\"xl66 xl67\">a</td></tr></table>"
-            << WORD_TABLE_STYLE
-                   + "<p><span style=\"font-size:11.0pt; font-weight:400; font-style:normal; text-decoration:none; "
-                     "font-family:'Aptos Narrow', sans-serif\">a</span></p>";
+                + "<p><span style=\"font-size:11.0pt; font-weight:700; font-style:normal; text-decoration:none; "
+                  "font-family:'Aptos Narrow', sans-serif\">Total</span></p>";
+        QTest::newRow("cell style wins, height adds nothing") << WORD_TABLE_STYLE
+                + "<table><tr><td class=xl65 style='font-weight:300;height:15pt;width:48pt'>a</td></tr></table>"
+                                                              << WORD_TABLE_STYLE
+                + "<p><span style=\"font-size:11.0pt; font-weight:300; font-style:normal; text-decoration:none; "
+                  "font-family:'Aptos Narrow', sans-serif\">a</span></p>";
+        QTest::newRow("last class wins") << WORD_TABLE_STYLE + "<table><tr><td class=\"xl66 xl67\">a</td></tr></table>"
+                                         << WORD_TABLE_STYLE
+                + "<p><span style=\"font-size:11.0pt; font-weight:400; font-style:normal; text-decoration:none; "
+                  "font-family:'Aptos Narrow', sans-serif\">a</span></p>";
         QTest::newRow("no declarations: plain cells")
             << "<table border=1>\n<tr><td>a</td><td> b </td></tr>\n<tr><th>c</th></tr></table>"
             << "\n<p>a | b</p>\n<p>c</p>";
         QTest::newRow("empty cells and rows drop out")
             << "<table><tr><td>a</td><td> </td><td>c</td></tr><tr><td></td><td>\n</td></tr></table>"
             << "<p>a | c</p>";
-        QTest::newRow("nbsp and nested paragraph count")
-            << "<table><tr><td>&nbsp;</td><td><p>x</p></td></tr></table>" << "<p>&nbsp; | <p>x</p></p>";
-        QTest::newRow("tbody stays")
-            << "<table><tbody><tr><td>a</td></tr></tbody></table>" << "<tbody><p>a</p></tbody>";
+        QTest::newRow("nbsp and nested paragraph count") << "<table><tr><td>&nbsp;</td><td><p>x</p></td></tr></table>"
+                                                         << "<p>&nbsp; | <span>x</span></p>";
+        QTest::newRow("cell paragraphs inline, the first one's attributes on the row")
+            << "<table><tr><td><p class=MsoNormal style='margin:0'><b>Item</b></p></td><td><p class=x>Price</p></td>"
+               "</tr></table>"
+            << "<p class=MsoNormal style='margin:0'><span class=MsoNormal style='margin:0'><b>Item</b></span> | "
+               "<span class=x>Price</span></p>";
+        QTest::newRow("paragraphs of one cell parted by a space")
+            << "<table><tr><td>a</td><td><div>b</div><p>c</p></td></tr></table>"
+            << "<p>a | <span>b</span> <span>c</span></p>";
+        QTest::newRow("stray paragraph end in a cell stays") << "<table><tr><td>a</p>b</td></tr></table>"
+                                                             << "<p>a</p>b</p>";
+        QTest::newRow("tbody stays") << "<table><tbody><tr><td>a</td></tr></tbody></table>"
+                                     << "<tbody><p>a</p></tbody>";
         QTest::newRow("th and td.class rules not collected")
             << "<style>th{font-weight:700} td.x{font-style:italic}</style><table><tr><th class=x>a</th></tr></table>"
             << "<style>th{font-weight:700} td.x{font-style:italic}</style><p>a</p>";
@@ -61,7 +70,8 @@ private slots:
         QTest::newRow("inner table ends the outer")
             << "<table><tr><td><table><tr><td>a</td></tr></table></td></tr></table>"
             << "<p><table><tr><td>a</p></td></tr></table>";
-        QTest::newRow("unclosed table stays") << "<table><tr><td>a</td></tr>" << "<table><tr><td>a</td></tr>";
+        QTest::newRow("unclosed table stays") << "<table><tr><td>a</td></tr>"
+                                              << "<table><tr><td>a</td></tr>";
     }
     void flatten()
     {
@@ -90,7 +100,8 @@ private slots:
         QTest::newRow("alternative property only stays")
             << "<div style='mso-element:para-border-div;mso-border-bottom-alt:solid .75pt'><p>x</p></div>"
             << "<div style='mso-element:para-border-div;mso-border-bottom-alt:solid .75pt'><p>x</p></div>";
-        QTest::newRow("ordinary div stays") << "<div style='border-bottom:solid'>x</div>" << "<div style='border-bottom:solid'>x</div>";
+        QTest::newRow("ordinary div stays") << "<div style='border-bottom:solid'>x</div>"
+                                            << "<div style='border-bottom:solid'>x</div>";
     }
     void borderDivs()
     {
@@ -103,13 +114,20 @@ private slots:
     {
         QTest::addColumn<QString>("attrs");
         QTest::addColumn<QString>("value");
-        QTest::newRow("double") << " class=\"a b\" id=x" << "a b";
-        QTest::newRow("single") << " class='a'" << "a";
-        QTest::newRow("bare") << " CLASS=xl65>" << "xl65";
-        QTest::newRow("spaces around =") << " class = \"q\"" << "q";
-        QTest::newRow("quoted empty") << " class=\"\"" << "";
-        QTest::newRow("absent") << " id=x" << "";
-        QTest::newRow("first of two") << " class=a class=b" << "a";
+        QTest::newRow("double") << " class=\"a b\" id=x"
+                                << "a b";
+        QTest::newRow("single") << " class='a'"
+                                << "a";
+        QTest::newRow("bare") << " CLASS=xl65>"
+                              << "xl65";
+        QTest::newRow("spaces around =") << " class = \"q\""
+                                         << "q";
+        QTest::newRow("quoted empty") << " class=\"\""
+                                      << "";
+        QTest::newRow("absent") << " id=x"
+                                << "";
+        QTest::newRow("first of two") << " class=a class=b"
+                                      << "a";
     }
     void htmlAttr()
     {
@@ -121,9 +139,9 @@ private slots:
     void cssDecls()
     {
         const CssDecls decls = css_decls(QStringLiteral(" Font-Weight : 700 ; color:red; font-weight:bold !important;"
-                                                         "font-family:\"A B\";broken;font-size:"));
-        QCOMPARE(decls.items(), (QList<QPair<QString, QString>>{{"font-weight", "bold !important"},
-                                                                 {"font-family", "\"A B\""}}));
+                                                        "font-family:\"A B\";broken;font-size:"));
+        QCOMPARE(decls.items(),
+                 (QList<QPair<QString, QString>>{{"font-weight", "bold !important"}, {"font-family", "\"A B\""}}));
     }
 };
 

@@ -29,6 +29,19 @@ QTextCharFormat format_at(const QTextEdit &editor, int position)
     return c.charFormat();
 }
 
+// Selects start..end and pastes text over it, as HTML (one paragraph) or as plain text.
+void paste_over(TestEditor &editor, int start, int end, const QString &text, bool html)
+{
+    QTextCursor c = editor.textCursor();
+    c.setPosition(start);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    editor.setTextCursor(c);
+    if (html)
+        paste_html(editor, QStringLiteral("<p>") + text + QStringLiteral("</p>"));
+    else
+        paste_text(editor, text);
+}
+
 const QString WORD_HEAD = QStringLiteral(
     "<html xmlns:w=\"urn:schemas-microsoft-com:office:word\"><head><style>p.MsoNormal{margin:0cm;margin-bottom:6.0pt}"
     "</style></head><body>");
@@ -55,6 +68,8 @@ private slots:
                                                 << "3. a|4. b";
         QTest::newRow("start below one") << "<ol start=\"0\"><li>a</li></ol>"
                                          << "1. a";
+        QTest::newRow("start at the largest int") << "<ol start=\"2147483647\"><li>a</li><li>b</li></ol>"
+                                                  << "2147483647. a|2147483648. b";
         QTest::newRow("bullet breaks the count") << "<ol><li>a</li></ol><ul><li>x</li></ul><ol><li>b</li></ol>"
                                                  << "1. a|\u2022 x|1. b";
         QTest::newRow("text breaks the count") << "<ol><li>a</li></ol><p>t</p><ol><li>b</li></ol>"
@@ -76,6 +91,9 @@ private slots:
                                                         << "\u2022 -----";
         QTest::newRow("rule last keeps its line") << "<p>a</p><p>----</p>"
                                                   << "a|---|";
+        QTest::newRow("table cells holding paragraphs") << "<table><tr><td><p>a</p></td><td><p>b</p></td></tr>"
+                                                           "<tr><td><p>c</p><p>d</p></td><td>e</td></tr></table>"
+                                                        << "a | b|c d | e";
         QTest::newRow("paragraph separator in text") << "<p>a\u2029b</p>"
                                                      << "a|b";
         QTest::newRow("dropped picture, marker on text") << "<ul><li><img src=\"x.png\"><b>t</b></li></ul>"
@@ -88,6 +106,37 @@ private slots:
         TestEditor editor;
         paste_html(editor, html);
         QCOMPARE(lines_of(editor), lines);
+    }
+
+    // Letters written in the stored form (bold, italic and bold-italic sans-serif letters, bold
+    // digits) become real formatting, so that the body is stored as it was shown.
+    void styledLettersInHtml_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("bold and italic words") << "<p>𝗯𝗼𝗹𝗱 plain 𝘪𝘵</p>"
+                                               << "𝗯𝗼𝗹𝗱 plain 𝘪𝘵"
+                                               << "bold plain it";
+        QTest::newRow("bold digits") << "<p>No. 𝟰𝟮</p>"
+                                     << "No. 𝟰𝟮"
+                                     << "No. 42";
+        QTest::newRow("styled letters in an italic span") << "<p><i>𝗯𝗼𝗹𝗱</i> x</p>"
+                                                          << "𝙗𝙤𝙡𝙙 x"
+                                                          << "bold x";
+        QTest::newRow("list item starting bold") << "<ul><li>𝗕𝗼𝗹𝗱 item</li></ul>"
+                                                 << "• 𝗕𝗼𝗹𝗱 item"
+                                                 << "• Bold item";
+    }
+    void styledLettersInHtml()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        TestEditor editor;
+        paste_html(editor, html);
+        QCOMPARE(encode_body_field(&editor).encoded_text, stored);
+        QCOMPARE(editor.toPlainText(), shown);
     }
 
     void keptFormats()
@@ -258,13 +307,38 @@ private slots:
         QVERIFY(!block_para_spec(editor.document()->findBlockByNumber(1)).has_value());
     }
 
-    void ruleFirstAfterText()
+    // Pasted into the line "ab" with the caret at a position: a rule stands on a line of its
+    // own, with no blank line before it, and the text around the caret stays around the paste.
+    void rulesAmidText_data()
     {
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("rule first after text") << 2 << "<hr><p>c</p>"
+                                               << "ab|---|c";
+        QTest::newRow("rule alone before text") << 0 << "<hr>"
+                                                << "---|ab";
+        QTest::newRow("rule alone inside text") << 1 << "<hr>"
+                                                << "a|---|b";
+        QTest::newRow("rule between paragraphs inside text") << 1 << "<p>x</p><hr><p>y</p>"
+                                                             << "ax|---|yb";
+        QTest::newRow("rule last inside text") << 1 << "<p>x</p><hr>"
+                                               << "ax|---|b";
+        QTest::newRow("typed rule after a list item") << 1 << "<ul><li>x</li></ul><p>-----</p>"
+                                                      << "a\u2022 x|---|b";
+    }
+    void rulesAmidText()
+    {
+        QFETCH(int, caret);
+        QFETCH(QString, html);
+        QFETCH(QString, lines);
         TestEditor editor;
         editor.setPlainText(QStringLiteral("ab"));
-        editor.moveCursor(QTextCursor::End);
-        paste_html(editor, QStringLiteral("<hr><p>c</p>"));
-        QCOMPARE(lines_of(editor), QStringLiteral("ab|---|c"));
+        QTextCursor c = editor.textCursor();
+        c.setPosition(caret);
+        editor.setTextCursor(c);
+        paste_html(editor, html);
+        QCOMPARE(lines_of(editor), lines);
     }
 
     void caretOnSeparatorMovesOff()
@@ -276,6 +350,34 @@ private slots:
         editor.setTextCursor(c);
         paste_text(editor, QStringLiteral("x"));
         QCOMPARE(lines_of(editor), QStringLiteral("a|---|x|b"));
+    }
+
+    // A selection that ends on a rule is replaced by the paste, the rule with it, on both roads.
+    void selectionEndingOnRule_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("selStart");
+        QTest::addColumn<int>("selEnd");
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("select all, rule last") << "a\n\u2500\u2500\u2500" << 0 << 2 << "x";
+        QTest::newRow("from inside a line onto the rule") << "ab\n\u2500\u2500\u2500" << 1 << 3 << "ax";
+        QTest::newRow("line and rule, text below stays") << "a\n\u2500\u2500\u2500\nb" << 0 << 2 << "x|b";
+    }
+    void selectionEndingOnRule()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, selStart);
+        QFETCH(int, selEnd);
+        QFETCH(QString, lines);
+        for (bool html : {true, false}) {
+            TestEditor editor;
+            editor.setPlainText(before);
+            convert_separator_lines(editor.document());
+            paste_over(editor, selStart, selEnd, QStringLiteral("x"), html);
+            QCOMPARE(lines_of(editor), lines);
+            editor.undo();
+            QCOMPARE(editor.document()->blockCount(), int(before.count(u'\n')) + 1);
+        }
     }
 
     void caretAfterPaste_data()
@@ -298,14 +400,7 @@ private slots:
         for (bool html : {true, false}) {
             TestEditor editor;
             editor.setPlainText(before);
-            QTextCursor c = editor.textCursor();
-            c.setPosition(selStart);
-            c.setPosition(selEnd, QTextCursor::KeepAnchor);
-            editor.setTextCursor(c);
-            if (html)
-                paste_html(editor, QStringLiteral("<p>xy</p>"));
-            else
-                paste_text(editor, QStringLiteral("xy"));
+            paste_over(editor, selStart, selEnd, QStringLiteral("xy"), html);
             QCOMPARE(editor.textCursor().position(), caret);
         }
     }

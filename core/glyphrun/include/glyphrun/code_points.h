@@ -37,6 +37,28 @@ inline qsizetype code_point_count(QStringView s)
     return n;
 }
 
+// The UTF-16 index where a code point of s starts, for offsets asked in increasing order: one
+// pass over s in all, without a table as long as s.
+class ForwardUtf16Index {
+public:
+    explicit ForwardUtf16Index(QStringView s) : s_(s) {}
+
+    // point is at least every point asked before; past the end gives s.size().
+    qsizetype operator()(qsizetype point)
+    {
+        while (point_ < point && at_ < s_.size()) {
+            next_code_point(s_, at_);
+            ++point_;
+        }
+        return at_;
+    }
+
+private:
+    QStringView s_;
+    qsizetype point_ = 0;
+    qsizetype at_ = 0;
+};
+
 // The first count code points of text, followed by "…" when text is longer.
 inline QString elided_after(const QString &text, qsizetype count)
 {

@@ -5,6 +5,8 @@
 #include "common/patterns.h"
 #include "paste/style_rules.h"
 
+#include <optional>
+
 namespace shellview {
 
 using namespace detail;
@@ -177,12 +179,51 @@ QString render_cell(const QHash<QString, CssDecls> &rules, QStringView attrs, co
     return QStringLiteral("<span style=\"") + css + QStringLiteral("\">") + inner + QStringLiteral("</span>");
 }
 
+// A cell's content with its paragraphs (Word writes one in every cell) made inline: Qt would end
+// the row's paragraph at each of them, and every cell and " | " stood on a line of its own.
+// Paragraphs after the first are parted by a space; the attributes of the cell's first
+// paragraph are kept for the row's.
+struct InlineCell {
+    QString html;
+    std::optional<QString> paragraph_attrs;
+};
+
+InlineCell inline_cell_paragraphs(const QString &inner)
+{
+    TagScanner paragraphs(inner, names_in({"p", "div"}), true);
+    InlineCell cell;
+    qsizetype pos = 0;
+    int open = 0;
+    bool closed_one = false;
+    while (const std::optional<Tag> tag = paragraphs.next(pos)) {
+        cell.html += QStringView(inner).sliced(pos, tag->begin - pos);
+        pos = tag->end;
+        if (!tag->closing) {
+            if (!cell.paragraph_attrs)
+                cell.paragraph_attrs = tag->attrs.toString();
+            if (closed_one)
+                cell.html += u' ';
+            cell.html += QStringLiteral("<span") + tag->attrs.toString() + u'>';
+            ++open;
+        } else if (open > 0) {
+            cell.html += QStringLiteral("</span>");
+            --open;
+            closed_one = true;
+        } else {
+            cell.html += QStringView(inner).sliced(tag->begin, tag->end - tag->begin); // not one of ours
+        }
+    }
+    cell.html += QStringView(inner).sliced(pos);
+    return cell;
+}
+
 QString render_row(const QHash<QString, CssDecls> &rules, const QString &row)
 {
     TagScanner cells(row, names_in({"td", "th"}), false);
     LiteralFinder td_end(row, QStringLiteral("</td>"));
     LiteralFinder th_end(row, QStringLiteral("</th>"));
     QStringList rendered;
+    std::optional<QString> row_attrs;
     qsizetype from = 0;
     while (const std::optional<Tag> tag = cells.next(from)) {
         const qsizetype td = td_end.from(tag->end);
@@ -192,11 +233,16 @@ QString render_row(const QHash<QString, CssDecls> &rules, const QString &row)
             break;
         from = end + 5;
         const QString inner = trimmed_ws(QStringView(row).sliced(tag->end, end - tag->end));
-        if (!inner.isEmpty())
-            rendered << render_cell(rules, tag->attrs, inner);
+        if (inner.isEmpty())
+            continue;
+        const InlineCell cell = inline_cell_paragraphs(inner);
+        if (!row_attrs)
+            row_attrs = cell.paragraph_attrs;
+        rendered << render_cell(rules, tag->attrs, cell.html);
     }
     return rendered.isEmpty() ? QString()
-                              : QStringLiteral("<p>") + rendered.join(QStringLiteral(" | ")) + QStringLiteral("</p>");
+                              : QStringLiteral("<p") + row_attrs.value_or(QString()) + u'>'
+            + rendered.join(QStringLiteral(" | ")) + QStringLiteral("</p>");
 }
 
 } // namespace

@@ -39,7 +39,8 @@ QHash<QString, CssDecls> cell_css_rules(const QString &html);
 // Word's bottom-border paragraph divs turned into horizontal rules.
 SHELLVIEW_TEST_EXPORT QString word_border_divs_to_hr(const QString &html);
 
-// Every table turned into one "<p>" per row, its non-empty cells joined by " | ".
+// Every table turned into one "<p>" per row, its non-empty cells joined by " | " and the
+// paragraphs inside a cell made inline.
 SHELLVIEW_TEST_EXPORT QString flatten_html_tables(const QString &html);
 
 } // namespace shellview

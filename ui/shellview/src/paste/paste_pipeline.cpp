@@ -15,8 +15,8 @@
 #include "paste/word_html_cleanup.h"
 #include "paste/word_spacing.h"
 
+#include <glyphrun/code_points.h>
 #include <glyphrun/codec.h>
-#include <glyphrun/positions.h>
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -129,10 +129,13 @@ void paste_plain_text(QTextEdit *editor, const QMimeData *source)
     QTextCursor cursor = cursor_off_separator(editor);
     const int start_pos = cursor.hasSelection() ? cursor.selectionStart() : cursor.position();
     cursor.insertText(decoded.plain, QTextCharFormat());
+    // The runs come in order: one walk over the text finds all their positions, where a walk
+    // from the start for each run froze the window on a long styled text.
+    glyphrun::ForwardUtf16Index utf16_at(decoded.plain);
     for (const glyphrun::StyleRun &run : decoded.style_runs) {
         QTextCursor run_cursor = editor->textCursor();
-        run_cursor.setPosition(start_pos + int(glyphrun::qt_offset(decoded.plain, run.start)));
-        run_cursor.setPosition(start_pos + int(glyphrun::qt_offset(decoded.plain, run.end)), QTextCursor::KeepAnchor);
+        run_cursor.setPosition(start_pos + int(utf16_at(run.start)));
+        run_cursor.setPosition(start_pos + int(utf16_at(run.end)), QTextCursor::KeepAnchor);
         QTextCharFormat fmt;
         fmt.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
         fmt.setFontItalic(run.italic);

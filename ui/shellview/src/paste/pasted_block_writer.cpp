@@ -10,12 +10,17 @@
 #include "paste/word_html_cleanup.h"
 #include "paste/word_spacing.h"
 
+#include <glyphrun/alphabet.h>
+#include <glyphrun/code_points.h>
+#include <glyphrun/codec.h>
 #include <glyphrun/separators.h>
 
 #include <QHash>
 #include <QTextBlock>
 #include <QTextFragment>
 #include <QTextList>
+
+#include <functional>
 
 namespace shellview {
 
@@ -132,6 +137,48 @@ private:
     QHash<SpacingKey, KeptSpec> specs_;
 };
 
+bool has_styled_letters(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const char32_t c = glyphrun::next_code_point(text, i);
+        if (c >= glyphrun::FIRST_STYLED_CODE_POINT && glyphrun::char_state(c) != glyphrun::CharState())
+            return true;
+    }
+    return false;
+}
+
+// Hands text to write in stretches of one format. Styled letters (text written in the stored
+// form, as posts styled with Unicode letters are) become real bold, italic and underline, as
+// the plain-text road makes them: left as they are, they looked styled but were stored plain.
+void write_in_stretches(QStringView text, const QTextCharFormat &fmt,
+                        const std::function<void(QStringView, const QTextCharFormat &)> &write)
+{
+    if (!has_styled_letters(text)) {
+        write(text, fmt);
+        return;
+    }
+    const glyphrun::Decoded decoded = glyphrun::decode_runs(text);
+    const QStringView plain(decoded.plain);
+    // Runs count code points and come in order: one walk finds their UTF-16 positions.
+    glyphrun::ForwardUtf16Index position_of(plain);
+    qsizetype at = 0; // UTF-16 position in plain
+    for (const glyphrun::StyleRun &run : decoded.style_runs) {
+        const qsizetype start = position_of(run.start);
+        const qsizetype end = position_of(run.end);
+        write(plain.sliced(at, start - at), fmt);
+        QTextCharFormat styled = fmt;
+        if (run.bold)
+            styled.setFontWeight(QFont::Bold);
+        if (run.italic)
+            styled.setFontItalic(true);
+        if (run.underline)
+            styled.setFontUnderline(true);
+        write(plain.sliced(start, end - start), styled);
+        at = end;
+    }
+    write(plain.sliced(at), fmt);
+}
+
 bool is_pasted_rule(const QTextBlock &block, const QString &text)
 {
     if (block.textList())
@@ -142,8 +189,9 @@ bool is_pasted_rule(const QTextBlock &block, const QString &text)
 
 // Numbering across one paste: items of consecutive lists continue the count, so sources that
 // write every item as a list of its own still number 1, 2, 3.
+// Counted in 64 bits: a list may start at the largest int, and its next item goes one further.
 struct Numbering {
-    int counter = 0;
+    qint64 counter = 0;
     bool run = false;
 
     QString marker(const QTextBlock &block, const QString &text)
@@ -158,7 +206,7 @@ struct Numbering {
             run = false;
             return QStringLiteral("\u2022 ");
         }
-        int number = std::max(list_start(list), 1) + list->itemNumber(block);
+        qint64 number = qint64(std::max(list_start(list), 1)) + list->itemNumber(block);
         if (run && number <= counter)
             number = counter + 1;
         counter = number;
@@ -203,6 +251,15 @@ QString carry_list_starts(const QString &html)
 QTextCursor cursor_off_separator(QTextEdit *editor)
 {
     QTextCursor cursor = editor->textCursor();
+    // A selection that ends on a rule (Select All over a body whose last line is one) is
+    // replaced with the rule: stepping off the rule first dropped the selection, and the paste
+    // went in below the text it was to replace.
+    if (cursor.hasSelection() && is_separator_block(cursor.block())) {
+        cursor.removeSelectedText();
+        if (is_separator_block(cursor.block()))
+            set_separator(cursor, false);
+        editor->setTextCursor(cursor);
+    }
     if (is_separator_block(cursor.block())) {
         step_off_separator(cursor);
         editor->setTextCursor(cursor);
@@ -259,7 +316,9 @@ void write_pasted_blocks(QTextEdit *editor, const PastedDocument &pasted)
             set_para_spec_text(cursor, kept.spec(block.blockFormat()).text);
         }
         if (is_pasted_rule(block, text)) {
-            if (!cursor.block().text().isEmpty())
+            // Only text before the caret needs a line of its own: text after it is carried
+            // below the rule by the next line, and opening one for it left a blank line.
+            if (cursor.positionInBlock() > 0)
                 cursor.insertBlock();
             set_separator(cursor, true);
             first_block = false;
@@ -275,14 +334,16 @@ void write_pasted_blocks(QTextEdit *editor, const PastedDocument &pasted)
                     with_texts += c == OBJECT_REPLACEMENT ? take_image_text() : QString(c);
                 piece = with_texts;
             }
-            if (piece.isEmpty())
-                return;
-            if (!pending.isEmpty() && pending_fmt != fmt)
-                flush();
-            pending += prefix;
-            pending += piece;
-            pending_fmt = fmt;
-            prefix.clear();
+            write_in_stretches(piece, fmt, [&](QStringView stretch, const QTextCharFormat &stretch_fmt) {
+                if (stretch.isEmpty())
+                    return;
+                if (!pending.isEmpty() && pending_fmt != stretch_fmt)
+                    flush();
+                pending += prefix;
+                pending += stretch;
+                pending_fmt = stretch_fmt;
+                prefix.clear();
+            });
         };
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();

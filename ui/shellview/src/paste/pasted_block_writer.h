@@ -2,7 +2,8 @@
 // Writes a scratch document parsed from pasted HTML into the body editor at the caret, keeping
 // only what the editor's conventions hold: separator lines, Word paragraph spacing (Word's HTML
 // only), list items as literal "• " and "N. " markers, and per fragment bold, italic, underline,
-// an explicit family and point size and a link.
+// an explicit family and point size and a link. Styled letters of the stored form in the text
+// become real bold, italic and underline.
 
 #include <QStringList>
 #include <QTextCursor>
@@ -14,7 +15,8 @@
 namespace shellview {
 
 // A copy of the editor's cursor that stands on no separator: a caret on a rule is first moved
-// to the line below it (and that becomes the editor's cursor).
+// to the line below it, and a selection that ends on a rule is first removed, the rule with it
+// (the result becomes the editor's cursor).
 QTextCursor cursor_off_separator(QTextEdit *editor);
 
 struct PastedDocument {
