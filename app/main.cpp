@@ -77,6 +77,10 @@ public:
     ~Startup() override
     {
         loader_->wait();
+        // Closed while loading: the core built meanwhile still waits in its queued delivery,
+        // which the ended event loop never ran. It is taken in here, to be released, not shown.
+        closing_ = true;
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
         if (!window_)
             return;
         hotkeys::stop_listener();
@@ -90,6 +94,8 @@ private:
     void show_window(kickoff::LoadedCore *loaded)
     {
         core_.reset(static_cast<app::HostCore *>(loaded));
+        if (closing_)
+            return;
         if (!core_) {
             splash_.close();
             report_unreadable_library();
@@ -160,6 +166,7 @@ private:
     std::unique_ptr<app::SnippetLibrary> library_;
     std::unique_ptr<app::HostWindow> window_;
     app::WindowSummons &summons_;
+    bool closing_ = false;
 };
 
 // Until the main window is up, a second start brings forward what this run shows: the sign-in

@@ -1,6 +1,7 @@
 // The program's start-up with its library file: examples written when there is none, a damaged
-// file reported and left as it was. No X server here: the window opens offscreen, the listener
-// cannot start and says so, and the test ends the program as a user would.
+// file reported and left as it was, a close while the loader reads it. No X server here: the
+// window opens offscreen, the listener cannot start and says so, and the test ends the program as
+// a user would.
 
 #include <QFile>
 #include <QJsonArray>
@@ -62,14 +63,14 @@ private slots:
     void examples_written_when_missing()
     {
         QByteArray errors;
-        run(errors, "cannot listen");  // no keyboard here
+        run(errors, "cannot listen"); // no keyboard here
         QVERIFY2(errors.contains("cannot listen"), errors.constData());
         QFile file(library_path());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QJsonArray snippets = QJsonDocument::fromJson(file.readAll())["snippets"].toArray();
         QCOMPARE(snippets.size(), 3);
         QCOMPARE(snippets[0]["command"].toString(), "+sig");
-        QVERIFY(snippets[0]["encoded_text"].toString().toUcs4().contains(0x1D5DD));  // bold "J"
+        QVERIFY(snippets[0]["encoded_text"].toString().toUcs4().contains(0x1D5DD)); // bold "J"
     }
 
     void damaged_library_left_alone_data()
@@ -79,8 +80,8 @@ private slots:
         QTest::newRow("not JSON") << QByteArray("{\"snippets\": [") << QByteArray("not valid JSON");
         QTest::newRow("no snippet list") << QByteArray("{\"items\": []}") << QByteArray("no \"snippets\" list");
         QTest::newRow("a list, not an object") << QByteArray("[1, 2]") << QByteArray("no \"snippets\" list");
-        QTest::newRow("entry that is not a snippet") << QByteArray("{\"snippets\": [42]}")
-                                                     << QByteArray("not a snippet");
+        QTest::newRow("entry that is not a snippet")
+            << QByteArray("{\"snippets\": [42]}") << QByteArray("not a snippet");
     }
     void damaged_library_left_alone()
     {
@@ -90,18 +91,45 @@ private slots:
         QByteArray errors;
         run(errors, message);
         QVERIFY2(errors.contains(message), errors.constData());
-        QVERIFY(!errors.contains("cannot listen"));  // no window, no listener
+        QVERIFY(!errors.contains("cannot listen")); // no window, no listener
         QFile file(library_path());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), content);
     }
+    // Closed while the loader still reads a large library: the program ends once the loader is
+    // done, and the library it read is released, not left behind.
+    void closed_while_loading()
+    {
+        QJsonArray snippets;
+        const QString text = QString("A line of a long snippet. ").repeated(20);
+        for (int i = 0; i < 20000; ++i) {
+            snippets.append(QJsonObject{{"name", QString("Snippet %1").arg(i)},
+                                        {"command", QString("+s%1").arg(i)},
+                                        {"group", QString("Group %1").arg(i % 40)},
+                                        {"encoded_text", text}});
+        }
+        const QByteArray library = QJsonDocument(QJsonObject{{"snippets", snippets}}).toJson(QJsonDocument::Compact);
+        write_library(library);
+        qputenv("QT_LOGGING_RULES", "zub.app.debug=true");
+        QByteArray errors;
+        const int status = run(errors, "loading progress 5");
+        qunsetenv("QT_LOGGING_RULES");
+        QVERIFY2(errors.contains("loading progress 5"), errors.constData());
+        QCOMPARE(status, -1);
+        QVERIFY2(!errors.contains("LeakSanitizer"), errors.constData());
+        QFile file(library_path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), library);
+    }
+
     // Without a reachable X server the program says why and ends, instead of Qt's abort.
     void no_display_data()
     {
         QTest::addColumn<QString>("display");
         QTest::addColumn<QByteArray>("message");
         QTest::newRow("DISPLAY not set") << "" << QByteArray("needs an X display");
-        QTest::newRow("DISPLAY names no server") << ":987" << QByteArray("cannot reach the X server named by DISPLAY (:987)");
+        QTest::newRow("DISPLAY names no server")
+            << ":987" << QByteArray("cannot reach the X server named by DISPLAY (:987)");
     }
     void no_display()
     {

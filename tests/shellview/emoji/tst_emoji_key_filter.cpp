@@ -186,6 +186,38 @@ private slots:
         QCOMPARE(name_of(picker, picker.focusWidget()), u"cat:0"_qs);
     }
 
+    // Tab and Shift+Tab stop only where the picker shows the focus: on the search field and on
+    // its buttons, never on a page itself, which draws no focus at all.
+    void tab_stops_only_where_focus_shows_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<int>("key");
+        QTest::newRow("category page, Tab") << QString() << int(Qt::Key_Tab);
+        QTest::newRow("category page, Shift+Tab") << QString() << int(Qt::Key_Backtab);
+        QTest::newRow("results page, Tab") << u"face"_qs << int(Qt::Key_Tab);
+        QTest::newRow("results page, Shift+Tab") << u"face"_qs << int(Qt::Key_Backtab);
+    }
+
+    void tab_stops_only_where_focus_shows()
+    {
+        QFETCH(QString, search);
+        QFETCH(int, key);
+        ShownPicker fixture;
+        EmojiPicker &picker = *fixture.picker;
+        picker.search_field()->setText(search);
+        picker.search_field()->setFocus();
+        // Once round: the search field, the category row and every emoji of the page shown.
+        const qsizetype stops = 1 + picker.category_buttons().size() + shown_buttons(picker).size();
+        for (qsizetype i = 0; i <= stops; ++i) {
+            QWidget *focus = picker.focusWidget();
+            QVERIFY(focus);
+            const bool shows_focus = focus == picker.search_field() || picker.category_buttons().contains(focus)
+                || shown_buttons(picker).contains(focus);
+            QVERIFY2(shows_focus, qPrintable(u"stop %1: %2"_qs.arg(i).arg(focus->metaObject()->className())));
+            QTest::keyClick(focus, Qt::Key(key));
+        }
+    }
+
     // Rows are 38 px apart below a 4 px margin, in a page 230 px high: row 5 is the last one in
     // full view at the top.
     void moves_scroll_just_far_enough()

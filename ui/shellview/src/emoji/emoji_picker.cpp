@@ -174,6 +174,9 @@ QScrollArea *EmojiPicker::make_grid(const QList<EmojiEntry> &entries)
     page->setWidgetResizable(true);
     page->setFrameShape(QFrame::NoFrame);
     page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The page draws no focus, so Tab must not stop on it: the arrow keys scroll it by moving
+    // between its buttons.
+    page->setFocusPolicy(Qt::NoFocus);
     page->setStyleSheet(QStringLiteral("QScrollArea{background:%1;border:none;}").arg(page_background_));
     page->viewport()->setStyleSheet(QStringLiteral("background:%1;").arg(page_background_));
     QScrollBar *bar = page->verticalScrollBar();
