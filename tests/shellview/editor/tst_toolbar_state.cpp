@@ -202,6 +202,47 @@ private slots:
         QVERIFY(snapshot(window_) == before);
     }
 
+    // Undo and redo from the toolbar show the formats they bring back at once, also when the
+    // caret ends where it stood and only a selection goes.
+    void toolbar_undo_redo_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<QString>("undone"); // the toggles after the undo, and again after the redo
+        QTest::newRow("bold") << "bold"
+                              << "B----";
+        QTest::newRow("italic") << "italic"
+                                << "-I---";
+        QTest::newRow("underline") << "underline"
+                                   << "--U--";
+    }
+
+    // "ab", the "b" styled, then typed over with an "x", which takes its style; the whole body
+    // is selected before the toolbar's undo and redo, which leave the caret at the end.
+    void toolbar_undo_redo()
+    {
+        QFETCH(QString, style);
+        QFETCH(QString, undone);
+        fill_pieces(window_, {QStringLiteral("a"), QStringLiteral("b/") + style});
+        QTextCursor b(window_.bodyField->document());
+        b.setPosition(1);
+        b.setPosition(2, QTextCursor::KeepAnchor);
+        window_.bodyField->setTextCursor(b);
+        press(window_.bodyField, QStringLiteral("x"));
+        const auto select_all = [this] {
+            QTextCursor all(window_.bodyField->document());
+            all.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            window_.bodyField->setTextCursor(all);
+        };
+        select_all();
+        window_._tbUndo->click();
+        QCOMPARE(window_.bodyField->toPlainText(), QStringLiteral("ab"));
+        QCOMPARE(toolbar(window_).first(5), undone);
+        select_all();
+        window_._tbRedo->click();
+        QCOMPARE(window_.bodyField->toPlainText(), QStringLiteral("ax"));
+        QCOMPARE(toolbar(window_).first(5), undone);
+    }
+
 private:
     HostWindow window_;
 };

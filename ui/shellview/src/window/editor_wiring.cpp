@@ -26,8 +26,15 @@ void MainUI::_connect_editor_extras()
     connect(_tbSizeMinus, &QPushButton::clicked, this, [this] { _step_size(-1); });
     connect(_tbSizePlus, &QPushButton::clicked, this, [this] { _step_size(1); });
     connect(_tbEmoji, &QPushButton::clicked, this, &MainUI::_fmt_emoji);
-    connect(_tbUndo, &QPushButton::clicked, editor_state_, [this] { editor_state_->undo_redo(false); });
-    connect(_tbRedo, &QPushButton::clicked, editor_state_, [this] { editor_state_->undo_redo(true); });
+    // The editor puts its caret back only after the undone text reported its change, and says
+    // nothing when the caret ends where it stood (a selection then just goes): the toolbar
+    // refresh of the text change saw the old selection. A key release refreshes it again later.
+    const auto undo_redo = [this](bool redo) {
+        editor_state_->undo_redo(redo);
+        _sync_toolbar();
+    };
+    connect(_tbUndo, &QPushButton::clicked, editor_state_, [undo_redo] { undo_redo(false); });
+    connect(_tbRedo, &QPushButton::clicked, editor_state_, [undo_redo] { undo_redo(true); });
     connect(bodyField, &QTextEdit::cursorPositionChanged, this, &MainUI::_sync_toolbar);
     // In this order: the counters, then the links, then the toolbar, which so shows the links.
     connect(bodyField, &QTextEdit::textChanged, this, &MainUI::_update_counts);
