@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace shellview {
 
@@ -26,21 +28,24 @@ void MainUI::_connect_editor_extras()
     connect(_tbSizeMinus, &QPushButton::clicked, this, [this] { _step_size(-1); });
     connect(_tbSizePlus, &QPushButton::clicked, this, [this] { _step_size(1); });
     connect(_tbEmoji, &QPushButton::clicked, this, &MainUI::_fmt_emoji);
-    // The editor puts its caret back only after the undone text reported its change, and says
-    // nothing when the caret ends where it stood (a selection then just goes): the toolbar
-    // refresh of the text change saw the old selection. A key release refreshes it again later.
-    const auto undo_redo = [this](bool redo) {
-        editor_state_->undo_redo(redo);
-        _sync_toolbar();
-    };
-    connect(_tbUndo, &QPushButton::clicked, editor_state_, [undo_redo] { undo_redo(false); });
-    connect(_tbRedo, &QPushButton::clicked, editor_state_, [undo_redo] { undo_redo(true); });
+    connect(_tbUndo, &QPushButton::clicked, editor_state_, [this] { editor_state_->undo_redo(false); });
+    connect(_tbRedo, &QPushButton::clicked, editor_state_, [this] { editor_state_->undo_redo(true); });
     connect(bodyField, &QTextEdit::cursorPositionChanged, this, &MainUI::_sync_toolbar);
     // In this order: the counters, then the links, then the toolbar, which so shows the links.
     connect(bodyField, &QTextEdit::textChanged, this, &MainUI::_update_counts);
     connect(bodyField, &QTextEdit::textChanged, this, &MainUI::_linkify_urls);
     connect(bodyField, &QTextEdit::textChanged, this, &MainUI::_sync_toolbar);
     connect(bodyField, &QTextEdit::selectionChanged, this, &MainUI::_sync_toolbar);
+    // An undo or redo, from whichever road, puts the editor's caret back only after the text
+    // change was reported, and says nothing when the caret ends where it stood and only a
+    // selection goes: the toolbar looks again once the step is done. The last redo step has
+    // no redo step left while it reports, and says so when it ends.
+    const auto look_again = [this] { QTimer::singleShot(0, this, &MainUI::_sync_toolbar); };
+    connect(bodyField, &QTextEdit::textChanged, this, [this, look_again] {
+        if (editor_state_->replaying_history())
+            look_again();
+    });
+    connect(bodyField->document(), &QTextDocument::redoAvailable, this, look_again);
     connect(_tbAI, &QPushButton::clicked, this, [this] { _open_musedeck(); });
 
     _url_highlighter = new UrlHighlighter(bodyField->document());
