@@ -244,6 +244,42 @@ private slots:
         QVERIFY(!doc->isRedoAvailable());
     }
 
+    // Keys the editor handles itself that put text into an address: one Ctrl+Z takes back the
+    // text together with the links the pass changed after it, and redo brings both back.
+    void undo_takes_back_editor_text_and_link_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("soft line break") << "see www.example.com<Left>"
+                                         << "<Shift+Return>";
+        QTest::newRow("no-break space") << "see www.example.com<Left>"
+                                        << "\u00A0";
+        QTest::newRow("narrow no-break space") << "see https://example.com/docs<Left>"
+                                               << "\u202F";
+        QTest::newRow("zero-width non-joiner") << "see https://example.com/docs<Left>"
+                                               << "\u200C";
+    }
+
+    void undo_takes_back_editor_text_and_link()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, key);
+        set_body(window_, QStringLiteral("|"));
+        press(window_.bodyField, typed);
+        const BodySnapshot before = snapshot(window_);
+        const QStringList links_before = links(window_);
+        press(window_.bodyField, key);
+        const BodySnapshot after = snapshot(window_);
+        QVERIFY(links(window_) != links_before);
+
+        press(window_.bodyField, QStringLiteral("<Ctrl+Z>"));
+        QCOMPARE(snapshot(window_).lines, before.lines);
+        QCOMPARE(links(window_), links_before);
+        QVERIFY(snapshot(window_) == before);
+        press(window_.bodyField, QStringLiteral("<Ctrl+Shift+Z>"));
+        QVERIFY(snapshot(window_) == after);
+    }
+
     // History can hold an address that no pass has linked yet (written while the editor's
     // signals were blocked). Undoing back to it leaves it bare and keeps the redo step, however
     // the undo is asked for: the key, the toolbar or the editor's own context menu.

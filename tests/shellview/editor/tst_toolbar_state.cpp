@@ -4,6 +4,11 @@
 #include "editor/editor_fixture.h"
 #include "shellview/body_format.h"
 
+#include <QAction>
+#include <QMenu>
+
+#include <memory>
+
 namespace {
 
 // Pieces of text, each "text" or "text/attr/attr..." with the attributes bold, italic,
@@ -200,6 +205,61 @@ private slots:
         QTest::mouseRelease(window_.bodyField->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         QTRY_VERIFY(!window_._tbItalic->isChecked());
         QVERIFY(snapshot(window_) == before);
+    }
+
+    // Undo and redo show the formats they bring back, also when the caret ends where it stood
+    // and only a selection goes, whether they come from the toolbar or the context menu.
+    void undo_redo_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("shown"); // the toggles after the undo, and again after the redo
+        QTest::newRow("bold, toolbar") << "bold"
+                                       << "toolbar"
+                                       << "B----";
+        QTest::newRow("italic, toolbar") << "italic"
+                                         << "toolbar"
+                                         << "-I---";
+        QTest::newRow("underline, context menu") << "underline"
+                                                 << "context menu"
+                                                 << "--U--";
+        QTest::newRow("bold, context menu") << "bold"
+                                            << "context menu"
+                                            << "B----";
+    }
+
+    // "ab", the "b" styled, then typed over with an "x", which takes its style; the whole body
+    // is selected before the undo and the redo, which leave the caret at the end.
+    void undo_redo()
+    {
+        QFETCH(QString, style);
+        QFETCH(QString, road);
+        QFETCH(QString, shown);
+        fill_pieces(window_, {QStringLiteral("a"), QStringLiteral("b/") + style});
+        QTextCursor b(window_.bodyField->document());
+        b.setPosition(1);
+        b.setPosition(2, QTextCursor::KeepAnchor);
+        window_.bodyField->setTextCursor(b);
+        press(window_.bodyField, QStringLiteral("x"));
+        const auto select_all_and = [&](bool redo) {
+            QTextCursor all(window_.bodyField->document());
+            all.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            window_.bodyField->setTextCursor(all);
+            if (road == u"toolbar") {
+                (redo ? window_._tbRedo : window_._tbUndo)->click();
+                return;
+            }
+            const std::unique_ptr<QMenu> menu(window_.bodyField->createStandardContextMenu());
+            auto *action = menu->findChild<QAction *>(redo ? QStringLiteral("edit-redo") : QStringLiteral("edit-undo"));
+            QVERIFY(action);
+            action->trigger();
+        };
+        select_all_and(false);
+        QCOMPARE(window_.bodyField->toPlainText(), QStringLiteral("ab"));
+        QTRY_COMPARE(toolbar(window_).first(5), shown);
+        select_all_and(true);
+        QCOMPARE(window_.bodyField->toPlainText(), QStringLiteral("ax"));
+        QTRY_COMPARE(toolbar(window_).first(5), shown);
     }
 
 private:

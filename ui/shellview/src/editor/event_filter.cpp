@@ -73,7 +73,7 @@ std::optional<detail::EditorState::TypingKind> typing_kind(const QKeyEvent *even
         return Kind::Backspace;
     if (event->key() == Qt::Key_Delete)
         return Kind::Delete;
-    if (detail::types_text(event))
+    if (detail::types_text(event) || detail::editor_types_text(event))
         return Kind::Insert;
     return std::nullopt;
 }
@@ -127,7 +127,8 @@ bool MainUI::on_body_key(QKeyEvent *event)
     const std::optional<detail::EditorState::TypingKind> typing = typing_kind(event);
     if (typing == detail::EditorState::TypingKind::Insert) {
         // Typed text joins the typing before it in one undo step, and so does the link pass
-        // that follows it; text typed on a separator line goes to the line below it.
+        // that follows it (the pass can join only a step, never the editor's bare insertion);
+        // printable text typed on a separator line goes to the line below it.
         {
             const detail::UndoStep step(bodyField, editor_state_->continues_typing(*typing));
             _separator_key(event);
@@ -139,7 +140,17 @@ bool MainUI::on_body_key(QKeyEvent *event)
     if (_separator_key(event))
         return true;
 
-    if (is_enter(event) && !(event->modifiers() & Qt::ShiftModifier)) {
+    if (is_enter(event) && (event->modifiers() & Qt::ShiftModifier)) {
+        // The editor's own soft line break, made inside an undo step: the editor inserts it
+        // outside any, and the link pass can only join a step, so one Ctrl+Z would otherwise
+        // take back the links it changed and leave the break.
+        {
+            const detail::UndoStep step(bodyField, false);
+            editor_key_press(bodyField, event);
+        }
+        return true;
+    }
+    if (is_enter(event)) {
         _one_undo_step([this] {
             QTextCursor cursor = bodyField->textCursor();
             if (!cursor.hasSelection() && cursor.atBlockEnd() && !is_separator_block(cursor.block())

@@ -1,6 +1,6 @@
 #pragma once
 // Whether a key press types text into the body: printable characters or a Tab, without Ctrl or
-// Alt.
+// Alt; and whether the editor itself puts a key's text in, which takes more.
 
 #include <glyphrun/code_points.h>
 
@@ -38,6 +38,21 @@ inline bool types_text(const QKeyEvent *event)
     const QString text = event->text();
     return (text == u"\t" || (!text.isEmpty() && is_printable(text)))
         && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+// The editor puts in every key text but a control character (Tab aside), also a no-break or
+// other space, a format character (a joiner) or a private-use one, except under Ctrl or
+// Ctrl+Shift alone (AltGr, which Windows reports as Ctrl+Alt, types).
+inline bool editor_types_text(const QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (text.isEmpty())
+        return false;
+    const Qt::KeyboardModifiers held = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    if (held == Qt::ControlModifier || held == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    qsizetype first = 0;
+    return text == u"\t" || QChar::category(glyphrun::next_code_point(text, first)) != QChar::Other_Control;
 }
 
 } // namespace shellview::detail

@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace shellview {
 
@@ -34,6 +36,16 @@ void MainUI::_connect_editor_extras()
     connect(bodyField, &QTextEdit::textChanged, this, &MainUI::_linkify_urls);
     connect(bodyField, &QTextEdit::textChanged, this, &MainUI::_sync_toolbar);
     connect(bodyField, &QTextEdit::selectionChanged, this, &MainUI::_sync_toolbar);
+    // An undo or redo, from whichever road, puts the editor's caret back only after the text
+    // change was reported, and says nothing when the caret ends where it stood and only a
+    // selection goes: the toolbar looks again once the step is done. The last redo step has
+    // no redo step left while it reports, and says so when it ends.
+    const auto look_again = [this] { QTimer::singleShot(0, this, &MainUI::_sync_toolbar); };
+    connect(bodyField, &QTextEdit::textChanged, this, [this, look_again] {
+        if (editor_state_->replaying_history())
+            look_again();
+    });
+    connect(bodyField->document(), &QTextDocument::redoAvailable, this, look_again);
     connect(_tbAI, &QPushButton::clicked, this, [this] { _open_musedeck(); });
 
     _url_highlighter = new UrlHighlighter(bodyField->document());
