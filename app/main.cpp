@@ -11,6 +11,7 @@
 #include "window_fit.h"
 #include "window_summons.h"
 
+#include <commonwidgets/screen_room.h>
 #include <dialogs/app_alert.h>
 #include <gatehouse/sign_in_gate.h>
 #include <hotkeys/hotkeys.h>
@@ -118,7 +119,7 @@ private:
         // From now on a second start brings the main window to the front.
         disconnect(&summons_, &app::WindowSummons::summoned, nullptr, nullptr);
         connect(&summons_, &app::WindowSummons::summoned, window_.get(), &app::HostWindow::bring_to_front);
-        window_->fit_to_screen(app::room_on_screen(*window_));
+        window_->fit_to_screen(commonwidgets::room_on_screen(*window_));
         app::show_within_screen(*window_);
         // The picker's icons are drawn in the background from now on, so its first opening is quick.
         window_->_warm_emoji_cache();

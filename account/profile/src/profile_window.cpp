@@ -11,6 +11,7 @@
 
 #include <commonwidgets/modern_dropdown.h>
 #include <commonwidgets/placeholder_colour.h>
+#include <commonwidgets/screen_room.h>
 #include <dialogs/app_alert.h>
 #include <resources/language_texts.h>
 #include <resources/resource_root.h>
@@ -53,6 +54,7 @@ ProfileWindow::ProfileWindow(const ProfileValues &values, QWidget *parent_window
     build_body();
     apply_qss();
     first_name_field_->setFocus();
+    commonwidgets::fit_to_room(*this);
 }
 
 ProfileWindow::~ProfileWindow() = default;

@@ -14,6 +14,7 @@
 #include "window/panel_palette.h"
 
 #include <commonwidgets/placeholder_colour.h>
+#include <commonwidgets/screen_room.h>
 #include <commonwidgets/style_hooks.h>
 #include <musecore/gemini_engine.h>
 #include <resources/resource_root.h>
@@ -89,6 +90,7 @@ AIPanelWindow::AIPanelWindow(std::function<QString()> get_editor_text, TextCallb
     _setup_ui();
     _setup_engine();
     _welcome();
+    commonwidgets::fit_to_room(*this);
 }
 
 // The engine goes first: what its requests still deliver is dropped with it.
