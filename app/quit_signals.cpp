@@ -1,5 +1,7 @@
 #include "quit_signals.h"
 
+#include <dialogs/app_alert.h>
+
 #include <QApplication>
 
 #include <csignal>
@@ -16,9 +18,14 @@ namespace app {
 
 namespace {
 
+// Quitting closes the dialogs first: a question open there (unsaved changes, a delete) would be
+// answered for the user, so the signal is dropped while one is open. Any other dialog, a message
+// or the profile window, is closed, and the windows then close as they would at a click on their
+// close button.
 void quit_unless_asking()
 {
-    if (!QApplication::activeModalWidget())
+    const auto *alert = qobject_cast<const dialogs::AppAlert *>(QApplication::activeModalWidget());
+    if (!alert || !alert->asks())
         QCoreApplication::quit();
 }
 

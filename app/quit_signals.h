@@ -6,8 +6,8 @@ class QApplication;
 
 namespace app {
 
-// From now on each such signal asks the application to quit, unless a question is open: the user
-// is answering it, and the signal is dropped.
+// From now on each such signal asks the application to quit, unless a question is open (an alert
+// that asks to choose): the user is answering it, and the signal is dropped.
 void close_on_signals(QApplication &application);
 
 } // namespace app

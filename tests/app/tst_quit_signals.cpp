@@ -1,8 +1,10 @@
 // SIGTERM closes the program as closing its window does: a window with unsaved changes asks, and
 // after Cancel the program runs on and the next SIGTERM asks again. A SIGTERM while the question
-// is open is dropped: the user is answering it.
+// is open is dropped: the user is answering it. Any other dialog open is closed first.
 
 #include "quit_signals.h"
+
+#include <dialogs/app_alert.h>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -13,6 +15,7 @@
 
 #include <csignal>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -28,7 +31,8 @@ protected:
     void closeEvent(QCloseEvent *event) override
     {
         ++asked;
-        QDialog question(this);
+        dialogs::AppAlert question(this, QStringLiteral("question"), QStringLiteral("Unsaved changes"),
+                                   QStringLiteral("Save them?"), QStringLiteral("Save"), QStringLiteral("Cancel"));
         QTimer::singleShot(0, &question, [this, &question] {
             if (signal_while_asking)
                 std::raise(SIGTERM);
@@ -53,13 +57,14 @@ class TestQuitSignals : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { app::close_on_signals(*qApp); }
+
     // Quitting happens only in the application's own event loop, which this test runs.
     void each_sigterm_asks_until_the_window_lets_go()
     {
         AskingWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        app::close_on_signals(*qApp);
         window.signal_while_asking = true;
         window.cancelled = [&window] {
             window.signal_while_asking = false;
@@ -70,6 +75,35 @@ private slots:
         QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(1); }); // no second question came
         QCOMPARE(QCoreApplication::exec(), 0);
         QCOMPARE(window.asked, 2);
+        QVERIFY(!window.isVisible());
+    }
+
+    // A message or a window of its own (the profile window) open when the signal comes is closed,
+    // and the window then closes as at a click on its close button: a session's end is not held
+    // up by a dialog nobody answers.
+    void other_dialogs_do_not_hold_the_program_data()
+    {
+        QTest::addColumn<bool>("message");
+        QTest::newRow("a message") << true;
+        QTest::newRow("a window of its own") << false;
+    }
+    void other_dialogs_do_not_hold_the_program()
+    {
+        QFETCH(bool, message);
+        AskingWindow window;
+        window.answer_cancel = false;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTimer::singleShot(0, qApp, [&window, message] {
+            const std::unique_ptr<QDialog> open = message
+                ? dialogs::AppAlert::info(&window, QStringLiteral("Saved"), QStringLiteral("The snippet is saved."))
+                : std::make_unique<QDialog>(&window);
+            QTimer::singleShot(0, open.get(), [] { std::raise(SIGTERM); });
+            open->exec();
+        });
+        QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(1); }); // the signal was dropped
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(window.asked, 1);
         QVERIFY(!window.isVisible());
     }
 };

@@ -1,13 +1,13 @@
 #include "dialogs/app_alert.h"
 
+#include "card_frame.h"
+#include "dialogs/badges.h"
+#include "message_label.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include "card_frame.h"
-#include "dialogs/badges.h"
-#include "message_label.h"
 
 namespace dialogs {
 namespace {
@@ -37,7 +37,7 @@ constexpr int ALERT_BADGE_SIZE = 42;
 
 AppAlert::AppAlert(QWidget *parent, const QString &kind, const QString &title, const QString &message,
                    const QString &btn_ok, const QString &btn_cancel)
-    : QDialog(parent)
+    : QDialog(parent), _asks(!btn_cancel.isEmpty())
 {
     QVBoxLayout *card_layout = detail::build_card_frame(this);
 

@@ -4,12 +4,12 @@
 // application style sheet through the object names "AppDialog", "_card", "_title", "_msg",
 // "_secondary" and "_primary" and the dialog's "theme" property (styles/qss/dialogs.qss).
 
+#include "dialogs/dialogs_export.h"
+
 #include <QDialog>
 #include <QString>
 
 #include <memory>
-
-#include "dialogs/dialogs_export.h"
 
 namespace dialogs {
 
@@ -36,16 +36,20 @@ public:
     // Asks and waits: true only when the user chose the OK button (by click, or Return while
     // it is the default button); false after the cancel button, Escape or any other close.
     static bool question(QWidget *parent, const QString &title, const QString &message,
-                         const QString &btn_ok = QStringLiteral("Yes"), const QString &btn_cancel = QStringLiteral("No"));
+                         const QString &btn_ok = QStringLiteral("Yes"),
+                         const QString &btn_cancel = QStringLiteral("No"));
 
     // Whether the OK button closed the dialog.
     bool ok_clicked() const { return _ok_clicked; }
+    // Whether it asks the user to choose (it has a cancel button), rather than only telling.
+    bool asks() const { return _asks; }
 
 private slots:
     void _accept();
 
 private:
     bool _ok_clicked = false;
+    bool _asks = false;
 };
 
 } // namespace dialogs
