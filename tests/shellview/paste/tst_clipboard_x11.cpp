@@ -18,7 +18,8 @@ QByteArray xclip_output(const QStringList &args)
     xclip.start(QStringLiteral("xclip"), QStringList{"-o", "-selection", "clipboard"} + args);
     if (!xclip.waitForStarted(5000))
         return "<xclip did not start>";
-    QTest::qWaitFor([&xclip] { return xclip.state() == QProcess::NotRunning; }, 10000);
+    if (!QTest::qWaitFor([&xclip] { return xclip.state() == QProcess::NotRunning; }, 10000))
+        return "<xclip did not end>";
     return xclip.readAllStandardOutput();
 }
 
