@@ -318,7 +318,6 @@ private slots:
         setup.window->nameField->setText("Signature (edited)");
         setup.prompts->unsaved_answers = {answer};
         if (changed_outside) {
-            QTest::qWait(20);
             QJsonObject by_hand = sample_library();
             by_hand["snippets"] = QJsonArray{snippet_record("Signature by hand", "Mail", "+sig", "Best regards")};
             setup.write_file(QJsonDocument(by_hand).toJson());

@@ -227,7 +227,7 @@ private slots:
 
         SnippetRecords edited = read_file(path());
         edited[0].set_text(SnippetRecord::Text::Description, "edited by hand");
-        QTest::qWait(20); // a later modification time, on file systems with a coarse clock
+        // A size of its own gives it a stamp of its own, however coarse the file system's clock.
         write_file(path(), file_text(edited) + "\n");
 
         const LibraryDisk::Write refused = disk.write({record("+sig", "Best", 7)}, opened.header, 0);
@@ -335,7 +335,6 @@ private slots:
         QVERIFY(library.load());
         QSignalSpy changed(&library, &SnippetLibrary::snippets_changed);
         QVERIFY(library.record_use("+sig"));
-        QTest::qWait(20);
         write_file(path(), file_text({record("+sig", "Best", 10), record("+new", "New", 0)}));
         QTRY_VERIFY_WITH_TIMEOUT(changed.count() >= 1, 10000);
         QCOMPARE(library.records().size(), 2);
@@ -362,10 +361,8 @@ private slots:
         QSignalSpy not_saved(&library, &SnippetLibrary::edits_not_saved);
         QSignalSpy changed(&library, &SnippetLibrary::snippets_changed);
         QVERIFY(library.record_use("+sig"));
-        if (changed_outside) {
-            QTest::qWait(20);
+        if (changed_outside)
             write_file(path(), file_text({record("+sig", "Best by hand", 10)}));
-        }
         SnippetRecord edited = library.records()[0];
         edited.set_text(SnippetRecord::Text::Description, "edited");
         QVERIFY(library.store_snippet(0, edited));

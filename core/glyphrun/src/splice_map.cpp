@@ -10,7 +10,7 @@ namespace glyphrun::detail {
 
 namespace {
 
-// decoded_prefix[k]: the length of decode_runs of the first cuts[k] code points of source.
+// Length k: how long decode_runs makes the first cuts[k] code points of source.
 // A cut inside a unit decodes the unit's base with the marks before the cut.
 QList<qsizetype> decoded_prefix_lengths(QStringView source, const QList<qsizetype> &cuts)
 {
@@ -33,7 +33,7 @@ QList<qsizetype> decoded_prefix_lengths(QStringView source, const QList<qsizetyp
                 ++seen;
             }
             if (seen < taken || marks_end == unit.marks.size())
-                break;  // the cut lies after the whole unit
+                break; // the cut lies after the whole unit
             Unit part = unit;
             part.marks = unit.marks.first(marks_end);
             lengths[order[next]] = decoded + decoded_size(part);
@@ -108,8 +108,7 @@ std::optional<qint64> SpliceMap::operator()(qint64 p) const
     return moved;
 }
 
-std::optional<QList<QJsonArray>> move_run_lists(const QList<QJsonArray> &run_lists,
-                                                const QList<SpliceMap> &rounds)
+std::optional<QList<QJsonArray>> move_run_lists(const QList<QJsonArray> &run_lists, const QList<SpliceMap> &rounds)
 {
     QList<QJsonArray> out;
     out.reserve(run_lists.size());

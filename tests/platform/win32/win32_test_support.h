@@ -119,7 +119,6 @@ public:
     StandIn &operator=(const StandIn &) = delete;
 
     bool ready() const { return ready_; }
-    DWORD process_id() const { return process_.dwProcessId; }
     // The stand-in's top-level window of that class.
     HWND window(const wchar_t *class_name) const;
     // Closes the main window and waits for the process to end.

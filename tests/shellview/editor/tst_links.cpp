@@ -327,7 +327,8 @@ private slots:
         QTest::addColumn<int>("click_at");
         QTest::addColumn<Qt::MouseButton>("button");
         QTest::addColumn<QString>("opened");
-        // Body: "go www.a.org now " with "www.a.org" bare, then "docs" linked to docs_href.
+        // Body: "go www.a.org now " with "www.a.org" bare, then the linked words "docs", "mail",
+        // "file" and "other", written in ctrl_click() below.
         QTest::newRow("inside a bare address") << 6 << Qt::LeftButton << "https://www.a.org";
         QTest::newRow("right after a bare address") << 12 << Qt::LeftButton << "https://www.a.org";
         QTest::newRow("one further, after the space") << 13 << Qt::LeftButton << "";

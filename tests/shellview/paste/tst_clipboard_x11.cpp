@@ -1,13 +1,13 @@
 // The editor's copy on a real X clipboard, read by another process (xclip): it offers text/html
 // and text/plain, the plain text being the encoded text. Starts its own Xvfb.
+#include "paste_fixture.h"
+#include "private_x_server.h"
+#include "shellview/body_load.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QProcess>
 #include <QTest>
-
-#include "paste_fixture.h"
-#include "private_x_server.h"
-#include "shellview/body_load.h"
 
 namespace {
 
@@ -18,10 +18,8 @@ QByteArray xclip_output(const QStringList &args)
     xclip.start(QStringLiteral("xclip"), QStringList{"-o", "-selection", "clipboard"} + args);
     if (!xclip.waitForStarted(5000))
         return "<xclip did not start>";
-    QElapsedTimer waited;
-    waited.start();
-    while (xclip.state() != QProcess::NotRunning && waited.elapsed() < 10000)
-        QTest::qWait(20);
+    if (!QTest::qWaitFor([&xclip] { return xclip.state() == QProcess::NotRunning; }, 10000))
+        return "<xclip did not end>";
     return xclip.readAllStandardOutput();
 }
 
@@ -45,9 +43,11 @@ private slots:
         QVERIFY2(targets.contains("text/html"), targets.constData());
         QVERIFY2(targets.contains("text/plain"), targets.constData());
         const QByteArray html = xclip_output({"-t", "text/html"});
-        QVERIFY2(html.contains("<b><span style=\"font-family:'Segoe UI'; font-size:12pt\">bold</span></b>"), html.constData());
+        QVERIFY2(html.contains("<b><span style=\"font-family:'Segoe UI'; font-size:12pt\">bold</span></b>"),
+                 html.constData());
         QVERIFY(html.contains("urn:schemas-microsoft-com:office:word"));
-        QCOMPARE(QString::fromUtf8(xclip_output({"-t", "text/plain"})), QStringLiteral("Hi \U0001D5EF\U0001D5FC\U0001D5F9\U0001D5F1 \nnext line"));
+        QCOMPARE(QString::fromUtf8(xclip_output({"-t", "text/plain"})),
+                 QStringLiteral("Hi \U0001D5EF\U0001D5FC\U0001D5F9\U0001D5F1 \nnext line"));
     }
 };
 

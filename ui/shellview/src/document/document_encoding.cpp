@@ -178,13 +178,6 @@ EncodedDocument encode_document_full(const QTextDocument *doc)
             decoded_runs(paras, map)};
 }
 
-EncodedDocument encode_document(const QTextDocument *doc)
-{
-    EncodedDocument encoded = encode_document_full(doc);
-    encoded.para_runs.clear();
-    return encoded;
-}
-
 QString real_text_for_counting(const QTextDocument *doc)
 {
     QString text;

@@ -27,8 +27,6 @@ struct EncodedDocument {
 
 // The whole document, untrimmed. Only reads the document.
 SHELLVIEW_TEST_EXPORT EncodedDocument encode_document_full(const QTextDocument *doc);
-// The same without paragraph runs (para_runs stays empty).
-EncodedDocument encode_document(const QTextDocument *doc);
 // The text as the counters count it: letters as the editor holds them (not decomposed), emoji
 // pictures as their characters, soft line breaks kept as U+2028, a separator as SEPARATOR_LINE.
 SHELLVIEW_TEST_EXPORT QString real_text_for_counting(const QTextDocument *doc);

@@ -96,8 +96,9 @@ private:
 
 QString replace_mso_markers(const QString &html)
 {
-    // The two halves of MSO_LIST_MARKER_RE, each found left to right, so that the cost stays
-    // linear and an unclosed block costs nothing more.
+    // The opening "<![if !supportLists]>" and the closing "<![endif]>" (either also written as
+    // an HTML comment), each found left to right, so that the cost stays linear and an unclosed
+    // block costs nothing more.
     ConditionalComments opens(html, u"if !supportLists");
     ConditionalComments closes(html, u"endif");
     TagScanner spans(html, names_in({"span"}), false);
@@ -243,8 +244,8 @@ QString uncomment_style_blocks(const QString &html)
     });
 }
 
-// Step 2: the clipboard's fragment markers go, as removing every match of CF_FRAGMENT_MARKER_RE
-// from left to right would.
+// Step 2: the clipboard's fragment markers go, as removing every "<!--StartFragment-->" and
+// "<!--EndFragment-->" (in any case) from left to right would.
 QString without_fragment_markers(const QString &html)
 {
     QString out;
