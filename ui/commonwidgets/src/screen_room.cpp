@@ -24,6 +24,11 @@ QSize room_on_screen(const QWidget &window)
     return screen ? screen->availableSize() - QSize(0, TITLE_BAR_ROOM) : window.size();
 }
 
+void lower_least_size_to(QWidget &window, QSize room)
+{
+    window.setMinimumSize(window.minimumSize().boundedTo(room).expandedTo(window.minimumSizeHint()));
+}
+
 void fit_to_room(QWidget &window)
 {
     const QSize room = room_on_screen(window);
@@ -32,7 +37,7 @@ void fit_to_room(QWidget &window)
         window.testAttribute(Qt::WA_Resized) ? window.size() : window.sizeHint().expandedTo(window.minimumSize());
     if (opening.width() <= room.width() && opening.height() <= room.height())
         return;
-    window.setMinimumSize(window.minimumSize().boundedTo(room).expandedTo(window.minimumSizeHint()));
+    lower_least_size_to(window, room);
     window.resize(opening.boundedTo(room));
 }
 

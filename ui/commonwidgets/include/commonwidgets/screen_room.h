@@ -16,6 +16,9 @@ namespace commonwidgets {
 // yet that has a parent opens over it, so its parent's screen counts.
 COMMONWIDGETS_EXPORT QSize room_on_screen(const QWidget &window);
 
+// Lowers the window's least size as far as the room asks, and never below what its controls need.
+COMMONWIDGETS_EXPORT void lower_least_size_to(QWidget &window, QSize room);
+
 // Makes a window that would open larger than the room on its screen open at the room's size,
 // keeping its layout: its least size is lowered only as far as the room asks and never below what
 // its controls need. A window that fits is left as it is.

@@ -73,7 +73,7 @@ std::optional<detail::EditorState::TypingKind> typing_kind(const QKeyEvent *even
         return Kind::Backspace;
     if (event->key() == Qt::Key_Delete)
         return Kind::Delete;
-    if (detail::types_text(event) || detail::editor_types_text(event))
+    if (detail::editor_types_text(event)) // all text typed, and what else the editor puts in
         return Kind::Insert;
     return std::nullopt;
 }

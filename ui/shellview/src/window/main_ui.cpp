@@ -4,6 +4,8 @@
 #include "shellview/body_load.h"
 #include "shellview/body_store.h"
 
+#include <commonwidgets/screen_room.h>
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -69,7 +71,7 @@ void MainUI::fit_to_screen(QSize room)
             holder->layout()->invalidate();
         }
     }
-    setMinimumSize(LEAST_SIZE.boundedTo(room).expandedTo(minimumSizeHint()));
+    commonwidgets::lower_least_size_to(*this, room);
 }
 
 // The list columns keep the widths their builders give them; the editor column takes the rest.
