@@ -339,8 +339,9 @@ private slots:
         QVERIFY(!doc->isRedoAvailable());
     }
 
-    // Keys the editor handles itself that put text into an address: one Ctrl+Z takes back the
-    // text together with the links the pass changed after it, and redo brings both back.
+    // Keys the editor handles itself that change an address's text (typed characters, a cut, a
+    // paste): one Ctrl+Z takes back the change together with the links the pass changed after
+    // it, so no undo leaves a link that no longer follows its text; redo brings both back.
     void undo_takes_back_editor_text_and_link_data()
     {
         QTest::addColumn<QString>("typed");
@@ -353,6 +354,12 @@ private slots:
                                                << "\u202F";
         QTest::newRow("zero-width non-joiner") << "see https://example.com/docs<Left>"
                                                << "\u200C";
+        QTest::newRow("cut from the end of an address")
+            << "see www.example.com/docs<Shift+Left><Shift+Left><Shift+Left><Shift+Left><Shift+Left>"
+            << "<Ctrl+X>";
+        QTest::newRow("pasted at the end of an address")
+            << "see www.example.com/docs<Shift+Left><Shift+Left><Shift+Left><Shift+Left><Shift+Left><Ctrl+X>"
+            << "<Ctrl+V>";
     }
 
     void undo_takes_back_editor_text_and_link()
