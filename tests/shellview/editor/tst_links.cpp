@@ -37,11 +37,13 @@ QStringList underlined(const HostWindow &window)
     QStringList out;
     QTextDocument *doc = window.bodyField->document();
     int start = -1;
-    for (int pos = 0; pos < doc->characterCount(); ++pos) {
+    const int end = doc->characterCount() - 1;
+    for (int pos = 0; pos <= end; ++pos) {
         QTextCursor one(doc);
         one.setPosition(pos);
-        one.setPosition(pos + 1, QTextCursor::KeepAnchor);
-        const bool on = pos + 1 < doc->characterCount() && one.charFormat().fontUnderline();
+        if (pos < end)
+            one.setPosition(pos + 1, QTextCursor::KeepAnchor);
+        const bool on = pos < end && one.charFormat().fontUnderline();
         if (on && start < 0)
             start = pos;
         if (!on && start >= 0) {
@@ -250,6 +252,10 @@ private slots:
             << "<docs|https://example.com/docs>| now"
             << "keys"
             << "!" << QStringList{"0-4 https://example.com/docs"} << QStringList{"0-4"};
+        QTest::newRow("on a new line after a link")
+            << "<docs|https://example.com/docs>|"
+            << "keys"
+            << "<Return>next" << QStringList{"0-4 https://example.com/docs"} << QStringList{"0-4"};
         QTest::newRow("committed by an input method at a link's end")
             << "<docs|https://example.com/docs>|"
             << "input method"
