@@ -4,7 +4,9 @@
 #include "editor/editor_fixture.h"
 
 #include <QAction>
+#include <QColor>
 #include <QDesktopServices>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QUrl>
@@ -26,6 +28,29 @@ QStringList links(const HostWindow &window)
     QStringList out;
     for (const glyphrun::LinkRun &run : joined)
         out << QStringLiteral("%1-%2 %3").arg(run.start).arg(run.end).arg(run.value);
+    return out;
+}
+
+// The stretches of the body that show underlined, as "start-end" in document positions.
+QStringList underlined(const HostWindow &window)
+{
+    QStringList out;
+    QTextDocument *doc = window.bodyField->document();
+    int start = -1;
+    const int end = doc->characterCount() - 1;
+    for (int pos = 0; pos <= end; ++pos) {
+        QTextCursor one(doc);
+        one.setPosition(pos);
+        if (pos < end)
+            one.setPosition(pos + 1, QTextCursor::KeepAnchor);
+        const bool on = pos < end && one.charFormat().fontUnderline();
+        if (on && start < 0)
+            start = pos;
+        if (!on && start >= 0) {
+            out << QStringLiteral("%1-%2").arg(start).arg(pos);
+            start = -1;
+        }
+    }
     return out;
 }
 
@@ -192,6 +217,82 @@ private slots:
         QVERIFY(picture.isImageFormat());
     }
 
+    // Text typed at the edge of a link, an address or a link on other text, stays out of it,
+    // also at the start of a line, where the editor would give it the format of the link's
+    // first character; typed inside a link it goes into it. Links are written as the editor
+    // shows them: "<text|href>".
+    void typed_next_to_a_link_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("road"); // keys, or an input method's committed text
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("expected_links");
+        QTest::addColumn<QStringList>("expected_underlined");
+        QTest::newRow("address at the start of the body")
+            << "|<https://x.org|https://x.org>"
+            << "keys"
+            << "See " << QStringList{"4-17 https://x.org"} << QStringList{"4-17"};
+        QTest::newRow("address at the start of a later line")
+            << "first\n|<www.a.org|https://www.a.org>"
+            << "keys"
+            << "See " << QStringList{"10-19 https://www.a.org"} << QStringList{"10-19"};
+        QTest::newRow("link on other text at the start of a line")
+            << "|<docs|https://example.com/docs> here"
+            << "keys"
+            << "Read " << QStringList{"5-9 https://example.com/docs"} << QStringList{"5-9"};
+        QTest::newRow("committed by an input method at the start of a line")
+            << "|<docs|https://example.com/docs>"
+            << "input method"
+            << "\u00E9t\u00E9 " << QStringList{"4-8 https://example.com/docs"} << QStringList{"4-8"};
+        QTest::newRow("at the end of a link on other text")
+            << "see <docs|https://example.com/docs>|"
+            << "keys"
+            << " now" << QStringList{"4-8 https://example.com/docs"} << QStringList{"4-8"};
+        QTest::newRow("at the end of a link followed by text")
+            << "<docs|https://example.com/docs>| now"
+            << "keys"
+            << "!" << QStringList{"0-4 https://example.com/docs"} << QStringList{"0-4"};
+        QTest::newRow("on a new line after a link")
+            << "<docs|https://example.com/docs>|"
+            << "keys"
+            << "<Return>next" << QStringList{"0-4 https://example.com/docs"} << QStringList{"0-4"};
+        QTest::newRow("committed by an input method at a link's end")
+            << "<docs|https://example.com/docs>|"
+            << "input method"
+            << "\u00E9" << QStringList{"0-4 https://example.com/docs"} << QStringList{"0-4"};
+        QTest::newRow("between two links")
+            << "<a|https://a.example/>|<b|https://b.example/>"
+            << "keys"
+            << "x" << QStringList{"0-1 https://a.example/", "2-3 https://b.example/"} << QStringList{"0-1", "2-3"};
+        QTest::newRow("inside a link on other text")
+            << "<do|https://example.com/docs>|<cs|https://example.com/docs>"
+            << "keys"
+            << "X" << QStringList{"0-5 https://example.com/docs"} << QStringList{"0-5"};
+        QTest::newRow("before a link in the middle of a line")
+            << "see |<docs|https://example.com/docs>"
+            << "keys"
+            << "the " << QStringList{"8-12 https://example.com/docs"} << QStringList{"8-12"};
+    }
+
+    void typed_next_to_a_link()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, road);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, expected_links);
+        QFETCH(QStringList, expected_underlined);
+        set_linked_body(body);
+        if (road == u"keys") {
+            press(window_.bodyField, typed);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(typed);
+            QCoreApplication::sendEvent(window_.bodyField, &commit);
+        }
+        QCOMPARE(links(window_), expected_links);
+        QCOMPARE(underlined(window_), expected_underlined);
+    }
+
     // A keystroke that links nothing emits one text change, its own.
     void no_extra_text_change_data()
     {
@@ -244,8 +345,9 @@ private slots:
         QVERIFY(!doc->isRedoAvailable());
     }
 
-    // Keys the editor handles itself that put text into an address: one Ctrl+Z takes back the
-    // text together with the links the pass changed after it, and redo brings both back.
+    // Keys the editor handles itself that change an address's text (typed characters, a cut, a
+    // paste): one Ctrl+Z takes back the change together with the links the pass changed after
+    // it, so no undo leaves a link that no longer follows its text; redo brings both back.
     void undo_takes_back_editor_text_and_link_data()
     {
         QTest::addColumn<QString>("typed");
@@ -258,6 +360,12 @@ private slots:
                                                << "\u202F";
         QTest::newRow("zero-width non-joiner") << "see https://example.com/docs<Left>"
                                                << "\u200C";
+        QTest::newRow("cut from the end of an address")
+            << "see www.example.com/docs<Shift+Left><Shift+Left><Shift+Left><Shift+Left><Shift+Left>"
+            << "<Ctrl+X>";
+        QTest::newRow("pasted at the end of an address")
+            << "see www.example.com/docs<Shift+Left><Shift+Left><Shift+Left><Shift+Left><Shift+Left><Ctrl+X>"
+            << "<Ctrl+V>";
     }
 
     void undo_takes_back_editor_text_and_link()
@@ -384,6 +492,46 @@ private slots:
     }
 
 private:
+    // A body of one or more lines in which "<text|href>" is a link as the editor makes it and
+    // "|" elsewhere the caret; written without the editor's signals, so no link pass runs.
+    void set_linked_body(const QString &description)
+    {
+        set_body(window_, QStringLiteral("|"));
+        QTextDocument *doc = window_.bodyField->document();
+        static const QRegularExpression link_re(QStringLiteral("<([^|>]*)\\|([^>]*)>"));
+        int caret = -1;
+        {
+            const QSignalBlocker quiet(window_.bodyField);
+            QTextCursor cursor(doc);
+            const auto plain = [&](QStringView text) {
+                for (const QChar c : text) {
+                    if (c == u'|')
+                        caret = cursor.position();
+                    else if (c == u'\n')
+                        cursor.insertBlock();
+                    else
+                        cursor.insertText(QString(c), QTextCharFormat());
+                }
+            };
+            qsizetype at = 0;
+            for (auto it = link_re.globalMatch(description); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                plain(QStringView(description).sliced(at, m.capturedStart() - at));
+                QTextCharFormat link;
+                link.setAnchor(true);
+                link.setAnchorHref(m.captured(2));
+                link.setForeground(QColor(QStringLiteral("#9B8FFF")));
+                link.setFontUnderline(true);
+                cursor.insertText(m.captured(1), link);
+                at = m.capturedEnd();
+            }
+            plain(QStringView(description).sliced(at));
+        }
+        QTextCursor placed(doc);
+        placed.setPosition(caret);
+        window_.bodyField->setTextCursor(placed);
+    }
+
     // Undo or redo asked for by the keys, the toolbar button or the editor's context menu.
     void replay(const QString &road, bool redo)
     {

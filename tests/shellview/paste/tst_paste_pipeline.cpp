@@ -460,6 +460,43 @@ private slots:
         QCOMPARE(editor.toPlainText(), QStringLiteral("html"));
     }
 
+    // Some programs put an empty or picture-only HTML flavour beside their text: the text is
+    // pasted, through the plain-text road, styles and all.
+    void textWhenHtmlHoldsNone_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<int>("boldAt"); // a position that must be bold, -1: none
+        QTest::newRow("empty html") << ""
+                                    << "hello"
+                                    << "hello" << -1;
+        QTest::newRow("empty document") << "<html><head><style>p{margin:0}</style></head><body></body></html>"
+                                        << "two\nlines"
+                                        << "two|lines" << -1;
+        QTest::newRow("blank paragraphs") << "<p>&nbsp;</p><p> </p><br>"
+                                          << "a \U0001D5EF"
+                                          << "a b" << 2;
+        QTest::newRow("picture only") << "<p><img src=\"chart.png\"></p>"
+                                      << "Q1\nQ2"
+                                      << "Q1|Q2" << -1;
+        QTest::newRow("pictures and a line break") << "<img src=\"a.png\"><br><img src=\"b.png\">"
+                                                   << "left\r\n---\r\nright"
+                                                   << "left|---|right" << -1;
+    }
+    void textWhenHtmlHoldsNone()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, text);
+        QFETCH(QString, lines);
+        QFETCH(int, boldAt);
+        TestEditor editor;
+        paste_html(editor, html, text);
+        QCOMPARE(lines_of(editor), lines);
+        if (boldAt >= 0)
+            QCOMPARE(format_at(editor, boldAt).fontWeight(), int(QFont::Bold));
+    }
+
     void pictureTextFromAlternative()
     {
         TestEditor editor;

@@ -109,10 +109,14 @@ bool MainUI::eventFilter(QObject *obj, QEvent *event)
         if (obj == bodyField)
             return on_body_key(static_cast<QKeyEvent *>(event));
         return false;
-    case QEvent::InputMethod:
-        if (obj == bodyField)
-            return input_method_off_separator(bodyField, static_cast<QInputMethodEvent *>(event));
-        return false;
+    case QEvent::InputMethod: {
+        if (obj != bodyField)
+            return false;
+        auto *input = static_cast<QInputMethodEvent *>(event);
+        if (!input->commitString().isEmpty())
+            detail::keep_typing_out_of_links(bodyField);
+        return input_method_off_separator(bodyField, input);
+    }
     default: return QMainWindow::eventFilter(obj, event);
     }
 }
@@ -132,6 +136,7 @@ bool MainUI::on_body_key(QKeyEvent *event)
         {
             const detail::UndoStep step(bodyField, editor_state_->continues_typing(*typing));
             _separator_key(event);
+            detail::keep_typing_out_of_links(bodyField);
             editor_key_press(bodyField, event);
         }
         editor_state_->typed(*typing);

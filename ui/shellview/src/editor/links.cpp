@@ -161,6 +161,31 @@ bool linkify_block(QTextDocument *doc, const QTextBlock &block, std::optional<in
 
 } // namespace
 
+namespace detail {
+
+void keep_typing_out_of_links(QTextEdit *editor)
+{
+    QTextCursor caret = editor->textCursor();
+    if (caret.hasSelection())
+        return;
+    const QTextCharFormat typing = caret.charFormat();
+    if (!typing.isAnchor())
+        return;
+    const QTextBlock block = caret.block();
+    const auto in_the_link = [&](int pos) {
+        if (pos < block.position() || pos >= block.position() + block.length() - 1)
+            return false;
+        const QTextCharFormat fmt = selecting(editor->document(), pos, pos + 1).charFormat();
+        return fmt.isAnchor() && fmt.anchorHref() == typing.anchorHref();
+    };
+    if (in_the_link(caret.position() - 1) && in_the_link(caret.position()))
+        return;
+    caret.setCharFormat(without_link(typing));
+    editor->setTextCursor(caret);
+}
+
+} // namespace detail
+
 void MainUI::_linkify_urls()
 {
     // Replayed history is left as it was: a change made now would drop the redo steps. The

@@ -104,21 +104,33 @@ QString normalized_html(const QString &src_html, bool word_html)
     return fonts_in_style_rules(inlined) ? with_style_rules_inlined(fix_nested_bold_italic_size(html)) : inlined;
 }
 
-void paste_html(QTextEdit *editor, const QMimeData *source)
+// True when a text shows nothing but white space and pictures.
+bool holds_no_text(QString text)
+{
+    text.remove(QChar(OBJECT_REPLACEMENT));
+    return trimmed_ws(text).isEmpty();
+}
+
+// False, with nothing written, when the HTML holds no text but the plain text beside it does:
+// some programs put an empty or picture-only HTML flavour beside their real text.
+bool paste_html(QTextEdit *editor, const QMimeData *source)
 {
     const QString src_html = source->html();
     const bool word_html = is_word_html(src_html);
     QTextDocument tmp;
     tmp.setHtml(normalized_html(src_html, word_html));
+    const QString doc_text = tmp.toPlainText();
+    if (holds_no_text(doc_text) && source->hasText() && !holds_no_text(source->text()))
+        return false;
     PastedDocument pasted;
     pasted.doc = &tmp;
     pasted.word_spacing = word_html;
     pasted.default_size = tmp.defaultFont().pointSizeF();
     editor_defaults_on_body(src_html, pasted);
-    const QString doc_text = tmp.toPlainText();
     if (doc_text.contains(QChar(OBJECT_REPLACEMENT)) && source->hasText())
         pasted.image_texts = image_replacement_texts(doc_text, with_line_feeds(source->text()));
     write_pasted_blocks(editor, pasted);
+    return true;
 }
 
 void paste_plain_text(QTextEdit *editor, const QMimeData *source)
@@ -201,12 +213,12 @@ void insert_pasted_mime(QTextEdit *editor, const QMimeData *source,
     // also follows once instead of after every fragment.
     QTextCursor edit(doc);
     edit.beginEditBlock();
-    if (source->hasHtml())
-        paste_html(editor, source);
-    else if (source->hasText())
-        paste_plain_text(editor, source);
-    else
-        qt_insert(source);
+    if (!source->hasHtml() || !paste_html(editor, source)) {
+        if (source->hasText())
+            paste_plain_text(editor, source);
+        else
+            qt_insert(source);
+    }
     replace_emojis_with_images(editor, pasted_start,
                                std::min(pasted_start + doc->characterCount() - kept_length, doc->characterCount() - 1));
     apply_paragraph_spacing(doc);

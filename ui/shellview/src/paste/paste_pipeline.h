@@ -1,7 +1,8 @@
 #pragma once
 // The body editor's paste and drop: HTML first (normalised, parsed by Qt into a scratch document
-// and written by the pasted block writer), else plain text (list markers merged, styled letters
-// decoded into real bold, italic and underline, typed rules made separators), else Qt's own.
+// and written by the pasted block writer) unless it holds no text beside a plain text that does,
+// else plain text (list markers merged, styled letters decoded into real bold, italic and
+// underline, typed rules made separators), else Qt's own.
 
 #include "shellview/shellview_export.h"
 
