@@ -139,10 +139,15 @@ private slots:
             << (chars("+SIG") << "space") << "" << QStringList{"SIG"};
         QTest::newRow("a word before the command")
             << (chars("hello") << "space" << sig) << "hello+sig" << QStringList{};
-        for (const char *reset :
-             {"enter", "tab", "esc", "up", "down", "left", "right", "ctrl", "alt", "caps lock", "click"})
+        for (const char *reset : {"enter", "tab", "esc", "up", "down", "left", "right", "home", "end", "page up",
+                                  "page down", "ctrl", "alt", "caps lock", "click"})
             QTest::newRow(qPrintable(QString("reset by ") + reset))
                 << (chars("hello") << reset << sig) << "" << QStringList{"SIG"};
+        // The caret moved away from the command (Home, then a Space to indent the line): the
+        // Backspaces would erase the text before the caret now, and the snippet land there.
+        for (const char *move : {"home", "end", "page up", "page down", "left", "click"})
+            QTest::newRow(qPrintable(QString("command, then the caret moved by ") + move))
+                << (chars("+sig") << move << "space") << "" << QStringList{};
         // On a US layout "+" needs Shift; every further Shift press must leave the buffer alone.
         QTest::newRow("shift pressed before each shifted character")
             << QStringList{"shift", "S:+", "s", "shift", "S:I", "g", "space"} << "" << QStringList{"SIG"};
@@ -184,10 +189,6 @@ private slots:
         QTest::newRow("emoji trigger") << (chars("+😀") << "space") << "" << QStringList{"SMILE"};
         QTest::newRow("space on empty buffer") << QStringList{"space"} << "" << QStringList{};
         QTest::newRow("other named keys change nothing") << (chars("+s") << "delete"
-                                                                         << "home"
-                                                                         << "end"
-                                                                         << "page up"
-                                                                         << "page down"
                                                                          << "f5"
                                                                          << "insert")
                                                          << "+s" << QStringList{};

@@ -317,9 +317,10 @@ private slots:
         keyboard->remove();
     }
 
-    // A dead key or a Compose sequence makes one character in the window typed in, which is the
-    // name the listener needs: "+café" typed with a dead acute is no "+cafe".
-    void dead_keys_and_compose_sequences_name_what_they_type_data()
+    // A press is named by what it does in the window typed in, which is the name the listener
+    // needs. A dead key or a Compose sequence makes one character: "+café" typed with a dead acute
+    // is no "+cafe". A key of the keypad without Num Lock moves the caret as its twin does.
+    void presses_are_named_by_what_they_do_data()
     {
         QTest::addColumn<QList<qulonglong>>("keysyms");
         QTest::addColumn<QStringList>("names");
@@ -332,8 +333,13 @@ private slots:
                                                     << QStringList{"compose", "compose", QString::fromUtf8("é")};
         QTest::newRow("dead acute, a click, then e")
             << QList<qulonglong>{XK_dead_acute, 0, XK_e} << QStringList{"compose", "click", "e"};
+        QTest::newRow("keypad keys that move the caret")
+            << QList<qulonglong>{XK_KP_Home, XK_KP_End, XK_KP_Prior, XK_KP_Next, XK_KP_Left, XK_KP_Up}
+            << QStringList{"home", "end", "page up", "page down", "left", "up"};
+        QTest::newRow("keypad keys that edit")
+            << QList<qulonglong>{XK_KP_Insert, XK_KP_Delete, XK_KP_Enter} << QStringList{"insert", "delete", "enter"};
     }
-    void dead_keys_and_compose_sequences_name_what_they_type()
+    void presses_are_named_by_what_they_do()
     {
         QFETCH(QList<qulonglong>, keysyms);
         QFETCH(QStringList, names);
