@@ -283,16 +283,26 @@ private slots:
 
     // The disk is full when an edit is saved: the user is told, the file keeps its last version
     // whole (no temporary file left beside it), and the edit waits to be written once there is room.
+    void a_full_disk_keeps_the_file_and_the_edit_data()
+    {
+        QTest::addColumn<int>("snippets");
+        QTest::newRow("small: the text waits in a buffer") << 1;
+        QTest::newRow("large: the text goes to the disk at once") << 2000;
+    }
     void a_full_disk_keeps_the_file_and_the_edit()
     {
-        const QByteArray before = file_text({record("+sig", "Best", 0)});
+        QFETCH(int, snippets);
+        SnippetRecords records;
+        for (int i = 0; i < snippets; ++i)
+            records.append(record(QString("+s%1").arg(i), "Best regards"));
+        const QByteArray before = file_text(records);
         write_file(path(), before);
         SnippetLibrary library(path());
         QVERIFY(library.load());
         QSignalSpy not_saved(&library, &SnippetLibrary::edits_not_saved);
         {
             const FullDisk full(before.size() / 2);
-            QVERIFY(library.store_snippet(1, record("+new", "New")));
+            QVERIFY(library.store_snippet(snippets, record("+new", "New")));
             QVERIFY(!library.flush());
         }
         QCOMPARE(not_saved.size(), 1);
@@ -304,7 +314,7 @@ private slots:
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"library.json"});
 
         QVERIFY(library.flush());
-        QCOMPARE(library.records().size(), 2);
+        QCOMPARE(library.records().size(), snippets + 1);
         QCOMPARE(read_file(path()), library.records());
     }
 
