@@ -20,6 +20,8 @@
 #include <QTest>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <thread>
@@ -307,6 +309,9 @@ private slots:
         }
         QCOMPARE(not_saved.size(), 1);
         QVERIFY(not_saved[0][0].toString().contains(path()));
+        // Why, as the disk says it: a full disk here is a file size limit.
+        QVERIFY2(not_saved[0][0].toString().contains(QString::fromLocal8Bit(std::strerror(EFBIG))),
+                 qPrintable(not_saved[0][0].toString()));
         QCOMPARE(not_saved[0][1].toBool(), false); // the edit is kept, not taken back
         QFile file(path());
         QVERIFY(file.open(QIODevice::ReadOnly));

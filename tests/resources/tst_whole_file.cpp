@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
 class TestWholeFile : public QObject {
     Q_OBJECT
 
@@ -52,7 +55,7 @@ private slots:
                 written = resources::write_owner_only(path, before + before, &error);
         }
         QVERIFY(!written);
-        QVERIFY(!error.isEmpty());
+        QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(error));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), before);
