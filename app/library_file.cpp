@@ -2,6 +2,8 @@
 
 #include "parse_heaps.h"
 
+#include <resources/whole_file.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -121,7 +123,8 @@ FileStamp write_library(const QString &path, const SnippetRecords &records, cons
         return {};
     }
     QSaveFile file(path);
-    const bool complete = file.open(QIODevice::WriteOnly) && file.write(library_json(records, header)) >= 0;
+    const bool complete =
+        file.open(QIODevice::WriteOnly) && resources::write_whole(file, library_json(records, header));
     if (complete && may_replace && !may_replace())
         return {}; // the new file is thrown away, the old one stays
     if (!complete || !file.commit()) {

@@ -199,13 +199,21 @@ ParsedLibrary parse_library(QByteArray json, const ShareParsed &each_share)
 {
     // When the text cannot be cut, or a piece is no part of a library, the whole text says what
     // is wrong.
+    bool named_twice = false;
     if (const std::optional<LibraryPieces> pieces =
-            split_library(json, int(std::max<qsizetype>(1, json.size() / RUN_BYTES)))) {
+            split_library(json, int(std::max<qsizetype>(1, json.size() / RUN_BYTES)), &named_twice)) {
         if (std::optional<ParsedLibrary> parsed = parse_pieces(*pieces, each_share))
             return std::move(*parsed);
         join_library(json, *pieces);
     }
-    return parse_whole(json);
+    ParsedLibrary parsed = parse_whole(json);
+    // The JSON reader keeps only the last of the lists: the snippets of the others would be
+    // lost with the next save (a file joined from two by hand).
+    if (parsed.error.isEmpty() && named_twice) {
+        parsed.records.clear();
+        parsed.error = QStringLiteral("holds more than one \"snippets\" list");
+    }
+    return parsed;
 }
 
 QByteArray library_json(const SnippetRecords &records, const LibraryHeader &header)

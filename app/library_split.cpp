@@ -95,7 +95,7 @@ private:
 
 } // namespace
 
-std::optional<LibraryPieces> split_library(QByteArray &json, int runs)
+std::optional<LibraryPieces> split_library(QByteArray &json, int runs, bool *named_twice)
 {
     char *const text = json.data();
     Walker walk(text, text + json.size());
@@ -118,6 +118,8 @@ std::optional<LibraryPieces> split_library(QByteArray &json, int runs)
                 return std::nullopt;
             continue;
         }
+        if (list_open && named_twice)
+            *named_twice = true;
         if (list_open || walk.peek() != '[')
             return std::nullopt;
         list_open = walk.at();

@@ -21,8 +21,10 @@ struct LibraryPieces {
 // The pieces of json, about runs of them holding items; nothing when the text is not an object
 // whose "snippets" member, named once, is a list (the whole text is parsed
 // as one then, which also says what is wrong with it). The runs are made in json's own bytes
-// where the layout allows it, so json must outlive them and is changed.
-std::optional<LibraryPieces> split_library(QByteArray &json, int runs);
+// where the layout allows it, so json must outlive them and is changed. named_twice, when given,
+// tells whether the walk met a second "snippets" member, which a JSON reader would take in place
+// of the first.
+std::optional<LibraryPieces> split_library(QByteArray &json, int runs, bool *named_twice = nullptr);
 // Puts the text back as it was before it was cut.
 void join_library(QByteArray &json, const LibraryPieces &pieces);
 

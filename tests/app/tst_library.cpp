@@ -2,6 +2,7 @@
 // over the version of the file known, and the library object that counts at once, writes edits and
 // uses on its own thread and reads the file again when someone else changes it.
 
+#include "full_disk.h"
 #include "library_disk.h"
 #include "library_index.h"
 #include "library_records.h"
@@ -19,6 +20,8 @@
 #include <QTest>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <thread>
@@ -278,6 +281,46 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), theirs);
         QCOMPARE(QDir(own_folder.path()).entryList(QDir::Files), QStringList{"library.json"});
+    }
+
+    // The disk is full when an edit is saved: the user is told, the file keeps its last version
+    // whole (no temporary file left beside it), and the edit waits to be written once there is room.
+    void a_full_disk_keeps_the_file_and_the_edit_data()
+    {
+        QTest::addColumn<int>("snippets");
+        QTest::newRow("small: the text waits in a buffer") << 1;
+        QTest::newRow("large: the text goes to the disk at once") << 2000;
+    }
+    void a_full_disk_keeps_the_file_and_the_edit()
+    {
+        QFETCH(int, snippets);
+        SnippetRecords records;
+        for (int i = 0; i < snippets; ++i)
+            records.append(record(QString("+s%1").arg(i), "Best regards"));
+        const QByteArray before = file_text(records);
+        write_file(path(), before);
+        SnippetLibrary library(path());
+        QVERIFY(library.load());
+        QSignalSpy not_saved(&library, &SnippetLibrary::edits_not_saved);
+        {
+            const FullDisk full(before.size() / 2);
+            QVERIFY(library.store_snippet(snippets, record("+new", "New")));
+            QVERIFY(!library.flush());
+        }
+        QCOMPARE(not_saved.size(), 1);
+        QVERIFY(not_saved[0][0].toString().contains(path()));
+        // Why, as the disk says it: a full disk here is a file size limit.
+        QVERIFY2(not_saved[0][0].toString().contains(QString::fromLocal8Bit(std::strerror(EFBIG))),
+                 qPrintable(not_saved[0][0].toString()));
+        QCOMPARE(not_saved[0][1].toBool(), false); // the edit is kept, not taken back
+        QFile file(path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"library.json"});
+
+        QVERIFY(library.flush());
+        QCOMPARE(library.records().size(), snippets + 1);
+        QCOMPARE(read_file(path()), library.records());
     }
 
     // A use is counted at once but written later, off the GUI thread; closing writes the rest.

@@ -82,6 +82,9 @@ private slots:
         QTest::newRow("a list, not an object") << QByteArray("[1, 2]") << QByteArray("no \"snippets\" list");
         QTest::newRow("entry that is not a snippet")
             << QByteArray("{\"snippets\": [42]}") << QByteArray("not a snippet");
+        QTest::newRow("two snippet lists, joined by hand")
+            << QByteArray(R"({"snippets": [{"name": "Mine"}], "snippets": [{"name": "Theirs"}]})")
+            << QByteArray("more than one \"snippets\" list");
     }
     void damaged_library_left_alone()
     {

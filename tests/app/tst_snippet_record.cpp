@@ -179,6 +179,12 @@ private slots:
         QTest::newRow("large: a list among the snippets") << not_a_snippet << "holds an entry that is not a snippet";
         QTest::newRow("large: a number among the snippets") << number_item << "holds an entry that is not a snippet";
         QTest::newRow("large: a record cut inside") << cut_inside << "is not valid JSON";
+        QByteArray two_lists = large;
+        two_lists.insert(large.indexOf('{') + 1, R"("snippets": [{"name": "joined"}], )");
+        QTest::newRow("small: two snippet lists")
+            << QByteArray(R"({"snippets": [{"name": "a"}], "snippets": [{"name": "b"}]})")
+            << "holds more than one \"snippets\" list";
+        QTest::newRow("large: two snippet lists") << two_lists << "holds more than one \"snippets\" list";
     }
     void what_is_no_library_is_refused()
     {

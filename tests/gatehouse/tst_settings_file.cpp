@@ -1,11 +1,12 @@
 // The sign-in settings file, data/settings.json under the resource root: read as stored, written
 // byte for byte in the form other programs of the suite expect, and left alone when nothing changes.
+#include "full_disk.h"
 #include "settings_file.h"
 #include "sign_in_fixture.h"
 
-#include <QFileInfo>
-
 #include <sys/stat.h>
+
+#include <QFileInfo>
 
 namespace {
 
@@ -48,9 +49,11 @@ private slots:
                           "\"a\",\n    {\n      \"n\": null\n    }\n  ],\n  \"on\": true\n}");
         QTest::newRow("characters outside ASCII as escapes")
             << QByteArray("{\"name\": \"Zo\xc3\xab \xf0\x9f\x98\x80\", \"tab\": \"a\\tb\"}") << "dk"
-            << QByteArray("{\n  \"name\": \"Zo\\u00eb \\ud83d\\ude00\",\n  \"tab\": \"a\\tb\",\n  \"language\": \"dk\"\n}");
-        QTest::newRow("empty containers") << QByteArray(R"({"list": [], "map": {}})") << "es"
-                                          << QByteArray("{\n  \"list\": [],\n  \"map\": {},\n  \"language\": \"es\"\n}");
+            << QByteArray(
+                   "{\n  \"name\": \"Zo\\u00eb \\ud83d\\ude00\",\n  \"tab\": \"a\\tb\",\n  \"language\": \"dk\"\n}");
+        QTest::newRow("empty containers")
+            << QByteArray(R"({"list": [], "map": {}})") << "es"
+            << QByteArray("{\n  \"list\": [],\n  \"map\": {},\n  \"language\": \"es\"\n}");
         QTest::newRow("language not a text is replaced")
             << QByteArray(R"({"language": 7})") << "en" << QByteArray("{\n  \"language\": \"en\"\n}");
     }
@@ -109,6 +112,24 @@ private slots:
         QVERIFY(!gatehouse::save_settings(gatehouse::default_settings(), &error));
         QVERIFY2(error.contains(QStringLiteral("left as it is")), qPrintable(error));
         QCOMPARE(env.settings(), stored);
+    }
+
+    // The disk is full: the language is not saved, and the file keeps what it held.
+    void a_full_disk_leaves_the_settings_as_they_were()
+    {
+        SignInEnvironment env;
+        const QByteArray stored = "{\n  \"theme\": \"dark\",\n  \"language\": \"en\"\n}";
+        env.write_settings(stored);
+        QString error;
+        {
+            const FullDisk full(stored.size() / 2);
+            QVERIFY(!gatehouse::save_settings(gatehouse::Settings::parse(R"({"theme": "dark", "language": "fr"})"),
+                                              &error));
+        }
+        QVERIFY2(error.contains(env.settings_path()), qPrintable(error));
+        QCOMPARE(env.settings(), stored);
+        QCOMPARE(QFileInfo(env.settings_path()).dir().entryList({"settings.json*"}, QDir::Files),
+                 QStringList{"settings.json"});
     }
 
     void a_settings_file_that_cannot_be_written_is_reported()

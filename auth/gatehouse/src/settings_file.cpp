@@ -3,6 +3,7 @@
 #include "logging.h"
 
 #include <resources/language.h>
+#include <resources/whole_file.h>
 
 #include <QFile>
 #include <QSaveFile>
@@ -55,14 +56,14 @@ bool save_settings(const Settings &settings, QString *error)
         // What the user may have written by hand is not thrown away for a language choice.
         if (!Settings::parse(stored.begin(), stored.end(), nullptr, false).is_object()) {
             if (error)
-                *error = QStringLiteral("The settings file %1 does not hold a JSON object; it is left as it is.")
-                             .arg(path);
+                *error =
+                    QStringLiteral("The settings file %1 does not hold a JSON object; it is left as it is.").arg(path);
             return false;
         }
     }
 
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
+    if (file.open(QIODevice::WriteOnly) && resources::write_whole(file, text) && file.commit())
         return true;
     if (error)
         *error = QStringLiteral("The settings file %1 cannot be written: %2.").arg(path, file.errorString());

@@ -1,5 +1,7 @@
 #include "resources/owner_only_file.h"
 
+#include "resources/whole_file.h"
+
 #include <QSaveFile>
 
 namespace resources {
@@ -8,7 +10,7 @@ bool write_owner_only(const QString &path, const QByteArray &text, QString *erro
 {
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        && file.write(text) == text.size() && file.commit())
+        && write_whole(file, text) && file.commit())
         return true;
     if (error)
         *error = file.errorString();

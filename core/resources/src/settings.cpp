@@ -2,6 +2,7 @@
 
 #include "logging.h"
 #include "resources/user_folder.h"
+#include "resources/whole_file.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -110,7 +111,7 @@ bool store_setting(const QString &key, const QJsonValue &value, QString *error)
         return fail(QStringLiteral("The folder of %1 cannot be made.").arg(path));
     QSaveFile file(path);
     const QByteArray text = QJsonDocument(settings).toJson();
-    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
+    if (file.open(QIODevice::WriteOnly) && write_whole(file, text) && file.commit())
         return true;
     return fail(QStringLiteral("The settings file %1 cannot be written: %2.").arg(path, file.errorString()));
 }
