@@ -13,7 +13,9 @@ namespace {
 // The alert's result when the user chose to throw the changes away.
 constexpr int DISCARDED = 2;
 
-// Puts a "Discard" button before the alert's cancel button ("_secondary"), in the same look.
+// Puts a "Discard" button before the alert's cancel button ("_secondary"), in the same look. Like
+// the dialog's other buttons it takes Return while it has the focus; else Return pressed on it
+// would go to the default button and save what the user meant to throw away.
 void add_discard_button(dialogs::AppAlert &alert)
 {
     auto *cancel = alert.findChild<QPushButton *>(QStringLiteral("_secondary"));
@@ -27,7 +29,6 @@ void add_discard_button(dialogs::AppAlert &alert)
         discard->setObjectName(QStringLiteral("_secondary"));
         discard->setMinimumSize(cancel->minimumSize());
         discard->setCursor(cancel->cursor());
-        discard->setAutoDefault(false);
         row->insertWidget(at, discard);
         QObject::connect(discard, &QPushButton::clicked, &alert, [&alert] { alert.done(DISCARDED); });
         return;
@@ -38,9 +39,10 @@ void add_discard_button(dialogs::AppAlert &alert)
 
 UnsavedChoice HostPrompts::ask_unsaved(QWidget *parent, const QString &name)
 {
-    dialogs::AppAlert alert(parent, QStringLiteral("question"), QStringLiteral("Unsaved changes"),
-                            QStringLiteral("The snippet \u201C%1\u201D has changes that are not saved. Save them?").arg(name),
-                            QStringLiteral("Save"), QStringLiteral("Cancel"));
+    dialogs::AppAlert alert(
+        parent, QStringLiteral("question"), QStringLiteral("Unsaved changes"),
+        QStringLiteral("The snippet \u201C%1\u201D has changes that are not saved. Save them?").arg(name),
+        QStringLiteral("Save"), QStringLiteral("Cancel"));
     add_discard_button(alert);
     const int result = alert.exec();
     if (alert.ok_clicked())

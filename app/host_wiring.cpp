@@ -83,9 +83,12 @@ void HostWindow::wire_columns()
     }
     groupList->installEventFilter(new DeleteKeyFilter(this, [this] { delete_selected_groups(); }));
     snippetList->installEventFilter(new DeleteKeyFilter(this, [this] {
-        if (snippetList->selectedItems().size() > 1)
+        // With no row selected there is nothing to delete: the form, which may hold a new
+        // snippet being written, stays as it is.
+        const qsizetype selected = snippetList->selectedItems().size();
+        if (selected > 1)
             delete_selected_snippets();
-        else
+        else if (selected == 1)
             delete_current_snippet();
     }));
     // F2 renames the current group, as in a file manager.

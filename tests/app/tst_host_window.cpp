@@ -309,6 +309,33 @@ private slots:
         QCOMPARE(f.rows(w().snippetList), QStringList());
     }
 
+    // Delete in the snippet list deletes its selected rows; with none selected it leaves the form,
+    // a new snippet being written there too, as it is.
+    void delete_in_a_list_without_a_selected_row_keeps_the_form_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::newRow("a group without snippets") << "Work";
+        QTest::newRow("a group with snippets, none chosen") << "Mail";
+    }
+    void delete_in_a_list_without_a_selected_row_keeps_the_form()
+    {
+        QFETCH(QString, group);
+        if (group == "Work") {
+            f.prompts->text_answers = {group};
+            w().btnAddGroup->click();
+        }
+        QCOMPARE(w().current_group(), group);
+        QCOMPARE(w().snippetList->selectedItems(), QList<QListWidgetItem *>());
+        w().nameField->setText("Draft");
+        w().bodyField->setPlainText("A body typed before saving");
+
+        QTest::keyClick(w().snippetList, Qt::Key_Delete);
+        QCOMPARE(w().nameField->text(), "Draft");
+        QCOMPARE(f.body_text(), "A body typed before saving");
+        QVERIFY(w().has_unsaved_changes());
+        QCOMPARE(f.stored_snippets().size(), 3);
+    }
+
     void the_group_selector_moves_a_snippet()
     {
         f.pick(w().snippetList, "Thanks");
