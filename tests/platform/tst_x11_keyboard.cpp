@@ -8,6 +8,7 @@
 #include "private_x_server.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -184,7 +185,8 @@ private:
 };
 
 // Owns the clipboard and hands its text to each window that asks, in turn, after a while: a busy
-// program.
+// program. Asked for the forms it offers (TARGETS), it writes them into the property at once; asked
+// for another form, it answers as Qt does: naming the property, with nothing written into it.
 class SlowClipboardOwner final : public Client {
 public:
     explicit SlowClipboardOwner(const char *text) : text_(text)
@@ -202,9 +204,16 @@ private:
         if (event.type != SelectionRequest)
             return;
         const XSelectionRequestEvent &request = event.xselectionrequest;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        XChangeProperty(display_, request.requestor, request.property, request.target, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char *>(text_), int(std::strlen(text_)));
+        const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+        if (request.target == utf8) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            XChangeProperty(display_, request.requestor, request.property, request.target, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char *>(text_), int(std::strlen(text_)));
+        } else if (request.target == XInternAtom(display_, "TARGETS", False)) {
+            const Atom offered[] = {request.target, utf8};
+            XChangeProperty(display_, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char *>(offered), int(std::size(offered)));
+        }
         XEvent answer{};
         answer.xselection = {
             SelectionNotify,  0,           True, display_, request.requestor, request.selection, request.target,
@@ -263,11 +272,15 @@ private:
 
 // A window with the focus that pastes as many X programs do: Ctrl+V asks the clipboard's owner for
 // the text, and the keys that come before the answer are typed in the meantime. It asks once
-// may_paste() holds: a busy window pastes late.
+// may_paste() holds: a busy window pastes late. It asks for each of its forms in turn, and pastes
+// what the last one brings, as GTK's text views ask for their own form, the forms on offer and
+// two names of text.
 class AsynchronousPaster final : public Client {
 public:
-    explicit AsynchronousPaster(std::function<bool()> may_paste) : may_paste_(std::move(may_paste))
+    AsynchronousPaster(std::function<bool()> may_paste, const QByteArrayList &forms) : may_paste_(std::move(may_paste))
     {
+        for (const QByteArray &form : forms)
+            forms_.push_back(XInternAtom(display_, form.constData(), False));
         window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 200, 100, 0, 0, 0);
         XSelectInput(display_, window_, KeyPressMask | StructureNotifyMask);
         XMapWindow(display_, window_);
@@ -301,10 +314,16 @@ private:
             const int length = XLookupString(&event.xkey, typed, sizeof typed, nullptr, nullptr);
             std::lock_guard lock(mutex_);
             text_.append(typed, std::size_t(std::max(length, 0)));
-        } else if (event.type == SelectionNotify && event.xselection.property != None) {
-            const std::string pasted = take_property(display_, window_, event.xselection.property);
+        } else if (event.type == SelectionNotify) {
+            const std::string answer = event.xselection.property != None
+                ? take_property(display_, window_, event.xselection.property)
+                : std::string();
+            if (++asked_ < forms_.size()) {
+                ask_for(forms_[asked_]);
+                return;
+            }
             std::lock_guard lock(mutex_);
-            text_ += pasted;
+            text_ += answer;
         }
     }
 
@@ -313,13 +332,20 @@ private:
         if (!to_paste_ || !may_paste_())
             return;
         to_paste_ = false;
-        const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
-        XConvertSelection(display_, XInternAtom(display_, "CLIPBOARD", False), utf8,
+        asked_ = 0;
+        ask_for(forms_.front());
+    }
+
+    void ask_for(Atom form)
+    {
+        XConvertSelection(display_, XInternAtom(display_, "CLIPBOARD", False), form,
                           XInternAtom(display_, "PASTED", False), window_, CurrentTime);
         XFlush(display_);
     }
 
     const std::function<bool()> may_paste_;
+    std::vector<Atom> forms_;
+    std::size_t asked_ = 0;
     bool to_paste_ = false;
     Window window_ = None;
     std::mutex mutex_;
@@ -451,24 +477,31 @@ private slots:
         keyboard->remove();
     }
 
-    // A clipboard manager asks for the new content as soon as the clipboard changes, and is answered
-    // before the window that pastes: only the answer to that window tells that it has the snippet.
+    // Only the answer that brings the window its text tells that it has the snippet: not one to a
+    // clipboard manager, which asks for the new content as soon as the clipboard changes, nor an
+    // empty one to the window's first question.
     void keys_typed_on_go_after_what_the_window_pastes_data()
     {
         QTest::addColumn<bool>("clipboard_manager");
-        QTest::newRow("the window pastes at once") << false;
-        QTest::newRow("a clipboard manager is answered before the window pastes") << true;
+        QTest::addColumn<QByteArrayList>("forms");
+        const QByteArrayList text{"UTF8_STRING"};
+        QTest::newRow("the window pastes at once") << false << text;
+        QTest::newRow("a clipboard manager is answered before the window pastes") << true << text;
+        QTest::newRow("the window asks as a GTK text view")
+            << false
+            << QByteArrayList{"GTK_TEXT_BUFFER_CONTENTS", "TARGETS", "text/plain;charset=utf-8", "UTF8_STRING"};
     }
     void keys_typed_on_go_after_what_the_window_pastes()
     {
         QFETCH(bool, clipboard_manager);
+        QFETCH(QByteArrayList, forms);
         Display *user = XOpenDisplay(nullptr);
         QVERIFY(user);
         const auto close = qScopeGuard([&] { XCloseDisplay(user); });
         std::optional<ClipboardManager> manager;
         if (clipboard_manager)
             manager.emplace();
-        AsynchronousPaster window([&] { return !manager || manager->has_copy(); });
+        AsynchronousPaster window([&] { return !manager || manager->has_copy(); }, forms);
         KeptSink listener;
         const auto keyboard = platform::make_native_keyboard();
         QVERIFY(keyboard->install(listener.sink()));
