@@ -3,14 +3,16 @@
 // character and restored right after (as xdotool types a character the layout lacks) is still
 // named by the mapping it was typed with, whatever other clients ask of the server meanwhile.
 // Keys held during an expansion go on after what the window pastes, also where the window handles
-// keys while it waits for the clipboard's content.
+// keys while it waits for the clipboard's content, and where a clipboard manager is answered first.
 
 #include "private_x_server.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 #include <platform/keyboard.h>
 
@@ -23,6 +25,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <thread>
@@ -119,15 +122,30 @@ private:
     std::vector<platform::KeyEvent> events_;
 };
 
-// A client of its own, served on a thread of its own until it goes away.
+// The text the clipboard's owner put in a window's property, which goes with it.
+std::string take_property(Display *display, Window window, Atom property)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long rest = 0;
+    unsigned char *value = nullptr;
+    XGetWindowProperty(display, window, property, 0, 1024, True, AnyPropertyType, &type, &format, &items, &rest,
+                       &value);
+    std::string text;
+    if (value)
+        text.assign(reinterpret_cast<const char *>(value), items);
+    XFree(value);
+    return text;
+}
+
+// A client of its own, served on a thread of its own until it goes away. Each client stops serving
+// in its own destructor, while what its thread calls is still there.
 class Client {
 public:
     Client() : display_(XOpenDisplay(nullptr)) {}
     virtual ~Client()
     {
-        stop_ = true;
-        if (thread_.joinable())
-            thread_.join();
         if (display_)
             XCloseDisplay(display_);
     }
@@ -135,6 +153,12 @@ public:
     Client &operator=(const Client &) = delete;
 
 protected:
+    void stop()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
     void serve()
     {
         thread_ = std::thread([this] {
@@ -145,11 +169,13 @@ protected:
                     XNextEvent(display_, &event);
                     handle(event);
                 }
+                idle();
                 poll(&fd, 1, 20);
             }
         });
     }
     virtual void handle(XEvent &event) = 0;
+    virtual void idle() {}
 
     Display *const display_;
 
@@ -158,7 +184,9 @@ private:
     std::thread thread_;
 };
 
-// Owns the clipboard and hands its text to a window that asks, after a while: a busy program.
+// Owns the clipboard and hands its text to each window that asks, in turn, after a while: a busy
+// program. Asked for the forms it offers (TARGETS), it writes them into the property at once; asked
+// for another form, it answers as Qt does: naming the property, with nothing written into it.
 class SlowClipboardOwner final : public Client {
 public:
     explicit SlowClipboardOwner(const char *text) : text_(text)
@@ -168,6 +196,7 @@ public:
         XSync(display_, False);
         serve();
     }
+    ~SlowClipboardOwner() override { stop(); }
 
 private:
     void handle(XEvent &event) override
@@ -175,9 +204,16 @@ private:
         if (event.type != SelectionRequest)
             return;
         const XSelectionRequestEvent &request = event.xselectionrequest;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        XChangeProperty(display_, request.requestor, request.property, request.target, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char *>(text_), int(std::strlen(text_)));
+        const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+        if (request.target == utf8) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            XChangeProperty(display_, request.requestor, request.property, request.target, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char *>(text_), int(std::strlen(text_)));
+        } else if (request.target == XInternAtom(display_, "TARGETS", False)) {
+            const Atom offered[] = {request.target, utf8};
+            XChangeProperty(display_, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char *>(offered), int(std::size(offered)));
+        }
         XEvent answer{};
         answer.xselection = {
             SelectionNotify,  0,           True, display_, request.requestor, request.selection, request.target,
@@ -190,12 +226,61 @@ private:
     Window window_ = None;
 };
 
+// A clipboard manager: whenever the clipboard changes hands it asks the new owner for the text, to
+// keep a copy, from an unmapped window of its own.
+class ClipboardManager final : public Client {
+public:
+    ClipboardManager()
+    {
+        int error_base = 0;
+        XFixesQueryExtension(display_, &fixes_event_, &error_base);
+        window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+        XFixesSelectSelectionInput(display_, window_, XInternAtom(display_, "CLIPBOARD", False),
+                                   XFixesSetSelectionOwnerNotifyMask);
+        XSync(display_, False);
+        serve();
+    }
+    ~ClipboardManager() override { stop(); }
+
+    bool has_copy()
+    {
+        std::lock_guard lock(mutex_);
+        return !copy_.empty();
+    }
+
+private:
+    void handle(XEvent &event) override
+    {
+        if (event.type == fixes_event_ + XFixesSelectionNotify) {
+            const auto &changed = reinterpret_cast<const XFixesSelectionNotifyEvent &>(event);
+            if (changed.owner != None)
+                XConvertSelection(display_, changed.selection, XInternAtom(display_, "UTF8_STRING", False),
+                                  XInternAtom(display_, "KEPT", False), window_, CurrentTime);
+            XFlush(display_);
+        } else if (event.type == SelectionNotify && event.xselection.property != None) {
+            std::string copy = take_property(display_, window_, event.xselection.property);
+            std::lock_guard lock(mutex_);
+            copy_ = std::move(copy);
+        }
+    }
+
+    int fixes_event_ = 0;
+    Window window_ = None;
+    std::mutex mutex_;
+    std::string copy_;
+};
+
 // A window with the focus that pastes as many X programs do: Ctrl+V asks the clipboard's owner for
-// the text, and the keys that come before the answer are typed in the meantime.
+// the text, and the keys that come before the answer are typed in the meantime. It asks once
+// may_paste() holds: a busy window pastes late. It asks for each of its forms in turn, and pastes
+// what the last one brings, as GTK's text views ask for their own form, the forms on offer and
+// two names of text.
 class AsynchronousPaster final : public Client {
 public:
-    AsynchronousPaster()
+    AsynchronousPaster(std::function<bool()> may_paste, const QByteArrayList &forms) : may_paste_(std::move(may_paste))
     {
+        for (const QByteArray &form : forms)
+            forms_.push_back(XInternAtom(display_, form.constData(), False));
         window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 200, 100, 0, 0, 0);
         XSelectInput(display_, window_, KeyPressMask | StructureNotifyMask);
         XMapWindow(display_, window_);
@@ -208,6 +293,8 @@ public:
         serve();
     }
 
+    ~AsynchronousPaster() override { stop(); }
+
     std::string text()
     {
         std::lock_guard lock(mutex_);
@@ -219,31 +306,47 @@ private:
     {
         if (event.type == KeyPress) {
             if (XLookupKeysym(&event.xkey, 0) == XK_v && (event.xkey.state & ControlMask)) {
-                const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
-                XConvertSelection(display_, XInternAtom(display_, "CLIPBOARD", False), utf8,
-                                  XInternAtom(display_, "PASTED", False), window_, CurrentTime);
-                XFlush(display_);
+                to_paste_ = true;
+                idle();
                 return;
             }
             char typed[8] = {};
             const int length = XLookupString(&event.xkey, typed, sizeof typed, nullptr, nullptr);
             std::lock_guard lock(mutex_);
             text_.append(typed, std::size_t(std::max(length, 0)));
-        } else if (event.type == SelectionNotify && event.xselection.property != None) {
-            Atom type = None;
-            int format = 0;
-            unsigned long items = 0;
-            unsigned long rest = 0;
-            unsigned char *value = nullptr;
-            XGetWindowProperty(display_, window_, event.xselection.property, 0, 1024, True, AnyPropertyType, &type,
-                               &format, &items, &rest, &value);
+        } else if (event.type == SelectionNotify) {
+            const std::string answer = event.xselection.property != None
+                ? take_property(display_, window_, event.xselection.property)
+                : std::string();
+            if (++asked_ < forms_.size()) {
+                ask_for(forms_[asked_]);
+                return;
+            }
             std::lock_guard lock(mutex_);
-            if (value)
-                text_.append(reinterpret_cast<const char *>(value), items);
-            XFree(value);
+            text_ += answer;
         }
     }
 
+    void idle() override
+    {
+        if (!to_paste_ || !may_paste_())
+            return;
+        to_paste_ = false;
+        asked_ = 0;
+        ask_for(forms_.front());
+    }
+
+    void ask_for(Atom form)
+    {
+        XConvertSelection(display_, XInternAtom(display_, "CLIPBOARD", False), form,
+                          XInternAtom(display_, "PASTED", False), window_, CurrentTime);
+        XFlush(display_);
+    }
+
+    const std::function<bool()> may_paste_;
+    std::vector<Atom> forms_;
+    std::size_t asked_ = 0;
+    bool to_paste_ = false;
     Window window_ = None;
     std::mutex mutex_;
     std::string text_;
@@ -380,13 +483,31 @@ private slots:
         keyboard->remove();
     }
 
+    // Only the answer that brings the window its text tells that it has the snippet: not one to a
+    // clipboard manager, which asks for the new content as soon as the clipboard changes, nor an
+    // empty one to the window's first question.
+    void keys_typed_on_go_after_what_the_window_pastes_data()
+    {
+        QTest::addColumn<bool>("clipboard_manager");
+        QTest::addColumn<QByteArrayList>("forms");
+        const QByteArrayList text{"UTF8_STRING"};
+        QTest::newRow("the window pastes at once") << false << text;
+        QTest::newRow("a clipboard manager is answered before the window pastes") << true << text;
+        QTest::newRow("the window asks as a GTK text view")
+            << false
+            << QByteArrayList{"GTK_TEXT_BUFFER_CONTENTS", "TARGETS", "text/plain;charset=utf-8", "UTF8_STRING"};
+    }
     void keys_typed_on_go_after_what_the_window_pastes()
     {
+        QFETCH(bool, clipboard_manager);
+        QFETCH(QByteArrayList, forms);
         Display *user = XOpenDisplay(nullptr);
         QVERIFY(user);
         const auto close = qScopeGuard([&] { XCloseDisplay(user); });
-        AsynchronousPaster window;
-        SlowClipboardOwner owner("snippet");
+        std::optional<ClipboardManager> manager;
+        if (clipboard_manager)
+            manager.emplace();
+        AsynchronousPaster window([&] { return !manager || manager->has_copy(); }, forms);
         KeptSink listener;
         const auto keyboard = platform::make_native_keyboard();
         QVERIFY(keyboard->install(listener.sink()));
@@ -395,6 +516,8 @@ private slots:
         tap(user, XKeysymToKeycode(user, XK_x));
         QTRY_COMPARE(listener.events().size(), std::size_t(2));
         QVERIFY(listener.events().front().held_back);
+        // The snippet goes on the clipboard right before the Ctrl+V, as the program puts it there.
+        SlowClipboardOwner owner("snippet");
         QVERIFY(keyboard->send("ctrl+v"));
         const std::vector<platform::KeyEvent> held = listener.events();
         QVERIFY(keyboard->pass_on(held));

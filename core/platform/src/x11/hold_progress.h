@@ -1,7 +1,7 @@
 #pragma once
 // What the recording has seen of the sender's keyboard grab, for the sender to wait on: its grabs
 // answered, the keys the grab held back that were reported to the listener, and the clipboard's
-// content handed to a window that asked for it.
+// content handed to the program whose window pastes.
 
 #include <chrono>
 #include <condition_variable>
@@ -22,11 +22,32 @@ public:
         changed_.notify_all();
     }
 
+    // From now on only the clipboard's content handed to a window of the client that made this
+    // window counts: a clipboard manager asks for the content as soon as the clipboard changes, and
+    // its answer says nothing about the window that pastes. An X resource id holds its client in
+    // the bits outside the server's resource mask; the server's own windows (the root) and None
+    // have none there, and then every handover counts.
+    void expect_paste_in(std::uint32_t window, std::uint32_t resource_mask)
+    {
+        std::lock_guard lock(mutex_);
+        paste_client_mask_ = (window & ~resource_mask) ? ~resource_mask : 0;
+        paste_client_ = window & paste_client_mask_;
+    }
+
     // On the recording's thread: one of the sender's grabs was answered, one held-back key
-    // reported, the clipboard's content handed over once.
+    // reported, the clipboard's content handed to the window requestor.
     void grab_answered() { count(grabs_); }
     void key_held_back() { count(held_); }
-    void clipboard_handed_over() { count(handovers_); }
+    void clipboard_handed_over(std::uint32_t requestor)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            if ((requestor & paste_client_mask_) != paste_client_)
+                return;
+            ++handovers_;
+        }
+        changed_.notify_all();
+    }
 
     std::uint64_t grabs() const { return read(grabs_); }
     std::uint64_t held() const { return read(held_); }
@@ -69,6 +90,8 @@ private:
     std::uint64_t grabs_ = 0;
     std::uint64_t held_ = 0;
     std::uint64_t handovers_ = 0;
+    std::uint32_t paste_client_ = 0;      // the pasting client's bits of a window id
+    std::uint32_t paste_client_mask_ = 0; // which bits those are; none: any window pastes
 };
 
 } // namespace platform::x11

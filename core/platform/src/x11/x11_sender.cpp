@@ -24,8 +24,9 @@ constexpr auto RECORDING_PATIENCE = 1s;
 
 // A window on X pastes once the clipboard's owner has answered its question for the content, and
 // many (GTK, Tk) handle the keys that come meanwhile first: the user's keys typed on during an
-// expansion would land before the snippet. Keys passed on after a Ctrl+V wait for the answer, as
-// long as this at the most (a window that does not paste never asks).
+// expansion would land before the snippet. Keys passed on after a Ctrl+V wait for the answer to the
+// program with the focus, as long as this at the most (a window that does not paste never asks;
+// a window manager that puts the focus on its frame leaves no answer to wait for).
 constexpr std::string_view PASTE_CHORD = "ctrl+v";
 constexpr auto PASTE_PATIENCE = 500ms;
 
@@ -125,7 +126,9 @@ Display *Sender::display()
         display_ = open_display();
         if (!display_)
             return nullptr;
-        resource_base_ = xcb_get_setup(XGetXCBConnection(display_))->resource_id_base;
+        const xcb_setup_t *setup = xcb_get_setup(XGetXCBConnection(display_));
+        resource_base_ = setup->resource_id_base;
+        resource_mask_ = setup->resource_id_mask;
         modifiers_ = modifier_keys(display_);
     }
     // Follow layout changes (setxkbmap), so that a chord's keysyms find today's key codes. The
@@ -330,7 +333,10 @@ bool Sender::hold()
         answered += grabbed.has_value();
         return grabbed.value_or(false);
     };
-    holding_ = grab(focus_window(d));
+    // The program of that window is the one that pastes; with no window focused, any may.
+    const Window focus = focus_window(d);
+    progress_.expect_paste_in(std::uint32_t(focus), resource_mask_);
+    holding_ = grab(focus);
     // A window on its way out cannot be grabbed; the root always can.
     if (!holding_ && grab_window_ != DefaultRootWindow(d))
         holding_ = grab(DefaultRootWindow(d));

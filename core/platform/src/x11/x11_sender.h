@@ -71,6 +71,7 @@ private:
     std::mutex mutex_;
     Display *display_ = nullptr;
     std::atomic<XID> resource_base_{0};
+    XID resource_mask_ = 0; // the bits of a resource id its client chooses; the rest name the client
     // The key codes of each of the eight modifiers, for this connection's mapping.
     std::array<std::vector<KeyCode>, 8> modifiers_;
     bool holding_ = false;
