@@ -463,8 +463,10 @@ private slots:
         QProcess::execute("setxkbmap", {"us"});
         if (program.state() != QProcess::Running)
             return;
+        // After the large-library case the program's last save writes 100,000 snippets: seconds
+        // under the sanitizers, and several times that while the rest of the suite runs beside it.
         program.terminate();
-        QVERIFY(program.waitForFinished(30000));
+        QVERIFY(program.waitForFinished(120000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
     }
