@@ -285,15 +285,19 @@ private slots:
         QTest::addColumn<QStringList>("deleted");
         QTest::newRow("the open snippet") << QStringList({"Reply 30"});
         QTest::newRow("several selected") << QStringList({"Reply 30", "Reply 32"});
+        // Neighbouring rows go together.
+        QTest::newRow("a run of neighbours") << QStringList({"Reply 29", "Reply 30", "Reply 31", "Reply 32"});
+        QTest::newRow("runs and single rows, the first and the last")
+            << QStringList({"Note 00", "Note 01", "Reply 30", "Reply 32", "Reply 33", "Reply 59"});
     }
     void a_deletion_removes_only_its_rows()
     {
         QFETCH(QStringList, deleted);
         open_scrolled();
-        if (deleted.size() == 1) { // the open snippet alone is selected
-            list()->clearSelection();
-            f.row(list(), "Reply 30")->setSelected(true);
-        }
+        // The open snippet stays current; the rows deleted are the ones selected.
+        list()->clearSelection();
+        for (const QString &name : deleted)
+            f.row(list(), name)->setSelected(true);
         Items others;
         for (const QListWidgetItem *item : items_of(list())) {
             if (!deleted.contains(item->text()))
