@@ -73,6 +73,21 @@ void BM_SelectAllSnippets(benchmark::State &state)
     });
 }
 
+// With every snippet of the group selected and the form edited, another group is chosen and the
+// question about the unsaved edit cancelled: the selection is put back.
+void BM_CancelGroupChangeWithAllSelected(benchmark::State &state)
+{
+    time_on_fresh_window(
+        state,
+        [](WindowOnLibrary &on) {
+            on.answers->unsaved = app::UnsavedChoice::Cancel;
+            on.window->snippetList->setCurrentRow(0);
+            on.window->snippetList->selectAll();
+            on.window->nameField->setText(QStringLiteral("Edited"));
+        },
+        [](WindowOnLibrary &on) { on.window->groupList->setCurrentRow(1); });
+}
+
 void BM_DeleteAllSnippetsOfGroup(benchmark::State &state)
 {
     time_on_fresh_window(
@@ -192,6 +207,7 @@ void sizes(benchmark::internal::Benchmark *benchmark)
 }
 
 BENCHMARK(BM_SelectAllSnippets)->Apply(sizes);
+BENCHMARK(BM_CancelGroupChangeWithAllSelected)->Apply(sizes);
 BENCHMARK(BM_DeleteAllSnippetsOfGroup)->Apply(sizes);
 BENCHMARK(BM_DeleteGroup)->Apply(sizes);
 BENCHMARK(BM_RenameGroup)->Apply(sizes);

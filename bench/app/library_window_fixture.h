@@ -12,13 +12,14 @@
 
 #include <memory>
 
-// What the window's questions are answered: a deletion confirmed or not, the text typed into a
-// name question (none cancels it).
+// What the window's questions are answered: unsaved changes discarded or kept, a deletion
+// confirmed or not, the text typed into a name question (none cancels it).
 struct QuickAnswers final : app::HostPrompts {
+    app::UnsavedChoice unsaved = app::UnsavedChoice::Discard;
     bool confirm = false;
     QString text;
 
-    app::UnsavedChoice ask_unsaved(QWidget *, const QString &) override { return app::UnsavedChoice::Discard; }
+    app::UnsavedChoice ask_unsaved(QWidget *, const QString &) override { return unsaved; }
     bool confirm_delete(QWidget *, const QString &, const QString &) override { return confirm; }
     bool ask_text(QWidget *, const QString &, const QString &, QString &answer) override
     {

@@ -319,6 +319,42 @@ private slots:
         QCOMPARE(f.body_text(), "Reply text 45");
     }
 
+    // Many rows selected (runs of neighbours, single rows, every row) and the open snippet
+    // edited: choosing another row and answering Cancel puts every selected row back.
+    void cancel_puts_many_selected_rows_back_data()
+    {
+        QTest::addColumn<QStringList>("runs"); // first and last row of each run
+        QTest::newRow("one run") << QStringList({"Reply 20", "Reply 40"});
+        QTest::newRow("runs and single rows, one row apart")
+            << QStringList({"Note 00", "Note 02", "Reply 30", "Reply 30", "Reply 45", "Reply 50", "Reply 52",
+                            "Reply 52", "Reply 59", "Reply 59"});
+        QTest::newRow("every row") << QStringList({"Note 00", "Reply 59"});
+    }
+    void cancel_puts_many_selected_rows_back()
+    {
+        QFETCH(QStringList, runs);
+        open_scrolled();
+        list()->clearSelection();
+        for (qsizetype run = 0; run + 1 < runs.size(); run += 2) {
+            for (int row = list()->row(f.row(list(), runs[run])); row <= list()->row(f.row(list(), runs[run + 1]));
+                 ++row)
+                list()->item(row)->setSelected(true);
+        }
+        QCoreApplication::processEvents();
+        const QStringList selected = selected_texts(list());
+        w().nameField->setText("Edited");
+
+        f.prompts->unsaved_answers = {app::UnsavedChoice::Cancel};
+        list()->setFocus();
+        list()->scrollToItem(f.row(list(), "Reply 33"));
+        const QRect place = list()->visualItemRect(f.row(list(), "Reply 33"));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, place.center());
+        QCOMPARE(f.prompts->asked, QStringList({"unsaved Edited"}));
+        QTRY_COMPARE(selected_texts(list()), selected);
+        QCOMPARE(list()->currentItem()->text(), "Reply 30");
+        QCOMPARE(w().nameField->text(), "Edited");
+    }
+
     // A snippet added from the button or saved from the empty form gets its row, current and
     // in view; the other rows stay.
     void a_new_snippet_adds_its_row_data()
