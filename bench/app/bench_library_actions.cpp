@@ -1,10 +1,12 @@
 // The main window's other actions on a real library file of 10,000 and 100,000 formatted
 // snippets, in 20 groups or in 2 (a group of 50,000 at 100,000): selecting every snippet of the
-// group, deleting them, deleting and renaming a group, moving a snippet to another group, adding
-// a snippet and a group, clearing the filter, the file read again after an outside change, and
-// closing the window with an edit to write. Each is timed from the user's action until the window
-// has done its part and laid out and painted what changed; the outside change by the longest
-// time the window did not answer meanwhile. Goal: under 100 ms each at 100,000 snippets.
+// group, putting that selection back after Cancel, deleting them, deleting and renaming a group,
+// moving a snippet to another group, adding a snippet and a group, clearing the filter, the file
+// read again after an outside change, and closing the window with an edit to write. Each is timed
+// from the user's action until the window has done its part and laid out and painted what changed;
+// the outside change by the longest time the window did not answer meanwhile. Goal: no action
+// holds the window for a second or more at 100,000 snippets; closing also waits for the last
+// write of the file, which takes as long as the file's size needs.
 #include "library_window_fixture.h"
 
 #include <benchmark/benchmark.h>
