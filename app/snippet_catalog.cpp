@@ -193,12 +193,16 @@ qsizetype find_snippet(const SnippetRecords &records, const SnippetFields &loade
 
 LibraryEdit delete_snippets(LibraryEdit library, QList<qsizetype> indexes)
 {
-    std::sort(indexes.begin(), indexes.end(), std::greater<>());
-    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
-    for (const qsizetype index : indexes) {
-        if (index >= 0 && index < library.records.size())
-            library.records.removeAt(index);
+    // The records kept are copied over once: taking them out one by one moved every later record
+    // each time, which froze the window for seconds when thousands were deleted.
+    std::sort(indexes.begin(), indexes.end());
+    SnippetRecords kept;
+    kept.reserve(library.records.size());
+    for (qsizetype index = 0; index < library.records.size(); ++index) {
+        if (!std::binary_search(indexes.cbegin(), indexes.cend(), index))
+            kept.append(library.records[index]);
     }
+    library.records = std::move(kept);
     return library;
 }
 

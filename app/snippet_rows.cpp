@@ -57,14 +57,19 @@ int first_row_from(const QListWidget &list, qsizetype index)
     return low;
 }
 
-// Deletes the row. When it was the current one the list has none, as after choosing nothing,
-// instead of making a neighbour current.
+// Deletes count rows from row on. When the current row was among them the list has none, as after
+// choosing nothing, instead of making a neighbour current.
+void take_rows(QListWidget &list, int row, int count)
+{
+    const int current = list.currentRow();
+    if (current >= row && current < row + count)
+        list.selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    list.model()->removeRows(row, count);
+}
+
 void take_row(QListWidget &list, int row)
 {
-    const bool was_current = list.currentRow() == row;
-    delete list.takeItem(row);
-    if (was_current)
-        list.selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    take_rows(list, row, 1);
 }
 
 // How many rows go and come to turn the list into the wanted one, both in stored order.
@@ -161,19 +166,26 @@ void follow_deleted_records(QListWidget &list, const QList<qsizetype> &deleted)
         return;
     QList<qsizetype> sorted = deleted;
     std::sort(sorted.begin(), sorted.end());
-    const QSignalBlocker quiet(&list);
-    for (int row = first_row_from(list, sorted.first()); row < list.count();) {
+    // The rows of deleted records, as runs of neighbours: each run goes at once, as taking out
+    // thousands of rows one by one moved every later row each time.
+    QList<std::pair<int, int>> runs; // first row, number of rows
+    for (int row = first_row_from(list, sorted.first()); row < list.count(); ++row) {
         QListWidgetItem *item = list.item(row);
         const qsizetype record = row_record(item);
         const auto later = std::lower_bound(sorted.cbegin(), sorted.cend(), record);
         if (later != sorted.cend() && *later == record) {
-            take_row(list, row);
+            if (!runs.isEmpty() && runs.last().first + runs.last().second == row)
+                ++runs.last().second;
+            else
+                runs.append({row, 1});
             continue;
         }
         // Moved up by the number of deleted records before it.
         item->setData(RECORD_INDEX_ROLE, record - (later - sorted.cbegin()));
-        ++row;
     }
+    const QSignalBlocker quiet(&list);
+    for (auto run = runs.crbegin(); run != runs.crend(); ++run)
+        take_rows(list, run->first, run->second);
 }
 
 } // namespace app

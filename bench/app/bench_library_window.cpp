@@ -3,57 +3,15 @@
 // timed from the user's action until the window has done its part and laid out and painted what
 // changed (the save's file is written on the library's own thread meanwhile). Goal: under 16 ms
 // each at 100,000 snippets.
-#include "host_window.h"
-#include "large_library.h"
-#include "snippet_library.h"
+#include "library_window_fixture.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QSaveFile>
-#include <QTemporaryDir>
-
-#include <memory>
 
 namespace {
-
-// Answers every question as a user in a hurry would; nothing is shown.
-struct SilentPrompts final : app::HostPrompts {
-    app::UnsavedChoice ask_unsaved(QWidget *, const QString &) override { return app::UnsavedChoice::Discard; }
-    bool confirm_delete(QWidget *, const QString &, const QString &) override { return false; }
-    bool ask_text(QWidget *, const QString &, const QString &, QString &) override { return false; }
-    void tell_problem(QWidget *, const QString &, const QString &) override {}
-    void tell_info(QWidget *, const QString &, const QString &) override {}
-};
-
-struct WindowOnLibrary {
-    QTemporaryDir folder;
-    std::unique_ptr<app::SnippetLibrary> library;
-    std::unique_ptr<app::HostWindow> window;
-
-    explicit WindowOnLibrary(int snippets)
-    {
-        qputenv("XDG_DATA_HOME", folder.path().toUtf8());
-        const QString path = folder.filePath("library.json");
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(large_library(snippets)) < 0 || !file.commit())
-            return;
-        library = std::make_unique<app::SnippetLibrary>(path);
-        if (!library->load())
-            return;
-        window = std::make_unique<app::HostWindow>(*library, false, std::make_unique<SilentPrompts>());
-        window->show();
-        QCoreApplication::processEvents();
-    }
-    ~WindowOnLibrary()
-    {
-        window.reset();
-        library.reset();
-    }
-    bool ready() const { return window != nullptr; }
-};
 
 // Times action (given the window and the step's number) and what the window then lays out and
 // paints, on a window over a library of state.range(0) snippets.

@@ -10,7 +10,7 @@
 
 inline constexpr int LIBRARY_GROUPS = 20;
 
-inline QJsonObject formatted_snippet(int i)
+inline QJsonObject formatted_snippet(int i, int groups = LIBRARY_GROUPS)
 {
     const QString text = QStringLiteral("Dear customer,\nthank you for order %1. It ships today; track it at "
                                         "https://example.com/track/%1.\nBest regards,\nJane Doe")
@@ -19,7 +19,7 @@ inline QJsonObject formatted_snippet(int i)
         text, {{0, 14, true, false, false}, {int(text.size()) - 8, int(text.size()), false, true, false}});
     return {{"name", QStringLiteral("Order reply %1").arg(i)},
             {"description", "Answer to an order"},
-            {"group", QStringLiteral("Group %1").arg(i % LIBRARY_GROUPS)},
+            {"group", QStringLiteral("Group %1").arg(i % groups)},
             {"command", QStringLiteral("+order%1").arg(i)},
             {"encoded_text", encoded},
             {"font_runs", QJsonArray{QJsonValue(QJsonArray{0, 14, "Arial"})}},
@@ -29,11 +29,11 @@ inline QJsonObject formatted_snippet(int i)
             {"uses", i}};
 }
 
-// The library file's text with count snippets.
-inline QByteArray large_library(int count)
+// The library file's text with count snippets, spread over groups groups.
+inline QByteArray large_library(int count, int groups = LIBRARY_GROUPS)
 {
     QJsonArray snippets;
     for (int i = 0; i < count; ++i)
-        snippets.append(formatted_snippet(i));
+        snippets.append(formatted_snippet(i, groups));
     return QJsonDocument(QJsonObject{{"snippets", snippets}}).toJson();
 }

@@ -285,15 +285,19 @@ private slots:
         QTest::addColumn<QStringList>("deleted");
         QTest::newRow("the open snippet") << QStringList({"Reply 30"});
         QTest::newRow("several selected") << QStringList({"Reply 30", "Reply 32"});
+        // Neighbouring rows go together.
+        QTest::newRow("a run of neighbours") << QStringList({"Reply 29", "Reply 30", "Reply 31", "Reply 32"});
+        QTest::newRow("runs and single rows, the first and the last")
+            << QStringList({"Note 00", "Note 01", "Reply 30", "Reply 32", "Reply 33", "Reply 59"});
     }
     void a_deletion_removes_only_its_rows()
     {
         QFETCH(QStringList, deleted);
         open_scrolled();
-        if (deleted.size() == 1) { // the open snippet alone is selected
-            list()->clearSelection();
-            f.row(list(), "Reply 30")->setSelected(true);
-        }
+        // The open snippet stays current; the rows deleted are the ones selected.
+        list()->clearSelection();
+        for (const QString &name : deleted)
+            f.row(list(), name)->setSelected(true);
         Items others;
         for (const QListWidgetItem *item : items_of(list())) {
             if (!deleted.contains(item->text()))
@@ -313,6 +317,42 @@ private slots:
         f.pick(list(), "Reply 45");
         QCOMPARE(w().nameField->text(), "Reply 45");
         QCOMPARE(f.body_text(), "Reply text 45");
+    }
+
+    // Many rows selected (runs of neighbours, single rows, every row) and the open snippet
+    // edited: choosing another row and answering Cancel puts every selected row back.
+    void cancel_puts_many_selected_rows_back_data()
+    {
+        QTest::addColumn<QStringList>("runs"); // first and last row of each run
+        QTest::newRow("one run") << QStringList({"Reply 20", "Reply 40"});
+        QTest::newRow("runs and single rows, one row apart")
+            << QStringList({"Note 00", "Note 02", "Reply 30", "Reply 30", "Reply 45", "Reply 50", "Reply 52",
+                            "Reply 52", "Reply 59", "Reply 59"});
+        QTest::newRow("every row") << QStringList({"Note 00", "Reply 59"});
+    }
+    void cancel_puts_many_selected_rows_back()
+    {
+        QFETCH(QStringList, runs);
+        open_scrolled();
+        list()->clearSelection();
+        for (qsizetype run = 0; run + 1 < runs.size(); run += 2) {
+            for (int row = list()->row(f.row(list(), runs[run])); row <= list()->row(f.row(list(), runs[run + 1]));
+                 ++row)
+                list()->item(row)->setSelected(true);
+        }
+        QCoreApplication::processEvents();
+        const QStringList selected = selected_texts(list());
+        w().nameField->setText("Edited");
+
+        f.prompts->unsaved_answers = {app::UnsavedChoice::Cancel};
+        list()->setFocus();
+        list()->scrollToItem(f.row(list(), "Reply 33"));
+        const QRect place = list()->visualItemRect(f.row(list(), "Reply 33"));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, place.center());
+        QCOMPARE(f.prompts->asked, QStringList({"unsaved Edited"}));
+        QTRY_COMPARE(selected_texts(list()), selected);
+        QCOMPARE(list()->currentItem()->text(), "Reply 30");
+        QCOMPARE(w().nameField->text(), "Edited");
     }
 
     // A snippet added from the button or saved from the empty form gets its row, current and
