@@ -2,9 +2,9 @@
 // the document that follow the text, the characters after them stay plain, Ctrl+click opens
 // web and mail links only, and undo takes back typing and links together.
 #include "editor/editor_fixture.h"
+#include "editor/links.h"
 
 #include <QAction>
-#include <QColor>
 #include <QDesktopServices>
 #include <QInputMethodEvent>
 #include <QMenu>
@@ -517,12 +517,7 @@ private:
             for (auto it = link_re.globalMatch(description); it.hasNext();) {
                 const QRegularExpressionMatch m = it.next();
                 plain(QStringView(description).sliced(at, m.capturedStart() - at));
-                QTextCharFormat link;
-                link.setAnchor(true);
-                link.setAnchorHref(m.captured(2));
-                link.setForeground(QColor(QStringLiteral("#9B8FFF")));
-                link.setFontUnderline(true);
-                cursor.insertText(m.captured(1), link);
+                cursor.insertText(m.captured(1), shellview::detail::link_format(m.captured(2)));
                 at = m.capturedEnd();
             }
             plain(QStringView(description).sliced(at));

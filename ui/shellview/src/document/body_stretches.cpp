@@ -1,8 +1,8 @@
 #include "document/body_stretches.h"
 
 #include "common/constants.h"
+#include "editor/links.h"
 
-#include <QColor>
 #include <queue>
 
 #include <algorithm>
@@ -126,12 +126,8 @@ const QTextCharFormat &BodyStretches::shape_of(const Key &shape)
         fmt.setFontPointSize(sizes_.list[size]);
         fmt.setProperty(EXPLICIT_SIZE_PROP, true);
     }
-    if (link >= 0) {
-        fmt.setAnchor(true);
-        fmt.setAnchorHref(QString());
-        fmt.setForeground(QColor(QStringLiteral("#9B8FFF")));
-        fmt.setFontUnderline(true);
-    }
+    if (link >= 0)
+        fmt.merge(link_format(QString()));
     return *shapes_.insert(shape, fmt);
 }
 

@@ -53,10 +53,6 @@ void open_web_link(const QString &href)
         qCDebug(lc_shellview) << "A link with the scheme" << scheme << "is not opened from the editor";
 }
 
-} // namespace detail
-
-namespace {
-
 QTextCharFormat link_format(const QString &href)
 {
     QTextCharFormat fmt;
@@ -66,6 +62,10 @@ QTextCharFormat link_format(const QString &href)
     fmt.setFontUnderline(true);
     return fmt;
 }
+
+} // namespace detail
+
+namespace {
 
 // A character after an address loses its whole format, except a picture, which keeps being
 // the picture and only loses what made it part of a link.
@@ -132,7 +132,7 @@ bool linkify_block(QTextDocument *doc, const QTextBlock &block, std::optional<in
         if (last.isAnchor() && last.anchorHref() == href)
             continue;
         edit.open();
-        range.mergeCharFormat(link_format(href));
+        range.mergeCharFormat(detail::link_format(href));
     }
 
     const auto covered = [&matches](qsizetype pos) {

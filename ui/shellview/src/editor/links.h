@@ -1,9 +1,12 @@
 #pragma once
-// Web addresses in the body editor: where they stand in a line, and opening one.
+// Web addresses in the body editor: where they stand in a line, how a link shows, and opening one.
+
+#include "shellview/shellview_export.h"
 
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <QTextCharFormat>
 
 class QTextEdit;
 
@@ -20,6 +23,9 @@ struct AddressMatch {
 // The addresses of a line, left to right without overlap. An address ends before an inline
 // picture (U+FFFC): the picture is never part of a link's address.
 QList<AddressMatch> address_matches(QStringView line);
+
+// How a link shows in the body: its own colour, underlined.
+SHELLVIEW_TEST_EXPORT QTextCharFormat link_format(const QString &href);
 
 // Text typed at either edge of a link stays out of it, as it does at the end of an address: the
 // editor would give it the link's format at the start of a line (the format of the character
