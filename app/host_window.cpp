@@ -297,6 +297,10 @@ void HostWindow::library_reloaded()
 {
     show_time_saved();
     const bool edited = has_unsaved_changes();
+    // An empty form loaded again below belongs to the group shown, which may be gone.
+    const QStringList groups = visible_groups();
+    if (!groups.contains(group_))
+        group_ = groups.isEmpty() ? QString() : groups.first();
     current_ = find_snippet(library_.records(), loaded_, current_);
     if (current_ < 0) {
         if (!edited)
@@ -313,9 +317,6 @@ void HostWindow::library_reloaded()
         }
     }
     edits_taken_back_ = false;
-    const QStringList groups = visible_groups();
-    if (!groups.contains(group_))
-        group_ = groups.isEmpty() ? QString() : groups.first();
     show_groups(group_);
 }
 

@@ -778,6 +778,18 @@ private slots:
         QCOMPARE(f.stored_snippets().size(), 2);
     }
 
+    // Someone else deletes the group of the empty form: the form goes to the group shown instead,
+    // and moving on asks nothing.
+    void an_empty_form_follows_its_group_deleted_outside()
+    {
+        QCOMPARE(w().current_snippet(), -1);
+        QCOMPARE(w().current_group(), "Mail");
+        rewrite_outside([](QJsonArray &snippets) { snippets = QJsonArray{snippets[2]}; });
+        QCOMPARE(w().current_group(), "Contact");
+        QCOMPARE(w().comboGroupBtn->text(), "Contact");
+        QVERIFY(!w().has_unsaved_changes());
+    }
+
     // The group of the edited snippet is renamed, then someone else changes another snippet:
     // the open snippet did not change outside, so the save is taken at once.
     void a_renamed_group_is_no_outside_change()
