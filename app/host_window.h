@@ -132,6 +132,8 @@ private:
     void load_form(qsizetype index, BodyOnLoad body = BodyOnLoad::Load);
     SnippetFields form_fields() const;
     void show_full_command();
+    // The name the form's questions call the snippet by, also before it has one.
+    QString unsaved_name() const;
     // Saves, discards or stays, as the user says when there are unsaved changes; false to stay.
     bool leave_snippet();
     // Writes every edit and use to the library file now and waits. False when the file did not

@@ -102,13 +102,17 @@ bool HostWindow::edits_in_file()
     return library_.flush() && !has_unsaved_changes();
 }
 
+QString HostWindow::unsaved_name() const
+{
+    const QString name = nameField->text().trimmed();
+    return name.isEmpty() ? QStringLiteral("New snippet") : name;
+}
+
 bool HostWindow::leave_snippet()
 {
     if (!has_unsaved_changes())
         return true;
-    const QString name =
-        nameField->text().trimmed().isEmpty() ? QStringLiteral("New snippet") : nameField->text().trimmed();
-    switch (prompts_->ask_unsaved(this, name)) {
+    switch (prompts_->ask_unsaved(this, unsaved_name())) {
     case UnsavedChoice::Save: return save_form(false);
     case UnsavedChoice::Discard: load_form(current_); return true;
     case UnsavedChoice::Cancel: return false;
@@ -282,7 +286,12 @@ void HostWindow::add_snippet()
 void HostWindow::delete_current_snippet()
 {
     if (current_ < 0) {
-        load_form(-1); // an unsaved new snippet is just dropped
+        // A new snippet the user has started writing is thrown away only when the user says so.
+        const QString question = QStringLiteral("Delete the new snippet %1? It was never saved, and this cannot be "
+                                                "undone.")
+                                     .arg(quoted(unsaved_name()));
+        if (!has_unsaved_changes() || prompts_->confirm_delete(this, QStringLiteral("Delete snippet"), question))
+            load_form(-1);
         return;
     }
     const QString name = library_.records()[current_].text(SnippetRecord::Text::Name);

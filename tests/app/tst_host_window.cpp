@@ -295,6 +295,41 @@ private slots:
         QCOMPARE(w().current_snippet(), -1);
     }
 
+    // The delete button on a new snippet's form: a form the user has written in is thrown away
+    // only after a question, an untouched one at once.
+    void deleting_a_new_snippet_asks_when_it_holds_text_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QString>("kept");
+        const QString question =
+            "Delete the new snippet \u201C%1\u201D? It was never saved, and this cannot be undone.";
+        QTest::newRow("nothing typed") << "" << false << ""
+                                       << "";
+        QTest::newRow("a name, kept") << "name" << false << question.arg("Greeting") << "Greeting";
+        QTest::newRow("a name, deleted") << "name" << true << question.arg("Greeting") << "";
+        QTest::newRow("a body only, kept") << "body" << false << question.arg("New snippet") << "Hello there";
+    }
+    void deleting_a_new_snippet_asks_when_it_holds_text()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, answer);
+        QFETCH(QString, asked);
+        QFETCH(QString, kept);
+        QCOMPARE(w().current_snippet(), -1);
+        if (typed == "name")
+            w().nameField->setText("Greeting");
+        else if (typed == "body")
+            w()._set_body_field_from_encoded(glyphrun::SnippetBody{"Hello there", {}, {}, {}, {}});
+        f.prompts->delete_answers = {answer};
+        w().btnDelete->click();
+        QCOMPARE(f.prompts->asked, asked.isEmpty() ? QStringList() : QStringList{asked});
+        QCOMPARE(typed == "body" ? f.body_text() : w().nameField->text(), kept);
+        QCOMPARE(w().has_unsaved_changes(), !kept.isEmpty());
+        QCOMPARE(f.stored_snippets().size(), 3);
+    }
+
     void deleting_several_selected_snippets()
     {
         f.pick(w().groupList, "Contact");
