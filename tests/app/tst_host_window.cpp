@@ -575,6 +575,37 @@ private slots:
         QCOMPARE(f.stored_snippets()[2].toObject()["name"].toString(), "Hello");
     }
 
+    // A save meets an outside change not read yet, and the user saved again or typed on meanwhile:
+    // the file takes none of it, and the form shows every edit as unsaved, so saving again stores
+    // the first edit too.
+    void edits_the_file_did_not_take_are_all_saved_again_data()
+    {
+        QTest::addColumn<bool>("saved_again");
+        QTest::newRow("saved twice") << true;
+        QTest::newRow("typed on after the save") << false;
+    }
+    void edits_the_file_did_not_take_are_all_saved_again()
+    {
+        QFETCH(bool, saved_again);
+        f.pick(w().snippetList, "Thanks");
+        write_outside(snippet_record("Hello", "Mail", "+hi", "Hello!"), 2);
+        w().descriptionField->setText("first edit");
+        w().save_snippet();
+        w().nameField->setText("Thanks a lot");
+        if (saved_again)
+            w().save_snippet();
+        QTRY_COMPARE(f.prompts->problems.size(), 1);
+        QTRY_COMPARE(f.rows(w().snippetList), QStringList({"Signature", "Thanks", "Hello"}));
+        QCOMPARE(w().descriptionField->text(), "first edit");
+        QVERIFY(w().has_unsaved_changes());
+        w().save_snippet();
+        QCOMPARE(f.prompts->problems.size(), 1);
+        const QJsonObject thanks = f.stored_snippets()[1].toObject();
+        QCOMPARE(thanks["description"].toString(), "first edit");
+        QCOMPARE(thanks["name"].toString(), "Thanks a lot");
+        QCOMPARE(f.stored_snippets()[2].toObject()["name"].toString(), "Hello");
+    }
+
     // Someone else removes or rewrites the library file, and the user closes the window with an
     // edit of Signature, answering Save: the window stays and says why the edit is not saved.
     void a_close_whose_save_the_file_refuses_stays_data()
