@@ -303,11 +303,15 @@ void HostWindow::library_reloaded()
 {
     show_time_saved();
     const bool edited = has_unsaved_changes();
-    // An empty form loaded again below belongs to the group shown, which may be gone.
-    const QStringList groups = visible_groups();
-    if (!groups.contains(group_))
-        group_ = groups.isEmpty() ? QString() : groups.first();
     current_ = find_snippet(library_.records(), loaded_, current_);
+    // The group shown may be gone (renamed or deleted by someone else, or a rename the file did
+    // not take): the lists go to the open snippet's group, else to the first, where an empty form
+    // loaded again below belongs.
+    const QStringList groups = visible_groups();
+    if (current_ >= 0 && !groups.contains(group_))
+        group_ = group_of(library_.records()[current_]);
+    else if (!groups.contains(group_))
+        group_ = groups.isEmpty() ? QString() : groups.first();
     if (current_ < 0) {
         if (!edited)
             load_form(-1);
@@ -322,6 +326,9 @@ void HostWindow::library_reloaded()
             outside_change_told_ = edits_taken_back_;
         }
     }
+    // A group box naming a gone group shows the snippet's group as stored, which a save keeps.
+    if (current_ >= 0 && !groups.contains(comboGroupBtn->text()))
+        comboGroupBtn->setText(group_of(library_.records()[current_]));
     edits_taken_back_ = false;
     show_groups(group_);
 }

@@ -856,6 +856,47 @@ private slots:
         QVERIFY(!w().has_unsaved_changes());
     }
 
+    // The group of the edited snippet is renamed by someone else, or here just after someone else
+    // changed the file, so that the rename is not saved: the lists and the form's group box show
+    // the snippet's group as stored, and the edit is saved there, not in the first group.
+    void an_edit_stays_in_its_group_renamed_meanwhile_data()
+    {
+        QTest::addColumn<bool>("renamed_outside");
+        QTest::addColumn<QString>("group");
+        QTest::newRow("renamed by someone else") << true << "Friends";
+        QTest::newRow("renamed here, not saved") << false << "Contact";
+    }
+    void an_edit_stays_in_its_group_renamed_meanwhile()
+    {
+        QFETCH(bool, renamed_outside);
+        QFETCH(QString, group);
+        f.pick(w().groupList, "Contact");
+        f.pick(w().snippetList, "Address");
+        w().descriptionField->setText("typed but not saved");
+        if (renamed_outside) {
+            change_outside(2, "group", "Friends");
+        } else {
+            write_outside(snippet_record("Hello", "Mail", "+hi", "Hello!"), 0);
+            f.prompts->text_answers = {"People"};
+            w().groupList->itemDoubleClicked(f.row(w().groupList, "Contact"));
+            QTRY_COMPARE(f.prompts->problems.size(), 1);
+        }
+        QTRY_COMPARE(f.rows(w().groupList), QStringList({"Mail", group}));
+        QCOMPARE(w().current_group(), group);
+        QCOMPARE(w().comboGroupBtn->text(), group);
+        QCOMPARE(w().descriptionField->text(), "typed but not saved");
+        w().save_snippet();
+        if (renamed_outside) // the first save says that the snippet changed outside
+            w().save_snippet();
+        QJsonObject address;
+        for (const QJsonValue snippet : f.stored_snippets()) {
+            if (snippet["name"] == "Address")
+                address = snippet.toObject();
+        }
+        QCOMPARE(address["group"].toString(), group);
+        QCOMPARE(address["description"].toString(), "typed but not saved");
+    }
+
     // The group of the edited snippet is renamed, then someone else changes another snippet:
     // the open snippet did not change outside, so the save is taken at once.
     void a_renamed_group_is_no_outside_change()
