@@ -326,9 +326,10 @@ void HostWindow::library_reloaded()
             outside_change_told_ = edits_taken_back_;
         }
     }
-    // A group box naming a gone group shows the snippet's group as stored, which a save keeps.
-    if (current_ >= 0 && !groups.contains(comboGroupBtn->text()))
-        comboGroupBtn->setText(group_of(library_.records()[current_]));
+    // A group box naming a gone group shows the snippet's group as stored, which a save keeps,
+    // or for a new snippet the group shown, where a save puts it.
+    if (!groups.contains(comboGroupBtn->text()) && (current_ >= 0 || !group_.isEmpty()))
+        comboGroupBtn->setText(current_ >= 0 ? group_of(library_.records()[current_]) : group_);
     edits_taken_back_ = false;
     show_groups(group_);
 }

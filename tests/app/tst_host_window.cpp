@@ -844,16 +844,31 @@ private slots:
         QCOMPARE(f.stored_snippets().size(), 2);
     }
 
-    // Someone else deletes the group of the empty form: the form goes to the group shown instead,
-    // and moving on asks nothing.
-    void an_empty_form_follows_its_group_deleted_outside()
+    // Someone else deletes the group of a new snippet's form: the form goes to the group shown
+    // instead, where a save puts the snippet; an empty form is no unsaved change, and a form the
+    // user wrote in keeps what was typed.
+    void a_new_form_follows_its_group_deleted_outside_data()
     {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("empty form") << "";
+        QTest::newRow("a name typed") << "Greeting";
+    }
+    void a_new_form_follows_its_group_deleted_outside()
+    {
+        QFETCH(QString, typed);
         QCOMPARE(w().current_snippet(), -1);
         QCOMPARE(w().current_group(), "Mail");
+        w().nameField->setText(typed);
         rewrite_outside([](QJsonArray &snippets) { snippets = QJsonArray{snippets[2]}; });
         QCOMPARE(w().current_group(), "Contact");
         QCOMPARE(w().comboGroupBtn->text(), "Contact");
-        QVERIFY(!w().has_unsaved_changes());
+        QCOMPARE(w().nameField->text(), typed);
+        QCOMPARE(w().has_unsaved_changes(), !typed.isEmpty());
+        if (typed.isEmpty())
+            return;
+        w().save_snippet();
+        QCOMPARE(f.stored_snippets()[1].toObject()["name"].toString(), typed);
+        QCOMPARE(f.stored_snippets()[1].toObject()["group"].toString(), "Contact");
     }
 
     // The group of the edited snippet is renamed by someone else, or here just after someone else
