@@ -38,6 +38,7 @@ HostWindow::HostWindow(SnippetLibrary &library, bool dark, std::unique_ptr<HostP
     wire_form();
     connect(&library_, &SnippetLibrary::snippets_changed, this, &HostWindow::library_reloaded);
     connect(&library_, &SnippetLibrary::edits_not_saved, this, &HostWindow::edits_not_saved);
+    connect(&library_, &SnippetLibrary::edits_written, this, &HostWindow::edits_written);
     settle_timer_.setSingleShot(true);
     settle_timer_.setInterval(0);
     connect(&settle_timer_, &QTimer::timeout, this, &HostWindow::remember_selection);
@@ -255,7 +256,7 @@ void HostWindow::update_delete_selected_buttons()
 
 bool HostWindow::store(const LibraryEdit &edit)
 {
-    pending_save_.reset();
+    pending_saves_.clear();
     return library_stored(library_.store(edit.groups, edit.records));
 }
 
@@ -278,19 +279,24 @@ void HostWindow::show_time_saved()
 
 void HostWindow::edits_not_saved(const QString &why, bool taken_back)
 {
-    // The snippet just saved and not touched since shows the user's edit as unsaved again. A
-    // save the file could not take yet stays on its way, and is put back if it is taken back later.
+    // The snippet saved shows the user's edits as unsaved again, those typed since too. A save
+    // the file could not take yet stays on its way, and is put back if it is taken back later.
     if (taken_back) {
-        if (pending_save_ && !has_unsaved_changes()) {
-            current_ = pending_save_->index;
-            loaded_ = pending_save_->loaded;
-            baseline_ = pending_save_->baseline;
+        if (!pending_saves_.isEmpty()) {
+            current_ = pending_saves_.first().index;
+            loaded_ = pending_saves_.first().loaded;
+            baseline_ = pending_saves_.first().baseline;
         }
-        pending_save_.reset();
+        pending_saves_.clear();
     }
     edits_taken_back_ = taken_back;
     // Told once the version read instead is shown.
     QTimer::singleShot(0, this, [this, why] { prompts_->tell_problem(this, QStringLiteral("Not saved"), why); });
+}
+
+void HostWindow::edits_written(qint64 last)
+{
+    pending_saves_.removeIf([last](const FormBeforeSave &save) { return save.edit <= last; });
 }
 
 void HostWindow::library_reloaded()
@@ -298,6 +304,14 @@ void HostWindow::library_reloaded()
     show_time_saved();
     const bool edited = has_unsaved_changes();
     current_ = find_snippet(library_.records(), loaded_, current_);
+    // The group shown may be gone (renamed or deleted by someone else, or a rename the file did
+    // not take): the lists go to the open snippet's group, else to the first, where an empty form
+    // loaded again below belongs.
+    const QStringList groups = visible_groups();
+    if (current_ >= 0 && !groups.contains(group_))
+        group_ = group_of(library_.records()[current_]);
+    else if (!groups.contains(group_))
+        group_ = groups.isEmpty() ? QString() : groups.first();
     if (current_ < 0) {
         if (!edited)
             load_form(-1);
@@ -312,10 +326,11 @@ void HostWindow::library_reloaded()
             outside_change_told_ = edits_taken_back_;
         }
     }
+    // A group box naming a gone group shows the snippet's group as stored, which a save keeps,
+    // or for a new snippet the group shown, where a save puts it.
+    if (!groups.contains(comboGroupBtn->text()) && (current_ >= 0 || !group_.isEmpty()))
+        comboGroupBtn->setText(current_ >= 0 ? group_of(library_.records()[current_]) : group_);
     edits_taken_back_ = false;
-    const QStringList groups = visible_groups();
-    if (!groups.contains(group_))
-        group_ = groups.isEmpty() ? QString() : groups.first();
     show_groups(group_);
 }
 

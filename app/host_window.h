@@ -132,6 +132,8 @@ private:
     void load_form(qsizetype index, BodyOnLoad body = BodyOnLoad::Load);
     SnippetFields form_fields() const;
     void show_full_command();
+    // The name the form's questions call the snippet by, also before it has one.
+    QString unsaved_name() const;
     // Saves, discards or stays, as the user says when there are unsaved changes; false to stay.
     bool leave_snippet();
     // Writes every edit and use to the library file now and waits. False when the file did not
@@ -149,6 +151,7 @@ private:
     // The library could not write the last edits: told, and a save the file did not take shows
     // its edit in the form again.
     void edits_not_saved(const QString &why, bool taken_back);
+    void edits_written(qint64 last);
     // Someone else changed the file: the lists show it, and the form finds its snippet again.
     void library_reloaded();
     LibraryEdit current_library() const;
@@ -186,13 +189,15 @@ private:
     // and the next one puts the edit on top of it.
     std::optional<SnippetFields> changed_outside_;
     bool outside_change_told_ = false;
-    // The form before its last save, until the next edit: put back when the file does not take it.
+    // The form before each of its saves the file has not taken yet, oldest first: when the file
+    // does not take them, the oldest is put back, so the form shows all their edits as unsaved.
     struct FormBeforeSave {
         qsizetype index = -1;
         SnippetFields loaded;
         SnippetFields baseline;
+        qint64 edit = 0; // the library's number of the save
     };
-    std::optional<FormBeforeSave> pending_save_;
+    QList<FormBeforeSave> pending_saves_;
     bool edits_taken_back_ = false;
     // A close was refused because the file did not take the edits: the next one goes on.
     bool close_refused_ = false;

@@ -14,6 +14,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <utility>
 
 namespace app {
 
@@ -40,7 +41,7 @@ void HostWindow::load_form(qsizetype index, BodyOnLoad body)
     const qsizetype shown = current_;
     current_ = index >= 0 && index < records.size() ? index : -1;
     loaded_ = current_ >= 0 ? fields_of(records[current_]) : SnippetFields{};
-    pending_save_.reset();
+    pending_saves_.clear();
     changed_outside_.reset();
     outside_change_told_ = false;
     SnippetFields fields = loaded_;
@@ -102,13 +103,17 @@ bool HostWindow::edits_in_file()
     return library_.flush() && !has_unsaved_changes();
 }
 
+QString HostWindow::unsaved_name() const
+{
+    const QString name = nameField->text().trimmed();
+    return name.isEmpty() ? QStringLiteral("New snippet") : name;
+}
+
 bool HostWindow::leave_snippet()
 {
     if (!has_unsaved_changes())
         return true;
-    const QString name =
-        nameField->text().trimmed().isEmpty() ? QStringLiteral("New snippet") : nameField->text().trimmed();
-    switch (prompts_->ask_unsaved(this, name)) {
+    switch (prompts_->ask_unsaved(this, unsaved_name())) {
     case UnsavedChoice::Save: return save_form(false);
     case UnsavedChoice::Discard: load_form(current_); return true;
     case UnsavedChoice::Cancel: return false;
@@ -146,10 +151,14 @@ bool HostWindow::save_form(bool follow)
     const FormBeforeSave before{current_, loaded_, baseline_};
     if (!library_stored(library_.store_snippet(saved, record)))
         return false;
+    // Loading the form again forgets the saves on their way; they are still this form's.
+    QList<FormBeforeSave> pending = std::exchange(pending_saves_, {});
+    pending.append(before);
+    pending.last().edit = library_.edits_stored();
     current_ = saved;
     show_snippet_row(saved, follow);
     load_form(saved, fields.body == form.body ? BodyOnLoad::KeepShown : BodyOnLoad::Load);
-    pending_save_ = before;
+    pending_saves_ = std::move(pending);
     return true;
 }
 
@@ -262,7 +271,7 @@ void HostWindow::add_snippet()
         prompts_->tell_problem(this, QStringLiteral("Cannot add the snippet"), *problem);
         return;
     }
-    pending_save_.reset();
+    pending_saves_.clear();
     if (!library_stored(library_.store_snippet(library_.records().size(), new_record(fields))))
         return;
     // The rows change only where the filter hid none of them.
@@ -282,7 +291,12 @@ void HostWindow::add_snippet()
 void HostWindow::delete_current_snippet()
 {
     if (current_ < 0) {
-        load_form(-1); // an unsaved new snippet is just dropped
+        // A new snippet the user has started writing is thrown away only when the user says so.
+        const QString question = QStringLiteral("Delete the new snippet %1? It was never saved, and this cannot be "
+                                                "undone.")
+                                     .arg(quoted(unsaved_name()));
+        if (!has_unsaved_changes() || prompts_->confirm_delete(this, QStringLiteral("Delete snippet"), question))
+            load_form(-1);
         return;
     }
     const QString name = library_.records()[current_].text(SnippetRecord::Text::Name);

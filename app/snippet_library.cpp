@@ -103,6 +103,7 @@ bool SnippetLibrary::record_use(const QString &trigger)
 void SnippetLibrary::edited()
 {
     edits_unwritten_ = true;
+    ++edits_stored_;
     start_write();
 }
 
@@ -111,7 +112,7 @@ void SnippetLibrary::start_write()
     if (in_flight_ || closing_ || !disk_thread_.isRunning() || (!edits_unwritten_ && unwritten_uses_.isEmpty()))
         return;
     write_timer_.stop();
-    in_flight_ = Write{unwritten_uses_, edits_unwritten_};
+    in_flight_ = Write{unwritten_uses_, edits_unwritten_, edits_stored_};
     edits_unwritten_ = false;
     // The writer takes the list as it is, and this thread goes on with a copy of its own, made
     // now rather than by the next use counted, which must not wait for it.
@@ -140,6 +141,8 @@ void SnippetLibrary::write_done(const LibraryDisk::Write &write)
             if ((unwritten_uses_[use.key()] -= use.value()) <= 0)
                 unwritten_uses_.remove(use.key());
         }
+        if (done.edits)
+            emit edits_written(done.last_edit);
     } else if (write.reload.changed && write.reload.error.isEmpty()) {
         take_version(write.reload, done.edits);
     } else if (!write.stale) {

@@ -76,6 +76,8 @@ public:
     bool store_snippet(qsizetype index, const SnippetRecord &record);
     // Whether an edit is not in the file yet.
     bool edits_unwritten() const { return edits_unwritten_ || (in_flight_ && in_flight_->edits); }
+    // How many edits were stored so far: the number of the last one, which edits_written names.
+    qint64 edits_stored() const { return edits_stored_; }
 
     // Counts one use of the snippet that trigger expands (the one the command table chose).
     // False, with a warning logged, when there is no such snippet or its count is not a number.
@@ -95,12 +97,15 @@ signals:
     // (taken_back: records() lost them, and snippets_changed follows with that version) or it
     // could not be written (they stay, and are written with the next edit).
     void edits_not_saved(const QString &why, bool taken_back);
+    // The file took every edit up to the one numbered last (edits_stored()).
+    void edits_written(qint64 last);
 
 private:
     // A write on its way: what it takes into the file.
     struct Write {
         UseCounts uses;
         bool edits = false;
+        qint64 last_edit = 0; // the number of the last edit it takes
     };
 
     bool start(const ReadLibrary &read, LibraryIndex index);
@@ -127,6 +132,7 @@ private:
     UseCounts unwritten_uses_;
     std::optional<Write> in_flight_;
     bool edits_unwritten_ = false;
+    qint64 edits_stored_ = 0;
     bool closing_ = false;
     CommandSink command_sink_;
 

@@ -295,6 +295,41 @@ private slots:
         QCOMPARE(w().current_snippet(), -1);
     }
 
+    // The delete button on a new snippet's form: a form the user has written in is thrown away
+    // only after a question, an untouched one at once.
+    void deleting_a_new_snippet_asks_when_it_holds_text_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QString>("kept");
+        const QString question =
+            "Delete the new snippet \u201C%1\u201D? It was never saved, and this cannot be undone.";
+        QTest::newRow("nothing typed") << "" << false << ""
+                                       << "";
+        QTest::newRow("a name, kept") << "name" << false << question.arg("Greeting") << "Greeting";
+        QTest::newRow("a name, deleted") << "name" << true << question.arg("Greeting") << "";
+        QTest::newRow("a body only, kept") << "body" << false << question.arg("New snippet") << "Hello there";
+    }
+    void deleting_a_new_snippet_asks_when_it_holds_text()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, answer);
+        QFETCH(QString, asked);
+        QFETCH(QString, kept);
+        QCOMPARE(w().current_snippet(), -1);
+        if (typed == "name")
+            w().nameField->setText("Greeting");
+        else if (typed == "body")
+            w()._set_body_field_from_encoded(glyphrun::SnippetBody{"Hello there", {}, {}, {}, {}});
+        f.prompts->delete_answers = {answer};
+        w().btnDelete->click();
+        QCOMPARE(f.prompts->asked, asked.isEmpty() ? QStringList() : QStringList{asked});
+        QCOMPARE(typed == "body" ? f.body_text() : w().nameField->text(), kept);
+        QCOMPARE(w().has_unsaved_changes(), !kept.isEmpty());
+        QCOMPARE(f.stored_snippets().size(), 3);
+    }
+
     void deleting_several_selected_snippets()
     {
         f.pick(w().groupList, "Contact");
@@ -540,6 +575,37 @@ private slots:
         QCOMPARE(f.stored_snippets()[2].toObject()["name"].toString(), "Hello");
     }
 
+    // A save meets an outside change not read yet, and the user saved again or typed on meanwhile:
+    // the file takes none of it, and the form shows every edit as unsaved, so saving again stores
+    // the first edit too.
+    void edits_the_file_did_not_take_are_all_saved_again_data()
+    {
+        QTest::addColumn<bool>("saved_again");
+        QTest::newRow("saved twice") << true;
+        QTest::newRow("typed on after the save") << false;
+    }
+    void edits_the_file_did_not_take_are_all_saved_again()
+    {
+        QFETCH(bool, saved_again);
+        f.pick(w().snippetList, "Thanks");
+        write_outside(snippet_record("Hello", "Mail", "+hi", "Hello!"), 2);
+        w().descriptionField->setText("first edit");
+        w().save_snippet();
+        w().nameField->setText("Thanks a lot");
+        if (saved_again)
+            w().save_snippet();
+        QTRY_COMPARE(f.prompts->problems.size(), 1);
+        QTRY_COMPARE(f.rows(w().snippetList), QStringList({"Signature", "Thanks", "Hello"}));
+        QCOMPARE(w().descriptionField->text(), "first edit");
+        QVERIFY(w().has_unsaved_changes());
+        w().save_snippet();
+        QCOMPARE(f.prompts->problems.size(), 1);
+        const QJsonObject thanks = f.stored_snippets()[1].toObject();
+        QCOMPARE(thanks["description"].toString(), "first edit");
+        QCOMPARE(thanks["name"].toString(), "Thanks a lot");
+        QCOMPARE(f.stored_snippets()[2].toObject()["name"].toString(), "Hello");
+    }
+
     // Someone else removes or rewrites the library file, and the user closes the window with an
     // edit of Signature, answering Save: the window stays and says why the edit is not saved.
     void a_close_whose_save_the_file_refuses_stays_data()
@@ -776,6 +842,74 @@ private slots:
         QCOMPARE(w().nameField->text(), "Thanks");
         QCOMPARE(w().current_snippet(), 0);
         QCOMPARE(f.stored_snippets().size(), 2);
+    }
+
+    // Someone else deletes the group of a new snippet's form: the form goes to the group shown
+    // instead, where a save puts the snippet; an empty form is no unsaved change, and a form the
+    // user wrote in keeps what was typed.
+    void a_new_form_follows_its_group_deleted_outside_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("empty form") << "";
+        QTest::newRow("a name typed") << "Greeting";
+    }
+    void a_new_form_follows_its_group_deleted_outside()
+    {
+        QFETCH(QString, typed);
+        QCOMPARE(w().current_snippet(), -1);
+        QCOMPARE(w().current_group(), "Mail");
+        w().nameField->setText(typed);
+        rewrite_outside([](QJsonArray &snippets) { snippets = QJsonArray{snippets[2]}; });
+        QCOMPARE(w().current_group(), "Contact");
+        QCOMPARE(w().comboGroupBtn->text(), "Contact");
+        QCOMPARE(w().nameField->text(), typed);
+        QCOMPARE(w().has_unsaved_changes(), !typed.isEmpty());
+        if (typed.isEmpty())
+            return;
+        w().save_snippet();
+        QCOMPARE(f.stored_snippets()[1].toObject()["name"].toString(), typed);
+        QCOMPARE(f.stored_snippets()[1].toObject()["group"].toString(), "Contact");
+    }
+
+    // The group of the edited snippet is renamed by someone else, or here just after someone else
+    // changed the file, so that the rename is not saved: the lists and the form's group box show
+    // the snippet's group as stored, and the edit is saved there, not in the first group.
+    void an_edit_stays_in_its_group_renamed_meanwhile_data()
+    {
+        QTest::addColumn<bool>("renamed_outside");
+        QTest::addColumn<QString>("group");
+        QTest::newRow("renamed by someone else") << true << "Friends";
+        QTest::newRow("renamed here, not saved") << false << "Contact";
+    }
+    void an_edit_stays_in_its_group_renamed_meanwhile()
+    {
+        QFETCH(bool, renamed_outside);
+        QFETCH(QString, group);
+        f.pick(w().groupList, "Contact");
+        f.pick(w().snippetList, "Address");
+        w().descriptionField->setText("typed but not saved");
+        if (renamed_outside) {
+            change_outside(2, "group", "Friends");
+        } else {
+            write_outside(snippet_record("Hello", "Mail", "+hi", "Hello!"), 0);
+            f.prompts->text_answers = {"People"};
+            w().groupList->itemDoubleClicked(f.row(w().groupList, "Contact"));
+            QTRY_COMPARE(f.prompts->problems.size(), 1);
+        }
+        QTRY_COMPARE(f.rows(w().groupList), QStringList({"Mail", group}));
+        QCOMPARE(w().current_group(), group);
+        QCOMPARE(w().comboGroupBtn->text(), group);
+        QCOMPARE(w().descriptionField->text(), "typed but not saved");
+        w().save_snippet();
+        if (renamed_outside) // the first save says that the snippet changed outside
+            w().save_snippet();
+        QJsonObject address;
+        for (const QJsonValue snippet : f.stored_snippets()) {
+            if (snippet["name"] == "Address")
+                address = snippet.toObject();
+        }
+        QCOMPARE(address["group"].toString(), group);
+        QCOMPARE(address["description"].toString(), "typed but not saved");
     }
 
     // The group of the edited snippet is renamed, then someone else changes another snippet:
