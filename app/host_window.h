@@ -14,6 +14,7 @@
 
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -116,6 +117,11 @@ private:
     void clear_filter();
     QStringList visible_groups() const;
 
+    // Asks for a name until the window can take it or the user cancels. A name it refuses is told
+    // why and offered again as typed, so the user corrects it instead of typing it anew.
+    using NameProblem = std::function<std::optional<QString>(const QString &name)>;
+    std::optional<QString> ask_name(const QString &title, const QString &label, const QString &name,
+                                    const QString &refused_title, const NameProblem &problem);
     void add_group();
     void rename_group(QListWidgetItem *item);
     void delete_selected_groups();

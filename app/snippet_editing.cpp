@@ -164,20 +164,30 @@ bool HostWindow::save_form(bool follow)
 
 // ---- Groups ----
 
+std::optional<QString> HostWindow::ask_name(const QString &title, const QString &label, const QString &name,
+                                            const QString &refused_title, const NameProblem &problem)
+{
+    QString text = name;
+    while (prompts_->ask_text(this, title, label, text)) {
+        const std::optional<QString> refused = problem(text);
+        if (!refused)
+            return text;
+        prompts_->tell_problem(this, refused_title, *refused);
+    }
+    return std::nullopt;
+}
+
 void HostWindow::add_group()
 {
     if (!leave_snippet())
         return;
-    QString name;
-    if (!prompts_->ask_text(this, QStringLiteral("New group"), QStringLiteral("Group name"), name))
+    const QStringList groups = visible_groups();
+    const std::optional<QString> name =
+        ask_name(QStringLiteral("New group"), QStringLiteral("Group name"), {}, QStringLiteral("Cannot add the group"),
+                 [&groups](const QString &typed) { return group_name_problem(typed, groups); });
+    if (!name || !store(app::add_group(current_library(), *name)))
         return;
-    if (const auto problem = group_name_problem(name, visible_groups())) {
-        prompts_->tell_problem(this, QStringLiteral("Cannot add the group"), *problem);
-        return;
-    }
-    if (!store(app::add_group(current_library(), name)))
-        return;
-    group_ = name.trimmed();
+    group_ = name->trimmed();
     load_form(-1);
     clear_filter();
     show_groups(group_);
@@ -188,14 +198,13 @@ void HostWindow::rename_group(QListWidgetItem *item)
     if (!item)
         return;
     const QString from = item->text();
-    QString name = from;
-    if (!prompts_->ask_text(this, QStringLiteral("Rename group"), QStringLiteral("Group name"), name)
-        || name.trimmed() == from)
+    const QStringList groups = visible_groups();
+    const std::optional<QString> answer = ask_name(
+        QStringLiteral("Rename group"), QStringLiteral("Group name"), from, QStringLiteral("Cannot rename the group"),
+        [&groups, &from](const QString &typed) { return group_name_problem(typed, groups, from); });
+    if (!answer || answer->trimmed() == from)
         return;
-    if (const auto problem = group_name_problem(name, visible_groups(), from)) {
-        prompts_->tell_problem(this, QStringLiteral("Cannot rename the group"), *problem);
-        return;
-    }
+    const QString &name = *answer;
     // The form keeps its unsaved changes; only its group's name follows.
     const bool form_in_group = comboGroupBtn->text() == from;
     if (!store(app::rename_group(current_library(), from, name)))
@@ -261,16 +270,18 @@ void HostWindow::add_snippet()
 {
     if (!leave_snippet())
         return;
-    QString name;
-    if (!prompts_->ask_text(this, QStringLiteral("New snippet"), QStringLiteral("Snippet name"), name))
-        return;
     SnippetFields fields;
-    fields.name = name.trimmed();
     fields.group = group_.isEmpty() ? DEFAULT_GROUP : group_;
-    if (const auto problem = fields_problem(fields, library_.records(), library_.index(), -1)) {
-        prompts_->tell_problem(this, QStringLiteral("Cannot add the snippet"), *problem);
+    const std::optional<QString> name =
+        ask_name(QStringLiteral("New snippet"), QStringLiteral("Snippet name"), {},
+                 QStringLiteral("Cannot add the snippet"), [this, &fields](const QString &typed) {
+                     SnippetFields named = fields;
+                     named.name = typed.trimmed();
+                     return fields_problem(named, library_.records(), library_.index(), -1);
+                 });
+    if (!name)
         return;
-    }
+    fields.name = name->trimmed();
     pending_saves_.clear();
     if (!library_stored(library_.store_snippet(library_.records().size(), new_record(fields))))
         return;

@@ -23,6 +23,7 @@ struct ScriptedPrompts final : app::HostPrompts {
     std::deque<app::UnsavedChoice> unsaved_answers;
     std::deque<bool> delete_answers;
     std::deque<QString> text_answers; // an empty text stands for Cancel
+    QStringList offered;              // the text each text question started with
     QStringList asked;                // every question and message, in order
     QStringList problems;
     QStringList infos;                  // the messages of tell_info
@@ -52,6 +53,7 @@ struct ScriptedPrompts final : app::HostPrompts {
     bool ask_text(QWidget *, const QString &title, const QString &, QString &text) override
     {
         asked << title;
+        offered << text;
         if (text_answers.empty() || text_answers.front().isEmpty()) {
             if (!text_answers.empty())
                 text_answers.pop_front();

@@ -282,6 +282,48 @@ private slots:
         QCOMPARE(f.stored_snippets()[3].toObject()["uses"].toInt(), 0);
     }
 
+    // A name the window refuses is asked for again with the text as typed, for the user to
+    // correct, and the corrected one is taken.
+    void a_refused_name_is_offered_again_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<QStringList>("groups");
+        QTest::addColumn<QStringList>("snippets");
+        const QStringList mail{"Signature", "Thanks"};
+        QTest::newRow("new group named like another")
+            << "add group"
+            << "mail" << QStringList{"", "mail"} << QStringList{"Mail", "Contact", "Fixed"} << QStringList{};
+        QTest::newRow("group renamed like another")
+            << "rename group"
+            << "contact" << QStringList{"Mail", "contact"} << QStringList{"Fixed", "Contact"} << mail;
+        QTest::newRow("new snippet named with spaces only")
+            << "add snippet"
+            << "   " << QStringList{"", "   "} << QStringList{"Mail", "Contact"}
+            << QStringList{"Signature", "Thanks", "Fixed"};
+    }
+
+    void a_refused_name_is_offered_again()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, refused);
+        QFETCH(QStringList, offered);
+        QFETCH(QStringList, groups);
+        QFETCH(QStringList, snippets);
+        f.prompts->text_answers = {refused, "Fixed"};
+        if (action == "add group")
+            w().btnAddGroup->click();
+        else if (action == "rename group")
+            w().groupList->itemDoubleClicked(f.row(w().groupList, "Mail"));
+        else
+            w().btnAddSnippet->click();
+        QCOMPARE(f.prompts->offered, offered);
+        QCOMPARE(f.prompts->problems.size(), 1);
+        QCOMPARE(f.rows(w().groupList), groups);
+        QCOMPARE(f.rows(w().snippetList), snippets);
+    }
+
     void deleting_a_snippet_asks_first()
     {
         f.pick(w().snippetList, "Signature");
