@@ -48,18 +48,19 @@ void HostWindow::load_form(qsizetype index, BodyOnLoad body)
     if (current_ < 0)
         fields.group = group_;
     // The same snippet loaded again (after a save, or read again from the file) leaves a field
-    // that shows its text as it is, with its cursor and undo history: typing on after Ctrl+S goes
-    // where it was. A text put in shows its start, however long.
+    // that reads as its text as it is, with its cursor, undo history and the spaces at its ends
+    // the file does not keep: typing on after Ctrl+S goes where it was. A text put in shows its
+    // start, however long.
     const bool same_snippet = current_ >= 0 && current_ == shown;
-    const auto show = [same_snippet](QLineEdit *field, const QString &text) {
-        if (same_snippet && field->text() == text)
+    const auto show = [same_snippet](QLineEdit *field, const QString &text, bool reads_as_text) {
+        if (same_snippet && reads_as_text)
             return;
         field->setText(text);
         field->setCursorPosition(0);
     };
-    show(nameField, fields.name);
-    show(descriptionField, fields.description);
-    show(cmdKey2, typed_part(fields.command));
+    show(nameField, fields.name, nameField->text().trimmed() == fields.name);
+    show(descriptionField, fields.description, descriptionField->text().trimmed() == fields.description);
+    show(cmdKey2, typed_part(fields.command), full_command(cmdKey2->text()) == fields.command);
     comboGroupBtn->setText(fields.group.isEmpty() ? QStringLiteral("Select group") : fields.group);
     if (body == BodyOnLoad::Load)
         _set_body_field_from_encoded(fields.body);

@@ -152,27 +152,34 @@ private slots:
         QVERIFY(!w().has_unsaved_changes());
     }
 
-    // The same for the one-line fields: the cursor stays where it was, in the middle of the text.
+    // The same for the one-line fields: the cursor stays where it was, in the middle of the text,
+    // and a space typed last, which the file does not keep, stays for the next word.
     void saving_keeps_the_place_in_a_field_data()
     {
         QTest::addColumn<QString>("field");
-        QTest::newRow("name") << u"nameField"_qs;
-        QTest::newRow("description") << u"descriptionField"_qs;
-        QTest::newRow("command") << u"cmdKey2"_qs;
+        QTest::addColumn<int>("place");
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("name") << u"nameField"_qs << 1 << u"xy"_qs;
+        QTest::newRow("description") << u"descriptionField"_qs << 1 << u"xy"_qs;
+        QTest::newRow("command") << u"cmdKey2"_qs << 1 << u"xy"_qs;
+        QTest::newRow("name, a space last") << u"nameField"_qs << -1 << u" "_qs;
+        QTest::newRow("description, a space last") << u"descriptionField"_qs << -1 << u" "_qs;
+        QTest::newRow("command, a space last") << u"cmdKey2"_qs << -1 << u" "_qs;
     }
     void saving_keeps_the_place_in_a_field()
     {
         QFETCH(QString, field);
+        QFETCH(int, place);
+        QFETCH(QString, keys);
         f.pick(w().snippetList, "Signature");
         auto *edit = w().findChild<QLineEdit *>(field);
         QVERIFY(edit);
         edit->setText(edit->text() + u"end"_qs);
         edit->setFocus();
-        edit->setCursorPosition(1);
-        QTest::keyClicks(edit, u"xy"_qs);
+        edit->setCursorPosition(place < 0 ? edit->text().size() : place);
+        QTest::keyClicks(edit, keys);
         const QString typed = edit->text();
         const int cursor = edit->cursorPosition();
-        QVERIFY(cursor < typed.size());
 
         w().save_snippet();
         QCOMPARE(f.prompts->problems, QStringList());
