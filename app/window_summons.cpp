@@ -31,9 +31,11 @@ WindowSummons::WindowSummons(QObject *parent) : QObject(parent)
         while (QLocalSocket *socket = server_.nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (!socket->canReadLine())
+                // A second start sends one short line: what is longer is no request, and is not
+                // kept while it waits for a line break that may never come.
+                if (!socket->canReadLine() && socket->bytesAvailable() < REQUEST.size())
                     return;
-                if (socket->readLine() == REQUEST) {
+                if (socket->read(REQUEST.size()) == REQUEST) {
                     emit summoned();
                     socket->write(ANSWER);
                 }
