@@ -69,6 +69,7 @@ void ModelAttempt::read_arrived()
 // Passes on the pieces the bytes complete; false once the stream is refused.
 bool ModelAttempt::read_stream(QByteArrayView bytes)
 {
+    body_bytes_ += bytes.size();
     QStringList pieces;
     const bool sound = parser_.feed(bytes, pieces);
     for (const QString &piece : std::as_const(pieces)) {
@@ -112,6 +113,8 @@ services::Result<QString> ModelAttempt::outcome()
     }
     if (!read_stream(reply_->readAll()) || !parser_.finish())
         return scrubber.error(parser_.error());
+    if (auto cut = services::short_of_its_length(*reply_, body_bytes_))
+        return *std::move(cut);
     if (answer_.isEmpty())
         return services::ServiceError(QStringLiteral("Empty response from model"));
     return answer_;

@@ -45,6 +45,7 @@ private:
     std::unique_ptr<QNetworkReply> reply_;
     bool request_sent_ = false;
     EventStreamParser parser_;
+    qint64 body_bytes_ = 0; // of the stream, as it came
     QString answer_;
     QByteArray error_body_;
 };
