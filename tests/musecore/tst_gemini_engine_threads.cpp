@@ -288,6 +288,11 @@ private slots:
         QTest::newRow("slow pieces within the limit of a wait")
             << Reply::event_stream({{sse_event({"a"}), 400ms}, {sse_event({"b"}), 400ms}, {sse_event({"c"}), 400ms}})
             << false << 1000 << QStringList{"a", "b", "c"} << "";
+        // Qt refuses the body and never finishes the reply; the refusal ends each attempt, long
+        // before its wait would.
+        QTest::newRow("compressed stream that expands too far")
+            << compressed_bodies::encoded(Reply::event_stream({{compressed_bodies::gzip_expanding_too_far()}}), "gzip")
+            << false << 60000 << QStringList{} << "Decompression failed: ";
     }
 
     void time_outs()

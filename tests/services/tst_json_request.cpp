@@ -96,6 +96,9 @@ private slots:
             r.pieces = compressed_bodies::gzip_failing_its_check(answer);
             return r;
         }() << false << "Decompression failed";
+        QTest::newRow("compressed body that expands too far")
+            << compressed_bodies::encoded(Reply::json(200, compressed_bodies::gzip_expanding_too_far()), "gzip")
+            << false << "Decompression failed";
         // Qt reports such a connection either as closed or, in 6.4, often as the body's end.
         QTest::newRow("body shorter than its length, cut after a whole object") << [&] {
             Reply r = Reply::json(200, answer);

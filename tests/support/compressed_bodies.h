@@ -43,6 +43,14 @@ inline QByteArray gzip(const QByteArray &bytes)
     return member + QByteArray(trailer.data(), trailer.size());
 }
 
+// A gzip member of 80 MB of one letter. Qt refuses to decode a body that expands this far, and the
+// member is longer than Qt reads ahead of the program, so more of it arrives after the refusal.
+inline const QByteArray &gzip_expanding_too_far()
+{
+    static const QByteArray member = gzip(QByteArray(80'000'000, 'x'));
+    return member;
+}
+
 // The reply with its body pieces marked as compressed with encoding ("gzip" or "deflate").
 inline loopback::Reply encoded(loopback::Reply reply, const QByteArray &encoding)
 {

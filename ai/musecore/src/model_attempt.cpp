@@ -46,7 +46,13 @@ ModelAttempt::ModelAttempt(QNetworkAccessManager &manager, const ServiceEndpoint
     QNetworkReply *reply = reply_.get();
     connect(reply, &QNetworkReply::requestSent, this, [this] { request_sent_ = true; });
     connect(reply, &QNetworkReply::readyRead, this, [this] { read_arrived(); });
-    connect(reply, &QNetworkReply::finished, this, [this] { on_end_(outcome()); });
+    connect(reply, &QNetworkReply::finished, this, [this] { end(); });
+    // Qt can report a failed transfer and never finish the reply (a compressed body it refuses to
+    // decode while more of it arrives): such a failure ends the attempt at once.
+    connect(reply, &QNetworkReply::errorOccurred, this, [this] {
+        if (services::failed_in_transport(*reply_))
+            end();
+    });
 }
 
 ModelAttempt::~ModelAttempt() = default;
@@ -77,6 +83,12 @@ bool ModelAttempt::read_stream(QByteArrayView bytes)
         on_piece_(piece);
     }
     return sound;
+}
+
+void ModelAttempt::end()
+{
+    reply_->disconnect(this);
+    on_end_(outcome());
 }
 
 // Ends the attempt at once. The reply is left unread until the attempt goes, which breaks it off:

@@ -35,6 +35,7 @@ private:
     bool streaming() const { return status() == 200; }
     void read_arrived();
     bool read_stream(QByteArrayView bytes);
+    void end();
     void give_up(const services::ServiceError &why);
     services::Result<QString> outcome();
     services::ServiceError error_body_too_long() const;

@@ -108,6 +108,12 @@ Result<QJsonObject> post_json(const ServiceConfig &config, const QUrl &url, cons
             loop.quit();
     });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // Qt can report a failed transfer and never finish the reply (a compressed body it refuses to
+    // decode while more of it arrives): the failure ends the wait too.
+    QObject::connect(reply.get(), &QNetworkReply::errorOccurred, &loop, [&] {
+        if (failed_in_transport(*reply))
+            loop.quit();
+    });
     deadline.start(timeout);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
