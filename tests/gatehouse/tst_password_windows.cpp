@@ -137,6 +137,13 @@ private slots:
         QTest::newRow("service message, shown as plain text")
             << Reply::json(404, R"({"success": false, "message": "No account for <b>this</b> address"})")
             << int(QMessageBox::Warning) << "No account for <b>this</b> address";
+        const QByteArray code = testing_config::access_code(1).toLatin1();
+        QTest::newRow("message repeating the access code")
+            << Reply::json(403, R"({"success": false, "message": "Access code )" + code + R"( is not valid"})")
+            << int(QMessageBox::Warning) << "Access code [hidden] is not valid";
+        QTest::newRow("message of a megabyte")
+            << Reply::json(200, R"({"success": false, "message": ")" + QByteArray(1024 * 1024 - 100, 'm') + R"("})")
+            << int(QMessageBox::Warning) << QString(services::FAILURE_TEXT_CHARS, u'm') + u'\u2026';
         QTest::newRow("empty message") << Reply::json(200, R"({"success": false, "message": ""})")
                                        << int(QMessageBox::Warning) << "";
         QTest::newRow("no message") << Reply::json(200, R"({"success": false})") << int(QMessageBox::Warning)

@@ -1,6 +1,7 @@
 // The engine and its worker threads against a real loopback server: model order and memory, the
 // request on the wire, streamed pieces, every failure text, replies past their limits, TLS,
 // time-outs and shutdown.
+#include "compressed_bodies.h"
 #include "long_ai_replies.h"
 #include "loopback_http_server.h"
 #include "musecore/gemini_engine.h"
@@ -218,6 +219,22 @@ private slots:
         QTest::newRow("connection lost while streaming")
             << Reply::event_stream({{sse_event({"part"})}, {"data: {\"candi", 20ms}}, Reply::Ending::Drop) << "…";
         QTest::newRow("connection dropped before any answer") << Reply::dropped() << "…";
+
+        // Whole lines that arrived are no answer when the body did not arrive whole.
+        const QByteArray lines = sse_event({"Hel"}) + sse_event({"lo"}) + sse_event({" there"});
+        QTest::newRow("compressed stream that fails its check after whole lines")
+            << compressed_bodies::encoded(Reply::event_stream(compressed_bodies::gzip_failing_its_check(lines)), "gzip")
+            << "Decompression failed…";
+        const QByteArray gzip = compressed_bodies::gzip(lines);
+        QTest::newRow("compressed stream cut in the middle") << compressed_bodies::encoded(
+            Reply::event_stream({{gzip.left(gzip.size() / 2)}}, Reply::Ending::Drop), "gzip")
+                                                             << "…";
+        // Qt reports such a connection either as closed or, in 6.4, often as the body's end.
+        QTest::newRow("stream shorter than its length, cut between lines") << [&] {
+            Reply r = Reply::event_stream({{lines}}, Reply::Ending::Drop);
+            r.bytes_short = 100;
+            return r;
+        }() << "…";
     }
 
     void failure_texts()
@@ -271,6 +288,11 @@ private slots:
         QTest::newRow("slow pieces within the limit of a wait")
             << Reply::event_stream({{sse_event({"a"}), 400ms}, {sse_event({"b"}), 400ms}, {sse_event({"c"}), 400ms}})
             << false << 1000 << QStringList{"a", "b", "c"} << "";
+        // Qt refuses the body and never finishes the reply; the refusal ends each attempt, long
+        // before its wait would.
+        QTest::newRow("compressed stream that expands too far")
+            << compressed_bodies::encoded(Reply::event_stream({{compressed_bodies::gzip_expanding_too_far()}}), "gzip")
+            << false << 60000 << QStringList{} << "Decompression failed: ";
     }
 
     void time_outs()
@@ -385,6 +407,32 @@ private slots:
         const Outcome outcome = run(*engine);
         QCOMPARE(outcome.tokens, tokens);
         QCOMPARE(outcome.done, tokens.join(QString()));
+    }
+
+    void compressed_streams_are_read_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        const QByteArray lines = sse_event({"com"}) + sse_event({"pressed"});
+        QTest::newRow("gzip") << compressed_bodies::encoded(Reply::event_stream({{compressed_bodies::gzip(lines)}}),
+                                                            "gzip");
+        QTest::newRow("deflate") << compressed_bodies::encoded(
+            Reply::event_stream({{compressed_bodies::deflate(lines)}}), "deflate");
+        QTest::newRow("gzip with a Content-Length") << [&] {
+            Reply r = compressed_bodies::encoded(Reply::event_stream({{compressed_bodies::gzip(lines)}}), "gzip");
+            r.bytes_short = 0;
+            return r;
+        }();
+    }
+
+    void compressed_streams_are_read()
+    {
+        QFETCH(Reply, reply);
+        LoopbackHttpServer server;
+        server.set_reply(model_path(MODELS[0]), reply);
+        auto engine = engine_for(server.origin());
+        const Outcome outcome = run(*engine);
+        QCOMPARE(outcome.error, std::nullopt);
+        QCOMPARE(outcome.done, QStringLiteral("compressed"));
     }
 
     void send_returns_before_any_network_activity_or_delivery()

@@ -157,6 +157,14 @@ private slots:
         QTest::newRow("no message") << QByteArray(R"({"success": false})") << std::optional<QString>();
         QTest::newRow("message not a text") << QByteArray(R"({"success": false, "message": 42})")
                                             << std::optional<QString>();
+        const QByteArray code = testing_config::access_code(1).toLatin1();
+        QTest::newRow("access code in the message is hidden")
+            << QByteArray(R"({"success": false, "message": "Code )" + code + " refused at " + reset_path
+                          + "?code=" + code + R"("})")
+            << std::optional<QString>("Code [hidden] refused at " + reset_path);
+        QTest::newRow("long message is cut")
+            << QByteArray(R"({"success": false, "message": ")" + QByteArray(1024 * 1024 - 100, 'x') + R"("})")
+            << std::optional<QString>(QString(services::FAILURE_TEXT_CHARS, u'x') + u'\u2026');
     }
 
     void refusal_messages()
@@ -169,7 +177,7 @@ private slots:
             services::send_account_request(config_for(server), services::reset_code_request(QStringLiteral("a@b.test")));
         QVERIFY(answer);
         QVERIFY(!services::succeeded(*answer));
-        QCOMPARE(services::refusal_message(*answer), message);
+        QCOMPARE(services::refusal_message(*answer, config_for(server).scrubber()), message);
     }
 
     void failures_data()

@@ -1,4 +1,5 @@
 // The blocking JSON post against a real loopback server, over HTTP and HTTPS.
+#include "compressed_bodies.h"
 #include "long_replies.h"
 #include "loopback_http_server.h"
 #include "peak_memory.h"
@@ -84,6 +85,25 @@ private slots:
         QTest::newRow("dropped in the middle") << [] {
             Reply r = Reply::json(200, "{\"success\": tr");
             r.ending = Reply::Ending::Drop;
+            return r;
+        }() << false << "";
+        const QByteArray answer = R"({"success": true})";
+        QTest::newRow("compressed body") << compressed_bodies::encoded(
+            Reply::json(200, compressed_bodies::gzip(answer)), "gzip")
+                                         << true << "success";
+        QTest::newRow("compressed body that fails its check") << [&] {
+            Reply r = compressed_bodies::encoded(Reply::json(200, {}), "gzip");
+            r.pieces = compressed_bodies::gzip_failing_its_check(answer);
+            return r;
+        }() << false << "Decompression failed";
+        QTest::newRow("compressed body that expands too far")
+            << compressed_bodies::encoded(Reply::json(200, compressed_bodies::gzip_expanding_too_far()), "gzip")
+            << false << "Decompression failed";
+        // Qt reports such a connection either as closed or, in 6.4, often as the body's end.
+        QTest::newRow("body shorter than its length, cut after a whole object") << [&] {
+            Reply r = Reply::json(200, answer);
+            r.ending = Reply::Ending::Drop;
+            r.bytes_short = 10;
             return r;
         }() << false << "";
     }

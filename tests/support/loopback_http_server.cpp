@@ -134,7 +134,15 @@ private:
             QByteArray head = "HTTP/1.1 " + QByteArray::number(reply_.status) + " Scripted\r\n";
             for (const auto &[name, value] : reply_.headers)
                 head += name + ": " + value + "\r\n";
-            head += "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+            if (reply_.bytes_short) {
+                qsizetype length = *reply_.bytes_short;
+                for (const Piece &piece : std::as_const(reply_.pieces))
+                    length += piece.bytes.size() * piece.copies;
+                head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+            } else {
+                head += "Transfer-Encoding: chunked\r\n";
+            }
+            head += "Connection: close\r\n\r\n";
             socket_->write(head);
             socket_->flush();
             next_piece(0);
@@ -191,6 +199,11 @@ private:
         const QByteArray &bytes = reply_.pieces[index].bytes;
         if (bytes.isEmpty())
             return;
+        if (reply_.bytes_short) {
+            socket_->write(bytes);
+            socket_->flush();
+            return;
+        }
         // A dropped connection breaks off inside its last chunk, which announces more bytes.
         const bool cut = reply_.ending == Reply::Ending::Drop && index + 1 == reply_.pieces.size() && last;
         // Written in parts: the socket keeps a reference to the piece's bytes, not a copy.
@@ -205,7 +218,8 @@ private:
     {
         switch (reply_.ending) {
         case Reply::Ending::Complete:
-            socket_->write("0\r\n\r\n");
+            if (!reply_.bytes_short)
+                socket_->write("0\r\n\r\n");
             socket_->disconnectFromHost();
             break;
         case Reply::Ending::Drop:

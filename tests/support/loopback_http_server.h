@@ -4,7 +4,7 @@
 // by one with chosen delays (so a test chooses where the bytes are split) or repeated as long as
 // the client reads, and then a normal end, a stall or a dropped connection. It can also stay silent or drop the
 // connection at once. Given a certificate it speaks HTTPS. Bodies are sent chunked, so a dropped connection is never
-// mistaken for the end of the body.
+// mistaken for the end of the body, or with a declared Content-Length, which a dropped connection falls short of.
 
 #include <QByteArray>
 #include <QList>
@@ -39,6 +39,9 @@ struct Reply {
     QList<Piece> pieces;
     Ending ending = Ending::Complete;
     bool silent = false; // nothing is written at all; the connection stays open
+    // Sent as a Content-Length instead of chunked; a dropped connection ends the body this many
+    // bytes short of it.
+    std::optional<qsizetype> bytes_short;
 
     static Reply json(int status, const QByteArray &body);
     static Reply text(int status, const QByteArray &content_type, const QByteArray &body);

@@ -46,7 +46,13 @@ ModelAttempt::ModelAttempt(QNetworkAccessManager &manager, const ServiceEndpoint
     QNetworkReply *reply = reply_.get();
     connect(reply, &QNetworkReply::requestSent, this, [this] { request_sent_ = true; });
     connect(reply, &QNetworkReply::readyRead, this, [this] { read_arrived(); });
-    connect(reply, &QNetworkReply::finished, this, [this] { on_end_(outcome()); });
+    connect(reply, &QNetworkReply::finished, this, [this] { end(); });
+    // Qt can report a failed transfer and never finish the reply (a compressed body it refuses to
+    // decode while more of it arrives): such a failure ends the attempt at once.
+    connect(reply, &QNetworkReply::errorOccurred, this, [this] {
+        if (services::failed_in_transport(*reply_))
+            end();
+    });
 }
 
 ModelAttempt::~ModelAttempt() = default;
@@ -69,6 +75,7 @@ void ModelAttempt::read_arrived()
 // Passes on the pieces the bytes complete; false once the stream is refused.
 bool ModelAttempt::read_stream(QByteArrayView bytes)
 {
+    body_bytes_ += bytes.size();
     QStringList pieces;
     const bool sound = parser_.feed(bytes, pieces);
     for (const QString &piece : std::as_const(pieces)) {
@@ -76,6 +83,12 @@ bool ModelAttempt::read_stream(QByteArrayView bytes)
         on_piece_(piece);
     }
     return sound;
+}
+
+void ModelAttempt::end()
+{
+    reply_->disconnect(this);
+    on_end_(outcome());
 }
 
 // Ends the attempt at once. The reply is left unread until the attempt goes, which breaks it off:
@@ -112,6 +125,8 @@ services::Result<QString> ModelAttempt::outcome()
     }
     if (!read_stream(reply_->readAll()) || !parser_.finish())
         return scrubber.error(parser_.error());
+    if (auto cut = services::short_of_its_length(*reply_, body_bytes_))
+        return *std::move(cut);
     if (answer_.isEmpty())
         return services::ServiceError(QStringLiteral("Empty response from model"));
     return answer_;

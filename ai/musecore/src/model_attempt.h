@@ -35,6 +35,7 @@ private:
     bool streaming() const { return status() == 200; }
     void read_arrived();
     bool read_stream(QByteArrayView bytes);
+    void end();
     void give_up(const services::ServiceError &why);
     services::Result<QString> outcome();
     services::ServiceError error_body_too_long() const;
@@ -45,6 +46,7 @@ private:
     std::unique_ptr<QNetworkReply> reply_;
     bool request_sent_ = false;
     EventStreamParser parser_;
+    qint64 body_bytes_ = 0; // of the stream, as it came
     QString answer_;
     QByteArray error_body_;
 };

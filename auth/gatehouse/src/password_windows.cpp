@@ -59,13 +59,22 @@ QString trimmed(const QLineEdit *field)
     return glyphrun::trimmed_unicode(field->text());
 }
 
+// A reply of the account service, and the scrubber of the configuration it came through, which
+// any text of the reply passes before it is shown.
+struct AccountAnswer {
+    QJsonObject reply;
+    services::Scrubber scrubber;
+};
+
 // The reply to request, or none after the failure box (titled titles/error, with the failure's
 // own description) has been shown over dialog.
-std::optional<QJsonObject> send(QDialog *dialog, const LanguageTexts &lang, const services::AccountRequest &request)
+std::optional<AccountAnswer> send(QDialog *dialog, const LanguageTexts &lang, const services::AccountRequest &request)
 {
-    auto reply = services::send_account_request(request);
+    const auto config = services::ServiceConfig::load();
+    auto reply =
+        config ? services::send_account_request(*config, request) : services::Result<QJsonObject>(config.error());
     if (reply)
-        return std::move(reply).value();
+        return AccountAnswer{std::move(reply).value(), config->scrubber()};
     show_message(dialog, QMessageBox::Critical, lang.title(QStringLiteral("error")), reply.error().text());
     return std::nullopt;
 }
@@ -98,11 +107,12 @@ void ForgotPasswordWindow::_send_code()
     if (email.isEmpty())
         return show_message(this, QMessageBox::Warning, *lang_, MISSING_FIELDS, MISSING_FIELDS);
 
-    const std::optional<QJsonObject> reply = send(this, *lang_, services::reset_code_request(email));
-    if (!reply)
+    const std::optional<AccountAnswer> answer = send(this, *lang_, services::reset_code_request(email));
+    if (!answer)
         return;
-    if (!services::succeeded(*reply)) {
-        const QString text = services::refusal_message(*reply).value_or(lang_->alert(QStringLiteral("reset_error")));
+    if (!services::succeeded(answer->reply)) {
+        const QString text = services::refusal_message(answer->reply, answer->scrubber)
+                                 .value_or(lang_->alert(QStringLiteral("reset_error")));
         return show_message(this, QMessageBox::Warning, lang_->title(QStringLiteral("error")), text);
     }
     show_message(this, QMessageBox::Information, *lang_, QStringLiteral("forgot_password"), QStringLiteral("code_sent"));
@@ -143,11 +153,11 @@ void ResetPasswordWindow::_reset_password()
         return show_message(this, QMessageBox::Warning, *lang_, QStringLiteral("warning"),
                             QStringLiteral("password_mismatch"));
 
-    const std::optional<QJsonObject> reply =
+    const std::optional<AccountAnswer> answer =
         send(this, *lang_, services::password_change_request(email_, code, password));
-    if (!reply)
+    if (!answer)
         return;
-    if (!services::succeeded(*reply))
+    if (!services::succeeded(answer->reply))
         return show_message(this, QMessageBox::Warning, *lang_, QStringLiteral("error"), QStringLiteral("code_invalid"));
     show_message(this, QMessageBox::Information, *lang_, QStringLiteral("reset_password"),
                  QStringLiteral("reset_success"));

@@ -87,12 +87,13 @@ SignInOutcome sign_in_outcome(const QJsonObject &reply)
     return SignInOutcome::LoginError;
 }
 
-std::optional<QString> refusal_message(const QJsonObject &reply)
+std::optional<QString> refusal_message(const QJsonObject &reply, const Scrubber &scrubber)
 {
     const QJsonValue message = reply.value(QStringLiteral("message"));
     if (message.type() != QJsonValue::String)
         return std::nullopt;
-    return message.toString();
+    // The server's own words: they may echo the request's access code, and may run to any length.
+    return scrubber.error(message.toString()).text();
 }
 
 } // namespace services

@@ -61,8 +61,19 @@ bool failed_in_transport(const QNetworkReply &reply)
         || (code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError)
         || code == QNetworkReply::ProtocolInvalidOperationError
         || code == QNetworkReply::ProxyAuthenticationRequiredError;
-    return code != QNetworkReply::NoError
-        && !(from_status && reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid());
+    // Only a status of 400 or more is an error status. Qt files a compressed body it cannot decode
+    // (cut off or damaged) as a content error too, and after a success status that is all it is.
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return code != QNetworkReply::NoError && !(from_status && status.isValid() && status.toInt() >= 400);
+}
+
+std::optional<ServiceError> short_of_its_length(const QNetworkReply &reply, qint64 body_bytes)
+{
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    if (!length.isValid() || body_bytes >= length.toLongLong())
+        return std::nullopt;
+    return ServiceError(
+        QStringLiteral("The reply broke off after %1 of its %2 bytes.").arg(body_bytes).arg(length.toLongLong()));
 }
 
 Result<QJsonObject> post_json(const ServiceConfig &config, const QUrl &url, const OrderedMembers &body,
@@ -97,6 +108,12 @@ Result<QJsonObject> post_json(const ServiceConfig &config, const QUrl &url, cons
             loop.quit();
     });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // Qt can report a failed transfer and never finish the reply (a compressed body it refuses to
+    // decode while more of it arrives): the failure ends the wait too.
+    QObject::connect(reply.get(), &QNetworkReply::errorOccurred, &loop, [&] {
+        if (failed_in_transport(*reply))
+            loop.quit();
+    });
     deadline.start(timeout);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
@@ -111,6 +128,8 @@ Result<QJsonObject> post_json(const ServiceConfig &config, const QUrl &url, cons
             QStringLiteral("The service's reply is longer than %1.").arg(size_text(ACCOUNT_REPLY_LIMIT)));
     if (failed_in_transport(*reply))
         return scrubber.error(reply->errorString());
+    if (auto cut = short_of_its_length(*reply, bytes.size()))
+        return *std::move(cut);
     QJsonParseError parse_error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse_error);
     if (parse_error.error != QJsonParseError::NoError)

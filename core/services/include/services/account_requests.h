@@ -78,7 +78,8 @@ enum class SignInOutcome { SignedIn, MissingFields, InvalidCredentials, LoginErr
 SERVICES_EXPORT SignInOutcome sign_in_outcome(const QJsonObject &reply);
 
 // The text a refused reset-code reply gives the user: its "message" when that is a text (even an
-// empty one); none when the reply has no text "message".
-SERVICES_EXPORT std::optional<QString> refusal_message(const QJsonObject &reply);
+// empty one), made fit to show like every failure text from outside (scrubber's secrets hidden,
+// then cut to FAILURE_TEXT_CHARS); none when the reply has no text "message".
+SERVICES_EXPORT std::optional<QString> refusal_message(const QJsonObject &reply, const Scrubber &scrubber);
 
 } // namespace services

@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <optional>
 #include <utility>
 
 class QNetworkReply;
@@ -35,9 +36,15 @@ SERVICES_EXPORT QByteArray encode(const OrderedMembers &members);
 // redirects are not followed and HTTP/1.1 is used.
 SERVICES_EXPORT QNetworkRequest json_request(const QUrl &url, const QSslConfiguration &tls);
 
-// True when the reply failed below HTTP (no connection, TLS, a broken transfer, an abort) rather
-// than with an HTTP error status, whose body is still the server's answer.
+// True when the reply failed below HTTP (no connection, TLS, a broken transfer, a compressed body
+// that cannot be decoded, an abort) rather than with an HTTP error status, whose body is still the
+// server's answer.
 SERVICES_EXPORT bool failed_in_transport(const QNetworkReply &reply);
+
+// The failure of a finished reply whose body, body_bytes long, fell short of its Content-Length;
+// none for a whole one. Qt can take a connection that breaks off inside a body for the body's end.
+// (Qt drops the length of a body it decompresses, so such a body is not checked here.)
+SERVICES_EXPORT std::optional<ServiceError> short_of_its_length(const QNetworkReply &reply, qint64 body_bytes);
 
 // Posts body to url and waits, on the calling thread, for the reply as a JSON object. User input
 // is held back meanwhile, so the calling window cannot start a second request. The HTTP status is
