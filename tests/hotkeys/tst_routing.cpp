@@ -37,7 +37,10 @@ concept RegistrableMainWindow = requires(Window *window)
 class CallsWithoutThread : public hotkeys::ListenerHost {
 public:
     void increment_snippet_usage(const QString &) override {}
-    bool set_clipboard_rich(const QString &, const QString &, std::function<void()>) override { return true; }
+    bool set_clipboard_rich(const QString &, const QString &, std::function<void()>, std::function<void()>) override
+    {
+        return true;
+    }
 };
 
 static_assert(Registrable<testing::RecordingHost> && RegistrableMainWindow<testing::RecordingHost>);
@@ -453,6 +456,7 @@ private slots:
         QTest::newRow("read before the next") << true << true << "" << LONG << true;
         QTest::newRow("set failed, nothing to read") << false << false << "" << LONG << true;
         QTest::newRow("read while the next waits") << false << true << "paste" << LONG << true;
+        QTest::newRow("another program copied while the next waits") << false << true << "copy" << LONG << true;
         QTest::newRow("listener stopped while the next waits") << false << true << "cancel" << LONG << false;
         QTest::newRow("never read") << false << true << "" << 300 << true;
     }
@@ -476,10 +480,14 @@ private slots:
         std::thread listener_thread([&] { next = calls.set_clipboard_rich("<b>next</b>", "next"); });
         if (meanwhile == "paste")
             gui->host.paste_now();
+        else if (meanwhile == "copy")
+            gui->host.take_over();
         else if (meanwhile == "cancel")
             calls.cancel_waits();
-        QTRY_VERIFY_WITH_TIMEOUT(next != -1, 20000);
+        const bool went_on = QTest::qWaitFor([&] { return next != -1; }, 20000);
+        calls.cancel_waits(); // a wait still running ends, so that the thread can be joined
         listener_thread.join();
+        QVERIFY(went_on);
         QCOMPARE(next == 1, next_set);
         // The last snippet stayed on the clipboard until it was read, or for the whole patience.
         if (meanwhile.isEmpty() && last_set && !last_read_at_once)
@@ -487,6 +495,8 @@ private slots:
         QStringList expected{"clipboard html+text"};
         if (meanwhile == "paste")
             expected << "pasted";
+        else if (meanwhile == "copy")
+            expected << "taken over";
         if (next_set)
             expected << "clipboard html+text";
         QCOMPARE(lines_of(log), expected);
