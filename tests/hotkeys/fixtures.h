@@ -44,7 +44,7 @@ struct FakeDesk {
 
 // The start program's window: both calls log into the shared log. What it puts on the clipboard
 // is pasted at once, unless a test pastes it itself (paste_now()) or has another program copy
-// over it (take_over()).
+// over it (take_over()). on_clipboard, when set, runs as the clipboard is set.
 class RecordingHost : public QObject, public hotkeys::ListenerHost {
 public:
     explicit RecordingHost(platform::FakeLog &log) : log_(log) {}
@@ -52,6 +52,7 @@ public:
     std::atomic<bool> pasted_at_once{true};
     QString html;
     QString text;
+    std::function<void()> on_clipboard;
 
     void increment_snippet_usage(const QString &trigger) override { log_.add("use " + trigger.toStdString()); }
     bool set_clipboard_rich(const QString &html_flavour, const QString &text_flavour, std::function<void()> pasted,
@@ -60,6 +61,8 @@ public:
         html = html_flavour;
         text = text_flavour;
         log_.add(html_flavour.isEmpty() ? "clipboard text" : "clipboard html+text");
+        if (on_clipboard)
+            on_clipboard();
         if (pasted_at_once) {
             pasted();
         } else {

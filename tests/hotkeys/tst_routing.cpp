@@ -503,6 +503,43 @@ private slots:
         QCOMPARE(gui->host.text, next_set ? "next" : "last");
     }
 
+    // The user brings another window to the front while the clipboard is set: Ctrl+V would paste
+    // the snippet into it. Nothing is pasted, and the next snippet does not wait for this one to
+    // be read, as no paste was asked for.
+    void no_paste_into_a_window_brought_forward_data()
+    {
+        QTest::addColumn<qulonglong>("front_meanwhile");
+        QTest::newRow("another window") << qulonglong(FOREGROUND + 1);
+        QTest::newRow("no window") << qulonglong(0);
+    }
+    void no_paste_into_a_window_brought_forward()
+    {
+        QFETCH(qulonglong, front_meanwhile);
+        hotkeys::HostCalls calls(hotkeys::HOST_ANSWER_PATIENCE, std::chrono::hours(1));
+        calls.set(&gui->host);
+        hotkeys::Inserter patient(windows, keyboard, clock, calls, office);
+        show("Notepad", "x", "notepad.exe", QString());
+        gui->host.pasted_at_once = false;
+        gui->host.on_clipboard = [&] { windows.set_foreground(front_meanwhile); };
+        patient.type_text(body_of("Hello"));
+        gui->host.on_clipboard = nullptr;
+        QCOMPARE(lines_of(log), (QStringList{"clipboard html+text", "wait 100"}));
+
+        log.clear();
+        show("Notepad", "x", "notepad.exe", QString());
+        std::atomic<bool> done{false};
+        std::thread next([&] {
+            patient.type_text(body_of("Bye"));
+            done = true;
+        });
+        const bool went_on = QTest::qWaitFor([&] { return done.load(); }, 20000);
+        calls.cancel_waits(); // lets a waiting thread end, so that it can be joined
+        next.join();
+        QVERIFY(went_on);
+        QCOMPARE(lines_of(log), PASTED_HTML);
+        calls.set(nullptr);
+    }
+
     // A window whose thread no longer answers gives up the call after the answer patience, so the
     // user's held keys go on; the abandoned call never runs late.
     void hung_window_gives_up()

@@ -87,6 +87,16 @@ struct HostCalls::Pastes {
         read_changed.notify_all();
     }
 
+    // No paste was asked for the data put last: nothing will read it.
+    void forget_last()
+    {
+        {
+            std::lock_guard lock(mutex);
+            read = put;
+        }
+        read_changed.notify_all();
+    }
+
     void note_read(std::uint64_t number)
     {
         {
@@ -188,6 +198,11 @@ bool HostCalls::set_clipboard_rich(const QString &html, const QString &text)
     if (!set)
         pastes_->forget(put);
     return set;
+}
+
+void HostCalls::paste_not_sent()
+{
+    pastes_->forget_last();
 }
 
 void HostCalls::wait_for_paste()

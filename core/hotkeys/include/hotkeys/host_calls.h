@@ -62,6 +62,9 @@ public:
     // Never wait for them on the window's thread with a queued call pending there.
     [[nodiscard]] HostAnswer increment_snippet_usage(const QString &trigger);
     bool set_clipboard_rich(const QString &html, const QString &text);
+    // No paste was asked for the snippet put on the clipboard last: the next one does not wait
+    // for it to be read.
+    void paste_not_sent();
 
     // Makes every waiting and later call return false at once, so a stop never waits for the GUI
     // thread; allow_waits() ends that.
