@@ -342,9 +342,10 @@ void HostWindow::increment_snippet_usage(const QString &trigger)
     show_time_saved();
 }
 
-bool HostWindow::set_clipboard_rich(const QString &html, const QString &text, std::function<void()> pasted)
+bool HostWindow::set_clipboard_rich(const QString &html, const QString &text, std::function<void()> pasted,
+                                    std::function<void()> gone)
 {
-    return listener_host_.set_clipboard_rich(html, text, std::move(pasted));
+    return listener_host_.set_clipboard_rich(html, text, std::move(pasted), std::move(gone));
 }
 
 // ---- Window ----

@@ -70,7 +70,8 @@ public slots:
     // Called by the listener through hotkeys::HostCalls: run on this window's thread while the
     // listener's thread waits for the result.
     void increment_snippet_usage(const QString &trigger) override;
-    bool set_clipboard_rich(const QString &html, const QString &text, std::function<void()> pasted) override;
+    bool set_clipboard_rich(const QString &html, const QString &text, std::function<void()> pasted,
+                            std::function<void()> gone) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -33,10 +33,27 @@ private:
     mutable std::function<void()> pasted_;
 };
 
+// Whether the clipboard still holds put: it was neither replaced in this program (which deletes
+// it) nor taken over by another program's copy. Where the clipboard cannot say who owns it, it
+// hands back what was put. Reads nothing, which would count as the target's paste.
+bool clipboard_holds(const QPointer<QMimeData> &put)
+{
+    if (put.isNull())
+        return false;
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    return clipboard->ownsClipboard() || clipboard->mimeData() == put;
+}
+
 } // namespace
 
 SnippetHost::SnippetHost(SnippetLibrary &library, QObject *parent) : QObject(parent), library_(library)
 {
+    // Another program's copy takes the clipboard over: the snippet is gone unread, and the
+    // listener need not wait for its paste.
+    connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode mode) {
+        if (mode == QClipboard::Clipboard && gone_ && !clipboard_holds(put_))
+            std::exchange(gone_, nullptr)();
+    });
 }
 
 void SnippetHost::increment_snippet_usage(const QString &trigger)
@@ -44,22 +61,25 @@ void SnippetHost::increment_snippet_usage(const QString &trigger)
     library_.record_use(trigger);
 }
 
-bool SnippetHost::set_clipboard_rich(const QString &html, const QString &text, std::function<void()> pasted)
+bool SnippetHost::set_clipboard_rich(const QString &html, const QString &text, std::function<void()> pasted,
+                                     std::function<void()> gone)
 {
+    // The last snippet leaves the clipboard for this one.
+    if (gone_)
+        std::exchange(gone_, nullptr)();
     auto *data = new PastedSnippet(std::move(pasted));
     data->setText(text);
     if (!html.isEmpty())
         data->setHtml(glyphrun::with_fragment_markers(html));
-    const QPointer<QMimeData> put = data;
+    put_ = data;
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->setMimeData(data);
-    if (clipboard->ownsClipboard())
-        return true;
-    // Where the clipboard cannot say who owns it, it hands back what was put; reading that here
-    // would count as the target's paste.
+    // Some clipboards hand back a copy of what was put.
     const QMimeData *now = clipboard->mimeData();
-    if (now && (now == put || now->text() == text))
+    if (clipboard_holds(put_) || (now && now->text() == text)) {
+        gone_ = std::move(gone);
         return true;
+    }
     qCWarning(lc_app) << "the clipboard did not take the snippet: another program may hold it";
     return false;
 }

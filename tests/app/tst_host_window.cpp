@@ -507,7 +507,8 @@ private slots:
     void the_listener_hears_when_its_snippet_is_pasted()
     {
         int pasted = 0;
-        QVERIFY(w().set_clipboard_rich("<b>Hi</b>", "Hi", [&pasted] { ++pasted; }));
+        QVERIFY(w().set_clipboard_rich(
+            "<b>Hi</b>", "Hi", [&pasted] { ++pasted; }, [] {}));
         const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
         QVERIFY(clipboard && clipboard->hasHtml() && clipboard->hasText());
         QCOMPARE(pasted, 0);

@@ -43,7 +43,8 @@ struct FakeDesk {
 };
 
 // The start program's window: both calls log into the shared log. What it puts on the clipboard
-// is pasted at once, unless a test pastes it itself (paste_now()).
+// is pasted at once, unless a test pastes it itself (paste_now()) or has another program copy
+// over it (take_over()). on_clipboard, when set, runs as the clipboard is set.
 class RecordingHost : public QObject, public hotkeys::ListenerHost {
 public:
     explicit RecordingHost(platform::FakeLog &log) : log_(log) {}
@@ -51,19 +52,23 @@ public:
     std::atomic<bool> pasted_at_once{true};
     QString html;
     QString text;
+    std::function<void()> on_clipboard;
 
     void increment_snippet_usage(const QString &trigger) override { log_.add("use " + trigger.toStdString()); }
-    bool set_clipboard_rich(const QString &html_flavour, const QString &text_flavour,
-                            std::function<void()> pasted) override
+    bool set_clipboard_rich(const QString &html_flavour, const QString &text_flavour, std::function<void()> pasted,
+                            std::function<void()> gone) override
     {
         html = html_flavour;
         text = text_flavour;
         log_.add(html_flavour.isEmpty() ? "clipboard text" : "clipboard html+text");
+        if (on_clipboard)
+            on_clipboard();
         if (pasted_at_once) {
             pasted();
         } else {
             std::lock_guard lock(mutex_);
             pasted_ = std::move(pasted);
+            gone_ = std::move(gone);
         }
         return clipboard_succeeds;
     }
@@ -75,11 +80,21 @@ public:
         if (pasted_)
             std::exchange(pasted_, nullptr)();
     }
+    // Another program copies: the clipboard no longer holds the snippet, unread.
+    void take_over()
+    {
+        std::lock_guard lock(mutex_);
+        log_.add("taken over");
+        pasted_ = nullptr;
+        if (gone_)
+            std::exchange(gone_, nullptr)();
+    }
 
 private:
     platform::FakeLog &log_;
     std::mutex mutex_;
     std::function<void()> pasted_;
+    std::function<void()> gone_;
 };
 
 // A host window living on a thread with a running event loop, as the GUI thread would be.

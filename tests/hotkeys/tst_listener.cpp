@@ -315,6 +315,42 @@ private slots:
         QCOMPARE(lines_of(log), QStringList{"hold"} + after_hold);
     }
 
+    // The user brings another window to the front while the command is erased: the Backspaces
+    // left would erase its text and the snippet land in it, as would the keys typed past the hold
+    // when typed again. Nothing more is sent; the held keys go on as usual.
+    void window_brought_forward_during_the_erase_data()
+    {
+        QTest::addColumn<int>("after_backspaces");
+        QTest::addColumn<QStringList>("past");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("after the first Backspace") << 1 << QStringList{} << (erase_log(1).first(3) << "release");
+        QTest::newRow("after the fourth Backspace") << 4 << QStringList{} << (erase_log(4).first(9) << "release");
+        QTest::newRow("after the last Backspace, before the insertion")
+            << 5 << QStringList{} << (erase_log(5) << "release");
+        QTest::newRow("keys typed past the hold are not typed again there")
+            << 2 << QStringList{"t", "^t"} << (erase_log(2).first(5) << "release");
+    }
+    void window_brought_forward_during_the_erase()
+    {
+        QFETCH(int, after_backspaces);
+        QFETCH(QStringList, past);
+        QFETCH(QStringList, expected);
+        desk.windows.set_foreground(1);
+        keyboard.set_before_hold([&] {
+            for (const QString &token : past)
+                keyboard.deliver(event_of(token));
+        });
+        int backspaces = 0;
+        keyboard.set_after_send([&](std::string_view chord) {
+            if (chord == "backspace" && ++backspaces == after_backspaces)
+                desk.windows.set_foreground(2);
+        });
+        expand_through_the_hook();
+        keyboard.set_before_hold(nullptr);
+        keyboard.set_after_send(nullptr);
+        QCOMPARE(lines_of(log), expected);
+    }
+
     // When the keyboard cannot be held the expansion goes on all the same.
     void expansion_without_held_keys()
     {

@@ -37,7 +37,10 @@ concept RegistrableMainWindow = requires(Window *window)
 class CallsWithoutThread : public hotkeys::ListenerHost {
 public:
     void increment_snippet_usage(const QString &) override {}
-    bool set_clipboard_rich(const QString &, const QString &, std::function<void()>) override { return true; }
+    bool set_clipboard_rich(const QString &, const QString &, std::function<void()>, std::function<void()>) override
+    {
+        return true;
+    }
 };
 
 static_assert(Registrable<testing::RecordingHost> && RegistrableMainWindow<testing::RecordingHost>);
@@ -453,6 +456,7 @@ private slots:
         QTest::newRow("read before the next") << true << true << "" << LONG << true;
         QTest::newRow("set failed, nothing to read") << false << false << "" << LONG << true;
         QTest::newRow("read while the next waits") << false << true << "paste" << LONG << true;
+        QTest::newRow("another program copied while the next waits") << false << true << "copy" << LONG << true;
         QTest::newRow("listener stopped while the next waits") << false << true << "cancel" << LONG << false;
         QTest::newRow("never read") << false << true << "" << 300 << true;
     }
@@ -476,10 +480,14 @@ private slots:
         std::thread listener_thread([&] { next = calls.set_clipboard_rich("<b>next</b>", "next"); });
         if (meanwhile == "paste")
             gui->host.paste_now();
+        else if (meanwhile == "copy")
+            gui->host.take_over();
         else if (meanwhile == "cancel")
             calls.cancel_waits();
-        QTRY_VERIFY_WITH_TIMEOUT(next != -1, 20000);
+        const bool went_on = QTest::qWaitFor([&] { return next != -1; }, 20000);
+        calls.cancel_waits(); // a wait still running ends, so that the thread can be joined
         listener_thread.join();
+        QVERIFY(went_on);
         QCOMPARE(next == 1, next_set);
         // The last snippet stayed on the clipboard until it was read, or for the whole patience.
         if (meanwhile.isEmpty() && last_set && !last_read_at_once)
@@ -487,10 +495,49 @@ private slots:
         QStringList expected{"clipboard html+text"};
         if (meanwhile == "paste")
             expected << "pasted";
+        else if (meanwhile == "copy")
+            expected << "taken over";
         if (next_set)
             expected << "clipboard html+text";
         QCOMPARE(lines_of(log), expected);
         QCOMPARE(gui->host.text, next_set ? "next" : "last");
+    }
+
+    // The user brings another window to the front while the clipboard is set: Ctrl+V would paste
+    // the snippet into it. Nothing is pasted, and the next snippet does not wait for this one to
+    // be read, as no paste was asked for.
+    void no_paste_into_a_window_brought_forward_data()
+    {
+        QTest::addColumn<qulonglong>("front_meanwhile");
+        QTest::newRow("another window") << qulonglong(FOREGROUND + 1);
+        QTest::newRow("no window") << qulonglong(0);
+    }
+    void no_paste_into_a_window_brought_forward()
+    {
+        QFETCH(qulonglong, front_meanwhile);
+        hotkeys::HostCalls calls(hotkeys::HOST_ANSWER_PATIENCE, std::chrono::hours(1));
+        calls.set(&gui->host);
+        hotkeys::Inserter patient(windows, keyboard, clock, calls, office);
+        show("Notepad", "x", "notepad.exe", QString());
+        gui->host.pasted_at_once = false;
+        gui->host.on_clipboard = [&] { windows.set_foreground(front_meanwhile); };
+        patient.type_text(body_of("Hello"));
+        gui->host.on_clipboard = nullptr;
+        QCOMPARE(lines_of(log), (QStringList{"clipboard html+text", "wait 100"}));
+
+        log.clear();
+        show("Notepad", "x", "notepad.exe", QString());
+        std::atomic<bool> done{false};
+        std::thread next([&] {
+            patient.type_text(body_of("Bye"));
+            done = true;
+        });
+        const bool went_on = QTest::qWaitFor([&] { return done.load(); }, 20000);
+        calls.cancel_waits(); // lets a waiting thread end, so that it can be joined
+        next.join();
+        QVERIFY(went_on);
+        QCOMPARE(lines_of(log), PASTED_HTML);
+        calls.set(nullptr);
     }
 
     // A window whose thread no longer answers gives up the call after the answer patience, so the

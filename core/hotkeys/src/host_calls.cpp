@@ -73,6 +73,30 @@ struct HostCalls::Pastes {
     // The clipboard does not hold the data: there is nothing to wait for.
     void forget(std::uint64_t number) { note_read(number); }
 
+    // The data left the clipboard: unless a program had read it, it was never pasted, and the
+    // wait for it ends here rather than at the patience's end, with the keyboard held.
+    void note_gone(std::uint64_t number)
+    {
+        {
+            std::lock_guard lock(mutex);
+            if (number <= read)
+                return;
+            read = number;
+        }
+        qCDebug(lc_hotkeys) << "a snippet left the clipboard before it was pasted";
+        read_changed.notify_all();
+    }
+
+    // No paste was asked for the data put last: nothing will read it.
+    void forget_last()
+    {
+        {
+            std::lock_guard lock(mutex);
+            read = put;
+        }
+        read_changed.notify_all();
+    }
+
     void note_read(std::uint64_t number)
     {
         {
@@ -167,11 +191,18 @@ bool HostCalls::set_clipboard_rich(const QString &html, const QString &text)
     wait_for_paste();
     const std::uint64_t put = pastes_->begin_put();
     const auto pasted = [pastes = pastes_, put] { pastes->note_read(put); };
-    const bool set =
-        post([html, text, pasted](ListenerHost &host) { return host.set_clipboard_rich(html, text, pasted); }).wait();
+    const auto gone = [pastes = pastes_, put] { pastes->note_gone(put); };
+    const bool set = post([html, text, pasted, gone](ListenerHost &host) {
+                         return host.set_clipboard_rich(html, text, pasted, gone);
+                     }).wait();
     if (!set)
         pastes_->forget(put);
     return set;
+}
+
+void HostCalls::paste_not_sent()
+{
+    pastes_->forget_last();
 }
 
 void HostCalls::wait_for_paste()

@@ -182,7 +182,7 @@ void Inserter::type_text(const glyphrun::SnippetBody &source)
     }
     const ClipboardOptions options = options_for(probed);
     qCDebug(lc_hotkeys) << "probed the window in front and prepared the snippet in" << probing.microseconds() << "us";
-    clipboard_rich_paste(body, options);
+    clipboard_rich_paste(body, options, probed.window);
 }
 
 void Inserter::word_road(const glyphrun::SnippetBody &source, platform::WindowHandle foreground)
@@ -194,7 +194,7 @@ void Inserter::word_road(const glyphrun::SnippetBody &source, platform::WindowHa
         focused && from_utf8(windows_.class_name(focused)) == QLatin1String(WORD_BODY_CLASS) ? focused : 0;
     if (!office_.word_rich_paste(body, body_hwnd, *services_)) {
         qCDebug(lc_hotkeys) << "the Word road could not start: the clipboard road";
-        clipboard_rich_paste(body, ClipboardOptions{});
+        clipboard_rich_paste(body, ClipboardOptions{}, foreground);
     }
 }
 
@@ -213,7 +213,8 @@ bool Inserter::set_rich_clipboard(const glyphrun::SnippetBody &protected_body, c
     return true;
 }
 
-bool Inserter::clipboard_rich_paste(const glyphrun::SnippetBody &protected_body, const ClipboardOptions &options)
+bool Inserter::clipboard_rich_paste(const glyphrun::SnippetBody &protected_body, const ClipboardOptions &options,
+                                    platform::WindowHandle target)
 {
     if (!host_.registered()) {
         qCWarning(lc_hotkeys) << "no host window is registered: the snippet cannot go on the clipboard";
@@ -222,6 +223,12 @@ bool Inserter::clipboard_rich_paste(const glyphrun::SnippetBody &protected_body,
     // Without a fresh clipboard, Ctrl+V would paste whatever the user copied last.
     if (!set_rich_clipboard(protected_body, options))
         return false;
+    // The user may have brought another window to the front meanwhile: it would get the snippet.
+    if (windows_.foreground() != target) {
+        qCDebug(lc_hotkeys) << "another window came to the front while the clipboard was set: nothing is pasted";
+        host_.paste_not_sent();
+        return false;
+    }
     const Stopwatch sending;
     if (keyboard_.send("ctrl+v")) {
         qCDebug(lc_hotkeys) << "sent Ctrl+V in" << sending.microseconds() << "us";

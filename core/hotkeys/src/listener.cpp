@@ -264,8 +264,7 @@ void Listener::process(const platform::KeyEvent &event)
         // The user types on while the window is asked for: the keyboard is held first.
         hold_keys();
         // Typed in another window: erasing would take characters of the window in front now.
-        if (windows_.foreground() != typed_in_) {
-            qCDebug(lc_hotkeys) << "the window in front changed while a word was typed; it starts afresh";
+        if (!typed_in_front("while a word was typed")) {
             std::lock_guard lock(lock_);
             typed_.clear();
             return;
@@ -306,13 +305,15 @@ void Listener::match(const std::u32string &typed, const QString &trigger, const 
             listener.typed_.clear();
         }
     } empty_at_end{*this};
-    // What was erased of the keys past the hold comes back after the snippet, whatever happens.
+    // What was erased of the keys past the hold comes back after the snippet, whatever happens,
+    // unless the window they were typed in has left the front.
     struct TypeAgainAtEnd {
         platform::Keyboard &keyboard;
         const std::vector<platform::KeyEvent> &keys;
+        bool window_left = false;
         ~TypeAgainAtEnd()
         {
-            if (!keys.empty() && !keyboard.pass_on(keys))
+            if (!window_left && !keys.empty() && !keyboard.pass_on(keys))
                 qCWarning(lc_hotkeys) << "keys typed right after a command could not be typed again";
         }
     } type_again{keyboard_, past};
@@ -320,7 +321,10 @@ void Listener::match(const std::u32string &typed, const QString &trigger, const 
     // One stroke per code point the user typed (lower-casing can lengthen the trigger), plus the space.
     Pauses pauses(clock_);
     const Stopwatch erasing;
-    clear_typed(typed.size() + 1 + past_characters, pauses);
+    if (!clear_typed(typed.size() + 1 + past_characters, pauses)) {
+        type_again.window_left = true;
+        return;
+    }
     const long long sending = erasing.microseconds() - pauses.microseconds();
     // The window counts the use during the pause before the insertion, not on its way.
     std::optional<HostAnswer> use;
@@ -341,6 +345,10 @@ void Listener::match(const std::u32string &typed, const QString &trigger, const 
     }
     if (stop_requested())
         return;
+    if (!typed_in_front("before the insertion")) {
+        type_again.window_left = true;
+        return;
+    }
     qCDebug(lc_hotkeys) << "a command matched; inserting its snippet";
     type_text_(body);
 }
@@ -369,13 +377,25 @@ std::vector<platform::KeyEvent> Listener::keys_past_the_hold()
     return past;
 }
 
-void Listener::clear_typed(std::size_t strokes, Pauses &pauses)
+bool Listener::clear_typed(std::size_t strokes, Pauses &pauses)
 {
     for (std::size_t i = 0; i < strokes; ++i) {
+        // process() has just looked before the first one; each further look is a round trip.
+        if (i > 0 && !typed_in_front("while the command was erased"))
+            return false;
         if (!keyboard_.send("backspace"))
             throw std::runtime_error("Backspace could not be sent to erase the command");
         pauses.sleep(10ms);
     }
+    return true;
+}
+
+bool Listener::typed_in_front(const char *moment)
+{
+    if (windows_.foreground() == typed_in_)
+        return true;
+    qCDebug(lc_hotkeys) << "another window came to the front" << moment << "- nothing more goes to it";
+    return false;
 }
 
 bool Listener::start()

@@ -58,10 +58,13 @@ public:
     // cancelled, when the window's thread did not answer within the answer patience (the call is
     // then given up), or when the method threw; set_clipboard_rich also when the window reports
     // failure. set_clipboard_rich first waits until the snippet it put on the clipboard last has
-    // been read, or the paste patience since it was put has passed. Never wait for them on the
-    // window's thread with a queued call pending there.
+    // been read or has left the clipboard, or the paste patience since it was put has passed.
+    // Never wait for them on the window's thread with a queued call pending there.
     [[nodiscard]] HostAnswer increment_snippet_usage(const QString &trigger);
     bool set_clipboard_rich(const QString &html, const QString &text);
+    // No paste was asked for the snippet put on the clipboard last: the next one does not wait
+    // for it to be read.
+    void paste_not_sent();
 
     // Makes every waiting and later call return false at once, so a stop never waits for the GUI
     // thread; allow_waits() ends that.

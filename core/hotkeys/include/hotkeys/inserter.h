@@ -56,9 +56,12 @@ public:
     // unless the window changes meanwhile. Inserts nothing; never at the same time as type_text().
     void prepare(const glyphrun::SnippetBody &body);
 
-    // The clipboard road: both flavours through the host window, then Ctrl+V. Without a host
-    // window, or when the host did not set the clipboard, nothing is pasted. True when pasted.
-    bool clipboard_rich_paste(const glyphrun::SnippetBody &protected_body, const ClipboardOptions &options);
+    // The clipboard road: both flavours through the host window, then Ctrl+V into target, the
+    // window in front when the insertion began. Without a host window, when the host did not set
+    // the clipboard, or when target has left the front meanwhile, nothing is pasted. True when
+    // pasted.
+    bool clipboard_rich_paste(const glyphrun::SnippetBody &protected_body, const ClipboardOptions &options,
+                              platform::WindowHandle target);
     // Both flavours on the clipboard and a pause of 0.1 s; true when the host set them.
     bool set_rich_clipboard(const glyphrun::SnippetBody &protected_body, const ClipboardOptions &options);
 

@@ -20,8 +20,11 @@ public:
     virtual void increment_snippet_usage(const QString &trigger) = 0;
     // Puts the plain text, and the HTML when it is not empty, on the clipboard. True when the
     // clipboard now holds them. pasted is to be called when a program first reads them (the
-    // target's paste); calling it again, or from another thread, does no harm.
-    virtual bool set_clipboard_rich(const QString &html, const QString &text, std::function<void()> pasted) = 0;
+    // target's paste), gone when the clipboard no longer holds them (another program's copy took
+    // it over, or the next snippet replaced them); calling either again, both, or from another
+    // thread does no harm.
+    virtual bool set_clipboard_rich(const QString &html, const QString &text, std::function<void()> pasted,
+                                    std::function<void()> gone) = 0;
 
 protected:
     ListenerHost() = default;

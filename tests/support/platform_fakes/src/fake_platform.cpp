@@ -50,11 +50,15 @@ void FakeKeyboard::remove()
 bool FakeKeyboard::send(std::string_view chord)
 {
     bool fails;
+    std::function<void(std::string_view)> after_send;
     {
         std::lock_guard lock(mutex_);
         fails = send_fails_;
+        after_send = after_send_;
     }
     log_.add("key " + std::string(chord));
+    if (after_send)
+        after_send(chord);
     return !fails;
 }
 
@@ -104,6 +108,12 @@ void FakeKeyboard::set_before_hold(std::function<void()> before_hold)
 {
     std::lock_guard lock(mutex_);
     before_hold_ = std::move(before_hold);
+}
+
+void FakeKeyboard::set_after_send(std::function<void(std::string_view)> after_send)
+{
+    std::lock_guard lock(mutex_);
+    after_send_ = std::move(after_send);
 }
 
 bool FakeKeyboard::deliver(const KeyEvent &event)

@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -49,6 +50,9 @@ public:
     bool deliver(const KeyEvent &event);
     // Runs while hold_keys() takes the hold: what it delivers reached the window before the hold.
     void set_before_hold(std::function<void()> before_hold);
+    // Runs after each key or chord send() sent (as the user, for one, brings another window to
+    // the front between two of them).
+    void set_after_send(std::function<void(std::string_view chord)> after_send);
     // A key-down and its key-up.
     bool press(const std::string &name, Modifiers held = {});
     bool installed() const;
@@ -68,6 +72,7 @@ private:
     std::size_t held_ = 0;   // keys held back since the hold began
     std::size_t passed_ = 0; // of which passed on
     std::function<void()> before_hold_;
+    std::function<void(std::string_view)> after_send_;
 };
 
 // Logs "wait <ms>" instead of sleeping.
