@@ -23,7 +23,6 @@
 #include <QScrollArea>
 #include <QTextEdit>
 
-using namespace std::chrono_literals;
 using loopback::Reply;
 using musedeck::AIPanelWindow;
 
@@ -250,19 +249,21 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(card_of(panel_.get())->librarian_preview()->state(), QStringLiteral("result"), 20000);
         check_looks(QStringLiteral("librarian"), theme);
 
-        // The chat while an answer streams in.
+        // The chat while an answer streams in: its end waits until the picture is taken.
+        loopback::Piece answer_end{
+            stream_chunks::sse_event({"with a personal thank-you and end with an offer to help."})};
+        answer_end.after_let_go = 1;
         for (const QString &model : musecore::MODELS)
-            server_->set_reply(model_path(model),
-                               Reply::event_stream({{stream_chunks::sse_event({"Sure! A warmer version could start "})},
-                                                    {stream_chunks::sse_event({"with a personal thank-you and end with"
-                                                                               " an offer to help."}),
-                                                     1500ms}}));
+            server_->set_reply(
+                model_path(model),
+                Reply::event_stream({{stream_chunks::sse_event({"Sure! A warmer version could start "})}, answer_end}));
         tab_button(panel_.get(), 0)->click();
         auto *input = named<musedeck::ChatInput>(panel_.get(), "AIInput");
         input->setPlainText(QStringLiteral("How could this sound friendlier?"));
         QTest::keyClick(input, Qt::Key_Return, Qt::ControlModifier);
         QTRY_VERIFY_WITH_TIMEOUT(bubbles_of(panel_.get()).value(1)->text().startsWith(QStringLiteral("Sure")), 20000);
         settle_and_shoot(QStringLiteral("streaming"), theme);
+        server_->let_go();
         auto *send = named<QPushButton>(panel_.get(), "AISendBtn");
         QTRY_VERIFY_WITH_TIMEOUT(send->isEnabled(), 20000);
 
