@@ -87,8 +87,9 @@ class TestPanelScreenshots : public QObject {
         // The conversation's own delayed scroll, and the layout of what was just added to it.
         QTest::qWait(120);
         QWidget *area = named(panel_.get(), "AIMsgArea");
-        // Until the area, the word-wrapped labels and the bubble texts have grown to their text.
-        QTest::qWaitFor([this, area] {
+        // Until the area, the word-wrapped labels and the bubble texts have grown to their text;
+        // a picture taken before then says so, so that a clipped text found in it is explained.
+        const bool settled = QTest::qWaitFor([this, area] {
             if (area->height() < area->heightForWidth(area->width()))
                 return false;
             for (QLabel *label : panel_->findChildren<QLabel *>())
@@ -99,6 +100,8 @@ class TestPanelScreenshots : public QObject {
                     return false;
             return true;
         });
+        if (!settled)
+            qWarning("the %s picture is taken before its texts have grown to their size", qPrintable(view));
         const QImage image = panel_->grab().toImage();
         const QString path = QDir::current().filePath(QStringLiteral("panel_%1_%2.png").arg(view, theme));
         image.save(path);
