@@ -18,7 +18,6 @@
 
 using loopback::LoopbackHttpServer;
 using loopback::Reply;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -167,10 +166,11 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, body);
         Setup s;
-        // The new body arrives well after the request, so the user acts while it is on its way.
+        // The new body is held back until the user has acted, so the user acts while it is on its way.
+        loopback::Piece new_body{stream_chunks::sse_event({"Short regards"})};
+        new_body.after_let_go = 1;
         s.server.set_reply(model_path(musecore::MODELS[0]),
-                           Reply::event_stream({{stream_chunks::sse_event({"ACTION: replace\n"})},
-                                                {stream_chunks::sse_event({"Short regards"}), 1500ms}}));
+                           Reply::event_stream({{stream_chunks::sse_event({"ACTION: replace\n"})}, new_body}));
         s.open();
         s.pick(s.window->snippetList, "Signature");
         musedeck::AIPanelWindow *panel = open_panel(*s.window);
@@ -182,6 +182,7 @@ private slots:
             s.window->save_snippet();
         else if (meanwhile == QStringLiteral("open Thanks"))
             s.pick(s.window->snippetList, "Thanks");
+        s.server.let_go();
         auto *send = panel->findChild<QPushButton *>(QStringLiteral("AISendBtn"));
         QVERIFY(QTest::qWaitFor([send] { return send->isEnabled(); }, ANSWER_WAIT_MS));
 

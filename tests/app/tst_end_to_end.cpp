@@ -363,11 +363,11 @@ private slots:
     }
 
     // An outside edit of the library file while the program runs is read (its new command
-    // expands) and survives the next expansion's use count.
+    // expands) and survives the next expansions' use counts. The edit is made from the file as it
+    // stands, which may lack uses the program has counted and not yet written: the program adds
+    // them to the edited version, so the count of "+sig" is read only once the file holds them.
     void outside_edit_survives_an_expansion()
     {
-        const qint64 uses_before = stored_uses("+sig");
-        QVERIFY(uses_before >= 1);
         QJsonArray snippets = stored_snippets();
         QJsonObject first = snippets[0].toObject();
         first["description"] = "edited by hand";
@@ -381,6 +381,10 @@ private slots:
         start_with(target.editor);
         xdotool_type("+edited ");
         QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), "Added by hand", desktop::PATIENCE_MS);
+        // The write that takes this use takes every use counted before it.
+        QTRY_COMPARE_WITH_TIMEOUT(stored_uses("+edited"), 1, desktop::PATIENCE_MS);
+        QCOMPARE(stored_snippets().at(0)["description"].toString(), "edited by hand");
+        const qint64 uses_before = stored_uses("+sig");
 
         start_with(target.editor);
         xdotool_type("+sig ");

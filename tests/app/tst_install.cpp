@@ -45,7 +45,7 @@ private slots:
 
     // Nothing of the build may be needed: the program runs on the installed libraries and reports
     // the install prefix as the folder that holds data/ and styles/.
-    void installed_program_finds_its_data()
+    void installed_program_finds_its_files()
     {
         QTemporaryDir elsewhere;
         QTemporaryDir data_home;

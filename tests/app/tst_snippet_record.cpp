@@ -34,12 +34,14 @@ QJsonObject with(QJsonObject object, const QString &key, const QJsonValue &value
 }
 
 // The snippet numbered i of a library large enough to be parsed in pieces on several threads.
+// What makes it so is the size of the text, not the number of snippets: long snippets reach it
+// with few records to build and compare.
 QJsonObject filler(int i)
 {
-    return with(with(formatted(), "command", QString("+s%1").arg(i)), "encoded_text", QString(400, 'x'));
+    return with(with(formatted(), "command", QString("+s%1").arg(i)), "encoded_text", QString(4000, 'x'));
 }
 
-const int FILLERS = 12000;
+const int FILLERS = 1200;
 
 QByteArray large_library_text()
 {
@@ -164,7 +166,7 @@ private slots:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("error");
         const QByteArray large = large_library_text();
-        const qsizetype middle = large.indexOf("\"+s6000\"");
+        const qsizetype middle = large.indexOf("\"+s600\"");
         const qsizetype item = large.lastIndexOf('{', middle);
         QByteArray not_a_snippet = large;
         not_a_snippet.insert(item, "[1, 2], ");

@@ -318,9 +318,10 @@ private slots:
     {
         SignInEnvironment env;
         LoopbackHttpServer server;
-        Reply slow = Reply::json(200, R"({"success": false, "error_code": 2102})");
-        slow.pieces.front().delay = std::chrono::milliseconds(400);
-        server.set_reply(login_path, slow);
+        // The reply waits until the click and the key have reached the window.
+        Reply held = Reply::json(200, R"({"success": false, "error_code": 2102})");
+        held.pieces.front().after_let_go = 1;
+        server.set_reply(login_path, held);
         env.configure(server);
         gatehouse::LoginWindow window;
         window.show();
@@ -331,6 +332,7 @@ private slots:
         QTimer::singleShot(100, &window, [&] {
             QTest::mouseClick(ui.login, Qt::LeftButton);
             QTest::keyClick(ui.login, Qt::Key_Space);
+            server.let_go();
         });
         MessageBoxWatcher boxes;
         sign_in(ui, QStringLiteral("ana@example.test"), QStringLiteral("pw"));

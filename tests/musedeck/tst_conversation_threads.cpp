@@ -28,9 +28,6 @@ using musedeck::Bubble;
 namespace {
 
 constexpr int ANSWER_WAIT_MS = 20000;
-// Between the pieces of an answer that a test watches arrive one by one, or acts in the middle
-// of: long enough for a busy machine to show each piece before the next one comes.
-constexpr auto PIECE_PAUSE = 1500ms;
 const QString ASTRAL = QStringLiteral("\U0001F600"); // one character, two UTF-16 units
 
 QByteArray model_path(const QString &model)
@@ -45,6 +42,16 @@ Reply streamed(const QStringList &pieces, std::chrono::milliseconds pause = 0ms)
     for (const QString &piece : pieces)
         written.append({stream_chunks::sse_event({piece}), written.isEmpty() ? 0ms : pause});
     return Reply::event_stream(written);
+}
+
+// An answer whose pieces a test watches arrive one by one, or acts in the middle of: the first
+// piece at once, each later one once the test lets go of it (the second at the first let-go).
+Reply streamed_on_let_go(const QStringList &pieces)
+{
+    Reply reply = streamed(pieces);
+    for (qsizetype i = 0; i < reply.pieces.size(); ++i)
+        reply.pieces[i].after_let_go = int(i);
+    return reply;
 }
 
 // The prompt a request carried: the editor context, two line feeds, then the request text.
@@ -122,7 +129,7 @@ private slots:
     void tokens_stream_into_one_bubble()
     {
         Conversation c;
-        c.answer_every_model(streamed({"Happy ", "to help", " with that."}, PIECE_PAUSE));
+        c.answer_every_model(streamed_on_let_go({"Happy ", "to help", " with that."}));
         c.type_and_send(QStringLiteral("  Any tips?\n"));
         QCOMPARE(c.input()->toPlainText(), QString());
         QVERIFY(!c.send_button()->isEnabled());
@@ -139,7 +146,9 @@ private slots:
 
         // Shown as the finished answer will be: without the blank at its end.
         QTRY_COMPARE_WITH_TIMEOUT(bubbles[1]->text(), QStringLiteral("Happy"), ANSWER_WAIT_MS);
+        c.server.let_go();
         QTRY_COMPARE_WITH_TIMEOUT(bubbles[1]->text(), QStringLiteral("Happy to help"), ANSWER_WAIT_MS);
+        c.server.let_go();
         QVERIFY(c.wait_until_idle());
         QCOMPARE(bubbles[1]->text(), QStringLiteral("Happy to help with that."));
         QCOMPARE(c.bubbles().size(), 2);
@@ -258,10 +267,11 @@ private slots:
         const QByteArray broken =
             stream_chunks::sse_event({"Half "}) + stream_chunks::sse_event({"an answer"}) + "data: {not json\r\n\r\n";
         c.server.set_reply(model_path(musecore::MODELS[0]), Reply::event_stream({{broken}}));
-        c.server.set_reply(model_path(musecore::MODELS[1]), streamed({"The whole", " answer"}, PIECE_PAUSE));
+        c.server.set_reply(model_path(musecore::MODELS[1]), streamed_on_let_go({"The whole", " answer"}));
         c.type_and_send(QStringLiteral("Ideas?"));
         Bubble *answer = c.bubbles().value(1);
         QTRY_COMPARE_WITH_TIMEOUT(answer->text(), QStringLiteral("Half an answerThe whole"), ANSWER_WAIT_MS);
+        c.server.let_go();
         QVERIFY(c.wait_until_idle());
         QCOMPARE(answer->text(), QStringLiteral("The whole answer"));
     }
@@ -290,7 +300,7 @@ private slots:
     void one_request_at_a_time()
     {
         Conversation c;
-        c.answer_every_model(streamed({"Working", " on it"}, PIECE_PAUSE));
+        c.answer_every_model(streamed_on_let_go({"Working", " on it"}));
         c.type_and_send(QStringLiteral("First"));
         QVERIFY(c.server.wait_for_requests(1));
 
@@ -308,6 +318,7 @@ private slots:
         QCOMPARE(c.input()->toPlainText(), QStringLiteral("Tidy it"));
         tab_button(c.panel.get(), 0)->click();
 
+        c.server.let_go();
         QVERIFY(c.wait_until_idle());
         QCOMPARE(c.server.requests().size(), 1);
         QCOMPARE(c.bubbles().value(1)->text(), QStringLiteral("Working on it"));
@@ -355,7 +366,7 @@ private slots:
     void clear_during_a_request()
     {
         Conversation c;
-        c.answer_every_model(streamed({"ACTION: replace\nNew ", "body ", "text"}, PIECE_PAUSE));
+        c.answer_every_model(streamed_on_let_go({"ACTION: replace\nNew ", "body ", "text"}));
         c.type_and_send(QStringLiteral("Rewrite it"));
         Bubble *answer = c.bubbles().value(1);
         QTRY_COMPARE_WITH_TIMEOUT(answer->text(), QStringLiteral("New"), ANSWER_WAIT_MS);
@@ -368,6 +379,8 @@ private slots:
         QCOMPARE(c.card()->librarian_generation(), 1);
         QVERIFY(generation >= 1);
         QVERIFY(!c.send_button()->isEnabled());
+        c.server.let_go();
+        c.server.let_go();
         QVERIFY(c.wait_until_idle());
         QVERIFY(c.bubbles().isEmpty());
         // The new body still reaches the snippet it was asked about.
@@ -377,11 +390,12 @@ private slots:
     void closing_during_a_request()
     {
         Conversation c;
-        c.answer_every_model(streamed({"ACTION: replace\nClosed ", "but applied"}, PIECE_PAUSE));
+        c.answer_every_model(streamed_on_let_go({"ACTION: replace\nClosed ", "but applied"}));
         c.type_and_send(QStringLiteral("Rewrite it"));
         QTRY_COMPARE_WITH_TIMEOUT(c.bubbles().value(1)->text(), QStringLiteral("Closed"), ANSWER_WAIT_MS);
         QVERIFY(c.panel->close());
         QVERIFY(!c.panel->isVisible());
+        c.server.let_go();
         QVERIFY(c.wait_until_idle());
         QCOMPARE(c.editor.applied, QStringList{"Closed but applied"});
         c.panel->show();
@@ -391,11 +405,12 @@ private slots:
     void another_snippet_keeps_its_body()
     {
         Conversation c;
-        c.answer_every_model(streamed({"ACTION: replace\nBody for ", "the first snippet"}, PIECE_PAUSE));
+        c.answer_every_model(streamed_on_let_go({"ACTION: replace\nBody for ", "the first snippet"}));
         c.type_and_send(QStringLiteral("Rewrite it"));
         QTRY_COMPARE_WITH_TIMEOUT(c.bubbles().value(1)->text(), QStringLiteral("Body for"), ANSWER_WAIT_MS);
         c.editor.body = QStringLiteral("The second snippet");
         c.panel->reset_librarian_session();
+        c.server.let_go();
         QVERIFY(c.wait_until_idle());
         QVERIFY(c.editor.applied.isEmpty());
         QCOMPARE(c.editor.body, QStringLiteral("The second snippet"));
@@ -415,10 +430,11 @@ private slots:
     void destroyed_window_receives_nothing()
     {
         Conversation c;
-        c.answer_every_model(streamed({"ACTION: replace\nToo ", "late"}, PIECE_PAUSE));
+        c.answer_every_model(streamed_on_let_go({"ACTION: replace\nToo ", "late"}));
         c.type_and_send(QStringLiteral("Rewrite it"));
         QVERIFY(c.server.wait_for_requests(1));
         c.panel.reset();
+        c.server.let_go();
         // A second window asks the same after it: once its answer is in, the first one's has ended.
         EditorStandIn witness_editor;
         auto witness = witness_editor.open_panel();
@@ -481,7 +497,7 @@ private slots:
     {
         QFETCH(QString, how);
         Conversation c;
-        c.answer_every_model(streamed({"<editor>Late", " answer</editor>"}, PIECE_PAUSE));
+        c.answer_every_model(streamed_on_let_go({"<editor>Late", " answer</editor>"}));
         tab_button(c.panel.get(), 3)->click();
         QTest::mouseClick(c.rows()[0], Qt::LeftButton);
         QVERIFY(c.server.wait_for_requests(1));
@@ -493,6 +509,7 @@ private slots:
         else
             named<QPushButton>(c.panel.get(), "AIClearBtn")->click();
         QVERIFY(!c.send_button()->isEnabled());
+        c.server.let_go();
         QVERIFY(c.wait_until_idle());
         if (how == "clear") {
             QCOMPARE(c.card()->active_tab(), QStringLiteral("general"));

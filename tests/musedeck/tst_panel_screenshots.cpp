@@ -23,7 +23,6 @@
 #include <QScrollArea>
 #include <QTextEdit>
 
-using namespace std::chrono_literals;
 using loopback::Reply;
 using musedeck::AIPanelWindow;
 
@@ -88,8 +87,9 @@ class TestPanelScreenshots : public QObject {
         // The conversation's own delayed scroll, and the layout of what was just added to it.
         QTest::qWait(120);
         QWidget *area = named(panel_.get(), "AIMsgArea");
-        // Until the area, the word-wrapped labels and the bubble texts have grown to their text.
-        QTest::qWaitFor([this, area] {
+        // Until the area, the word-wrapped labels and the bubble texts have grown to their text;
+        // a picture taken before then says so, so that a clipped text found in it is explained.
+        const bool settled = QTest::qWaitFor([this, area] {
             if (area->height() < area->heightForWidth(area->width()))
                 return false;
             for (QLabel *label : panel_->findChildren<QLabel *>())
@@ -100,6 +100,8 @@ class TestPanelScreenshots : public QObject {
                     return false;
             return true;
         });
+        if (!settled)
+            qWarning("the %s picture is taken before its texts have grown to their size", qPrintable(view));
         const QImage image = panel_->grab().toImage();
         const QString path = QDir::current().filePath(QStringLiteral("panel_%1_%2.png").arg(view, theme));
         image.save(path);
@@ -250,19 +252,21 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(card_of(panel_.get())->librarian_preview()->state(), QStringLiteral("result"), 20000);
         check_looks(QStringLiteral("librarian"), theme);
 
-        // The chat while an answer streams in.
+        // The chat while an answer streams in: its end waits until the picture is taken.
+        loopback::Piece answer_end{
+            stream_chunks::sse_event({"with a personal thank-you and end with an offer to help."})};
+        answer_end.after_let_go = 1;
         for (const QString &model : musecore::MODELS)
-            server_->set_reply(model_path(model),
-                               Reply::event_stream({{stream_chunks::sse_event({"Sure! A warmer version could start "})},
-                                                    {stream_chunks::sse_event({"with a personal thank-you and end with"
-                                                                               " an offer to help."}),
-                                                     1500ms}}));
+            server_->set_reply(
+                model_path(model),
+                Reply::event_stream({{stream_chunks::sse_event({"Sure! A warmer version could start "})}, answer_end}));
         tab_button(panel_.get(), 0)->click();
         auto *input = named<musedeck::ChatInput>(panel_.get(), "AIInput");
         input->setPlainText(QStringLiteral("How could this sound friendlier?"));
         QTest::keyClick(input, Qt::Key_Return, Qt::ControlModifier);
         QTRY_VERIFY_WITH_TIMEOUT(bubbles_of(panel_.get()).value(1)->text().startsWith(QStringLiteral("Sure")), 20000);
         settle_and_shoot(QStringLiteral("streaming"), theme);
+        server_->let_go();
         auto *send = named<QPushButton>(panel_.get(), "AISendBtn");
         QTRY_VERIFY_WITH_TIMEOUT(send->isEnabled(), 20000);
 

@@ -49,7 +49,7 @@ private slots:
         QCOMPARE(named(panel.get(), "AISendBtn")->size(), QSize(86, 40));
     }
 
-    void english_without_language_data()
+    void english_without_a_language_file()
     {
         PanelEnvironment env;
         EditorStandIn editor;

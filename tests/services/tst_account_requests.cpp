@@ -209,15 +209,18 @@ private slots:
         QVERIFY(!error.contains(QStringLiteral("secret-pw")));
     }
 
-    // The one test that waits out a real time-out: the reset requests' 10 seconds.
+    // A silent service fails the request after the request's own time-out, which the text names.
+    // The reset requests' 10 seconds are checked in the table above; here a reset request waits a
+    // fraction of a second, so the test does not wait out the real time-out.
     void silence_past_the_time_out_fails()
     {
         LoopbackHttpServer server;
         server.set_reply(reset_path, Reply::silence());
-        const auto answer =
-            services::send_account_request(config_for(server), services::reset_code_request(QStringLiteral("a@b.test")));
+        AccountRequest request = services::reset_code_request(QStringLiteral("a@b.test"));
+        request.timeout = 300ms;
+        const auto answer = services::send_account_request(config_for(server), request);
         QVERIFY(!answer);
-        QCOMPARE(answer.error().text(), QStringLiteral("The service did not answer within 10 seconds."));
+        QCOMPARE(answer.error().text(), QStringLiteral("The service did not answer within 0.3 seconds."));
     }
 
     void without_an_account_service_nothing_is_sent()

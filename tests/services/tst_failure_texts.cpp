@@ -51,6 +51,7 @@ private slots:
         QTest::addColumn<qint64>("milliseconds");
         QTest::addColumn<QString>("words");
         QTest::newRow("one second") << qint64(1000) << "1 second";
+        QTest::newRow("the reset requests' wait") << qint64(10000) << "10 seconds";
         QTest::newRow("a minute") << qint64(60000) << "60 seconds";
         QTest::newRow("part of a second") << qint64(300) << "0.3 seconds";
         QTest::newRow("a second and a half") << qint64(1500) << "1.5 seconds";

@@ -76,6 +76,8 @@ struct Shared {
     quint16 port = 0; // set once the server listens
     QHash<QByteArray, Reply> replies;
     QList<Request> requests;
+    int let_go = 0;                 // how often the test has let go
+    QObject *let_go_told = nullptr; // on the server thread, while it serves
 };
 
 // One accepted connection: reads one request, records it and plays its reply.
@@ -83,6 +85,11 @@ class Connection : public QObject {
 public:
     Connection(QTcpSocket *socket, Shared &shared) : QObject(socket), socket_(socket), shared_(shared)
     {
+        // The test let go: a piece that waits for it is written now.
+        connect(shared.let_go_told, &QObject::objectNameChanged, this, [this] {
+            if (waiting_for_let_go_)
+                next_piece(*std::exchange(waiting_for_let_go_, std::nullopt));
+        });
         connect(socket, &QTcpSocket::readyRead, this, &Connection::read);
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         // Room to write comes back as the socket sends; over TLS, as it sends what it encrypted.
@@ -156,6 +163,13 @@ private:
         if (index == reply_.pieces.size()) {
             end();
             return;
+        }
+        {
+            const std::lock_guard lock(shared_.mutex);
+            if (shared_.let_go < reply_.pieces[index].after_let_go) {
+                waiting_for_let_go_ = index;
+                return;
+            }
         }
         QTimer::singleShot(reply_.pieces[index].delay, this,
                            [this, index] { write_copies(index, reply_.pieces[index].copies); });
@@ -238,6 +252,8 @@ private:
     Reply reply_;
     // The piece and the copies of it left, while the client holds the server back.
     std::optional<std::pair<qsizetype, qsizetype>> held_back_;
+    // The piece that waits until the test lets go.
+    std::optional<qsizetype> waiting_for_let_go_;
 };
 
 class Listener : public QTcpServer {
@@ -283,15 +299,20 @@ public:
 protected:
     void run() override
     {
+        // Each let-go renames it, which tells the connections; it outlives them all.
+        QObject let_go_told;
         Listener listener(shared_, identity_);
         listener.listen(QHostAddress::LocalHost, 0);
         {
             // Notified under the lock, so every touch of the shared state is inside it.
             const std::lock_guard lock(shared_.mutex);
             shared_.port = listener.serverPort();
+            shared_.let_go_told = &let_go_told;
             shared_.started.notify_all();
         }
         exec();
+        const std::lock_guard lock(shared_.mutex);
+        shared_.let_go_told = nullptr;
     }
 
 private:
@@ -359,6 +380,16 @@ QList<Request> LoopbackHttpServer::requests() const
     for (const Request &request : core_->shared.requests)
         copy.append(request);
     return copy;
+}
+
+void LoopbackHttpServer::let_go()
+{
+    const std::lock_guard lock(core_->shared.mutex);
+    const int count = ++core_->shared.let_go;
+    // Told on the server thread; under the lock, which keeps the object there until the end.
+    if (QObject *told = core_->shared.let_go_told)
+        QMetaObject::invokeMethod(
+            told, [told, count] { told->setObjectName(QString::number(count)); }, Qt::QueuedConnection);
 }
 
 bool LoopbackHttpServer::wait_for_requests(qsizetype count, std::chrono::milliseconds timeout) const

@@ -24,11 +24,14 @@ using namespace std::chrono_literals;
 using HeaderList = QList<std::pair<QByteArray, QByteArray>>;
 
 // Bytes written in one go after a pause. A piece of many copies (a long body made as it is sent)
-// is written a copy at a time, as fast as the connection takes them.
+// is written a copy at a time, as fast as the connection takes them. A piece can also wait for the
+// test: it is written only once the test has let go that many times (LoopbackHttpServer::let_go),
+// so a test that acts between two pieces need not guess how long the client takes to show one.
 struct Piece {
     QByteArray bytes;
     std::chrono::milliseconds delay{0};
     qsizetype copies = 1;
+    int after_let_go = 0;
 };
 
 struct Reply {
@@ -84,6 +87,8 @@ public:
     void set_reply(const QByteArray &path, const Reply &reply);
 
     QList<Request> requests() const;
+    // Lets the pieces that wait for one more let-go be written, on every connection.
+    void let_go();
     // Waits, handling the calling thread's events, until count requests have arrived.
     bool wait_for_requests(qsizetype count, std::chrono::milliseconds timeout = 5s) const;
 

@@ -1,8 +1,9 @@
 #pragma once
 // A private X server for tests that need a real display: Xvfb picks a free display number,
 // writes it to the pipe named by -displayfd, and DISPLAY points at it for this process and the
-// programs it starts. The server is stopped when the object goes away. Like a desktop's server it
-// never resets when its last client leaves: a reset refuses the next program that starts meanwhile.
+// programs it starts. The server is stopped when the object goes away, or with the test however
+// it ends. Like a desktop's server it never resets when its last client leaves: a reset refuses
+// the next program that starts meanwhile.
 
 #include <QApplication>
 #include <QByteArray>
@@ -11,13 +12,26 @@
 #include <QStringList>
 #include <QTest>
 
+#include <csignal>
 #include <cstdio>
+
+#include <sys/prctl.h>
+#include <unistd.h>
 
 class PrivateXServer
 {
 public:
     explicit PrivateXServer(const QString &screen = QStringLiteral("1920x1080x24"))
     {
+        // A test that ends without unwinding (exit() on a bad argument, Qt Test's abort at a
+        // function's time limit, a crash, CTest's kill) takes the server with it, rather than
+        // leaving it running for good.
+        const pid_t test = getpid();
+        server_.setChildProcessModifier([test] {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != test)
+                _exit(1);
+        });
         server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                                QStringLiteral("0"), screen, QStringLiteral("-nolisten"),
                                                QStringLiteral("tcp"), QStringLiteral("-noreset")});
@@ -46,6 +60,7 @@ public:
     PrivateXServer &operator=(const PrivateXServer &) = delete;
 
     bool running() const { return running_; }
+    qint64 process_id() const { return server_.processId(); }
 
 private:
     QProcess server_;
