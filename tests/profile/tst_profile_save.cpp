@@ -7,7 +7,9 @@
 #include <commonwidgets/modern_dropdown.h>
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 using loopback::LoopbackHttpServer;
 using loopback::Reply;
@@ -197,6 +199,52 @@ private slots:
         QVERIFY(!alert.message.contains(testing_config::access_code(3))); // the access code never shows
         QCOMPARE(host.first_name, QStringLiteral("Ana"));
         QCOMPARE(child<QLineEdit>(window, "first_name_field")->text(), QStringLiteral("Kim"));
+    }
+
+    void closing_the_window_while_a_save_waits_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("accepted") << Reply::json(200, R"({"success": true})") << true;
+        QTest::newRow("refused") << Reply::json(200, R"({"success": false})") << false;
+    }
+
+    // Closed with the title bar's button while the reply waits, the window opened by the host's
+    // profile button still tells the host and the user the outcome, then goes.
+    void closing_the_window_while_a_save_waits()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(bool, accepted);
+        Setup setup;
+        reply.pieces.front().after_let_go = 1;
+        setup.server.set_reply(PROFILE_PATH, reply);
+        Host host;
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QPointer<ProfileWindow> window = profile::open_profile(&host, sample_profile(), {});
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        child<QLineEdit>(*window, "first_name_field")->setText(QStringLiteral("Kim Berg"));
+        QList<profile::ProfileValues> saved;
+        connect(window, &ProfileWindow::profile_saved, this,
+                [&](const profile::ProfileValues &values) { saved.append(values); });
+        if (!accepted)
+            QTest::ignoreMessage(QtWarningMsg, "the account service refused the profile");
+
+        bool closed_while_waiting = false;
+        QTimer::singleShot(0, window, [&] {
+            closed_while_waiting = setup.server.wait_for_requests(1) && window->close();
+            setup.server.let_go();
+        });
+        window->save_profile();
+
+        QVERIFY(closed_while_waiting);
+        QCOMPARE(setup.watcher.alerts.size(), 1);
+        QCOMPARE(setup.watcher.alerts.front().glyph, accepted ? QStringLiteral("\u2713") : QStringLiteral("\u2715"));
+        QCOMPARE(saved.size(), accepted ? 1 : 0);
+        if (accepted)
+            QCOMPARE(saved.front().first_name, QJsonValue(QStringLiteral("Kim Berg")));
+        QCOMPARE(host.first_name, accepted ? QStringLiteral("Kim Berg") : QStringLiteral("Ana"));
+        QTRY_VERIFY(window.isNull()); // deleted once the outcome is told
     }
 
     void no_account_service_configured()

@@ -38,6 +38,34 @@ QString vat_invalid_style(const QString &theme)
              dark ? QStringLiteral("#FFB4B4") : QStringLiteral("#1A1A2E"));
 }
 
+// Keeps a window that deletes itself on close alive while a save waits for its reply: the close
+// button still works then, and a window deleted under the waiting save would leave it nothing to
+// finish with, while the service may have stored the profile. Closed meanwhile, the window still
+// tells the outcome and goes once it has.
+class DeletionHeldBack {
+public:
+    explicit DeletionHeldBack(QWidget &window)
+        : window_(window), deletes_on_close_(window.testAttribute(Qt::WA_DeleteOnClose))
+    {
+        window_.setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    ~DeletionHeldBack()
+    {
+        if (!deletes_on_close_)
+            return;
+        if (window_.isVisible())
+            window_.setAttribute(Qt::WA_DeleteOnClose, true);
+        else
+            window_.deleteLater();
+    }
+    DeletionHeldBack(const DeletionHeldBack &) = delete;
+    DeletionHeldBack &operator=(const DeletionHeldBack &) = delete;
+
+private:
+    QWidget &window_;
+    const bool deletes_on_close_;
+};
+
 } // namespace
 
 std::optional<QString> ProfileWindow::current_country() const
@@ -126,6 +154,7 @@ void ProfileWindow::save_profile()
     }
     reset_vat_look();
 
+    const DeletionHeldBack held_back(*this);
     services::ProfileUpdate update{detail::value_text(values_.email),
                                    first_name_field_->text(),
                                    adr1_field_->text(),
