@@ -3,6 +3,7 @@
 #include "common/constants.h"
 #include "document/point_sizes.h"
 #include "editor/editor_fixture.h"
+#include "shellview/body_format.h"
 
 namespace {
 
@@ -158,6 +159,49 @@ private slots:
         (delta > 0 ? window_._tbSizePlus : window_._tbSizeMinus)->click();
         QCOMPARE(window_.selected_sizes, chosen);
         QVERIFY(snapshot(window_) == before);
+    }
+
+    // Pictures drawn anew at the new size stay inside the selection, also at its start, so
+    // that a second step or size changes the same text and pictures again.
+    void size_change_keeps_the_selection_data()
+    {
+        QTest::addColumn<QStringList>("pieces");
+        QTest::addColumn<int>("anchor");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("size_box");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList leading{"pic 12", "12", "pic 12"};
+        QTest::newRow("steps from a picture forwards")
+            << leading << 0 << 4 << false << QStringList{"pic 14!", "14!", "pic 14!"};
+        QTest::newRow("steps from a picture backwards")
+            << leading << 4 << 0 << false << QStringList{"pic 14!", "14!", "pic 14!"};
+        QTest::newRow("steps from text") << QStringList{"12", "pic 12", "12"} << 0 << 5 << false
+                                         << QStringList{"14!", "pic 14!", "14!"};
+        QTest::newRow("size box from a picture forwards")
+            << leading << 0 << 4 << true << QStringList{"pic 20!", "20!", "pic 20!"};
+        QTest::newRow("size box from a picture backwards")
+            << leading << 4 << 0 << true << QStringList{"pic 20!", "20!", "pic 20!"};
+    }
+
+    void size_change_keeps_the_selection()
+    {
+        QFETCH(QStringList, pieces);
+        QFETCH(int, anchor);
+        QFETCH(int, position);
+        QFETCH(bool, size_box);
+        QFETCH(QStringList, expected);
+        fill_sized(window_, pieces);
+        select(window_, anchor, position);
+        for (int step = 0; step < 2; ++step) {
+            if (size_box)
+                shellview::apply_body_size(window_.bodyField, 18 + step * 2);
+            else
+                window_._tbSizePlus->click();
+            const QTextCursor cursor = window_.bodyField->textCursor();
+            QCOMPARE(cursor.anchor(), anchor);
+            QCOMPARE(cursor.position(), position);
+        }
+        QCOMPARE(fragment_sizes(window_), expected);
     }
 
     void style_by_the_moving_end_data()

@@ -191,6 +191,53 @@ private slots:
         QCOMPARE(toolbar(window_), expected);
     }
 
+    // A size chosen with nothing selected is the size of what comes next, also right after an
+    // emoji picture: the size box goes on showing it, a size step starts from it, and a picked
+    // emoji and typed text take it.
+    void size_chosen_after_a_picture_data()
+    {
+        QTest::addColumn<QStringList>("pieces");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("after text") << QStringList{"ab"} << 2 << "20";
+        QTest::newRow("after a picture at the line end") << QStringList{"a", "pic 12"} << 2 << "20";
+        QTest::newRow("after two large pictures") << QStringList{"pic 30", "pic 30"} << 2 << "20";
+        // The size box shows the character after the caret.
+        QTest::newRow("after a picture before text") << QStringList{"a", "pic 12", "b/16"} << 2 << "16";
+    }
+
+    void size_chosen_after_a_picture()
+    {
+        QFETCH(QStringList, pieces);
+        QFETCH(int, caret);
+        QFETCH(QString, shown);
+        QTextEdit *body = window_.bodyField;
+        fill_pieces(window_, pieces);
+        QTextCursor cursor(body->document());
+        cursor.setPosition(caret);
+        body->setTextCursor(cursor);
+        shellview::apply_body_size(body, 20);
+
+        window_._sizeBtn->setText(QString());
+        QTest::keyClick(body, Qt::Key_Shift);
+        QTRY_VERIFY(!window_._sizeBtn->text().isEmpty());
+        QCOMPARE(window_._sizeBtn->text(), shown);
+
+        window_.selected_sizes.clear();
+        window_._tbSizePlus->click();
+        QCOMPARE(window_.selected_sizes, QList<double>{21});
+
+        window_._pick_emoji(QStringLiteral("\U0001F600"));
+        press(body, QStringLiteral("x"));
+        QTextCursor picked(body->document());
+        picked.setPosition(caret + 1);
+        QVERIFY(picked.charFormat().isImageFormat());
+        QCOMPARE(picked.charFormat().doubleProperty(shellview::EMOJI_SIZE_PROP), 20.0);
+        picked.setPosition(caret + 2);
+        QVERIFY(!picked.charFormat().isImageFormat());
+        QCOMPARE(picked.charFormat().fontPointSize(), 20.0);
+    }
+
     // A release in the editor refreshes the toolbar once the event loop turns, and a toggle
     // set by the refresh runs no command.
     void release_refreshes_later()

@@ -23,7 +23,11 @@ void apply_char_format(QTextEdit *body_field, const QTextCharFormat &change, dou
         }
         cursor.endEditBlock();
     } else {
-        body_field->mergeCurrentCharFormat(change);
+        // Right after an emoji picture the caret reports the picture's format, whose own size
+        // would keep deciding the size shown, stepped from and picked at: what comes next is text.
+        QTextCharFormat typing = text_format(body_field->currentCharFormat());
+        typing.merge(change);
+        body_field->setCurrentCharFormat(typing);
     }
     body_field->setFocus();
 }

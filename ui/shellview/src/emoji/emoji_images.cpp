@@ -229,12 +229,13 @@ void resize_emoji_images_in_selection(const QTextCursor &cursor, double point_si
                 hits.append({position, emoji});
         }
     }
-    // Each picture is replaced by one picture, so the positions stay valid in forward order.
+    // Each picture only changes its format: put in anew, it would push the cursors standing
+    // right before it, a selection that starts with it included, past it.
     for (const auto &[position, emoji] : hits) {
         QTextCursor picture(doc);
         picture.setPosition(position);
         picture.setPosition(position + 1, QTextCursor::KeepAnchor);
-        insert_emoji_image(picture, emoji, point_size, dpr);
+        picture.setCharFormat(emoji_picture_format(doc, picture.charFormat(), emoji, point_size, dpr));
     }
 }
 
