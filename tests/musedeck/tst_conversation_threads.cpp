@@ -190,12 +190,15 @@ private slots:
         QCOMPARE(named<QLabel>(answer, "BubbleApplied")->text(), QStringLiteral("\u2705  Applied to editor"));
     }
 
-    // An answer that names a new body but brings none is a failure: the snippet keeps its body.
+    // An answer that names a new body but brings none is a failure: the snippet keeps its body. So is
+    // an answer of blanks alone, which would leave an empty bubble.
     void an_empty_new_body_is_not_applied_data()
     {
         QTest::addColumn<QStringList>("pieces");
         QTest::newRow("the action line alone") << QStringList{"ACTION: replace"};
         QTest::newRow("blank lines after it") << QStringList{"ACTION: replace\n", "\n  \n"};
+        QTest::newRow("blanks alone") << QStringList{" ", "\n \t\n"};
+        QTest::newRow("the chat action line alone") << QStringList{"ACTION: chat\n", "  "};
     }
 
     void an_empty_new_body_is_not_applied()

@@ -140,8 +140,9 @@ void AIPanelWindow::_show_streamed_text()
 void AIPanelWindow::_on_done(const QString &full, quint64 snippet_session)
 {
     const prompts::ParsedResponse answer = prompts::parse_response(full);
-    // An answer that names a new body but holds none would empty the snippet: nothing came back.
-    if (answer.action == QStringLiteral("replace") && answer.content.isEmpty())
+    // An answer of blanks alone would show an empty bubble, and one that names a new body but holds
+    // none would empty the snippet: nothing came back.
+    if (answer.content.isEmpty())
         return _on_error(EMPTY_ANSWER);
     _end_send();
     stream_refresh_->stop();
