@@ -27,6 +27,12 @@ void prepare(QTextDocument &document)
 // A paragraph keeps at most this many lines open to change before its first lines are frozen.
 constexpr int OPEN_LINES = 6;
 
+// For every line it fills, Qt looks for the end of the word before it breaks a word that is too
+// wide anywhere, so a word of many thousand characters (an answer of one unbroken run) took
+// minutes to lay out, and the window stood still meanwhile. A text with a word longer than this
+// breaks anywhere, which lays it out at once.
+constexpr qsizetype LONGEST_WHOLE_WORD = 1000;
+
 bool is_line_end(QChar c)
 {
     return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
@@ -111,7 +117,9 @@ void GrowingTextView::set_text(const QString &text)
     if (text == text_)
         return;
     const bool extended = text.startsWith(text_);
-    if (show_text(*document(), text_, text))
+    // A text laid out anew in another wrap mode is shown afresh.
+    const bool rewrapped = follow_word_lengths(text, extended);
+    if (show_text(*document(), rewrapped ? QString() : text_, text))
         freeze_finished_lines();
     else
         frozen_breaks_.clear();
@@ -122,6 +130,29 @@ void GrowingTextView::set_text(const QString &text)
     text_ = text;
     measure_paragraphs_from(from);
     updateGeometry();
+}
+
+// Notes the length of the word at the text's end, and whether a word was too long to keep whole;
+// true when the wrap mode changed.
+bool GrowingTextView::follow_word_lengths(const QString &text, bool extended)
+{
+    if (!extended) {
+        word_at_end_ = 0;
+        long_word_ = false;
+    }
+    for (qsizetype i = extended ? text_.size() : 0; i < text.size() && !long_word_; ++i) {
+        word_at_end_ = text[i].isSpace() ? 0 : word_at_end_ + 1;
+        long_word_ = word_at_end_ > LONGEST_WHOLE_WORD;
+    }
+    const QTextOption::WrapMode mode =
+        long_word_ ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (wordWrapMode() == mode)
+        return false;
+    // The text shown so far is not laid out again in the new mode: it may hold the long word.
+    document()->clear();
+    setWordWrapMode(mode);
+    frozen_breaks_.clear();
+    return true;
 }
 
 // Appending to a paragraph lays out the whole paragraph again, which grows costly as a long
@@ -223,8 +254,11 @@ const QTextDocument *GrowingTextView::measured_at(int text_width) const
 {
     if (measure_.defaultFont() != document()->defaultFont())
         measure_.setDefaultFont(document()->defaultFont());
-    if (measure_.defaultTextOption().wrapMode() != document()->defaultTextOption().wrapMode())
+    if (measure_.defaultTextOption().wrapMode() != document()->defaultTextOption().wrapMode()) {
+        measure_.clear();
+        measured_text_.clear();
         measure_.setDefaultTextOption(document()->defaultTextOption());
+    }
     if (measure_.textWidth() != text_width)
         measure_.setTextWidth(text_width);
     if (measured_text_ != text_) {

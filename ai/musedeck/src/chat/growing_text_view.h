@@ -34,6 +34,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    bool follow_word_lengths(const QString &text, bool extended);
     void freeze_finished_lines();
     void unfreeze();
     QString selected_text() const;
@@ -46,6 +47,9 @@ private:
     // Where a long paragraph was broken in two at a place it wraps anyway, so that appending to
     // it lays out only its open end: positions of those paragraph breaks in the document.
     QList<int> frozen_breaks_;
+    // Characters of the word the text ends with, and whether a word was too long to keep whole.
+    qsizetype word_at_end_ = 0;
+    bool long_word_ = false;
     // The widest paragraph unwrapped, measured only up to the preferred width.
     qreal widest_paragraph_ = 0;
     // Heights at widths the view is not shown at, kept apart from the shown layout.
