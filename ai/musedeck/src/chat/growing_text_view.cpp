@@ -1,5 +1,7 @@
 #include "chat/growing_text_view.h"
 
+#include "common/long_words.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QLayout>
 #include <QMimeData>
@@ -26,12 +28,6 @@ void prepare(QTextDocument &document)
 
 // A paragraph keeps at most this many lines open to change before its first lines are frozen.
 constexpr int OPEN_LINES = 6;
-
-// For every line it fills, Qt looks for the end of the word before it breaks a word that is too
-// wide anywhere, so a word of many thousand characters (an answer of one unbroken run) took
-// minutes to lay out, and the window stood still meanwhile. A text with a word longer than this
-// breaks anywhere, which lays it out at once.
-constexpr qsizetype LONGEST_WHOLE_WORD = 1000;
 
 bool is_line_end(QChar c)
 {
@@ -132,25 +128,14 @@ void GrowingTextView::set_text(const QString &text)
     updateGeometry();
 }
 
-// Notes the length of the word at the text's end, and whether a word was too long to keep whole;
-// true when the wrap mode changed.
+// Follows the words of the text; true when the wrap mode changed.
 bool GrowingTextView::follow_word_lengths(const QString &text, bool extended)
 {
-    if (!extended) {
-        word_at_end_ = 0;
-        long_word_ = false;
-    }
-    for (qsizetype i = extended ? text_.size() : 0; i < text.size() && !long_word_; ++i) {
-        word_at_end_ = text[i].isSpace() ? 0 : word_at_end_ + 1;
-        long_word_ = word_at_end_ > LONGEST_WHOLE_WORD;
-    }
-    const QTextOption::WrapMode mode =
-        long_word_ ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
-    if (wordWrapMode() == mode)
+    if (!extended)
+        long_words_.reset();
+    long_words_.read(QStringView(text).sliced(extended ? text_.size() : 0));
+    if (!set_wrap_mode(*this, long_words_.wrap_mode()))
         return false;
-    // The text shown so far is not laid out again in the new mode: it may hold the long word.
-    document()->clear();
-    setWordWrapMode(mode);
     frozen_breaks_.clear();
     return true;
 }
