@@ -136,6 +136,41 @@ private slots:
         }
     }
 
+    // A word too long to keep whole (an answer of one unbroken run) makes the text break anywhere,
+    // which lays it out at once: looking for the word's end on every line it filled took minutes.
+    // Ordinary words, and a long address, are still kept whole where they fit.
+    void a_word_too_long_to_keep_whole_breaks_anywhere_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("anywhere");
+        const QString run = QStringLiteral("x").repeated(1000);
+        QTest::newRow("ordinary words") << QStringList{"Hello wor", "Hello world"} << false;
+        QTest::newRow("a word just short enough") << QStringList{"see " + run + " and more"} << false;
+        QTest::newRow("an unbroken run") << QStringList{run.repeated(20)} << true;
+        QTest::newRow("streamed past the limit") << QStringList{"Dear ", "Dear " + run, "Dear " + run + "x"} << true;
+        QTest::newRow("cut back below it") << QStringList{run + "x", run} << false;
+        QTest::newRow("a new text after it") << QStringList{run.repeated(5), "Dear Anna"} << false;
+    }
+
+    void a_word_too_long_to_keep_whole_breaks_anywhere()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, anywhere);
+        GrowingTextView view;
+        view.resize(300, 100);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        for (const QString &step : steps) {
+            view.set_text(step);
+            view.resize(300, view.heightForWidth(300));
+        }
+        view.selectAll();
+        view.copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), shown_whole(steps.last()));
+        QCOMPARE(view.wordWrapMode(), anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QCOMPARE(view.document()->defaultTextOption().wrapMode(), view.wordWrapMode());
+    }
+
     // A text streamed in piece by piece looks exactly like the same text given whole, at the width
     // it streamed in at and after the view is made narrower; copying it gives the text back
     // without any break the view made to keep its layout work small.

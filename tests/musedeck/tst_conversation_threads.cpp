@@ -190,12 +190,15 @@ private slots:
         QCOMPARE(named<QLabel>(answer, "BubbleApplied")->text(), QStringLiteral("\u2705  Applied to editor"));
     }
 
-    // An answer that names a new body but brings none is a failure: the snippet keeps its body.
+    // An answer that names a new body but brings none is a failure: the snippet keeps its body. So is
+    // an answer of blanks alone, which would leave an empty bubble.
     void an_empty_new_body_is_not_applied_data()
     {
         QTest::addColumn<QStringList>("pieces");
         QTest::newRow("the action line alone") << QStringList{"ACTION: replace"};
         QTest::newRow("blank lines after it") << QStringList{"ACTION: replace\n", "\n  \n"};
+        QTest::newRow("blanks alone") << QStringList{" ", "\n \t\n"};
+        QTest::newRow("the chat action line alone") << QStringList{"ACTION: chat\n", "  "};
     }
 
     void an_empty_new_body_is_not_applied()
@@ -483,6 +486,56 @@ private slots:
         QCOMPARE(c.input()->toPlainText(), QString());
         fire(named<QTimer>(c.card(), "librarianAutoHideTimer"));
         QCOMPARE(panel->state(), QStringLiteral("idle"));
+    }
+
+    // A Librarian answer with nothing in its tags is a failure, never an empty suggestion that
+    // "Replace body" would put in place of the snippet's text.
+    void an_empty_librarian_answer_is_a_failure_data()
+    {
+        QTest::addColumn<QStringList>("pieces");
+        QTest::addColumn<bool>("refining");
+        QTest::newRow("blanks") << QStringList{"\n  ", "\n"} << false;
+        QTest::newRow("the tags alone") << QStringList{"<editor>", "\n</editor>\n"} << false;
+        QTest::newRow("a refinement of blanks") << QStringList{" \n"} << true;
+    }
+
+    void an_empty_librarian_answer_is_a_failure()
+    {
+        QFETCH(QStringList, pieces);
+        QFETCH(bool, refining);
+        Conversation c;
+        tab_button(c.panel.get(), 3)->click();
+        musedeck::LibrarianPreview *panel = c.card()->librarian_preview();
+        if (refining) {
+            c.answer_every_model(streamed({"<editor>Tidy body</editor>"}));
+            QTest::mouseClick(c.rows()[0], Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(panel->content(), QStringLiteral("Tidy body"), ANSWER_WAIT_MS);
+            QVERIFY(c.wait_until_idle());
+        }
+        c.answer_every_model(streamed(pieces));
+        if (refining)
+            c.type_and_send(QStringLiteral("Shorter"));
+        else
+            QTest::mouseClick(c.rows()[0], Qt::LeftButton);
+        QVERIFY(c.server.wait_for_requests(refining ? 2 : 1));
+        QVERIFY(c.wait_until_idle());
+        auto *replace = named<QPushButton>(panel, "LibrarianReplaceBtn");
+        auto *banner = named<QLabel>(panel, "LibrarianStatusBanner");
+        if (refining) {
+            // The suggestion on screen stays, and stays the one Replace takes.
+            QCOMPARE(panel->state(), QStringLiteral("result"));
+            QCOMPARE(panel->content(), QStringLiteral("Tidy body"));
+            QCOMPARE(banner->text(), QStringLiteral("\u274C  Empty response from model"));
+            QVERIFY(replace->isEnabled());
+        } else {
+            QCOMPARE(panel->state(), QStringLiteral("error"));
+            QCOMPARE(named<QTextEdit>(panel, "LibrarianPreviewBody")->toPlainText(),
+                     QStringLiteral("\u274C  Empty response from model"));
+            QVERIFY(!replace->isEnabled());
+        }
+        QVERIFY(c.rows().value(0)->isEnabled());
+        replace->click();
+        QCOMPARE(c.editor.applied, refining ? QStringList{"Tidy body"} : QStringList());
     }
 
     void stale_librarian_answers_are_dropped_data()

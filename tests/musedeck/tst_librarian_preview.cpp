@@ -242,6 +242,39 @@ private slots:
         QVERIFY2(height >= 60 && height < 120, qPrintable(QString::number(height)));
     }
 
+    // A suggestion with a word too long to keep whole (one unbroken run) breaks anywhere, which lays
+    // it out at once: looking for the word's end on every line it filled took minutes. The next
+    // text of ordinary words keeps its words whole again.
+    void a_word_too_long_to_keep_whole_breaks_anywhere_data()
+    {
+        QTest::addColumn<QStringList>("results");
+        QTest::addColumn<bool>("anywhere");
+        const QString run = QStringLiteral("x").repeated(1000);
+        QTest::newRow("ordinary words") << QStringList{"Dear Anna, thank you."} << false;
+        QTest::newRow("a word just short enough") << QStringList{"see " + run + " and more"} << false;
+        QTest::newRow("an unbroken run") << QStringList{run.repeated(20)} << true;
+        QTest::newRow("words after it") << QStringList{run.repeated(20), "Dear Anna"} << false;
+    }
+
+    void a_word_too_long_to_keep_whole_breaks_anywhere()
+    {
+        QFETCH(QStringList, results);
+        QFETCH(bool, anywhere);
+        LibrarianPreview panel{musedeck::Labels()};
+        panel.resize(420, 400);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        auto *body = named<QTextEdit>(&panel, "LibrarianPreviewBody");
+        for (const QString &result : results) {
+            panel.show_result(result);
+            QCOMPARE(body->toPlainText(), result);
+        }
+        QCOMPARE(body->wordWrapMode(),
+                 anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        panel.show_idle();
+        QCOMPARE(body->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    }
+
     // A wheel turn over the body at its end stays there: the chat behind does not scroll.
     void wheel_stays_inside_the_body()
     {

@@ -1,5 +1,7 @@
 #include "chat/growing_text_view.h"
 
+#include "common/long_words.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QLayout>
 #include <QMimeData>
@@ -111,7 +113,9 @@ void GrowingTextView::set_text(const QString &text)
     if (text == text_)
         return;
     const bool extended = text.startsWith(text_);
-    if (show_text(*document(), text_, text))
+    // A text laid out anew in another wrap mode is shown afresh.
+    const bool rewrapped = follow_word_lengths(text, extended);
+    if (show_text(*document(), rewrapped ? QString() : text_, text))
         freeze_finished_lines();
     else
         frozen_breaks_.clear();
@@ -122,6 +126,18 @@ void GrowingTextView::set_text(const QString &text)
     text_ = text;
     measure_paragraphs_from(from);
     updateGeometry();
+}
+
+// Follows the words of the text; true when the wrap mode changed.
+bool GrowingTextView::follow_word_lengths(const QString &text, bool extended)
+{
+    if (!extended)
+        long_words_.reset();
+    long_words_.read(QStringView(text).sliced(extended ? text_.size() : 0));
+    if (!set_wrap_mode(*this, long_words_.wrap_mode()))
+        return false;
+    frozen_breaks_.clear();
+    return true;
 }
 
 // Appending to a paragraph lays out the whole paragraph again, which grows costly as a long
@@ -223,8 +239,11 @@ const QTextDocument *GrowingTextView::measured_at(int text_width) const
 {
     if (measure_.defaultFont() != document()->defaultFont())
         measure_.setDefaultFont(document()->defaultFont());
-    if (measure_.defaultTextOption().wrapMode() != document()->defaultTextOption().wrapMode())
+    if (measure_.defaultTextOption().wrapMode() != document()->defaultTextOption().wrapMode()) {
+        measure_.clear();
+        measured_text_.clear();
         measure_.setDefaultTextOption(document()->defaultTextOption());
+    }
     if (measure_.textWidth() != text_width)
         measure_.setTextWidth(text_width);
     if (measured_text_ != text_) {

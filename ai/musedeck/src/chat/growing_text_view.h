@@ -4,6 +4,7 @@
 // streaming in) only the added part is laid out again: a label lays out its whole text several
 // times over on every change, which holds up the window once an answer is long.
 
+#include "common/long_words.h"
 #include "musedeck/musedeck_export.h"
 
 #include <QTextDocument>
@@ -34,6 +35,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    bool follow_word_lengths(const QString &text, bool extended);
     void freeze_finished_lines();
     void unfreeze();
     QString selected_text() const;
@@ -46,6 +48,8 @@ private:
     // Where a long paragraph was broken in two at a place it wraps anyway, so that appending to
     // it lays out only its open end: positions of those paragraph breaks in the document.
     QList<int> frozen_breaks_;
+    // Whether the text holds a word too long to keep whole.
+    LongWordWatch long_words_;
     // The widest paragraph unwrapped, measured only up to the preferred width.
     qreal widest_paragraph_ = 0;
     // Heights at widths the view is not shown at, kept apart from the shown layout.

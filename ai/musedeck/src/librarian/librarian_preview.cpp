@@ -1,6 +1,7 @@
 #include "librarian/librarian_preview.h"
 
 #include "common/code_points.h"
+#include "common/long_words.h"
 #include "common/panel_widgets.h"
 #include "common/texts.h"
 #include "librarian/wheel_boundary_filter.h"
@@ -163,6 +164,8 @@ void LibrarianPreview::resize_to(int available_h)
 
 void LibrarianPreview::_set_state(const QString &text, const QString &state)
 {
+    // Chosen before the text is put in, so that a word too long to keep whole is never laid out so.
+    set_wrap_mode(*body_, wrap_mode_for(text));
     body_->setPlainText(text);
     commonwidgets::set_style_hook(body_, "state", state);
     _fit_body_height();

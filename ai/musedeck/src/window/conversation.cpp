@@ -36,6 +36,9 @@ QString shown_content(const prompts::ParsedResponse &answer)
     return answer.content;
 }
 
+// What the user sees of an answer that brought nothing to show or to put in the snippet.
+const QString EMPTY_ANSWER = QStringLiteral("Empty response from model");
+
 // A Librarian answer without the tags the model may wrap the body in.
 QString without_editor_tags(QString full)
 {
@@ -137,9 +140,10 @@ void AIPanelWindow::_show_streamed_text()
 void AIPanelWindow::_on_done(const QString &full, quint64 snippet_session)
 {
     const prompts::ParsedResponse answer = prompts::parse_response(full);
-    // An answer that names a new body but holds none would empty the snippet: nothing came back.
-    if (answer.action == QStringLiteral("replace") && answer.content.isEmpty())
-        return _on_error(QStringLiteral("Empty response from model"));
+    // An answer of blanks alone would show an empty bubble, and one that names a new body but holds
+    // none would empty the snippet: nothing came back.
+    if (answer.content.isEmpty())
+        return _on_error(EMPTY_ANSWER);
     _end_send();
     stream_refresh_->stop();
     if (answer.action == QStringLiteral("replace") && snippet_session == snippet_session_) {
@@ -179,11 +183,16 @@ bool AIPanelWindow::_send_librarian_prompt(const QString &prompt_text, TextCallb
     _start_send();
     engine_->send(
         prompt_text, _editor_text(), [](const QString &) {},
-        [this, on_done = std::move(on_done)](const QString &full) {
+        [this, on_done, on_error](const QString &full) {
             _end_send();
-            on_done(without_editor_tags(full));
+            // An empty suggestion could be taken with "Replace body" and would empty the snippet.
+            const QString content = without_editor_tags(full);
+            if (content.isEmpty())
+                on_error(EMPTY_ANSWER);
+            else
+                on_done(content);
         },
-        [this, on_error = std::move(on_error)](const QString &message) {
+        [this, on_error](const QString &message) {
             _end_send();
             on_error(message);
         });
