@@ -535,6 +535,40 @@ private slots:
         QCOMPARE(rect_in(window.descriptionField, editor).y(), before.y());
     }
 
+    // However long the command in the badge (up to the 50 characters a command may have), the
+    // window needs no more room than before, so it still fits the screen it was fitted to, and the
+    // badge is never squeezed below what it needs to be drawn: it shortens itself within the editor
+    // column and still holds the whole command.
+    void a_long_command_badge_widens_nothing_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("short") << u"+sig"_qs;
+        QTest::newRow("longest, narrow letters") << u"+"_qs + QString(49, u'i');
+        QTest::newRow("longest, wide letters") << u"+"_qs + QString(49, u'W');
+    }
+    void a_long_command_badge_widens_nothing()
+    {
+        QFETCH(QString, command);
+        shellview::apply_app_theme(false);
+        const auto no_style = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        HostWindow window;
+        window._build_ui();
+        const QSize needed = window.minimumSizeHint();
+        window.resize(window.minimumSize());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        window.commandFull->setText(command);
+        window.commandFull->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.minimumSizeHint(), needed);
+        QVERIFY(window.commandFull->width() >= window.commandFull->minimumSizeHint().width());
+        const QWidget *editor = child(&window, "editorColumn");
+        QVERIFY(editor->rect().contains(rect_in(window.commandFull, editor)));
+        QCOMPARE(window.commandFull->text(), command);
+    }
+
     // A name longer than its column is shortened to fit it: neither list scrolls sideways.
     void long_names_fit_their_lists()
     {

@@ -1,5 +1,6 @@
 #include "window/elided_text_button.h"
 
+#include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -26,6 +27,33 @@ void ElidedTextButton::paintEvent(QPaintEvent *)
     const QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
     option.text = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
     painter.drawControl(QStyle::CE_PushButton, option);
+}
+
+ElidedLabel::ElidedLabel(QWidget *parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+}
+
+QSize ElidedLabel::minimumSizeHint() const
+{
+    QSize hint = QLabel::minimumSizeHint();
+    const int frame = width() - contentsRect().width();
+    hint.setWidth(std::min(hint.width(), fontMetrics().horizontalAdvance(QStringLiteral("\u2026")) + frame));
+    return hint;
+}
+
+void ElidedLabel::paintEvent(QPaintEvent *event)
+{
+    const QRect room = contentsRect();
+    if (fontMetrics().horizontalAdvance(text()) <= room.width()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    style()->drawItemText(&painter, room, QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                          isEnabled(), fontMetrics().elidedText(text(), Qt::ElideRight, room.width()),
+                          foregroundRole());
 }
 
 } // namespace shellview::detail
