@@ -4,6 +4,7 @@
 #include "body_fixture.h"
 #include "editor/smart_paste_text_edit.h"
 #include "temporary_resource_root.h"
+#include "window/elided_text_button.h"
 #include "window_fixture.h"
 
 #include <shellview/app_theme.h>
@@ -610,6 +611,30 @@ private slots:
         QCOMPARE(window.nameField->geometry(), name);
         QCOMPARE(window.comboGroupBtn->geometry(), selector);
         QCOMPARE(window.comboGroupBtn->text(), group);
+    }
+
+    // A group name is drawn as written: an "&" in it is no shortcut mark, so "R&D" does not read
+    // "RD". The selector looks like a plain button that shows the same text.
+    void the_group_selector_draws_the_name_as_written_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << u"Mail"_qs;
+        QTest::newRow("an ampersand") << u"R&D"_qs;
+        QTest::newRow("two ampersands in a row") << u"Q&&A"_qs;
+    }
+    void the_group_selector_draws_the_name_as_written()
+    {
+        QFETCH(QString, name);
+        shellview::apply_app_theme(false);
+        const auto no_style = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        shellview::detail::ElidedTextButton selector(name);
+        QPushButton plain(QString(name).replace(u'&', u"&&"_qs));
+        for (QPushButton *button : {static_cast<QPushButton *>(&selector), &plain}) {
+            button->setObjectName(u"comboGroupBtn"_qs);
+            button->setFixedSize(220, 40);
+        }
+        QCOMPARE(selector.text(), name);
+        QCOMPARE(selector.grab().toImage(), plain.grab().toImage());
     }
 
     void cleanupTestCase() { window_.reset(); }

@@ -25,7 +25,8 @@ void ElidedTextButton::paintEvent(QPaintEvent *)
     QStyleOptionButton option;
     initStyleOption(&option);
     const QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-    option.text = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
+    // The text is a name, drawn as written: an "&" in it is no shortcut mark.
+    option.text = fontMetrics().elidedText(text(), Qt::ElideRight, room.width()).replace(u'&', QStringLiteral("&&"));
     painter.drawControl(QStyle::CE_PushButton, option);
 }
 
