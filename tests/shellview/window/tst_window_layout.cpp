@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTextDocument>
 
@@ -635,6 +637,31 @@ private slots:
         }
         QCOMPARE(selector.text(), name);
         QCOMPARE(selector.grab().toImage(), plain.grab().toImage());
+    }
+
+    // A font family longer than the font box is shortened with an ellipsis, as the box draws a
+    // family that fits, instead of being cut off mid-letter; the box still holds the whole family.
+    void a_long_font_family_is_shortened_in_its_box()
+    {
+        shellview::apply_app_theme(false);
+        const auto no_style = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        HostWindow window;
+        window._build_ui();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QPushButton *box = window._fontBtn;
+        const QString family = u"Nimbus Sans Narrow Condensed Extra"_qs;
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const int room = box->style()->subElementRect(QStyle::SE_PushButtonContents, &option, box).width();
+        const QString shortened = box->fontMetrics().elidedText(family, Qt::ElideRight, room);
+        QVERIFY(shortened != family);
+
+        box->setText(shortened);
+        const QImage fitting = box->grab().toImage();
+        box->setText(family);
+        QCOMPARE(box->text(), family);
+        QCOMPARE(box->grab().toImage(), fitting);
     }
 
     void cleanupTestCase() { window_.reset(); }
