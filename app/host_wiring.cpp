@@ -15,9 +15,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <functional>
 
 namespace app {
@@ -122,9 +124,18 @@ void HostWindow::popup_under(QMenu &menu, QWidget *anchor)
 void HostWindow::choose_group()
 {
     QMenu menu(this);
+    menu.ensurePolished();
+    menu.setToolTipsVisible(true);
     auto *choices = new QActionGroup(&menu);
+    // A long name is shortened, so the menu stays on the screen and no name runs off its edge,
+    // and an "&" is shown as written rather than taken for a shortcut mark; the choice is the name.
+    const int room = std::min(2 * comboGroupBtn->width(), screen()->availableGeometry().width() / 2);
     for (const QString &name : visible_groups()) {
-        QAction *action = menu.addAction(name);
+        const QString shown = menu.fontMetrics().elidedText(name, Qt::ElideRight, room);
+        QAction *action = menu.addAction(QString(shown).replace(u'&', QStringLiteral("&&")));
+        action->setData(name);
+        if (shown != name)
+            action->setToolTip(name);
         action->setCheckable(true);
         action->setChecked(name == comboGroupBtn->text());
         choices->addAction(action);
@@ -132,7 +143,8 @@ void HostWindow::choose_group()
     if (menu.isEmpty())
         return;
     menu.setMinimumWidth(comboGroupBtn->width());
-    connect(&menu, &QMenu::triggered, this, [this](QAction *action) { comboGroupBtn->setText(action->text()); });
+    connect(&menu, &QMenu::triggered, this,
+            [this](QAction *action) { comboGroupBtn->setText(action->data().toString()); });
     popup_under(menu, comboGroupBtn);
 }
 

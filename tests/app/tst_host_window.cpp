@@ -9,18 +9,22 @@
 #include <musedeck/open_ai_panel.h>
 #include <resources/settings.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTextEdit>
+#include <QTimer>
 
 Q_DECLARE_METATYPE(app::UnsavedChoice)
 
@@ -34,6 +38,14 @@ QString selection_text(const QListWidget *list)
         rows << item->text();
     rows.sort();
     return QStringLiteral("%1 [%2]").arg(list->currentItem() ? list->currentItem()->text() : "-", rows.join(", "));
+}
+
+// The text a menu draws for an action: "&&" is an "&", a lone "&" marks the shortcut letter.
+QString as_drawn(QString text)
+{
+    text.replace(QStringLiteral("&&"), QChar(1));
+    text.remove(u'&');
+    return text.replace(QChar(1), u'&');
 }
 
 } // namespace
@@ -243,6 +255,51 @@ private slots:
 
         f.open(f.read_file()); // the next start
         QCOMPARE(f.rows(w().groupList), QStringList({"Mail", "Contact", "Work"}));
+    }
+
+    // The group selector's menu shows each name as written, a long one shortened with an ellipsis
+    // so that the menu fits the screen and no name runs off it, and choosing it puts the whole
+    // name in the selector.
+    void the_group_menu_shows_names_that_fit_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::newRow("short") << "Work";
+        QTest::newRow("with an ampersand") << "R&D";
+        QTest::newRow("long, with spaces")
+            << "Replies for the northern region team about delayed orders, refunds, exchanges and returns";
+        QTest::newRow("long, one word") << QString(150, u'W');
+    }
+    void the_group_menu_shows_names_that_fit()
+    {
+        QFETCH(QString, group);
+        f.prompts->text_answers = {group};
+        w().btnAddGroup->click();
+        f.pick(w().groupList, "Mail");
+        f.pick(w().snippetList, "Thanks");
+        w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w()));
+        QString drawn;
+        bool fits = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            QAction *action = menu->actions().value(2); // after Mail and Contact
+            if (!action) {
+                menu->close();
+                return;
+            }
+            drawn = as_drawn(action->text());
+            const QRect place = menu->actionGeometry(action).intersected(menu->rect());
+            fits = menu->fontMetrics().horizontalAdvance(drawn) < place.width()
+                && menu->width() <= menu->screen()->availableGeometry().width();
+            QTest::mouseClick(menu, Qt::LeftButton, {}, place.center());
+        });
+        w().comboGroupBtn->click();
+        QVERIFY2(drawn == group || (drawn.endsWith(u'\u2026') && group.startsWith(drawn.chopped(1))),
+                 qPrintable(drawn));
+        QVERIFY(fits);
+        QCOMPARE(w().comboGroupBtn->text(), group);
     }
 
     void renaming_a_group_takes_its_snippets_along()

@@ -4,6 +4,7 @@
 #include "body_fixture.h"
 #include "editor/smart_paste_text_edit.h"
 #include "temporary_resource_root.h"
+#include "window/elided_text_button.h"
 #include "window_fixture.h"
 
 #include <shellview/app_theme.h>
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTextDocument>
 
@@ -535,6 +538,40 @@ private slots:
         QCOMPARE(rect_in(window.descriptionField, editor).y(), before.y());
     }
 
+    // However long the command in the badge (up to the 50 characters a command may have), the
+    // window needs no more room than before, so it still fits the screen it was fitted to, and the
+    // badge is never squeezed below what it needs to be drawn: it shortens itself within the editor
+    // column and still holds the whole command.
+    void a_long_command_badge_widens_nothing_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("short") << u"+sig"_qs;
+        QTest::newRow("longest, narrow letters") << u"+"_qs + QString(49, u'i');
+        QTest::newRow("longest, wide letters") << u"+"_qs + QString(49, u'W');
+    }
+    void a_long_command_badge_widens_nothing()
+    {
+        QFETCH(QString, command);
+        shellview::apply_app_theme(false);
+        const auto no_style = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        HostWindow window;
+        window._build_ui();
+        const QSize needed = window.minimumSizeHint();
+        window.resize(window.minimumSize());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        window.commandFull->setText(command);
+        window.commandFull->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.minimumSizeHint(), needed);
+        QVERIFY(window.commandFull->width() >= window.commandFull->minimumSizeHint().width());
+        const QWidget *editor = child(&window, "editorColumn");
+        QVERIFY(editor->rect().contains(rect_in(window.commandFull, editor)));
+        QCOMPARE(window.commandFull->text(), command);
+    }
+
     // A name longer than its column is shortened to fit it: neither list scrolls sideways.
     void long_names_fit_their_lists()
     {
@@ -576,6 +613,55 @@ private slots:
         QCOMPARE(window.nameField->geometry(), name);
         QCOMPARE(window.comboGroupBtn->geometry(), selector);
         QCOMPARE(window.comboGroupBtn->text(), group);
+    }
+
+    // A group name is drawn as written: an "&" in it is no shortcut mark, so "R&D" does not read
+    // "RD". The selector looks like a plain button that shows the same text.
+    void the_group_selector_draws_the_name_as_written_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << u"Mail"_qs;
+        QTest::newRow("an ampersand") << u"R&D"_qs;
+        QTest::newRow("two ampersands in a row") << u"Q&&A"_qs;
+    }
+    void the_group_selector_draws_the_name_as_written()
+    {
+        QFETCH(QString, name);
+        shellview::apply_app_theme(false);
+        const auto no_style = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        shellview::detail::ElidedTextButton selector(name);
+        QPushButton plain(QString(name).replace(u'&', u"&&"_qs));
+        for (QPushButton *button : {static_cast<QPushButton *>(&selector), &plain}) {
+            button->setObjectName(u"comboGroupBtn"_qs);
+            button->setFixedSize(220, 40);
+        }
+        QCOMPARE(selector.text(), name);
+        QCOMPARE(selector.grab().toImage(), plain.grab().toImage());
+    }
+
+    // A font family longer than the font box is shortened with an ellipsis, as the box draws a
+    // family that fits, instead of being cut off mid-letter; the box still holds the whole family.
+    void a_long_font_family_is_shortened_in_its_box()
+    {
+        shellview::apply_app_theme(false);
+        const auto no_style = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        HostWindow window;
+        window._build_ui();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QPushButton *box = window._fontBtn;
+        const QString family = u"Nimbus Sans Narrow Condensed Extra"_qs;
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const int room = box->style()->subElementRect(QStyle::SE_PushButtonContents, &option, box).width();
+        const QString shortened = box->fontMetrics().elidedText(family, Qt::ElideRight, room);
+        QVERIFY(shortened != family);
+
+        box->setText(shortened);
+        const QImage fitting = box->grab().toImage();
+        box->setText(family);
+        QCOMPARE(box->text(), family);
+        QCOMPARE(box->grab().toImage(), fitting);
     }
 
     void cleanupTestCase() { window_.reset(); }

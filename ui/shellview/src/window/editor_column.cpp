@@ -53,7 +53,8 @@ QVBoxLayout *command_block(MainUI &w)
     auto *label_row = new QHBoxLayout;
     label_row->setSpacing(6);
     w.commandLabel = field_label(QStringLiteral("Command"));
-    w.commandFull = new QLabel;
+    // However long the command, the badge gives way rather than widen the window.
+    w.commandFull = new detail::ElidedLabel;
     w.commandFull->setObjectName(QStringLiteral("snippetCmd"));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setRetainSizeWhenHidden(false);

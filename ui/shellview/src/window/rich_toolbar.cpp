@@ -6,6 +6,7 @@
 #include "emoji/emoji_images.h"
 #include "shellview/main_ui.h"
 #include "window/arrow_box.h"
+#include "window/elided_text_button.h"
 #include "window/window_images.h"
 
 #include <QHBoxLayout>
@@ -79,7 +80,8 @@ QWidget *MainUI::_make_body_editor()
         add_room(12);
     };
 
-    _fontBtn = new QPushButton(DEFAULT_BODY_FONT);
+    // A long family is shortened with an ellipsis rather than cut off at the box's edge.
+    _fontBtn = new detail::ElidedTextButton(DEFAULT_BODY_FONT);
     _fontBtn->setObjectName(QStringLiteral("fontBtn"));
     _sizeBtn = new QPushButton(fmt_size(DEFAULT_BODY_SIZE));
     _sizeBtn->setObjectName(QStringLiteral("sizeBtn"));
