@@ -192,6 +192,13 @@ Widget *child(const QWidget *parent, const char *name)
     return parent->findChild<Widget *>(QLatin1String(name));
 }
 
+// The program's light style sheet on the application, until the returned guard goes.
+[[nodiscard]] auto with_app_style()
+{
+    shellview::apply_app_theme(false);
+    return qScopeGuard([] { qApp->setStyleSheet(QString()); });
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Expected)
@@ -487,8 +494,7 @@ private slots:
     {
         QFETCH(QSize, room);
         QFETCH(bool, columns_narrowed);
-        shellview::apply_app_theme(false);
-        const auto no_style = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        const auto style = with_app_style();
         HostWindow window;
         window._build_ui();
         const QSize built = window.minimumSize();
@@ -519,8 +525,7 @@ private slots:
     // field: the command field stays level with the description field.
     void command_badge_moves_nothing()
     {
-        shellview::apply_app_theme(false);
-        const auto no_style = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        const auto style = with_app_style();
         HostWindow window;
         window._build_ui();
         window.show();
@@ -552,8 +557,7 @@ private slots:
     void a_long_command_badge_widens_nothing()
     {
         QFETCH(QString, command);
-        shellview::apply_app_theme(false);
-        const auto no_style = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        const auto style = with_app_style();
         HostWindow window;
         window._build_ui();
         const QSize needed = window.minimumSizeHint();
@@ -575,8 +579,7 @@ private slots:
     // A name longer than its column is shortened to fit it: neither list scrolls sideways.
     void long_names_fit_their_lists()
     {
-        shellview::apply_app_theme(false);
-        const auto no_style = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        const auto style = with_app_style();
         HostWindow window;
         window._build_ui();
         const QString name = u"Replies for the northern region team about delayed orders, refunds and exchanges"_qs;
@@ -596,8 +599,7 @@ private slots:
     // width and the name field beside it keeps its own, and the selector still holds the name whole.
     void a_long_group_name_moves_no_field()
     {
-        shellview::apply_app_theme(false);
-        const auto no_style = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        const auto style = with_app_style();
         HostWindow window;
         window._build_ui();
         window.comboGroupBtn->setText(u"Mail"_qs);
@@ -627,8 +629,7 @@ private slots:
     void the_group_selector_draws_the_name_as_written()
     {
         QFETCH(QString, name);
-        shellview::apply_app_theme(false);
-        const auto no_style = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        const auto style = with_app_style();
         shellview::detail::ElidedTextButton selector(name);
         QPushButton plain(QString(name).replace(u'&', u"&&"_qs));
         for (QPushButton *button : {static_cast<QPushButton *>(&selector), &plain}) {
@@ -643,8 +644,7 @@ private slots:
     // family that fits, instead of being cut off mid-letter; the box still holds the whole family.
     void a_long_font_family_is_shortened_in_its_box()
     {
-        shellview::apply_app_theme(false);
-        const auto no_style = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        const auto style = with_app_style();
         HostWindow window;
         window._build_ui();
         window.show();
