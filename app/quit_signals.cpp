@@ -1,6 +1,7 @@
 #include "quit_signals.h"
 
 #include <dialogs/app_alert.h>
+#include <dialogs/app_input.h>
 
 #include <QApplication>
 
@@ -18,13 +19,16 @@ namespace app {
 
 namespace {
 
-// Quitting closes the dialogs first: a question open there (unsaved changes, a delete) would be
-// answered for the user, so the signal is dropped while one is open. Any other dialog, a message
-// or the profile window, is closed, and the windows then close as they would at a click on their
-// close button.
+// Quitting closes the dialogs first: a question open there (unsaved changes, a delete, a group's
+// name) would be answered for the user, so the signal is dropped while one is open. Any other
+// dialog, a message or the profile window, is closed, and the windows then close as they would at
+// a click on their close button.
 void quit_unless_asking()
 {
-    const auto *alert = qobject_cast<const dialogs::AppAlert *>(QApplication::activeModalWidget());
+    QWidget *open = QApplication::activeModalWidget();
+    if (qobject_cast<const dialogs::AppInput *>(open))
+        return;
+    const auto *alert = qobject_cast<const dialogs::AppAlert *>(open);
     if (!alert || !alert->asks())
         QCoreApplication::quit();
 }

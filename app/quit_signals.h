@@ -7,7 +7,8 @@ class QApplication;
 namespace app {
 
 // From now on each such signal asks the application to quit, unless a question is open (an alert
-// that asks to choose): the user is answering it, and the signal is dropped.
+// that asks to choose, or a box that asks for a name): the user is answering it, and the signal
+// is dropped.
 void close_on_signals(QApplication &application);
 
 } // namespace app

@@ -5,10 +5,12 @@
 #include "quit_signals.h"
 
 #include <dialogs/app_alert.h>
+#include <dialogs/app_input.h>
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -76,6 +78,50 @@ private slots:
         QCOMPARE(QCoreApplication::exec(), 0);
         QCOMPARE(window.asked, 2);
         QVERIFY(!window.isVisible());
+    }
+
+    // A question open when the signal comes stays open and takes the user's own answer: a delete
+    // is not refused, and a group's name typed is not thrown away, for the user.
+    void a_question_open_keeps_its_answer_data()
+    {
+        QTest::addColumn<bool>("name");
+        QTest::newRow("yes or no") << false;
+        QTest::newRow("a group's name") << true;
+    }
+    void a_question_open_keeps_its_answer()
+    {
+        QFETCH(bool, name);
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        std::unique_ptr<QDialog> question;
+        if (name)
+            question =
+                std::make_unique<dialogs::AppInput>(&window, QStringLiteral("New group"), QStringLiteral("Group name"));
+        else
+            question = std::make_unique<dialogs::AppAlert>(
+                &window, QStringLiteral("question"), QStringLiteral("Delete snippet"), QStringLiteral("Delete it?"),
+                QStringLiteral("Delete"), QStringLiteral("Cancel"));
+        constexpr int ANSWERED = 3;
+        QTimer::singleShot(0, qApp, [&question, name] {
+            QTimer::singleShot(0, question.get(), [] { std::raise(SIGTERM); });
+            // The signal's byte is read in the dialog's loop before the user answers.
+            QTimer::singleShot(50, question.get(), [&question, name] {
+                if (name) {
+                    auto *field = question->findChild<QLineEdit *>();
+                    QTest::keyClicks(field, QStringLiteral("Work"));
+                    QTest::keyClick(field, Qt::Key_Return);
+                } else
+                    question->accept();
+            });
+            const int result = question->exec();
+            QCoreApplication::exit(result == QDialog::Accepted ? ANSWERED : 1);
+        });
+        QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(2); });
+        QCOMPARE(QCoreApplication::exec(), ANSWERED);
+        if (name)
+            QCOMPARE(static_cast<dialogs::AppInput *>(question.get())->text_result().text, QStringLiteral("Work"));
+        QVERIFY(window.isVisible());
     }
 
     // A message or a window of its own (the profile window) open when the signal comes is closed,

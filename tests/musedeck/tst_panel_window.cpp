@@ -296,6 +296,29 @@ private slots:
         }
         QVERIFY(!alive);
     }
+
+    // The AI button brings back a panel the user minimized, as it was before: the button otherwise
+    // seemed to do nothing.
+    void the_host_brings_back_a_minimized_panel_data()
+    {
+        QTest::addColumn<bool>("maximized");
+        QTest::newRow("normal size") << false;
+        QTest::newRow("maximized") << true;
+    }
+    void the_host_brings_back_a_minimized_panel()
+    {
+        QFETCH(bool, maximized);
+        PanelEnvironment env;
+        QWidget host;
+        AIPanelWindow *panel = musedeck::open_ai_panel(&host, {}, {}, false);
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        const Qt::WindowStates before = maximized ? Qt::WindowMaximized : Qt::WindowNoState;
+        panel->setWindowState(before | Qt::WindowMinimized);
+        QVERIFY(panel->isMinimized());
+        QCOMPARE(musedeck::open_ai_panel(&host, {}, {}, false), panel);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->windowState(), before);
+    }
 };
 
 QTEST_MAIN(TestPanelWindow)

@@ -15,6 +15,9 @@ AIPanelWindow *open_ai_panel(QWidget *host, std::function<QString()> get_editor_
         panel->set_theme(is_dark);
     else
         panel = new AIPanelWindow(std::move(get_editor_text), std::move(apply_to_editor), is_dark, host, api_key);
+    // A panel the user minimized comes back too: showing and raising leave it minimized.
+    if (panel->isMinimized())
+        panel->setWindowState(panel->windowState() & ~Qt::WindowMinimized);
     panel->show();
     panel->raise();
     panel->activateWindow();
