@@ -308,10 +308,8 @@ void HostWindow::library_reloaded()
     // not take): the lists go to the open snippet's group, else to the first, where an empty form
     // loaded again below belongs.
     const QStringList groups = visible_groups();
-    if (current_ >= 0 && !groups.contains(group_))
-        group_ = group_of(library_.records()[current_]);
-    else if (!groups.contains(group_))
-        group_ = groups.isEmpty() ? QString() : groups.first();
+    if (!groups.contains(group_))
+        group_ = current_ >= 0 ? group_of(library_.records()[current_]) : groups.isEmpty() ? QString() : groups.first();
     if (current_ < 0) {
         if (!edited)
             load_form(-1);

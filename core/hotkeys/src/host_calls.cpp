@@ -77,14 +77,8 @@ struct HostCalls::Pastes {
     // wait for it ends here rather than at the patience's end, with the keyboard held.
     void note_gone(std::uint64_t number)
     {
-        {
-            std::lock_guard lock(mutex);
-            if (number <= read)
-                return;
-            read = number;
-        }
-        qCDebug(lc_hotkeys) << "a snippet left the clipboard before it was pasted";
-        read_changed.notify_all();
+        if (note_read(number))
+            qCDebug(lc_hotkeys) << "a snippet left the clipboard before it was pasted";
     }
 
     // No paste was asked for the data put last: nothing will read it.
@@ -97,13 +91,17 @@ struct HostCalls::Pastes {
         read_changed.notify_all();
     }
 
-    void note_read(std::uint64_t number)
+    // True when the data had not been read before.
+    bool note_read(std::uint64_t number)
     {
         {
             std::lock_guard lock(mutex);
-            read = std::max(read, number);
+            if (number <= read)
+                return false;
+            read = number;
         }
         read_changed.notify_all();
+        return true;
     }
 
     void cancel(bool cancelling)

@@ -4,7 +4,7 @@
 #include "body_fixture.h"
 #include "editor/smart_paste_text_edit.h"
 #include "temporary_resource_root.h"
-#include "window/elided_text_button.h"
+#include "window/elided_text.h"
 #include "window_fixture.h"
 
 #include <shellview/app_theme.h>

@@ -10,13 +10,12 @@ constexpr qsizetype LONGEST_WHOLE_WORD = 1000;
 
 } // namespace
 
-bool LongWordWatch::read(QStringView added)
+void LongWordWatch::read(QStringView added)
 {
     for (qsizetype i = 0; i < added.size() && !long_word_; ++i) {
         word_at_end_ = added[i].isSpace() ? 0 : word_at_end_ + 1;
         long_word_ = word_at_end_ > LONGEST_WHOLE_WORD;
     }
-    return long_word_;
 }
 
 void LongWordWatch::reset()

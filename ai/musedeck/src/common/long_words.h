@@ -12,9 +12,8 @@ namespace musedeck {
 // Follows a text read piece by piece from its start.
 class LongWordWatch {
 public:
-    // Reads what was added at the text's end; true once the text read holds a word too long to
-    // keep whole.
-    bool read(QStringView added);
+    // Reads what was added at the text's end.
+    void read(QStringView added);
     void reset();
     // For every line it fills, Qt looks for the end of the word before it breaks a word that is
     // too wide anywhere, so a text with a word of many thousand characters (an answer of one

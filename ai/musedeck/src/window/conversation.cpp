@@ -183,7 +183,7 @@ bool AIPanelWindow::_send_librarian_prompt(const QString &prompt_text, TextCallb
     _start_send();
     engine_->send(
         prompt_text, _editor_text(), [](const QString &) {},
-        [this, on_done, on_error](const QString &full) {
+        [this, on_done = std::move(on_done), on_error](const QString &full) {
             _end_send();
             // An empty suggestion could be taken with "Replace body" and would empty the snippet.
             const QString content = without_editor_tags(full);

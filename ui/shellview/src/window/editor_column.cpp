@@ -3,7 +3,7 @@
 #include "shellview/main_ui.h"
 #include "window/arrow_box.h"
 #include "window/dividers.h"
-#include "window/elided_text_button.h"
+#include "window/elided_text.h"
 #include "window/keyboard_filters.h"
 #include "window/window_images.h"
 

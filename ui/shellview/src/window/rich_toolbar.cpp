@@ -6,7 +6,7 @@
 #include "emoji/emoji_images.h"
 #include "shellview/main_ui.h"
 #include "window/arrow_box.h"
-#include "window/elided_text_button.h"
+#include "window/elided_text.h"
 #include "window/window_images.h"
 
 #include <QHBoxLayout>

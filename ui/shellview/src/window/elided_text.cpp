@@ -1,4 +1,4 @@
-#include "window/elided_text_button.h"
+#include "window/elided_text.h"
 
 #include <QPainter>
 #include <QStyleOptionButton>
