@@ -45,9 +45,10 @@ public:
     bool continues_typing(TypingKind kind) const;
     void typed(TypingKind kind);
 
-    // A Ctrl+click that opened a link is taken whole: its release and a second press making it a
-    // double click must not reach the editor either, which would act on a click it never saw (X
-    // pastes its selection where a middle button is let go). Every press of a button starts over.
+    // A Ctrl+click that opened a link is taken whole: its release, a second press making it a
+    // double click and the menu a right button asks for must not reach the editor either, which
+    // would act on a click it never saw (X pastes its selection where a middle button is let go).
+    // Every press of a button starts over.
     void pressed(Qt::MouseButton button, bool opened_link) { link_clicks_.setFlag(button, opened_link); }
     bool opened_link(Qt::MouseButton button) const { return link_clicks_.testFlag(button); }
 

@@ -10,6 +10,7 @@
 
 #include <glyphrun/separators.h>
 
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -112,6 +113,10 @@ bool MainUI::eventFilter(QObject *obj, QEvent *event)
         editor_state_->pressed(mouse->button(), taken);
         return taken;
     }
+    case QEvent::ContextMenu:
+        // The menu a right button's click asks for, as it is pressed or let go, is that click's.
+        return static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Mouse
+            && editor_state_->opened_link(Qt::RightButton);
     case QEvent::KeyPress:
         if (obj == bodyField)
             return on_body_key(static_cast<QKeyEvent *>(event));
