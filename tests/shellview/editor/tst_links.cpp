@@ -5,10 +5,12 @@
 #include "editor/links.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -489,6 +491,45 @@ private slots:
             QCOMPARE(caret, 40);
         else
             QCOMPARE(caret, click_at);
+    }
+
+    void menu_after_ctrl_right_click_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QContextMenuEvent::Reason>("reason");
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("on a link") << "see <docs|https://example.com/docs> now|" << QContextMenuEvent::Mouse << false;
+        QTest::newRow("on ordinary text") << "see docs now|" << QContextMenuEvent::Mouse << true;
+        QTest::newRow("menu key after the click on a link")
+            << "see <docs|https://example.com/docs> now|" << QContextMenuEvent::Keyboard << true;
+    }
+
+    // The menu a right button asks for (on X as it is pressed, on Windows as it is let go) is
+    // not shown when Ctrl made that click open a link; the menu key still shows it.
+    void menu_after_ctrl_right_click()
+    {
+        QFETCH(QString, body);
+        QFETCH(QContextMenuEvent::Reason, reason);
+        QFETCH(bool, menu);
+        set_linked_body(body);
+        opened_.urls.clear();
+        QWidget *viewport = window_.bodyField->viewport();
+        const QPoint point = point_at(window_, 6);
+        QTest::mousePress(viewport, Qt::RightButton, Qt::ControlModifier, point);
+        QTest::mouseRelease(viewport, Qt::RightButton, Qt::ControlModifier, point);
+
+        bool shown = false;
+        QTimer::singleShot(0, this, [&shown] {
+            if (QWidget *popup = QApplication::activePopupWidget()) {
+                shown = true;
+                popup->close();
+            }
+        });
+        QContextMenuEvent event(reason, point, viewport->mapToGlobal(point), Qt::ControlModifier);
+        QApplication::sendEvent(viewport, &event);
+        QCoreApplication::processEvents();
+        QCOMPARE(shown, menu);
+        QCOMPARE(opened_.urls.size(), menu && reason == QContextMenuEvent::Mouse ? 0 : 1);
     }
 
 private:

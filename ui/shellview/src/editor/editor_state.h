@@ -1,7 +1,8 @@
 #pragma once
 // What the body editor's behaviour remembers between events: the stretch of the document that
 // changed since the last link pass, the typing that one undo step still takes in, whether an
-// undo or redo is running, and whether the body has just been emptied.
+// undo or redo is running, whether the body has just been emptied, and the mouse buttons whose
+// last press opened a link.
 
 #include <QObject>
 #include <QTextCursor>
@@ -44,6 +45,13 @@ public:
     bool continues_typing(TypingKind kind) const;
     void typed(TypingKind kind);
 
+    // A Ctrl+click that opened a link is taken whole: its release, a second press making it a
+    // double click and the menu a right button asks for must not reach the editor either, which
+    // would act on a click it never saw (X pastes its selection where a middle button is let go).
+    // Every press of a button starts over.
+    void pressed(Qt::MouseButton button, bool opened_link) { link_clicks_.setFlag(button, opened_link); }
+    bool opened_link(Qt::MouseButton button) const { return link_clicks_.testFlag(button); }
+
 private:
     void record_change(int position, int removed, int added);
 
@@ -53,6 +61,7 @@ private:
     bool ignoring_ = false;
     bool undo_redo_running_ = false;
     bool emptied_ = true;
+    Qt::MouseButtons link_clicks_;
     struct Typing {
         TypingKind kind;
         int caret;

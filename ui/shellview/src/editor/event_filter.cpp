@@ -10,6 +10,7 @@
 
 #include <glyphrun/separators.h>
 
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -98,13 +99,24 @@ bool MainUI::eventFilter(QObject *obj, QEvent *event)
 
     switch (event->type()) {
     case QEvent::MouseButtonRelease:
+        QTimer::singleShot(0, this, &MainUI::_sync_toolbar);
+        return editor_state_->opened_link(static_cast<QMouseEvent *>(event)->button());
     case QEvent::KeyRelease: QTimer::singleShot(0, this, &MainUI::_sync_toolbar); return false;
-    case QEvent::MouseButtonPress: {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->modifiers() & Qt::ControlModifier)
-            return open_link_at(bodyField, mouse->position().toPoint());
-        return false;
+        const bool ctrl = mouse->modifiers() & Qt::ControlModifier;
+        // The second press of a double click belongs to the first, which opened the link.
+        const bool taken = event->type() == QEvent::MouseButtonPress
+            ? ctrl && open_link_at(bodyField, mouse->position().toPoint())
+            : ctrl && editor_state_->opened_link(mouse->button());
+        editor_state_->pressed(mouse->button(), taken);
+        return taken;
     }
+    case QEvent::ContextMenu:
+        // The menu a right button's click asks for, as it is pressed or let go, is that click's.
+        return static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Mouse
+            && editor_state_->opened_link(Qt::RightButton);
     case QEvent::KeyPress:
         if (obj == bodyField)
             return on_body_key(static_cast<QKeyEvent *>(event));
