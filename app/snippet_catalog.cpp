@@ -1,5 +1,6 @@
 #include "snippet_catalog.h"
 
+#include <glyphrun/code_points.h>
 #include <hotkeys/command_table.h>
 
 #include <QJsonArray>
@@ -228,7 +229,8 @@ qint64 inserted_characters(const SnippetRecord &record)
             continue;
         ++count;
     }
-    return std::max<qint64>(0, count - record.text(Text::Command).size() - 1);
+    // What the user typed: the command, an emoji in it one character, and the space after it.
+    return std::max<qint64>(0, count - glyphrun::code_point_count(record.text(Text::Command)) - 1);
 }
 
 // A stored count that is no whole number counts as none here.

@@ -221,6 +221,8 @@ private slots:
         QTest::newRow("seconds") << app::SnippetRecords{record("a", "G", "+a", text, 10)} << "54s";
         QTest::newRow("underline marks are not typed")
             << app::SnippetRecords{record("a", "G", "+a", QString("x\u0332").repeated(21), 10)} << "54s";
+        QTest::newRow("an emoji in the command is one typed character")
+            << app::SnippetRecords{record("a", "G", "+\U0001F600", text, 10)} << "54s";
         QTest::newRow("minutes") << app::SnippetRecords{record("a", "G", "+a", text, 100)} << "9m 0s";
         QTest::newRow("hours") << app::SnippetRecords{record("a", "G", "+a", QString(203, 'x'), 400)} << "6h 40m";
         QTest::newRow("a count that is no number counts none")

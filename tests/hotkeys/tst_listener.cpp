@@ -123,7 +123,8 @@ private slots:
                                                        });
         listener->rebuild_commands({entry("+sig", "SIG"), entry("+😀", "SMILE"), entry("+a_b", "A_B"),
                                     entry("+a@b", "A@B"), entry("+sig2", "SIG2"),
-                                    entry("+" + QString(50, u'x'), "FIFTY-ONE")});
+                                    entry("+" + QString(50, u'x'), "FIFTY-ONE"), entry("+λόγος", "WORD"),
+                                    entry("+ΟΔΟΣ", "ROAD")});
     }
     void cleanup() { listener.reset(); }
 
@@ -137,6 +138,10 @@ private slots:
         QTest::newRow("command and space") << sig << "" << QStringList{"SIG"};
         QTest::newRow("capitals match the lower-case trigger")
             << (chars("+SIG") << "space") << "" << QStringList{"SIG"};
+        QTest::newRow("capitals ending in sigma match the final sigma")
+            << (chars("+ΛΌΓΟΣ") << "space") << "" << QStringList{"WORD"};
+        QTest::newRow("a command in capitals matches its word in small letters")
+            << (chars("+οδος") << "space") << "" << QStringList{"ROAD"};
         QTest::newRow("a word before the command")
             << (chars("hello") << "space" << sig) << "hello+sig" << QStringList{};
         for (const char *reset : {"enter", "tab", "esc", "up", "down", "left", "right", "home", "end", "page up",
@@ -394,6 +399,27 @@ private slots:
         QCOMPARE(lines_of(log),
                  erase_log(3) << "insert DOTTED"
                               << "release");
+    }
+
+    // Lower-casing as Unicode does it: a capital sigma that ends a word is the final sigma.
+    void lower_casing_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("lowered");
+        QTest::newRow("no sigma") << "+SİG" << QString("+si\u0307g");
+        QTest::newRow("at the end of a word") << "+ΟΔΟΣ" << QString("+οδος");
+        QTest::newRow("inside a word and at its end") << "+ΣΟΦΟΣ" << QString("+σοφος");
+        QTest::newRow("alone") << "+Σ" << QString("+σ");
+        QTest::newRow("before an accent and a letter") << "+ΟΣ\u0301Α" << QString("+οσ\u0301α");
+        QTest::newRow("before an apostrophe that ends the word") << "+ΟΔΟΣ'" << QString("+οδος'");
+        QTest::newRow("next to an emoji") << "+ΟΔΟΣ😀" << QString("+οδος😀");
+    }
+    void lower_casing()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, lowered);
+        QCOMPARE(hotkeys::lower_cased(text), lowered);
+        QCOMPARE(hotkeys::trigger_for(text), lowered);
     }
 
     void rebuild_data()

@@ -257,7 +257,7 @@ void Listener::process(const platform::KeyEvent &event)
         }
         if (typed.empty())
             return;
-        const QString trigger = QString::fromUcs4(typed.data(), qsizetype(typed.size())).toLower();
+        const QString trigger = lower_cased(QString::fromUcs4(typed.data(), qsizetype(typed.size())));
         const auto hit = table->constFind(trigger);
         if (hit == table->constEnd())
             return;

@@ -22,6 +22,10 @@ struct CommandEntry {
 // Immutable once built; readers share it through a pointer.
 using CommandTable = QHash<QString, glyphrun::SnippetBody>;
 
+// Unicode lower-casing of a whole text: a capital sigma that ends a word becomes the final
+// sigma, as it is typed in small letters ("ΟΔΟΣ" is "οδος", which toLower() alone gives as "οδοσ").
+HOTKEYS_EXPORT QString lower_cased(const QString &text);
+
 // The command with a leading "+" added when missing, lower-cased as a whole.
 HOTKEYS_EXPORT QString trigger_for(const QString &command);
 
