@@ -42,6 +42,18 @@ void paste_over(TestEditor &editor, int start, int end, const QString &text, boo
         paste_text(editor, text);
 }
 
+// The lines of an editor holding "ab" after HTML was pasted with the caret at a position.
+QString lines_after_paste_into_ab(int caret, const QString &html)
+{
+    TestEditor editor;
+    editor.setPlainText(QStringLiteral("ab"));
+    QTextCursor c = editor.textCursor();
+    c.setPosition(caret);
+    editor.setTextCursor(c);
+    paste_html(editor, html);
+    return lines_of(editor);
+}
+
 const QString WORD_HEAD = QStringLiteral(
     "<html xmlns:w=\"urn:schemas-microsoft-com:office:word\"><head><style>p.MsoNormal{margin:0cm;margin-bottom:6.0pt}"
     "</style></head><body>");
@@ -332,13 +344,39 @@ private slots:
         QFETCH(int, caret);
         QFETCH(QString, html);
         QFETCH(QString, lines);
-        TestEditor editor;
-        editor.setPlainText(QStringLiteral("ab"));
-        QTextCursor c = editor.textCursor();
-        c.setPosition(caret);
-        editor.setTextCursor(c);
-        paste_html(editor, html);
-        QCOMPARE(lines_of(editor), lines);
+        QCOMPARE(lines_after_paste_into_ab(caret, html), lines);
+    }
+
+    // Pasted into the line "ab" with the caret at a position: a blank paragraph that starts or
+    // ends the paste gives the line break, not a space in the text around the caret.
+    void blankParagraphsAmidText_data()
+    {
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("blank last, before text") << 0 << "<p>x</p><p>&nbsp;</p>"
+                                                 << "x|ab";
+        QTest::newRow("blank last, inside text") << 1 << "<p>x</p><p>&nbsp;</p>"
+                                                 << "ax|b";
+        QTest::newRow("empty paragraph last") << 0 << "<p>x</p><p></p>"
+                                              << "x|ab";
+        QTest::newRow("blank first, after text") << 2 << "<p>&nbsp;</p><p>x</p>"
+                                                 << "ab|x";
+        QTest::newRow("blank first and last, inside text") << 1 << "<p>&nbsp;</p><p>x</p><p>&nbsp;</p>"
+                                                           << "a|x|b";
+        QTest::newRow("blank between stays a blank line") << 1 << "<p>x</p><p>&nbsp;</p><p>y</p>"
+                                                          << "ax|\u00A0|yb";
+        QTest::newRow("blank last, at the end") << 2 << "<p>x</p><p>&nbsp;</p>"
+                                                << "abx|\u00A0";
+        QTest::newRow("lone no-break space") << 1 << "<p>&nbsp;</p>"
+                                             << "a\u00A0b";
+    }
+    void blankParagraphsAmidText()
+    {
+        QFETCH(int, caret);
+        QFETCH(QString, html);
+        QFETCH(QString, lines);
+        QCOMPARE(lines_after_paste_into_ab(caret, html), lines);
     }
 
     void caretOnSeparatorMovesOff()
