@@ -110,6 +110,24 @@ private slots:
                                                      << "a|b";
         QTest::newRow("dropped picture, marker on text") << "<ul><li><img src=\"x.png\"><b>t</b></li></ul>"
                                                          << "\u2022 t";
+        // Link elements (style sheets, microdata) hold no text and hide none of the text after them.
+        QTest::newRow("link element between paragraphs") << "<p>a</p><link rel=\"stylesheet\" href=\"x.css\"><p>z</p>"
+                                                         << "a|z";
+        QTest::newRow("link element inside a paragraph")
+            << "<p>a <link itemprop=\"url\" href=\"https://example.com/\">b</p><p>z</p>"
+            << "a b|z";
+        QTest::newRow("link element first in the body")
+            << "<body><link rel=\"mw-deduplicated-inline-style\" href=\"mw-data:x\">"
+               "<p>a</p><p>z</p></body>"
+            << "a|z";
+        QTest::newRow("link element closed by itself") << "<p>a</p><link href=\"x.css\" /><p>z</p>"
+                                                       << "a|z";
+        QTest::newRow("link element with a closing tag") << "<p>a</p><LINK href=\"x.css\"></LINK><p>z</p>"
+                                                         << "a|z";
+        QTest::newRow("link element in Word's head")
+            << "<html><head><link rel=File-List href=\"file:///C:/x/filelist.xml\">"
+               "</head><body><p>a</p><p>z</p></body></html>"
+            << "a|z";
     }
     void blocks()
     {

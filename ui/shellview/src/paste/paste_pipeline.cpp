@@ -89,9 +89,27 @@ bool fonts_in_style_rules(const QString &html)
     return fonts;
 }
 
+// The HTML without its link elements. They hold no text, but Qt's import takes one for an
+// element that hides everything after it up to the end of its parent, and pages put them amid
+// their text (inline style sheets, microdata), so all that followed one was lost.
+QString without_link_elements(const QString &html)
+{
+    TagScanner links(html, names_in({"link"}), true);
+    QString out;
+    qsizetype pos = 0;
+    while (const std::optional<Tag> tag = links.next(pos)) {
+        out += QStringView(html).sliced(pos, tag->begin - pos);
+        pos = tag->end;
+    }
+    if (pos == 0)
+        return html;
+    out += QStringView(html).sliced(pos);
+    return out;
+}
+
 QString normalized_html(const QString &src_html, bool word_html)
 {
-    QString html = keep_empty_paragraphs(src_html);
+    QString html = keep_empty_paragraphs(without_link_elements(src_html));
     html = fix_word_style_comments(html);
     html = word_border_divs_to_hr(html);
     html = flatten_html_tables(html);
