@@ -6,6 +6,7 @@
 #include "paste/paste_pipeline.h"
 #include "paste_fixture.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 
@@ -551,6 +552,32 @@ private slots:
         QCOMPARE(lines_of(editor), lines);
         if (boldAt >= 0)
             QCOMPARE(format_at(editor, boldAt).fontWeight(), int(QFont::Bold));
+    }
+
+    // Style sheets that pasted HTML imports are not read: their addresses come from the
+    // clipboard and may name any file or network share.
+    void importedStyleSheetsAreNotRead_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::newRow("url") << "@import url(%1);";
+        QTest::newRow("quoted") << "@import \"%1\";";
+    }
+    void importedStyleSheetsAreNotRead()
+    {
+        QFETCH(QString, rule);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile css(dir.filePath(QStringLiteral("big.css")));
+        QVERIFY(css.open(QIODevice::WriteOnly));
+        css.write("p { font-weight: 700; font-size: 30pt }");
+        css.close();
+        TestEditor editor;
+        paste_html(editor,
+                   QStringLiteral("<html><head><style>") + rule.arg(QUrl::fromLocalFile(css.fileName()).toString())
+                       + QStringLiteral("</style></head><body><p>ab</p></body></html>"));
+        QCOMPARE(lines_of(editor), QStringLiteral("ab"));
+        QCOMPARE(format_at(editor, 0).fontWeight(), int(QFont::Normal));
+        QVERIFY(!format_at(editor, 0).hasProperty(QTextFormat::FontPointSize));
     }
 
     void pictureTextFromAlternative()

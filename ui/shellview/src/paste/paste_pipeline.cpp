@@ -122,6 +122,14 @@ QString normalized_html(const QString &src_html, bool word_html)
     return fonts_in_style_rules(inlined) ? with_style_rules_inlined(fix_nested_bold_italic_size(html)) : inlined;
 }
 
+// The document Qt reads pasted HTML into. It loads nothing the HTML names (imported style
+// sheets, pictures): the addresses come from the clipboard, and any file or network share
+// named there was read on the paste.
+class PasteScratchDocument : public QTextDocument {
+protected:
+    QVariant loadResource(int, const QUrl &) override { return {}; }
+};
+
 // True when a text shows nothing but white space and pictures.
 bool holds_no_text(QString text)
 {
@@ -135,7 +143,7 @@ bool paste_html(QTextEdit *editor, const QMimeData *source)
 {
     const QString src_html = source->html();
     const bool word_html = is_word_html(src_html);
-    QTextDocument tmp;
+    PasteScratchDocument tmp;
     tmp.setHtml(normalized_html(src_html, word_html));
     const QString doc_text = tmp.toPlainText();
     if (holds_no_text(doc_text) && source->hasText() && !holds_no_text(source->text()))
