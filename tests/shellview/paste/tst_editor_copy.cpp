@@ -163,6 +163,30 @@ private slots:
         QVERIFY2(html.contains(QStringLiteral("<p style=\"margin:0pt 0 9pt 0;\">")), qPrintable(html));
     }
 
+    // Whole lines taken with their line break (Shift+Down from a line's start) and pasted at
+    // the start or in the middle of another line: the line break ends the pasted line and the
+    // rest of the line follows unchanged.
+    void wholeLinesPastedAmidText_data()
+    {
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("start of a line") << 8 << "one|two|one|two|three";
+        QTest::newRow("middle of a line") << 10 << "one|two|thone|two|ree";
+    }
+    void wholeLinesPastedAmidText()
+    {
+        QFETCH(int, caret);
+        QFETCH(QString, lines);
+        TestEditor editor;
+        set_body_field_from_encoded(&editor, body_of(QStringLiteral("one\ntwo\nthree")));
+        const std::unique_ptr<QMimeData> md = copy_range(editor, 0, 8);
+        QTextCursor c(editor.document());
+        c.setPosition(caret);
+        editor.setTextCursor(c);
+        editor.insertFromMimeData(md.get());
+        QCOMPARE(editor.toPlainText().replace(u'\n', u'|'), lines);
+    }
+
     // Copy and cut through the clipboard and a drag through Qt's drag object all carry what the
     // editor builds for the selection.
     void cutCopyAndDragAgree()

@@ -6,6 +6,7 @@
 #include "paste/paste_pipeline.h"
 #include "paste_fixture.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 
@@ -40,6 +41,18 @@ void paste_over(TestEditor &editor, int start, int end, const QString &text, boo
         paste_html(editor, QStringLiteral("<p>") + text + QStringLiteral("</p>"));
     else
         paste_text(editor, text);
+}
+
+// The lines of an editor holding "ab" after HTML was pasted with the caret at a position.
+QString lines_after_paste_into_ab(int caret, const QString &html)
+{
+    TestEditor editor;
+    editor.setPlainText(QStringLiteral("ab"));
+    QTextCursor c = editor.textCursor();
+    c.setPosition(caret);
+    editor.setTextCursor(c);
+    paste_html(editor, html);
+    return lines_of(editor);
 }
 
 const QString WORD_HEAD = QStringLiteral(
@@ -98,6 +111,24 @@ private slots:
                                                      << "a|b";
         QTest::newRow("dropped picture, marker on text") << "<ul><li><img src=\"x.png\"><b>t</b></li></ul>"
                                                          << "\u2022 t";
+        // Link elements (style sheets, microdata) hold no text and hide none of the text after them.
+        QTest::newRow("link element between paragraphs") << "<p>a</p><link rel=\"stylesheet\" href=\"x.css\"><p>z</p>"
+                                                         << "a|z";
+        QTest::newRow("link element inside a paragraph")
+            << "<p>a <link itemprop=\"url\" href=\"https://example.com/\">b</p><p>z</p>"
+            << "a b|z";
+        QTest::newRow("link element first in the body")
+            << "<body><link rel=\"mw-deduplicated-inline-style\" href=\"mw-data:x\">"
+               "<p>a</p><p>z</p></body>"
+            << "a|z";
+        QTest::newRow("link element closed by itself") << "<p>a</p><link href=\"x.css\" /><p>z</p>"
+                                                       << "a|z";
+        QTest::newRow("link element with a closing tag") << "<p>a</p><LINK href=\"x.css\"></LINK><p>z</p>"
+                                                         << "a|z";
+        QTest::newRow("link element in Word's head")
+            << "<html><head><link rel=File-List href=\"file:///C:/x/filelist.xml\">"
+               "</head><body><p>a</p><p>z</p></body></html>"
+            << "a|z";
     }
     void blocks()
     {
@@ -332,13 +363,39 @@ private slots:
         QFETCH(int, caret);
         QFETCH(QString, html);
         QFETCH(QString, lines);
-        TestEditor editor;
-        editor.setPlainText(QStringLiteral("ab"));
-        QTextCursor c = editor.textCursor();
-        c.setPosition(caret);
-        editor.setTextCursor(c);
-        paste_html(editor, html);
-        QCOMPARE(lines_of(editor), lines);
+        QCOMPARE(lines_after_paste_into_ab(caret, html), lines);
+    }
+
+    // Pasted into the line "ab" with the caret at a position: a blank paragraph that starts or
+    // ends the paste gives the line break, not a space in the text around the caret.
+    void blankParagraphsAmidText_data()
+    {
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("blank last, before text") << 0 << "<p>x</p><p>&nbsp;</p>"
+                                                 << "x|ab";
+        QTest::newRow("blank last, inside text") << 1 << "<p>x</p><p>&nbsp;</p>"
+                                                 << "ax|b";
+        QTest::newRow("empty paragraph last") << 0 << "<p>x</p><p></p>"
+                                              << "x|ab";
+        QTest::newRow("blank first, after text") << 2 << "<p>&nbsp;</p><p>x</p>"
+                                                 << "ab|x";
+        QTest::newRow("blank first and last, inside text") << 1 << "<p>&nbsp;</p><p>x</p><p>&nbsp;</p>"
+                                                           << "a|x|b";
+        QTest::newRow("blank between stays a blank line") << 1 << "<p>x</p><p>&nbsp;</p><p>y</p>"
+                                                          << "ax|\u00A0|yb";
+        QTest::newRow("blank last, at the end") << 2 << "<p>x</p><p>&nbsp;</p>"
+                                                << "abx|\u00A0";
+        QTest::newRow("lone no-break space") << 1 << "<p>&nbsp;</p>"
+                                             << "a\u00A0b";
+    }
+    void blankParagraphsAmidText()
+    {
+        QFETCH(int, caret);
+        QFETCH(QString, html);
+        QFETCH(QString, lines);
+        QCOMPARE(lines_after_paste_into_ab(caret, html), lines);
     }
 
     void caretOnSeparatorMovesOff()
@@ -495,6 +552,32 @@ private slots:
         QCOMPARE(lines_of(editor), lines);
         if (boldAt >= 0)
             QCOMPARE(format_at(editor, boldAt).fontWeight(), int(QFont::Bold));
+    }
+
+    // Style sheets that pasted HTML imports are not read: their addresses come from the
+    // clipboard and may name any file or network share.
+    void importedStyleSheetsAreNotRead_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::newRow("url") << "@import url(%1);";
+        QTest::newRow("quoted") << "@import \"%1\";";
+    }
+    void importedStyleSheetsAreNotRead()
+    {
+        QFETCH(QString, rule);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile css(dir.filePath(QStringLiteral("big.css")));
+        QVERIFY(css.open(QIODevice::WriteOnly));
+        css.write("p { font-weight: 700; font-size: 30pt }");
+        css.close();
+        TestEditor editor;
+        paste_html(editor,
+                   QStringLiteral("<html><head><style>") + rule.arg(QUrl::fromLocalFile(css.fileName()).toString())
+                       + QStringLiteral("</style></head><body><p>ab</p></body></html>"));
+        QCOMPARE(lines_of(editor), QStringLiteral("ab"));
+        QCOMPARE(format_at(editor, 0).fontWeight(), int(QFont::Normal));
+        QVERIFY(!format_at(editor, 0).hasProperty(QTextFormat::FontPointSize));
     }
 
     void pictureTextFromAlternative()

@@ -89,9 +89,27 @@ bool fonts_in_style_rules(const QString &html)
     return fonts;
 }
 
+// The HTML without its link elements. They hold no text, but Qt's import takes one for an
+// element that hides everything after it up to the end of its parent, and pages put them amid
+// their text (inline style sheets, microdata), so all that followed one was lost.
+QString without_link_elements(const QString &html)
+{
+    TagScanner links(html, names_in({"link"}), true);
+    QString out;
+    qsizetype pos = 0;
+    while (const std::optional<Tag> tag = links.next(pos)) {
+        out += QStringView(html).sliced(pos, tag->begin - pos);
+        pos = tag->end;
+    }
+    if (pos == 0)
+        return html;
+    out += QStringView(html).sliced(pos);
+    return out;
+}
+
 QString normalized_html(const QString &src_html, bool word_html)
 {
-    QString html = keep_empty_paragraphs(src_html);
+    QString html = keep_empty_paragraphs(without_link_elements(src_html));
     html = fix_word_style_comments(html);
     html = word_border_divs_to_hr(html);
     html = flatten_html_tables(html);
@@ -103,6 +121,14 @@ QString normalized_html(const QString &src_html, bool word_html)
     const QString inlined = with_style_rules_inlined(html);
     return fonts_in_style_rules(inlined) ? with_style_rules_inlined(fix_nested_bold_italic_size(html)) : inlined;
 }
+
+// The document Qt reads pasted HTML into. It loads nothing the HTML names (imported style
+// sheets, pictures): the addresses come from the clipboard, and any file or network share
+// named there was read on the paste.
+class PasteScratchDocument : public QTextDocument {
+protected:
+    QVariant loadResource(int, const QUrl &) override { return {}; }
+};
 
 // True when a text shows nothing but white space and pictures.
 bool holds_no_text(QString text)
@@ -117,7 +143,7 @@ bool paste_html(QTextEdit *editor, const QMimeData *source)
 {
     const QString src_html = source->html();
     const bool word_html = is_word_html(src_html);
-    QTextDocument tmp;
+    PasteScratchDocument tmp;
     tmp.setHtml(normalized_html(src_html, word_html));
     const QString doc_text = tmp.toPlainText();
     if (holds_no_text(doc_text) && source->hasText() && !holds_no_text(source->text()))

@@ -29,6 +29,8 @@ using namespace detail;
 namespace {
 
 constexpr QChar OBJECT_REPLACEMENT(0xFFFC);
+// What a blank pasted paragraph holds: an empty one is given a no-break space, or Qt drops it.
+constexpr QChar BLANK_PARAGRAPH(0x00A0);
 
 bool is_numbered(QTextListFormat::Style style)
 {
@@ -281,6 +283,10 @@ void write_pasted_blocks(QTextEdit *editor, const PastedDocument &pasted)
     };
 
     bool first_block = true;
+    bool several_blocks = false;
+    // The block just written was a blank paragraph. Joined to text that stood before or after
+    // the caret, its space would show as a stray space in that line, not as a blank line.
+    bool blank_written = false;
     Numbering numbering;
     KeptFormats kept(pasted);
     // Neighbouring fragments that keep the same format go in as one text.
@@ -302,6 +308,9 @@ void write_pasted_blocks(QTextEdit *editor, const PastedDocument &pasted)
         // A missing spec clears the one a new block inherits from its neighbour.
         const bool spaced = pasted.word_spacing && (!first_block || takes_first_spacing);
         if (!first_block) {
+            if (blank_written && cursor.positionInBlock() > 1)
+                cursor.deletePreviousChar();
+            several_blocks = true;
             // A new block takes the current one's format, without a rule, with its own spec.
             QTextBlockFormat fmt = cursor.blockFormat();
             fmt.clearProperty(detail::HR_PROP);
@@ -322,9 +331,11 @@ void write_pasted_blocks(QTextEdit *editor, const PastedDocument &pasted)
                 cursor.insertBlock();
             set_separator(cursor, true);
             first_block = false;
+            blank_written = false;
             numbering.run = false;
             continue;
         }
+        blank_written = text == BLANK_PARAGRAPH && !block.textList();
         QString prefix = numbering.marker(block, text);
         // The marker takes the format of the first text written on its line.
         const auto append = [&](QStringView piece, const QTextCharFormat &fmt) {
@@ -367,6 +378,8 @@ void write_pasted_blocks(QTextEdit *editor, const PastedDocument &pasted)
         flush();
         first_block = false;
     }
+    if (blank_written && several_blocks && cursor.positionInBlock() < cursor.block().length() - 1)
+        cursor.deletePreviousChar();
 
     editor->setTextCursor(cursor);
 }
