@@ -16,6 +16,12 @@ ino_t inode_of(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
+// Settings choosing French with levels of arrays under the object that holds them.
+QByteArray nested_settings(int levels)
+{
+    return "{\"language\": \"fr\", \"deep\": " + QByteArray(levels, '[') + QByteArray(levels, ']') + "}";
+}
+
 } // namespace
 
 class TestSettingsFile : public QObject {
@@ -98,6 +104,10 @@ private slots:
         QTest::newRow("syntax error") << QByteArray(R"({"language": "fr",})");
         QTest::newRow("not an object") << QByteArray(R"(["fr"])");
         QTest::newRow("empty") << QByteArray("");
+        // Written out again with indentation, a file this deep would take memory in the square of
+        // its depth: gigabytes for a few hundred kilobytes.
+        QTest::newRow("one level deeper than a JSON reader takes") << nested_settings(1024);
+        QTest::newRow("a hundred thousand levels deep") << nested_settings(100000);
     }
 
     void unreadable_settings_give_the_defaults_and_are_kept()
@@ -112,6 +122,18 @@ private slots:
         QVERIFY(!gatehouse::save_settings(gatehouse::default_settings(), &error));
         QVERIFY2(error.contains(QStringLiteral("left as it is")), qPrintable(error));
         QCOMPARE(env.settings(), stored);
+    }
+
+    // The deepest file the program's JSON readers take is read and written like any other.
+    void settings_as_deep_as_a_json_reader_takes_are_used()
+    {
+        SignInEnvironment env;
+        const int levels = 1023;
+        env.write_settings(nested_settings(levels));
+        QCOMPARE(gatehouse::settings_language(gatehouse::load_language_settings()), QStringLiteral("fr"));
+        gatehouse::remember_language(QStringLiteral("it"));
+        QCOMPARE(gatehouse::settings_language(gatehouse::load_language_settings()), QStringLiteral("it"));
+        QCOMPARE(env.settings().count('['), levels);
     }
 
     // The disk is full: the language is not saved, and the file keeps what it held.

@@ -9,6 +9,28 @@
 #include <QSaveFile>
 
 namespace gatehouse {
+namespace {
+
+// As deep as Qt's JSON reader, which reads the same file for the other windows, goes. Written out
+// again with indentation, a deeper file would take memory in the square of its depth.
+constexpr int MAX_DEPTH = 1024;
+
+// The settings text parsed; a discarded value when it is not JSON or nests deeper than MAX_DEPTH.
+Settings parse_settings(const QByteArray &bytes)
+{
+    bool too_deep = false;
+    const Settings::parser_callback_t depth_check = [&too_deep](int depth, Settings::parse_event_t event, Settings &) {
+        // depth counts the containers round the one that starts.
+        const bool starts =
+            event == Settings::parse_event_t::object_start || event == Settings::parse_event_t::array_start;
+        too_deep = too_deep || (starts && depth >= MAX_DEPTH);
+        return !too_deep;
+    };
+    Settings settings = Settings::parse(bytes.begin(), bytes.end(), depth_check, false);
+    return too_deep ? Settings(Settings::value_t::discarded) : settings;
+}
+
+} // namespace
 
 Settings default_settings()
 {
@@ -28,7 +50,7 @@ Settings load_language_settings()
         return default_settings();
     }
     const QByteArray bytes = file.readAll();
-    Settings settings = Settings::parse(bytes.begin(), bytes.end(), nullptr, false);
+    Settings settings = parse_settings(bytes);
     if (!settings.is_object()) {
         qCWarning(lc_gatehouse) << "the settings file" << file.fileName() << "does not hold a JSON object";
         return default_settings();
@@ -54,7 +76,7 @@ bool save_settings(const Settings &settings, QString *error)
         if (stored == text)
             return true;
         // What the user may have written by hand is not thrown away for a language choice.
-        if (!Settings::parse(stored.begin(), stored.end(), nullptr, false).is_object()) {
+        if (!parse_settings(stored).is_object()) {
             if (error)
                 *error =
                     QStringLiteral("The settings file %1 does not hold a JSON object; it is left as it is.").arg(path);

@@ -16,8 +16,8 @@ using Settings = nlohmann::ordered_json;
 GATEHOUSE_TEST_EXPORT Settings default_settings();
 
 // What the file holds, unchanged; a fresh copy of the defaults when there is no file. A file that
-// cannot be read or does not hold a JSON object gives the defaults too (and a warning), and is
-// left as it is. Read afresh on every call.
+// cannot be read or does not hold a JSON object (nested at most 1024 levels deep, as Qt reads it)
+// gives the defaults too (and a warning), and is left as it is. Read afresh on every call.
 GATEHOUSE_TEST_EXPORT Settings load_language_settings();
 
 // The file's text for settings: keys in their order, two-space indentation, every character
