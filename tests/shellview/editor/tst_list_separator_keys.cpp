@@ -156,6 +156,15 @@ private slots:
         QTest::newRow("Shift+Enter over a selection up from a rule") << "a\n|\n<hr>{\nb"
                                                                      << "<Shift+Return>"
                                                                      << "a\n\u21B5|\nb";
+        QTest::newRow("Shift+Enter on a rule goes below it") << "a\n<hr>|\nb"
+                                                             << "<Shift+Return>"
+                                                             << "a\n<hr>\n\u21B5|\nb";
+        QTest::newRow("Shift+Enter on the last rule") << "a\n<hr>|"
+                                                      << "<Shift+Return>"
+                                                      << "a\n<hr>\n\u21B5|";
+        QTest::newRow("no-break space on a rule goes below it") << "a\n<hr>|\nb"
+                                                                << "\u00A0"
+                                                                << "a\n<hr>\n\u00A0|\nb";
         QTest::newRow("Tab in a line") << "a|b"
                                        << "<Tab>"
                                        << "a\t|b";

@@ -48,6 +48,14 @@ bool remove_selection_onto_separator(QTextCursor &cursor)
     return true;
 }
 
+bool move_off_separator(QTextCursor &cursor)
+{
+    if (!is_separator_block(cursor.block()))
+        return remove_selection_onto_separator(cursor);
+    step_off_separator(cursor);
+    return true;
+}
+
 void convert_separator_lines(QTextDocument *doc, int first, std::optional<int> last, bool typed)
 {
     for (QTextBlock block = doc->findBlockByNumber(first); block.isValid() && (!last || block.blockNumber() <= *last);

@@ -44,10 +44,7 @@ bool input_method_off_separator(QTextEdit *editor, QInputMethodEvent *event)
         || (event->commitString().isEmpty() && event->preeditString().isEmpty()))
         return false;
     const detail::UndoStep step(editor, false);
-    if (on_rule)
-        step_off_separator(cursor);
-    else
-        remove_selection_onto_separator(cursor);
+    move_off_separator(cursor);
     editor->setTextCursor(cursor);
     (editor->*&EditorKeys::inputMethodEvent)(event);
     return true;
@@ -89,13 +86,14 @@ bool is_enter(const QKeyEvent *event)
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
-// What replaces a selection made up from a rule goes on a normal line, and the rule goes with
-// the selection, as in a paste: Qt keeps the rule's block when the selection empties the line
-// before it, and the first typed character sat on the rule.
-void replace_selection_onto_separator(QTextEdit *editor)
+// What the editor puts in next sits on no rule: a soft line break on a separator line goes to
+// the line below it, as typed text does, and what replaces a selection made up from a rule goes
+// on a normal line, the rule going with the selection, as in a paste (Qt keeps the rule's block
+// when the selection empties the line before it, and the first typed character sat on the rule).
+void move_editor_off_separator(QTextEdit *editor)
 {
     QTextCursor cursor = editor->textCursor();
-    if (remove_selection_onto_separator(cursor))
+    if (move_off_separator(cursor))
         editor->setTextCursor(cursor);
 }
 
@@ -152,7 +150,7 @@ bool MainUI::on_body_key(QKeyEvent *event)
         {
             const detail::UndoStep step(bodyField, editor_state_->continues_typing(*typing));
             _separator_key(event);
-            replace_selection_onto_separator(bodyField);
+            move_editor_off_separator(bodyField);
             detail::keep_typing_out_of_links(bodyField);
             editor_key_press(bodyField, event);
         }
@@ -165,10 +163,11 @@ bool MainUI::on_body_key(QKeyEvent *event)
     if (is_enter(event) && (event->modifiers() & Qt::ShiftModifier)) {
         // The editor's own soft line break, made inside an undo step: the editor inserts it
         // outside any, and the link pass can only join a step, so one Ctrl+Z would otherwise
-        // take back the links it changed and leave the break.
+        // take back the links it changed and leave the break. On a rule it goes to the line
+        // below, where the next typed text goes.
         {
             const detail::UndoStep step(bodyField, false);
-            replace_selection_onto_separator(bodyField);
+            move_editor_off_separator(bodyField);
             editor_key_press(bodyField, event);
         }
         return true;

@@ -35,10 +35,7 @@ void MainUI::_pick_emoji(const QString &emoji)
 {
     QTextCursor cursor = bodyField->textCursor();
     cursor.beginEditBlock();
-    if (is_separator_block(cursor.block()))
-        step_off_separator(cursor);
-    else
-        remove_selection_onto_separator(cursor);
+    move_off_separator(cursor);
     const double point_size = fragment_point_size(cursor.charFormat(), bodyField->document());
     insert_emoji_image(cursor, emoji, point_size, picture_ratio(bodyField));
     cursor.endEditBlock();
