@@ -141,6 +141,30 @@ private slots:
         QTest::newRow("Tab on a rule goes below it") << "a\n<hr>|\nb"
                                                      << "<Tab>"
                                                      << "a\n<hr>\n\t|\nb";
+        QTest::newRow("typing over an empty line selected up from a rule") << "a\n|\n<hr>{\nb"
+                                                                           << "xy"
+                                                                           << "a\nxy|\nb";
+        QTest::newRow("typing over a whole line selected up from a rule") << "|a\n<hr>{\nb"
+                                                                          << "xy"
+                                                                          << "xy|\nb";
+        QTest::newRow("typing over a line end selected up from a rule") << "a|\n<hr>{\nb"
+                                                                        << "x"
+                                                                        << "ax|\nb";
+        QTest::newRow("Tab over a selection up from a rule") << "a\n|\n<hr>{\nb"
+                                                             << "<Tab>"
+                                                             << "a\n\t|\nb";
+        QTest::newRow("Shift+Enter over a selection up from a rule") << "a\n|\n<hr>{\nb"
+                                                                     << "<Shift+Return>"
+                                                                     << "a\n\u21B5|\nb";
+        QTest::newRow("Shift+Enter on a rule goes below it") << "a\n<hr>|\nb"
+                                                             << "<Shift+Return>"
+                                                             << "a\n<hr>\n\u21B5|\nb";
+        QTest::newRow("Shift+Enter on the last rule") << "a\n<hr>|"
+                                                      << "<Shift+Return>"
+                                                      << "a\n<hr>\n\u21B5|";
+        QTest::newRow("no-break space on a rule goes below it") << "a\n<hr>|\nb"
+                                                                << "\u00A0"
+                                                                << "a\n<hr>\n\u00A0|\nb";
         QTest::newRow("Tab in a line") << "a|b"
                                        << "<Tab>"
                                        << "a\t|b";
@@ -216,6 +240,9 @@ private slots:
         QTest::newRow("rule above another rule") << "<hr>|\n<hr>"
                                                  << "\u00e9"
                                                  << "<hr>\n\u00e9|\n<hr>";
+        QTest::newRow("selection up from a rule") << "a\n|\n<hr>{\nb"
+                                                  << "\u00e4"
+                                                  << "a\n\u00e4|\nb";
         QTest::newRow("ordinary line") << "a|\n<hr>"
                                        << "\u00e4"
                                        << "a\u00e4|\n<hr>";

@@ -184,6 +184,25 @@ private slots:
         QCOMPARE(body_json(built.window._encode_body_field()), body_json(before));
     }
 
+    // Picked over a selection made up from a rule, the picture replaces the selection and the
+    // rule, as typed text does, and never sits on the rule; one undo brings both back.
+    void pick_over_a_selection_up_from_a_rule()
+    {
+        BuiltWindow built;
+        QTextEdit *body = built.window.bodyField;
+        built.window._set_body_field_from_encoded({u"a\n\n"_qs + glyphrun::SEPARATOR_LINE + u"\nb"_qs});
+        const glyphrun::SnippetBody before = built.window._encode_body_field();
+        QTextCursor selection(body->document()->findBlockByNumber(2));
+        selection.setPosition(body->document()->findBlockByNumber(1).position(), QTextCursor::KeepAnchor);
+        body->setTextCursor(selection);
+
+        built.window._pick_emoji(u"\U0001F600"_qs);
+        QCOMPARE(built.window._encode_body_field().encoded_text, u"a\n\U0001F600\nb"_qs);
+
+        body->undo();
+        QCOMPARE(body_json(built.window._encode_body_field()), body_json(before));
+    }
+
     // A click inserts on the next turn of the event loop; the picker stays open on its page for
     // more, and Esc then closes it and gives the body editor the focus back.
     void picker_stays_open_for_more_picks()

@@ -409,7 +409,8 @@ private slots:
         QCOMPARE(lines_of(editor), QStringLiteral("a|---|x|b"));
     }
 
-    // A selection that ends on a rule is replaced by the paste, the rule with it, on both roads.
+    // A selection that ends on a rule, made either way, is replaced by the paste, the rule with it,
+    // on both roads.
     void selectionEndingOnRule_data()
     {
         QTest::addColumn<QString>("before");
@@ -419,6 +420,8 @@ private slots:
         QTest::newRow("select all, rule last") << "a\n\u2500\u2500\u2500" << 0 << 2 << "x";
         QTest::newRow("from inside a line onto the rule") << "ab\n\u2500\u2500\u2500" << 1 << 3 << "ax";
         QTest::newRow("line and rule, text below stays") << "a\n\u2500\u2500\u2500\nb" << 0 << 2 << "x|b";
+        QTest::newRow("line and rule, made up from the rule") << "a\n\u2500\u2500\u2500\nb" << 2 << 0 << "x|b";
+        QTest::newRow("empty line made up from the rule") << "a\n\n\u2500\u2500\u2500\nb" << 3 << 2 << "a|x|b";
     }
     void selectionEndingOnRule()
     {

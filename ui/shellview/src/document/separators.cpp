@@ -32,6 +32,30 @@ void step_off_separator(QTextCursor &cursor)
     set_separator(cursor, false);
 }
 
+bool selection_ends_on_separator(const QTextCursor &cursor)
+{
+    return cursor.hasSelection() && is_separator_block(cursor.document()->findBlock(cursor.selectionEnd()));
+}
+
+bool remove_selection_onto_separator(QTextCursor &cursor)
+{
+    if (!selection_ends_on_separator(cursor))
+        return false;
+    // Qt keeps the rule's block when the selection empties the line before it.
+    cursor.removeSelectedText();
+    if (is_separator_block(cursor.block()))
+        set_separator(cursor, false);
+    return true;
+}
+
+bool move_off_separator(QTextCursor &cursor)
+{
+    if (!is_separator_block(cursor.block()))
+        return remove_selection_onto_separator(cursor);
+    step_off_separator(cursor);
+    return true;
+}
+
 void convert_separator_lines(QTextDocument *doc, int first, std::optional<int> last, bool typed)
 {
     for (QTextBlock block = doc->findBlockByNumber(first); block.isValid() && (!last || block.blockNumber() <= *last);

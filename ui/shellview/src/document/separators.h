@@ -19,6 +19,15 @@ SHELLVIEW_TEST_EXPORT void set_separator(QTextCursor &cursor, bool on);
 // Moves a cursor standing on a separator to the empty normal line right below it, opening one
 // when the next block holds text, is a separator or is missing.
 SHELLVIEW_TEST_EXPORT void step_off_separator(QTextCursor &cursor);
+// True when the cursor's selection ends on a separator, whichever way it was made.
+SHELLVIEW_TEST_EXPORT bool selection_ends_on_separator(const QTextCursor &cursor);
+// Removes a selection that ends on a separator, the rule with it, so that what replaces the
+// selection goes on a normal line; false, with nothing changed, for any other cursor.
+SHELLVIEW_TEST_EXPORT bool remove_selection_onto_separator(QTextCursor &cursor);
+// Moves a cursor about to put text in where the text sits on no rule: standing on a separator,
+// to the line below it (step_off_separator), else over a selection that ends on one, in place of
+// the selection and the rule. False, with nothing changed, when the text would sit on no rule.
+SHELLVIEW_TEST_EXPORT bool move_off_separator(QTextCursor &cursor);
 // Turns the separator lines among blocks first..last (inclusive; to the end when absent) into
 // empty separator blocks: lines of three or more U+2500, and with typed also hand-typed rules
 // ("---", "___", "===", ...).

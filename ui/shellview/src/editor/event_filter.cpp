@@ -34,15 +34,18 @@ void editor_key_press(QTextEdit *editor, QKeyEvent *event)
 }
 
 // Text from an input method (dead keys, Chinese or Japanese input, the system's emoji panel)
-// goes where typed text goes: off a separator line, to the line below it, in one undo step with
-// the move. A composition moves there as it starts, so it never shows on the rule either.
+// goes where typed text goes: off a separator line, to the line below it, or in place of a
+// selection that ends on one, rule included, in one undo step with the move. A composition
+// moves there as it starts, so it never shows on the rule either.
 bool input_method_off_separator(QTextEdit *editor, QInputMethodEvent *event)
 {
     QTextCursor cursor = editor->textCursor();
-    if (!is_separator_block(cursor.block()) || (event->commitString().isEmpty() && event->preeditString().isEmpty()))
+    const bool on_rule = is_separator_block(cursor.block());
+    if ((!on_rule && !selection_ends_on_separator(cursor))
+        || (event->commitString().isEmpty() && event->preeditString().isEmpty()))
         return false;
     const detail::UndoStep step(editor, false);
-    step_off_separator(cursor);
+    move_off_separator(cursor);
     editor->setTextCursor(cursor);
     (editor->*&EditorKeys::inputMethodEvent)(event);
     return true;
@@ -82,6 +85,17 @@ std::optional<detail::EditorState::TypingKind> typing_kind(const QKeyEvent *even
 bool is_enter(const QKeyEvent *event)
 {
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+// What the editor puts in next sits on no rule: a soft line break on a separator line goes to
+// the line below it, as typed text does, and what replaces a selection made up from a rule goes
+// on a normal line, the rule going with the selection, as in a paste (Qt keeps the rule's block
+// when the selection empties the line before it, and the first typed character sat on the rule).
+void move_editor_off_separator(QTextEdit *editor)
+{
+    QTextCursor cursor = editor->textCursor();
+    if (move_off_separator(cursor))
+        editor->setTextCursor(cursor);
 }
 
 } // namespace
@@ -148,6 +162,7 @@ bool MainUI::on_body_key(QKeyEvent *event)
         {
             const detail::UndoStep step(bodyField, editor_state_->continues_typing(*typing));
             _separator_key(event);
+            move_editor_off_separator(bodyField);
             detail::keep_typing_out_of_links(bodyField);
             editor_key_press(bodyField, event);
         }
@@ -160,9 +175,11 @@ bool MainUI::on_body_key(QKeyEvent *event)
     if (is_enter(event) && (event->modifiers() & Qt::ShiftModifier)) {
         // The editor's own soft line break, made inside an undo step: the editor inserts it
         // outside any, and the link pass can only join a step, so one Ctrl+Z would otherwise
-        // take back the links it changed and leave the break.
+        // take back the links it changed and leave the break. On a rule it goes to the line
+        // below, where the next typed text goes.
         {
             const detail::UndoStep step(bodyField, false);
+            move_editor_off_separator(bodyField);
             editor_key_press(bodyField, event);
         }
         return true;

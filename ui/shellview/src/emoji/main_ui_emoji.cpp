@@ -29,13 +29,13 @@ void MainUI::_fmt_emoji()
 
 // The picture takes the size of the text before the caret (or of the picture there); the picker
 // stays open and keeps the focus, so several emoji can be picked in a row. Picked on a separator
-// line, it goes to the line below, as typed text does, in one undo step with the move.
+// line, it goes to the line below, as typed text does, in one undo step with the move; over a
+// selection made up from one, it replaces the selection and the rule.
 void MainUI::_pick_emoji(const QString &emoji)
 {
     QTextCursor cursor = bodyField->textCursor();
     cursor.beginEditBlock();
-    if (is_separator_block(cursor.block()))
-        step_off_separator(cursor);
+    move_off_separator(cursor);
     const double point_size = fragment_point_size(cursor.charFormat(), bodyField->document());
     insert_emoji_image(cursor, emoji, point_size, picture_ratio(bodyField));
     cursor.endEditBlock();
