@@ -20,7 +20,8 @@
 //
 // The benchmark never sleeps while it waits: QTest::qWaitFor sleeps up to 10 ms between its
 // looks, and a Ctrl+V arriving meanwhile would be stamped that much late. Its waits let the event
-// loop block until something arrives (a key from the X server, a line of the program's log).
+// loop block until a key or the paste arrives from the X server; the program's log is read only
+// once the snippet is in.
 
 #include "expansion_snippets.h"
 #include "large_library.h"
@@ -67,13 +68,17 @@ public:
 
 // Waits until condition holds or the time-out passes, with the event loop asleep between events:
 // the condition is looked at each time the loop has handled what arrived and is about to block.
+// With a poll interval, the loop also wakes that often, for a condition no event announces.
 template <typename Condition>
-bool wait_until(Condition condition, int timeout_ms)
+bool wait_until(Condition condition, int timeout_ms, int poll_ms = 0)
 {
     if (condition())
         return true;
     QEventLoop loop;
     QTimer::singleShot(timeout_ms, &loop, &QEventLoop::quit);
+    QTimer poll;
+    if (poll_ms > 0)
+        poll.start(poll_ms);
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
         if (condition())
             loop.quit();
@@ -153,8 +158,9 @@ public:
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("QT_LOGGING_RULES", "zub.hotkeys.debug=true");
         program_.setProcessEnvironment(env);
-        QObject::connect(&program_, &QProcess::readyReadStandardError,
-                         [this] { log_ += program_.readAllStandardError(); });
+        // The log goes to a file, read once the snippet is in: a pipe would wake this process at
+        // each line, on the same two cores as the program it times.
+        program_.setStandardErrorFile(home_.filePath("log.txt"));
         program_.start(QStringLiteral(ZUB_SNIPPETS_PROGRAM), {});
         QByteArray output;
         while (!output.contains("listening") && program_.waitForReadyRead(300000))
@@ -162,8 +168,10 @@ public:
         // The commands are built after the program listens; an expansion before that would
         // time the building too.
         const QByteArray commands_ready = "commands ready: " + QByteArray::number(snippets);
-        const bool commands =
-            output.contains("listening") && wait_until([&] { return log_.contains(commands_ready); }, 300000);
+        log_file_.setFileName(home_.filePath("log.txt"));
+        const bool commands = output.contains("listening")
+            && log_file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
+            && wait_until([&] { return read_log().contains(commands_ready); }, 300000, 10);
         keys_ = XOpenDisplay(nullptr);
         target_.setGeometry(50, 50, 600, 300);
         target_.show();
@@ -183,7 +191,7 @@ public:
     // What went wrong, with the start of what the window holds and the end of the program's log.
     [[noreturn]] void stop(const char *what)
     {
-        const QList<QByteArray> lines = log_.trimmed().split('\n');
+        const QList<QByteArray> lines = read_log().trimmed().split('\n');
         const QByteArray tail = lines.mid(std::max<qsizetype>(0, lines.size() - 20)).join('\n');
         throw Stopped(QStringLiteral("%1; the window holds \"%2\"; the program's log ends:\n%3")
                           .arg(QString::fromUtf8(what), target_.toPlainText().left(200), QString::fromUtf8(tail))
@@ -213,12 +221,14 @@ public:
         const Clock::time_point asked = Clock::now();
         XSync(keys_, False);
         expansion.x_round_trip = seconds(Clock::now() - asked);
+        read_log();
         log_.clear();
         target_.pasted = {};
         const Clock::time_point space = Clock::now();
         tap(XK_space);
         const QString pasted = snippet.plain.trimmed();
-        if (!wait_until([&] { return logged_every_step() && target_.toPlainText().trimmed() == pasted; }, 60000))
+        if (!wait_until([&] { return target_.toPlainText().trimmed() == pasted; }, 60000)
+            || !wait_until([&] { return logged_every_step(read_log()); }, 60000, 1))
             return false;
         expansion.paused = logged_microseconds(QStringLiteral("paused")) / 1e6;
         for (std::size_t i = 0; i < std::size(TIMED_STEPS); ++i)
@@ -238,8 +248,18 @@ private:
         XFlush(keys_);
     }
 
+    // The log with what the program wrote since it was last read.
+    const QByteArray &read_log()
+    {
+        log_ += log_file_.readAll();
+        return log_;
+    }
+
     // The Ctrl+V reaches the window before the program logs it sent it.
-    bool logged_every_step() const { return log_.count("paused") == 2 && log_.contains("sent Ctrl+V in"); }
+    static bool logged_every_step(const QByteArray &log)
+    {
+        return log.count("paused") == 2 && log.contains("sent Ctrl+V in");
+    }
 
     // The microseconds of every log line of the pattern since the command was typed.
     double logged_microseconds(const QString &pattern)
@@ -253,7 +273,8 @@ private:
 
     QTemporaryDir home_;
     QProcess program_;
-    QByteArray log_;
+    QFile log_file_;
+    QByteArray log_; // since the last expansion began
     Target target_;
     Display *keys_ = nullptr;
     bool ready_ = false;
