@@ -43,6 +43,8 @@ public:
     // Writes the library made from the version counted by version (the Reload's count, 0 for the
     // one opened) in place of the file, unless the file or the version has moved on since.
     Write write(const SnippetRecords &records, const LibraryHeader &header, int version);
+    // Whether a library made from the version counted by version is made from the latest one read.
+    bool knows_version(int version) const { return version == version_; }
 
 private:
     QString path_;

@@ -118,13 +118,20 @@ void SnippetLibrary::start_write()
     // now rather than by the next use counted, which must not wait for it.
     SnippetRecords records = records_;
     records_.detach();
+    // The number of the last edit this write takes, or 0 when it takes uses alone.
+    const qint64 last_edit = in_flight_->edits ? in_flight_->last_edit : 0;
     QMetaObject::invokeMethod(
-        &disk_context_,
-        [this, records = std::move(records), header = header_, version = version_, edits = in_flight_->edits] {
-            const LibraryDisk::Write write = disk_.write(records, header, version);
-            if (write.written && edits)
+        &disk_context_, [this, records = std::move(records), header = header_, version = version_, last_edit] {
+            // The listener takes the edits before the file does: writing a large library takes a
+            // while, and a command typed meanwhile expands as it was saved, not as it was before.
+            // A library made from a version read over since holds none of that version's commands,
+            // and edits handed over already (a write tried again) are not handed over again.
+            if (last_edit > edits_in_commands_ && disk_.knows_version(version)) {
+                edits_in_commands_ = last_edit;
                 commands_may_have_changed(records);
-            else if (write.reload.changed && write.reload.error.isEmpty())
+            }
+            const LibraryDisk::Write write = disk_.write(records, header, version);
+            if (write.reload.changed && write.reload.error.isEmpty())
                 commands_may_have_changed(write.reload.records);
             QMetaObject::invokeMethod(
                 this, [this, write] { write_done(write); }, Qt::QueuedConnection);

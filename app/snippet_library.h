@@ -40,7 +40,7 @@ public:
     static QString default_path();
 
     // Takes every version of the library whose commands may have changed (the one loaded, each
-    // edit written, each outside change read), on the writer's thread.
+    // edit as its write starts, each outside change read), on the writer's thread.
     using CommandSink = std::function<void(const SnippetRecords &)>;
 
     explicit SnippetLibrary(QString path, QObject *parent = nullptr);
@@ -135,6 +135,7 @@ private:
     qint64 edits_stored_ = 0;
     bool closing_ = false;
     CommandSink command_sink_;
+    qint64 edits_in_commands_ = 0; // the last edit handed to the command sink, on the writer's thread
 
     QTimer write_timer_;
     QTimer reload_timer_;

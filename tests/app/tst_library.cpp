@@ -23,6 +23,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -321,6 +322,57 @@ private slots:
         QVERIFY(library.flush());
         QCOMPARE(library.records().size(), snippets + 1);
         QCOMPARE(read_file(path()), library.records());
+    }
+
+    // The listener's commands follow an edit without waiting for the file to take it, so that a
+    // command typed right after a save expands as saved; an outside change read instead wins. Each
+    // version reaches them once: a rebuild empties what the user is typing, so a write tried again
+    // (the next use's, on a full disk) hands nothing over again.
+    void commands_follow_an_edit_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("expanded");
+        QTest::addColumn<int>("versions"); // handed to the commands, the one loaded included
+        QTest::newRow("the file takes the edit") << "takes"
+                                                 << "New" << 2;
+        QTest::newRow("the disk is full") << "full"
+                                          << "New" << 2;
+        QTest::newRow("changed outside meanwhile") << "outside"
+                                                   << "By hand" << 3;
+    }
+    void commands_follow_an_edit()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, expanded);
+        QFETCH(int, versions);
+        const QByteArray before = file_text({record("+sig", "Best")});
+        write_file(path(), before);
+        SnippetLibrary library(path());
+        std::mutex mutex;
+        hotkeys::CommandTable commands;
+        int handed = 0;
+        library.set_command_sink([&](const SnippetRecords &records) {
+            const std::shared_ptr<const hotkeys::CommandTable> table =
+                hotkeys::build_command_table(command_entries(records));
+            const std::lock_guard lock(mutex);
+            commands = *table;
+            ++handed;
+        });
+        QVERIFY(library.load());
+        if (file == "outside")
+            write_file(path(), file_text({record("+sig", "By hand")}));
+        {
+            std::optional<FullDisk> full;
+            if (file == "full")
+                full.emplace(before.size() / 2);
+            QVERIFY(library.store_snippet(0, record("+sig", "New")));
+            library.flush();
+            QVERIFY(library.record_use("+sig"));
+            library.flush();
+        }
+        const std::lock_guard lock(mutex);
+        QCOMPARE(commands.value("+sig").encoded_text, expanded);
+        QCOMPARE(handed, versions);
     }
 
     // A use is counted at once but written later, off the GUI thread; closing writes the rest.
