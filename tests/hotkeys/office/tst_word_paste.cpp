@@ -47,6 +47,8 @@ class TestWordPaste : public QObject {
 private slots:
     void representativeBody();
     void reachingWord();
+    void cursorOutsideTheMainText_data();
+    void cursorOutsideTheMainText();
     void textAsWordHoldsIt();
     void positionsCountUtf16();
     void sizes_data();
@@ -185,6 +187,38 @@ void TestWordPaste::reachingWord()
         QVERIFY(lines.contains("Word.ActiveDocument"));
         QCOMPARE(f.text(), QString("Hi\r"));
     }
+}
+
+// The document's Range counts positions in its main text. With the cursor in a footnote, a
+// header or a text box, the selection's Start counts in that story instead, and formatting the
+// main text at those positions would turn the user's own characters into paragraph marks or
+// delete them. The road does not start there: the clipboard road pastes at the cursor.
+void TestWordPaste::cursorOutsideTheMainText_data()
+{
+    QTest::addColumn<int>("story");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("main text") << 1 << true;
+    QTest::newRow("footnote") << 2 << false;
+    QTest::newRow("comment") << 4 << false;
+    QTest::newRow("text box") << 5 << false;
+    QTest::newRow("header") << 7 << false;
+}
+
+void TestWordPaste::cursorOutsideTheMainText()
+{
+    QFETCH(int, story);
+    QFETCH(bool, starts);
+    const QString sep = glyphrun::SEPARATOR_LINE;
+    const glyphrun::SnippetBody body = body_of("• a\n" + sep + "\nb", {{0, 3, true, false, false}});
+    WordFixture f(u"Users own text\r", 3);
+    f.word.selection_fake()->set(u"StoryType", story);
+    QCOMPARE(word_com_rich_paste(f.com, body, WordFixture::body_window), starts);
+    if (starts) {
+        QCOMPARE(f.text(), QString::fromUtf16(u"Usea\r\uFFFC\rbrs own text\r"));
+        return;
+    }
+    QCOMPARE(f.text(), QString("Users own text\r"));
+    QVERIFY(f.recorder->writes().empty());
 }
 
 void TestWordPaste::textAsWordHoldsIt()

@@ -28,6 +28,9 @@ using platform::Value;
 // Word's own list detection would turn a typed "1. " or "• " into a list as the text arrives.
 const Text kListAutoFormats[] = {u"AutoFormatAsYouTypeApplyBulletedLists", u"AutoFormatAsYouTypeApplyNumberedLists"};
 
+// Word's WdStoryType of the document's main text, the story that the document's Range counts in.
+constexpr int kMainTextStory = 1;
+
 // Word's WdLineSpacing values.
 constexpr int kSingle = 0;
 constexpr int kAtLeast = 3;
@@ -247,6 +250,12 @@ bool word_com_rich_paste(platform::Automation &automation, const glyphrun::Snipp
         }
         word = window ? window.get_object(u"Application") : automation.attach(u"Word.Application");
         selection = (window ? window : word).get_object(u"Selection");
+        // In a header, footnote, comment or text box the cursor's positions count in that story,
+        // and formatting the main text at them would change the user's text there.
+        if (selection.get(u"StoryType").as_int() != kMainTextStory) {
+            qCDebug(lc_hotkeys) << "the cursor is outside Word's main text";
+            return false;
+        }
         glyphrun::Decoded decoded = glyphrun::decode_runs(body.encoded_text);
         in.plain = std::move(decoded.plain);
         in.style_runs = std::move(decoded.style_runs);

@@ -326,6 +326,7 @@ void FakeWord::State::build()
     options = FakeObject::make(recorder, "Word.Options");
     options->set(u"AutoFormatAsYouTypeApplyBulletedLists", true);
     options->set(u"AutoFormatAsYouTypeApplyNumberedLists", true);
+    selection->set(u"StoryType", 1); // the document's main text; a test may move it elsewhere
 
     // Objects that live as long as Word are handed out through weak references, so that the
     // state, which owns them, is not kept alive by them in turn.

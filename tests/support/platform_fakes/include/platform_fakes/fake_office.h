@@ -8,7 +8,8 @@
 //
 // Conventions of the fake: positions count UTF-16 units; a range outside the document, a size
 // outside 1..1638 and a value of the wrong kind are refused; inserted text takes the formatting
-// of the character before it; a horizontal line is one U+FFFC character.
+// of the character before it; a horizontal line is one U+FFFC character. The one document story
+// is the main text; the selection's StoryType says which story the cursor is in (1, the main text).
 
 #include <platform_fakes/fake_automation.h>
 
