@@ -1,10 +1,12 @@
 // The rich-text toolbar follows the text where the user works: toggles, font box, size box
 // and list toggles.
 #include "common/constants.h"
+#include "document/point_sizes.h"
 #include "editor/editor_fixture.h"
 #include "shellview/body_format.h"
 
 #include <QAction>
+#include <QInputMethodEvent>
 #include <QMenu>
 
 #include <memory>
@@ -236,6 +238,62 @@ private slots:
         picked.setPosition(caret + 2);
         QVERIFY(!picked.charFormat().isImageFormat());
         QCOMPARE(picked.charFormat().fontPointSize(), 20.0);
+    }
+
+    // A font and size chosen with the caret on a separator line are the format of what is put
+    // in there, which goes to the line below the rule: the choice goes along with it.
+    void choice_on_a_separator_line_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("road");
+        QTest::newRow("typed, a line below") << "a\n<hr>|\nb"
+                                             << "typed";
+        QTest::newRow("typed, an empty line below") << "a\n<hr>|\n\nb"
+                                                    << "typed";
+        QTest::newRow("typed on the last rule") << "a\n<hr>|"
+                                                << "typed";
+        QTest::newRow("after a soft line break") << "a\n<hr>|\nb"
+                                                 << "soft break";
+        QTest::newRow("input method, an empty line below") << "a\n<hr>|\n\nb"
+                                                           << "input method";
+        QTest::newRow("emoji picked on the last rule") << "a\n<hr>|"
+                                                       << "emoji";
+    }
+
+    void choice_on_a_separator_line()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, road);
+        QTextEdit *editor = window_.bodyField;
+        set_body(window_, body);
+        shellview::apply_body_family(editor, QStringLiteral("Courier New"));
+        shellview::apply_body_size(editor, 20);
+
+        QChar put = u'x';
+        if (road == u"typed") {
+            press(editor, QStringLiteral("x"));
+        } else if (road == u"soft break") {
+            press(editor, QStringLiteral("<Shift+Return>x"));
+        } else if (road == u"input method") {
+            QInputMethodEvent committed;
+            committed.setCommitString(QStringLiteral("x"));
+            QCoreApplication::sendEvent(editor, &committed);
+        } else {
+            window_._pick_emoji(QStringLiteral("\U0001F600"));
+            put = QChar::ObjectReplacementCharacter;
+        }
+
+        const int at = int(editor->document()->toPlainText().indexOf(put));
+        QVERIFY(at > 0);
+        QTextCursor cursor(editor->document());
+        cursor.setPosition(at);
+        cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
+        const QTextCharFormat fmt = cursor.charFormat();
+        QVERIFY(!shellview::is_separator_block(cursor.block()));
+        QCOMPARE(fmt.fontFamilies().toStringList(), QStringList{QStringLiteral("Courier New")});
+        QCOMPARE(shellview::fragment_point_size(fmt, editor->document()), 20.0);
+        QVERIFY(fmt.boolProperty(shellview::EXPLICIT_FONT_PROP));
+        QTRY_COMPARE(toolbar(window_), QStringLiteral("-----|Courier New|20"));
     }
 
     // A release in the editor refreshes the toolbar once the event loop turns, and a toggle

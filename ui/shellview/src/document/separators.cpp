@@ -22,14 +22,22 @@ void set_separator(QTextCursor &cursor, bool on)
 
 void step_off_separator(QTextCursor &cursor)
 {
+    // A font or size chosen on the rule is the cursor's typing format, which a move forgets:
+    // it goes along to the line below, where what is put in lands.
+    QTextCursor unchosen(cursor.document());
+    unchosen.setPosition(cursor.position());
+    const QTextCharFormat typing = cursor.charFormat();
+    const bool chosen = !cursor.hasSelection() && typing != unchosen.charFormat();
     const QTextBlock below = cursor.block().next();
     if (below.isValid() && below.text().isEmpty() && !is_separator_block(below)) {
         cursor.setPosition(below.position());
-        return;
+    } else {
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertBlock(); // takes the separator's block format, rule included
+        set_separator(cursor, false);
     }
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    cursor.insertBlock();  // takes the separator's block format, rule included
-    set_separator(cursor, false);
+    if (chosen)
+        cursor.setCharFormat(typing);
 }
 
 bool selection_ends_on_separator(const QTextCursor &cursor)
