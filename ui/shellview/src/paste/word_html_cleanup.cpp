@@ -297,6 +297,38 @@ QString remove_block_gaps(const QString &html)
 
 } // namespace
 
+QString without_comments(const QString &html)
+{
+    const QStringView view(html);
+    QString out;
+    qsizetype pos = 0;
+    for (qsizetype at = view.indexOf(u"<!"); at >= 0; at = view.indexOf(u"<!", at)) {
+        const QStringView rest = view.sliced(at + 2);
+        qsizetype end = -1;
+        if (rest.startsWith(u"--")) {
+            end = view.indexOf(u"-->", at + 4);
+            if (end < 0)
+                break; // Qt hides the rest of the text as well
+            end += 3;
+        } else if (rest.startsWith(u'[') && !rest.startsWith(u"[CDATA[")) {
+            end = view.indexOf(u'>', at + 3);
+            if (end < 0)
+                break;
+            end += 1;
+        } else {
+            at += 2;
+            continue;
+        }
+        out += view.sliced(pos, at - pos);
+        pos = at = end;
+    }
+    if (pos == 0)
+        return html;
+    out += view.sliced(pos);
+    // A comment between two blocks leaves a gap that would give a paragraph a trailing space.
+    return remove_block_gaps(out);
+}
+
 QString keep_empty_paragraphs(const QString &html)
 {
     TagScanner paragraphs(html, names_in({"p"}), false);
