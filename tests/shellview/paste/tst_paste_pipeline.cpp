@@ -125,6 +125,13 @@ private slots:
                                                        << "a|z";
         QTest::newRow("link element with a closing tag") << "<p>a</p><LINK href=\"x.css\"></LINK><p>z</p>"
                                                          << "a|z";
+        // A line break alone in its block is one blank line, as browsers and office suites show it.
+        QTest::newRow("line break between blocks") << "<p>a</p><br /><p>b</p>"
+                                                   << "a|\u00A0|b";
+        QTest::newRow("paragraph holding a line break") << "<p>a</p><p><br/></p><p>b</p>"
+                                                        << "a|\u00A0|b";
+        QTest::newRow("line break after text stays") << "<p>a<br></p><p>b</p>"
+                                                     << "a\u2028|b";
         // Comments (Word's fields, conditional blocks) take no white space after them with them.
         QTest::newRow("space after a Word field")
             << "<p>Page <!--[if supportFields]><span style='mso-element:field-begin'></span>PAGE <span "
