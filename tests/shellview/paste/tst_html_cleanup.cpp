@@ -171,6 +171,30 @@ private slots:
         QCOMPARE(fix_word_style_comments(html), expected);
     }
 
+    // Qt shows a line after a break at the end of a paragraph: Word's second break for programs
+    // that do not goes.
+    void lineBreakFallbacks_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("second break removed")
+            << "<p>a<br style='mso-special-character:line-break'>\n<![if !supportLineBreakNewLine]><br "
+               "style='mso-special-character:line-break'>\n<![endif]></p><p>b</p>"
+            << "<p>a<br style='mso-special-character:line-break'>\n</p><p>b</p>";
+        QTest::newRow("comment form, any case") << "<p>a<br><!--[IF !supportlinebreaknewline]--><br><!--[endif]--></p>"
+                                                << "<p>a<br></p>";
+        QTest::newRow("unclosed block stays") << "<p>a<br><![if !supportLineBreakNewLine]><br></p>"
+                                              << "<p>a<br><![if !supportLineBreakNewLine]><br></p>";
+        QTest::newRow("other blocks stay") << "<p><![if !supportEmptyParas]>&nbsp;<![endif]><o:p></o:p></p>"
+                                           << "<p><![if !supportEmptyParas]>&nbsp;<![endif]><o:p></o:p></p>";
+    }
+    void lineBreakFallbacks()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, expected);
+        QCOMPARE(without_line_break_fallbacks(html), expected);
+    }
+
     // Qt's import drops the white space after a comment or a conditional mark: they go first.
     void withoutComments_data()
     {

@@ -132,6 +132,10 @@ private slots:
                                                         << "a|\u00A0|b";
         QTest::newRow("line break after text stays") << "<p>a<br></p><p>b</p>"
                                                      << "a\u2028|b";
+        QTest::newRow("line break ending a Word paragraph")
+            << "<p class=MsoNormal>a<br style='mso-special-character:line-break'>\n<![if !supportLineBreakNewLine]><br "
+               "style='mso-special-character:line-break'>\n<![endif]><o:p></o:p></p><p class=MsoNormal>b</p>"
+            << "a\u2028|b";
         // Comments (Word's fields, conditional blocks) take no white space after them with them.
         QTest::newRow("space after a Word field")
             << "<p>Page <!--[if supportFields]><span style='mso-element:field-begin'></span>PAGE <span "

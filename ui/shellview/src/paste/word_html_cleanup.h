@@ -33,6 +33,11 @@ SHELLVIEW_TEST_EXPORT QString keep_empty_paragraphs(const QString &html);
 // an empty paragraph before "</body>", list markers replaced.
 SHELLVIEW_TEST_EXPORT QString fix_word_style_comments(const QString &html);
 
+// The HTML without Word's second line break for programs that show no line after a break at the
+// end of a paragraph ("<![if !supportLineBreakNewLine]><br><![endif]>"). Qt shows that line, so
+// with the second break a line break at the end of a Word paragraph gave two blank lines.
+SHELLVIEW_TEST_EXPORT QString without_line_break_fallbacks(const QString &html);
+
 // The HTML without its comments and Word's conditional marks ("<![if ...]>", "<![endif]>"), run
 // after the clean-ups that read them. Qt's import drops the white space after each, so the space
 // after a field that Word wraps in conditional comments ("3<!--[if supportFields]>...--> of 5")
