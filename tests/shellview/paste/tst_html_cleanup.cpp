@@ -171,6 +171,60 @@ private slots:
         QCOMPARE(fix_word_style_comments(html), expected);
     }
 
+    // Qt shows a line after a break at the end of a paragraph: Word's second break for programs
+    // that do not goes.
+    void lineBreakFallbacks_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("second break removed")
+            << "<p>a<br style='mso-special-character:line-break'>\n<![if !supportLineBreakNewLine]><br "
+               "style='mso-special-character:line-break'>\n<![endif]></p><p>b</p>"
+            << "<p>a<br style='mso-special-character:line-break'>\n</p><p>b</p>";
+        QTest::newRow("comment form, any case") << "<p>a<br><!--[IF !supportlinebreaknewline]--><br><!--[endif]--></p>"
+                                                << "<p>a<br></p>";
+        QTest::newRow("unclosed block stays") << "<p>a<br><![if !supportLineBreakNewLine]><br></p>"
+                                              << "<p>a<br><![if !supportLineBreakNewLine]><br></p>";
+        QTest::newRow("other blocks stay") << "<p><![if !supportEmptyParas]>&nbsp;<![endif]><o:p></o:p></p>"
+                                           << "<p><![if !supportEmptyParas]>&nbsp;<![endif]><o:p></o:p></p>";
+    }
+    void lineBreakFallbacks()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, expected);
+        QCOMPARE(without_line_break_fallbacks(html), expected);
+    }
+
+    // Qt's import drops the white space after a comment or a conditional mark: they go first.
+    void withoutComments_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("space after a comment") << "<p>3<!-- x --> of 5</p>"
+                                               << "<p>3 of 5</p>";
+        QTest::newRow("Word field")
+            << "<p>Page <!--[if supportFields]><span style='mso-element:field-begin'></span>PAGE <span "
+               "style='mso-element:field-separator'></span><![endif]-->3<!--[if supportFields]><span "
+               "style='mso-element:field-end'></span><![endif]--> of 5</p>"
+            << "<p>Page 3 of 5</p>";
+        QTest::newRow("conditional marks, their content kept") << "<p>a<![if !vml]><img src=\"x.png\"><![endif]> b</p>"
+                                                               << "<p>a<img src=\"x.png\"> b</p>";
+        QTest::newRow("comment between blocks leaves no gap") << "<p>a</p>\n<!-- x -->\n<p>b</p>"
+                                                              << "<p>a</p><p>b</p>";
+        QTest::newRow("comment opened as <!-->") << "a<!--> b --> c"
+                                                 << "a c";
+        QTest::newRow("unclosed comment stays") << "<p>a<!-- b</p>"
+                                                << "<p>a<!-- b</p>";
+        QTest::newRow("doctype and character data stay") << "<!DOCTYPE html><p>a<![CDATA[b]]></p>"
+                                                         << "<!DOCTYPE html><p>a<![CDATA[b]]></p>";
+    }
+    void withoutComments()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, expected);
+        QCOMPARE(without_comments(html), expected);
+    }
+
     void genericFonts_data()
     {
         QTest::addColumn<QString>("family");

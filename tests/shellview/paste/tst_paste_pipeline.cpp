@@ -125,6 +125,27 @@ private slots:
                                                        << "a|z";
         QTest::newRow("link element with a closing tag") << "<p>a</p><LINK href=\"x.css\"></LINK><p>z</p>"
                                                          << "a|z";
+        // A line break alone in its block is one blank line, as browsers and office suites show it.
+        QTest::newRow("line break between blocks") << "<p>a</p><br /><p>b</p>"
+                                                   << "a|\u00A0|b";
+        QTest::newRow("paragraph holding a line break") << "<p>a</p><p><br/></p><p>b</p>"
+                                                        << "a|\u00A0|b";
+        QTest::newRow("line break after text stays") << "<p>a<br></p><p>b</p>"
+                                                     << "a\u2028|b";
+        QTest::newRow("line break ending a Word paragraph")
+            << "<p class=MsoNormal>a<br style='mso-special-character:line-break'>\n<![if !supportLineBreakNewLine]><br "
+               "style='mso-special-character:line-break'>\n<![endif]><o:p></o:p></p><p class=MsoNormal>b</p>"
+            << "a\u2028|b";
+        // Comments (Word's fields, conditional blocks) take no white space after them with them.
+        QTest::newRow("space after a Word field")
+            << "<p>Page <!--[if supportFields]><span style='mso-element:field-begin'></span>PAGE <span "
+               "style='mso-element:field-separator'></span><![endif]-->3<!--[if supportFields]><span "
+               "style='mso-element:field-end'></span><![endif]--> of 5</p>"
+            << "Page 3 of 5";
+        QTest::newRow("space after a conditional mark") << "<p>Logo<![if !vml]><img src=\"x.png\"><![endif]> text</p>"
+                                                        << "Logo text";
+        QTest::newRow("comment between paragraphs") << "<p>a</p> <!-- x --> <p>b</p>"
+                                                    << "a|b";
         QTest::newRow("link element in Word's head")
             << "<html><head><link rel=File-List href=\"file:///C:/x/filelist.xml\">"
                "</head><body><p>a</p><p>z</p></body></html>"

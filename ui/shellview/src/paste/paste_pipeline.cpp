@@ -110,7 +110,7 @@ QString without_link_elements(const QString &html)
 QString normalized_html(const QString &src_html, bool word_html)
 {
     QString html = keep_empty_paragraphs(without_link_elements(src_html));
-    html = fix_word_style_comments(html);
+    html = without_comments(without_line_break_fallbacks(fix_word_style_comments(html)));
     html = word_border_divs_to_hr(html);
     html = flatten_html_tables(html);
     html = carry_list_starts(html);

@@ -331,12 +331,18 @@ void write_pasted_blocks(QTextEdit *editor, const PastedDocument &pasted)
             numbering.run = false;
             continue;
         }
-        blank_written = text == BLANK_PARAGRAPH && !block.textList();
+        // A line break alone in its block (a "<br>" between blocks, or a paragraph holding only
+        // one) shows as one blank line in the program it came from, but as two in the editor.
+        const bool lone_break = text == QChar(QChar::LineSeparator) && !block.textList();
+        blank_written = lone_break || (text == BLANK_PARAGRAPH && !block.textList());
         QString prefix = numbering.marker(block, text);
         // The marker takes the format of the first text written on its line.
         const auto append = [&](QStringView piece, const QTextCharFormat &fmt) {
             QString with_texts;
-            if (piece.contains(OBJECT_REPLACEMENT)) {
+            if (lone_break) {
+                with_texts = piece.toString().replace(QChar::LineSeparator, BLANK_PARAGRAPH);
+                piece = with_texts;
+            } else if (piece.contains(OBJECT_REPLACEMENT)) {
                 for (const QChar c : piece)
                     with_texts += c == OBJECT_REPLACEMENT ? take_image_text() : QString(c);
                 piece = with_texts;

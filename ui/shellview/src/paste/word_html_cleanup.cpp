@@ -92,21 +92,23 @@ private:
     std::pair<qsizetype, qsizetype> found_{-2, -2};
 };
 
-} // namespace
+// One of Word's conditional blocks: the opening comment from begin, the HTML between the two
+// comments from inner_begin to inner_end, the closing comment up to end.
+struct ConditionalBlock {
+    qsizetype begin, inner_begin, inner_end, end;
+};
 
-QString replace_mso_markers(const QString &html)
+// Calls visit for each block "<![keyword]>...<![endif]>" (either comment also written as an HTML
+// comment), left to right; visit returns where the search goes on, at or after the block's end.
+// Each comment is found left to right, so that the cost stays linear and an unclosed block costs
+// nothing more. False when there is no block.
+template <typename Visit>
+bool for_each_conditional_block(const QString &html, QStringView keyword, Visit visit)
 {
-    // The opening "<![if !supportLists]>" and the closing "<![endif]>" (either also written as
-    // an HTML comment), each found left to right, so that the cost stays linear and an unclosed
-    // block costs nothing more.
-    ConditionalComments opens(html, u"if !supportLists");
+    ConditionalComments opens(html, keyword);
     ConditionalComments closes(html, u"endif");
-    TagScanner spans(html, names_in({"span"}), false);
-    QString out;
-    out.reserve(html.size());
-    qsizetype pos = 0;
     bool any = false;
-    while (true) {
+    for (qsizetype pos = 0;;) {
         const auto [open_start, open_end] = opens.next(pos);
         if (open_start < 0)
             break;
@@ -114,22 +116,37 @@ QString replace_mso_markers(const QString &html)
         if (close_start < 0)
             break;
         any = true;
-        out += QStringView(html).sliced(pos, open_start - pos);
-        const QString marker = mso_marker_text(html.sliced(open_end, close_start - open_end));
+        pos = visit(ConditionalBlock{open_start, open_end, close_start, close_end});
+    }
+    return any;
+}
+
+} // namespace
+
+QString replace_mso_markers(const QString &html)
+{
+    TagScanner spans(html, names_in({"span"}), false);
+    QString out;
+    out.reserve(html.size());
+    qsizetype pos = 0;
+    const bool any = for_each_conditional_block(html, u"if !supportLists", [&](const ConditionalBlock &block) {
+        out += QStringView(html).sliced(pos, block.begin - pos);
+        const QString marker = mso_marker_text(html.sliced(block.inner_begin, block.inner_end - block.inner_begin));
         // Only a span right after the block (white space between) takes the prefix: a wider
         // search would run across paragraphs and merge list lines.
-        qsizetype follow = close_end;
+        qsizetype follow = block.end;
         while (follow < html.size() && glyphrun::is_unicode_space(html.at(follow).unicode()))
             ++follow;
         if (const std::optional<Tag> span = spans.at(follow)) {
-            out += QStringView(html).sliced(close_end, span->end - close_end);
+            out += QStringView(html).sliced(block.end, span->end - block.end);
             out += marker;
             pos = span->end;
         } else {
             out += marker;
-            pos = close_end;
+            pos = block.end;
         }
-    }
+        return pos;
+    });
     if (!any)
         return html;
     out += QStringView(html).sliced(pos);
@@ -296,6 +313,53 @@ QString remove_block_gaps(const QString &html)
 }
 
 } // namespace
+
+QString without_line_break_fallbacks(const QString &html)
+{
+    QString out;
+    qsizetype pos = 0;
+    const bool any =
+        for_each_conditional_block(html, u"if !supportLineBreakNewLine", [&](const ConditionalBlock &block) {
+            out += QStringView(html).sliced(pos, block.begin - pos);
+            return pos = block.end;
+        });
+    if (!any)
+        return html;
+    out += QStringView(html).sliced(pos);
+    return out;
+}
+
+QString without_comments(const QString &html)
+{
+    const QStringView view(html);
+    QString out;
+    qsizetype pos = 0;
+    for (qsizetype at = view.indexOf(u"<!"); at >= 0; at = view.indexOf(u"<!", at)) {
+        const QStringView rest = view.sliced(at + 2);
+        qsizetype end = -1;
+        if (rest.startsWith(u"--")) {
+            end = view.indexOf(u"-->", at + 4);
+            if (end < 0)
+                break; // Qt hides the rest of the text as well
+            end += 3;
+        } else if (rest.startsWith(u'[') && !rest.startsWith(u"[CDATA[")) {
+            end = view.indexOf(u'>', at + 3);
+            if (end < 0)
+                break;
+            end += 1;
+        } else {
+            at += 2;
+            continue;
+        }
+        out += view.sliced(pos, at - pos);
+        pos = at = end;
+    }
+    if (pos == 0)
+        return html;
+    out += view.sliced(pos);
+    // A comment between two blocks leaves a gap that would give a paragraph a trailing space.
+    return remove_block_gaps(out);
+}
 
 QString keep_empty_paragraphs(const QString &html)
 {
