@@ -12,6 +12,8 @@
 #include <musecore/gemini_engine.h>
 #include <prompts/prompts.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QJsonArray>
 #include <QLabel>
 #include <QRegularExpression>
@@ -428,6 +430,47 @@ private slots:
         c.type_and_send(QStringLiteral("Rewrite this one"));
         QVERIFY(c.wait_until_idle());
         QCOMPARE(c.editor.applied, QStringList{"Body for the second"});
+    }
+
+    // A new body that comes while the main window asks a question (unsaved changes, a deletion)
+    // waits for the answer: saved at it, a body the user never saw would be stored.
+    void a_new_body_waits_for_an_open_question_data()
+    {
+        QTest::addColumn<bool>("moved_on");
+        QTest::addColumn<QStringList>("applied");
+        QTest::newRow("answered, the snippet stays: the body lands") << false << QStringList{"New body"};
+        QTest::newRow("answered by moving to another snippet: it does not land") << true << QStringList{};
+    }
+
+    void a_new_body_waits_for_an_open_question()
+    {
+        QFETCH(bool, moved_on);
+        QFETCH(QStringList, applied);
+        Conversation c;
+        c.answer_every_model(streamed_on_let_go({"ACTION: replace\nNew ", "body"}));
+        c.type_and_send(QStringLiteral("Rewrite it"));
+        QTRY_COMPARE_WITH_TIMEOUT(c.bubbles().value(1)->text(), QStringLiteral("New"), ANSWER_WAIT_MS);
+        QDialog question;
+        question.setModal(true);
+        question.show();
+        QTRY_COMPARE(QApplication::activeModalWidget(), &question);
+        c.server.let_go();
+        QVERIFY(c.wait_until_idle());
+        QVERIFY(c.editor.applied.isEmpty());
+        QCOMPARE(c.editor.body, QStringLiteral("Dear customer, thanks for your order."));
+
+        // The asker acts on the answer as the question closes, before the event loop turns.
+        question.accept();
+        if (moved_on) {
+            c.editor.body = QStringLiteral("The second snippet");
+            c.panel->reset_librarian_session();
+        }
+        bool turned = false;
+        QTimer::singleShot(0, [&turned] { turned = true; });
+        QTRY_VERIFY(turned);
+        QCOMPARE(c.editor.applied, applied);
+        QCOMPARE(named<QLabel>(c.bubbles().value(1), "BubbleApplied") != nullptr, !moved_on);
+        QCOMPARE(c.bubbles().value(1)->text(), QStringLiteral("New body"));
     }
 
     void destroyed_window_receives_nothing()

@@ -86,6 +86,8 @@ private:
     void _on_token(const QString &token);
     void _show_streamed_text();
     void _on_done(const QString &full, quint64 snippet_session);
+    // Puts a chat answer's new body in the snippet it was asked about, if that is still open.
+    void _apply_new_body(const QString &body, quint64 snippet_session, Bubble *bubble);
     void _on_error(const QString &error);
     void _clear();
     void _welcome();

@@ -6,6 +6,7 @@
 #include "chat/chat_input.h"
 #include "common/labels.h"
 #include "common/texts.h"
+#include "common/when_no_question_open.h"
 #include "logging.h"
 #include "musedeck/ai_panel_window.h"
 
@@ -147,12 +148,13 @@ void AIPanelWindow::_on_done(const QString &full, quint64 snippet_session)
     _end_send();
     stream_refresh_->stop();
     if (answer.action == QStringLiteral("replace") && snippet_session == snippet_session_) {
-        if (apply_)
-            apply_(answer.content);
-        if (streaming_bubble_) {
+        if (streaming_bubble_)
             streaming_bubble_->set_text(shown_content(answer));
-            streaming_bubble_->mark_applied();
-        }
+        // Saved at a question of the main window, a body the user never saw would be stored.
+        when_no_question_open(
+            this, [this, body = answer.content, snippet_session, bubble = QPointer<Bubble>(streaming_bubble_)] {
+                _apply_new_body(body, snippet_session, bubble);
+            });
     } else {
         if (answer.action == QStringLiteral("replace"))
             qCDebug(lc_musedeck) << "a new body arrived after the snippet changed; shown, not applied";
@@ -161,6 +163,20 @@ void AIPanelWindow::_on_done(const QString &full, quint64 snippet_session)
     }
     streaming_bubble_ = nullptr;
     QTimer::singleShot(80ms, this, &AIPanelWindow::_scroll_bottom);
+}
+
+void AIPanelWindow::_apply_new_body(const QString &body, quint64 snippet_session, Bubble *bubble)
+{
+    if (snippet_session != snippet_session_) {
+        qCDebug(lc_musedeck) << "the snippet changed while a question was answered; the new body is shown, not applied";
+        if (bubble)
+            bubble->set_text(body);
+        return;
+    }
+    if (apply_)
+        apply_(body);
+    if (bubble)
+        bubble->mark_applied();
 }
 
 void AIPanelWindow::_on_error(const QString &error)
