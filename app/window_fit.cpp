@@ -9,10 +9,13 @@ namespace app {
 void show_within_screen(QWidget &window)
 {
     const QSize room = commonwidgets::room_on_screen(window);
-    if (window.width() <= room.width() && window.height() <= room.height())
+    if (window.width() <= room.width() && window.height() <= room.height()) {
         window.show();
-    else
-        window.showMaximized();
+        return;
+    }
+    // Restored from maximized, the window takes back the size it had before: one within the room.
+    window.resize(window.size().boundedTo(room));
+    window.showMaximized();
 }
 
 } // namespace app

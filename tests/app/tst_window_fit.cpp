@@ -1,8 +1,10 @@
 // A window opens at its own size where the screen has room for it, and maximized, within the
-// screen, where it has not. The offscreen screen is 800 x 800, and the room on it leaves space for
-// a title bar.
+// screen, where it has not; restored from maximized, it stays within the room too. The offscreen
+// screen is 800 x 800, and the room on it leaves space for a title bar.
 
 #include "window_fit.h"
+
+#include <commonwidgets/screen_room.h>
 
 #include <QScreen>
 #include <QTest>
@@ -35,6 +37,10 @@ private slots:
             QVERIFY(window.screen()->availableGeometry().contains(window.geometry()));
         else
             QCOMPARE(window.size(), size);
+
+        // The title bar's restore button must not bring back a size that runs off the screen,
+        // with the editor's Save button and the title bar's own buttons beyond its edge.
+        QCOMPARE(window.normalGeometry().size(), size.boundedTo(commonwidgets::room_on_screen(window)));
     }
 };
 
