@@ -302,17 +302,26 @@ private slots:
         QCOMPARE(w().comboGroupBtn->text(), group);
     }
 
+    // A group may take its own name written in other capitals, which no other group has.
+    void renaming_a_group_takes_its_snippets_along_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a new name") << "Letters";
+        QTest::newRow("its own name in capitals") << "MAIL";
+    }
     void renaming_a_group_takes_its_snippets_along()
     {
+        QFETCH(QString, name);
         f.pick(w().snippetList, "Thanks");
-        f.prompts->text_answers = {"Letters"};
+        f.prompts->text_answers = {name};
         w().groupList->itemDoubleClicked(f.row(w().groupList, "Mail"));
-        QCOMPARE(f.rows(w().groupList), QStringList({"Letters", "Contact"}));
-        QCOMPARE(w().current_group(), "Letters");
+        QCOMPARE(f.prompts->problems, QStringList());
+        QCOMPARE(f.rows(w().groupList), QStringList({name, "Contact"}));
+        QCOMPARE(w().current_group(), name);
         QCOMPARE(f.rows(w().snippetList), QStringList({"Signature", "Thanks"}));
-        QCOMPARE(w().comboGroupBtn->text(), "Letters");
+        QCOMPARE(w().comboGroupBtn->text(), name);
         QVERIFY(!w().has_unsaved_changes());
-        QCOMPARE(f.stored_snippets()[1].toObject()["group"].toString(), "Letters");
+        QCOMPARE(f.stored_snippets()[1].toObject()["group"].toString(), name);
     }
 
     void deleting_groups_asks_and_takes_their_snippets()

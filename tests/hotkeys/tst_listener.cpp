@@ -411,6 +411,7 @@ private slots:
         QTest::newRow("inside a word and at its end") << "+ΣΟΦΟΣ" << QString("+σοφος");
         QTest::newRow("alone") << "+Σ" << QString("+σ");
         QTest::newRow("before an accent and a letter") << "+ΟΣ\u0301Α" << QString("+οσ\u0301α");
+        QTest::newRow("after a letter and an accent") << "+ΟΔΟ\u0301Σ" << QString("+οδο\u0301\u03C2");
         QTest::newRow("before an apostrophe that ends the word") << "+ΟΔΟΣ'" << QString("+οδος'");
         QTest::newRow("next to an emoji") << "+ΟΔΟΣ😀" << QString("+οδος😀");
     }

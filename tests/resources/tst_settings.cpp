@@ -145,6 +145,18 @@ private slots:
         QCOMPARE(resources::load_user_settings(), expected);
     }
 
+    // Choosing what the file already holds does not write it again: the user's own layout stays.
+    void a_value_the_file_holds_leaves_the_file_as_it_is()
+    {
+        const QByteArray content(R"({"zoom":2,"theme":"dark"})");
+        write_settings(content);
+        QString error;
+        QVERIFY2(resources::store_setting("theme", "dark", &error), qPrintable(error));
+        QFile file(resources::user_settings_file());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+    }
+
     void a_file_that_is_no_object_is_left_alone_data()
     {
         QTest::addColumn<QByteArray>("content");

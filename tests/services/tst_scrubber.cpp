@@ -28,6 +28,9 @@ private slots:
         QTest::newRow("empty secret is ignored") << "plain text" << QStringList{QString()} << "plain text";
         QTest::newRow("a secret inside a longer secret")
             << "K1 and K1-long" << QStringList{"K1", "K1-long"} << "[hidden] and [hidden]";
+        QTest::newRow("a percent-encoded secret inside a longer one")
+            << "K=1 and K=1&long encoded: K%3D1 and K%3D1%26long" << QStringList{"K=1", "K=1&long"}
+            << "[hidden] and [hidden] encoded: [hidden] and [hidden]";
         QTest::newRow("plain question stays")
             << "Connection refused. Retry?" << QStringList{} << "Connection refused. Retry?";
     }

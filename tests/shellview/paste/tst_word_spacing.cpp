@@ -90,6 +90,8 @@ private slots:
                                 << "margin-top:0px;margin-bottom:0px;line-height:100%;";
         QTest::newRow("non-numeric percent") << "line-height:abc%"
                                              << "margin-top:0px;margin-bottom:0px;line-height:100%;";
+        QTest::newRow("superscript digits in a percent") << "line-height:\u00B9\u00B2\u2070%"
+                                                         << "margin-top:0px;margin-bottom:0px;line-height:100%;";
         QTest::newRow("lone point") << "line-height:."
                                     << "margin-top:0px;margin-bottom:0px;line-height:100%;";
         QTest::newRow("zero length") << "line-height:0pt"

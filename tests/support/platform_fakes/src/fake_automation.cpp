@@ -234,12 +234,6 @@ void FakeAutomation::set_running(const Text &prog_id, Object object)
     running_[prog_id] = std::move(object);
 }
 
-void FakeAutomation::clear_running(const Text &prog_id)
-{
-    std::lock_guard lock(mutex_);
-    running_.erase(prog_id);
-}
-
 void FakeAutomation::set_creatable(const Text &prog_id, std::function<Object()> factory)
 {
     std::lock_guard lock(mutex_);

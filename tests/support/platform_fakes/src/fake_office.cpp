@@ -418,7 +418,6 @@ FakeWord::FakeWord(std::shared_ptr<Recorder> recorder, Text text, std::int64_t c
 Object FakeWord::application() const { return state_->app->object(); }
 Object FakeWord::window() const { return state_->window->object(); }
 Object FakeWord::document() const { return state_->doc->object(); }
-std::shared_ptr<FakeObject> FakeWord::application_fake() const { return state_->app; }
 std::shared_ptr<FakeObject> FakeWord::selection_fake() const { return state_->selection; }
 std::shared_ptr<FakeObject> FakeWord::options_fake() const { return state_->options; }
 

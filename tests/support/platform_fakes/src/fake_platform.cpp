@@ -145,12 +145,6 @@ bool FakeKeyboard::installed() const
     return static_cast<bool>(sink_);
 }
 
-int FakeKeyboard::installs() const
-{
-    std::lock_guard lock(mutex_);
-    return installs_;
-}
-
 void FakeKeyboard::set_send_fails(bool fails)
 {
     std::lock_guard lock(mutex_);

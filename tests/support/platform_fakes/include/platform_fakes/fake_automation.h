@@ -116,7 +116,6 @@ public:
 
     // What attach(prog_id) finds; nothing registered means the program is not running.
     void set_running(const Text &prog_id, Object object);
-    void clear_running(const Text &prog_id);
     // What create(prog_id) makes; each call of factory gives a new instance.
     void set_creatable(const Text &prog_id, std::function<Object()> factory);
     // The object behind a window handle.

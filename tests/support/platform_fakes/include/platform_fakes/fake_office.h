@@ -43,7 +43,6 @@ public:
     Object application() const;
     Object window() const;
     Object document() const;
-    std::shared_ptr<FakeObject> application_fake() const;
     std::shared_ptr<FakeObject> selection_fake() const;
     std::shared_ptr<FakeObject> options_fake() const;
 

@@ -56,7 +56,6 @@ public:
     // A key-down and its key-up.
     bool press(const std::string &name, Modifiers held = {});
     bool installed() const;
-    int installs() const;
     void set_send_fails(bool fails);
     // Whether hold_keys() succeeds (it does by default); a failed hold is logged "hold failed".
     void set_hold_fails(bool fails);
