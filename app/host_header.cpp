@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTextDocument>
 
 namespace app {
 
@@ -137,7 +138,10 @@ void HostWindow::show_user()
         lines << first_name_.trimmed();
     if (!signed_in_email_.isEmpty())
         lines << signed_in_email_;
-    _profileBtn->setToolTip(lines.isEmpty() ? QStringLiteral("Profile") : lines.join(QLatin1Char('\n')));
+    const QString tip = lines.isEmpty() ? QStringLiteral("Profile") : lines.join(QLatin1Char('\n'));
+    // Qt reads a tip that looks like markup as rich text: a name is shown as typed, never as markup
+    // (which could also pull a picture from any path named in it).
+    _profileBtn->setToolTip(Qt::mightBeRichText(tip) ? Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal) : tip);
 }
 
 } // namespace app

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTextDocument>
 
 using loopback::LoopbackHttpServer;
 using loopback::Reply;
@@ -262,6 +263,36 @@ private slots:
         setup.window->set_first_name(QStringLiteral("Ana Lima"));
         button->ensurePolished();
         QCOMPARE(QFontInfo(button->font()).pointSize(), 11);
+    }
+
+    void the_profile_buttons_tip_shows_the_name_as_typed_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << "Ana Lima";
+        QTest::newRow("markup") << "Kim <b>Lee</b>";
+        QTest::newRow("picture from a file") << "<img src=\"/nonexistent/me.png\" width=\"4000\"> Kim";
+        QTest::newRow("character reference") << "Ana &lt;3 Lima";
+        QTest::newRow("angle brackets that are no tag") << "Ana <Lima>";
+    }
+
+    // What a tip shows: Qt reads a text that looks like markup as rich text.
+    static QString shown_tip(const QString &tip)
+    {
+        if (!Qt::mightBeRichText(tip))
+            return tip;
+        QTextDocument document;
+        document.setHtml(tip);
+        return document.toPlainText();
+    }
+
+    void the_profile_buttons_tip_shows_the_name_as_typed()
+    {
+        QFETCH(QString, name);
+        Setup setup;
+        setup.sign_in(ANA);
+        setup.open();
+        setup.window->set_first_name(name);
+        QCOMPARE(shown_tip(setup.window->_profileBtn->toolTip()), name + '\n' + ANA);
     }
 
     void logging_out_asks_about_unsaved_snippet_edits()
