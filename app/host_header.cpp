@@ -3,6 +3,7 @@
 
 #include "host_window.h"
 #include "logging.h"
+#include "plain_tip.h"
 #include "profile_store.h"
 #include "snippet_library.h"
 
@@ -13,7 +14,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QTextDocument>
 
 namespace app {
 
@@ -138,10 +138,7 @@ void HostWindow::show_user()
         lines << first_name_.trimmed();
     if (!signed_in_email_.isEmpty())
         lines << signed_in_email_;
-    const QString tip = lines.isEmpty() ? QStringLiteral("Profile") : lines.join(QLatin1Char('\n'));
-    // Qt reads a tip that looks like markup as rich text: a name is shown as typed, never as markup
-    // (which could also pull a picture from any path named in it).
-    _profileBtn->setToolTip(Qt::mightBeRichText(tip) ? Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal) : tip);
+    _profileBtn->setToolTip(plain_tip(lines.isEmpty() ? QStringLiteral("Profile") : lines.join(QLatin1Char('\n'))));
 }
 
 } // namespace app

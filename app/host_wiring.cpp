@@ -2,6 +2,7 @@
 // the menus of the group selector, the font and size boxes and the settings button.
 
 #include "host_window.h"
+#include "plain_tip.h"
 #include "snippet_library.h"
 
 #include <hotkeys/word_fonts.h>
@@ -135,7 +136,7 @@ void HostWindow::choose_group()
         QAction *action = menu.addAction(QString(shown).replace(u'&', QStringLiteral("&&")));
         action->setData(name);
         if (shown != name)
-            action->setToolTip(name);
+            action->setToolTip(plain_tip(name));
         action->setCheckable(true);
         action->setChecked(name == comboGroupBtn->text());
         choices->addAction(action);

@@ -9,6 +9,7 @@
 #include "profile_store.h"
 #include "scoped_env.h"
 #include "service_config_fixture.h"
+#include "shown_tip.h"
 
 #include <gatehouse/session.h>
 #include <profile/profile_window.h>
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QTextDocument>
 
 using loopback::LoopbackHttpServer;
 using loopback::Reply;
@@ -273,16 +273,6 @@ private slots:
         QTest::newRow("picture from a file") << "<img src=\"/nonexistent/me.png\" width=\"4000\"> Kim";
         QTest::newRow("character reference") << "Ana &lt;3 Lima";
         QTest::newRow("angle brackets that are no tag") << "Ana <Lima>";
-    }
-
-    // What a tip shows: Qt reads a text that looks like markup as rich text.
-    static QString shown_tip(const QString &tip)
-    {
-        if (!Qt::mightBeRichText(tip))
-            return tip;
-        QTextDocument document;
-        document.setHtml(tip);
-        return document.toPlainText();
     }
 
     void the_profile_buttons_tip_shows_the_name_as_typed()

@@ -3,6 +3,7 @@
 // unsaved changes, the listener's use count, the size choice and the theme switch.
 
 #include "host_window_fixture.h"
+#include "shown_tip.h"
 #include "theme_choice.h"
 
 #include <dialogs/app_alert.h>
@@ -258,8 +259,8 @@ private slots:
     }
 
     // The group selector's menu shows each name as written, a long one shortened with an ellipsis
-    // so that the menu fits the screen and no name runs off it, and choosing it puts the whole
-    // name in the selector.
+    // so that the menu fits the screen and no name runs off it, and whole in its tip; choosing it
+    // puts the whole name in the selector.
     void the_group_menu_shows_names_that_fit_data()
     {
         QTest::addColumn<QString>("group");
@@ -268,6 +269,8 @@ private slots:
         QTest::newRow("long, with spaces")
             << "Replies for the northern region team about delayed orders, refunds, exchanges and returns";
         QTest::newRow("long, one word") << QString(150, u'W');
+        QTest::newRow("long, looking like markup")
+            << "<b>Replies</b> for the northern region team about delayed orders, refunds and <i>returns</i>";
     }
     void the_group_menu_shows_names_that_fit()
     {
@@ -279,6 +282,7 @@ private slots:
         w().show();
         QVERIFY(QTest::qWaitForWindowExposed(&w()));
         QString drawn;
+        QString tip;
         bool fits = false;
         QTimer::singleShot(0, this, [&] {
             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -290,6 +294,7 @@ private slots:
                 return;
             }
             drawn = as_drawn(action->text());
+            tip = shown_tip(action->toolTip());
             const QRect place = menu->actionGeometry(action).intersected(menu->rect());
             fits = menu->fontMetrics().horizontalAdvance(drawn) < place.width()
                 && menu->width() <= menu->screen()->availableGeometry().width();
@@ -299,6 +304,9 @@ private slots:
         QVERIFY2(drawn == group || (drawn.endsWith(u'\u2026') && group.startsWith(drawn.chopped(1))),
                  qPrintable(drawn));
         QVERIFY(fits);
+        // A shortened name shows whole in its tip, as written.
+        if (drawn != group)
+            QCOMPARE(tip, group);
         QCOMPARE(w().comboGroupBtn->text(), group);
     }
 
