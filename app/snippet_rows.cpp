@@ -1,5 +1,7 @@
 #include "snippet_rows.h"
 
+#include "plain_tip.h"
+
 #include <QItemSelectionModel>
 #include <QListWidget>
 #include <QSignalBlocker>
@@ -35,7 +37,9 @@ public:
         if (record < 0 || record >= records_.size())
             return {};
         const QString &text = records_[record].text(name ? SnippetRecord::Text::Name : SnippetRecord::Text::Command);
-        return name || !text.isEmpty() ? QVariant(text) : QVariant();
+        if (name)
+            return text;
+        return text.isEmpty() ? QVariant() : QVariant(plain_tip(text));
     }
 
 private:

@@ -4,6 +4,7 @@
 // still opens its own snippet.
 
 #include "host_window_fixture.h"
+#include "shown_tip.h"
 #include "snippet_rows.h"
 
 #include <QLineEdit>
@@ -69,7 +70,7 @@ class TestSnippetRows : public QObject {
             const qsizetype record = app::row_record(item);
             QVERIFY2(record >= 0 && record < records.size(), qPrintable(item->text()));
             QCOMPARE(records[record].value("name").toString(), item->text());
-            QCOMPARE(item->toolTip(), records[record].value("command").toString());
+            QCOMPARE(shown_tip(item->toolTip()), records[record].value("command").toString());
         }
     }
 
@@ -89,6 +90,17 @@ class TestSnippetRows : public QObject {
     }
 
 private slots:
+    // A row's tip shows its command as written, also one that looks like markup.
+    void a_rows_tip_shows_its_command_as_written()
+    {
+        const QString command = QStringLiteral("+<b>x</b>");
+        f.open({{"snippets", QJsonArray{snippet_record("Bold", "Mail", command, "Text")}}});
+        f.pick(w().groupList, "Mail");
+        QCOMPARE(list()->count(), 1);
+        QCOMPARE(shown_tip(list()->item(0)->toolTip()), command);
+        verify_rows_follow_records();
+    }
+
     void cleanup()
     {
         f.window.reset();
