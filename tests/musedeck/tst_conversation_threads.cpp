@@ -615,6 +615,57 @@ private slots:
         }
         QVERIFY(c.editor.applied.isEmpty());
     }
+
+    // A focused row gives up the focus when the rows are disabled; Return pressed next, at once
+    // or once the answer is there, neither drops the review nor the text typed into the input.
+    void return_again_after_a_row_keeps_the_review_data()
+    {
+        QTest::addColumn<bool>("by_key");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("Return twice") << true << false;
+        QTest::newRow("Return, the answer, Return") << true << true;
+        QTest::newRow("a click, then Return") << false << false;
+        QTest::newRow("a click, the answer, Return") << false << true;
+    }
+
+    void return_again_after_a_row_keeps_the_review()
+    {
+        QFETCH(bool, by_key);
+        QFETCH(bool, answered);
+        Conversation c;
+        c.answer_every_model(streamed_on_let_go({"<editor>Tidy", " body</editor>"}));
+        tab_button(c.panel.get(), 3)->click();
+        musedeck::LibrarianPreview *panel = c.card()->librarian_preview();
+        c.input()->setPlainText(QStringLiteral("Keep it short"));
+        c.panel->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(c.panel.get()));
+        musedeck::ActionRow *row = c.rows().value(0);
+        if (by_key) {
+            row->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(row, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(row, Qt::LeftButton);
+        }
+        QVERIFY(c.server.wait_for_requests(1));
+        QCOMPARE(panel->state(), QStringLiteral("loading"));
+        if (answered) {
+            c.server.let_go();
+            QVERIFY(c.wait_until_idle());
+        }
+
+        QWidget *focused = c.panel->focusWidget();
+        QVERIFY(focused);
+        QTest::keyClick(focused, Qt::Key_Return);
+        QCOMPARE(c.input()->toPlainText(), QStringLiteral("Keep it short"));
+        if (!answered) {
+            QCOMPARE(panel->state(), QStringLiteral("loading"));
+            c.server.let_go();
+            QVERIFY(c.wait_until_idle());
+        }
+        QCOMPARE(panel->state(), QStringLiteral("result"));
+        QCOMPARE(panel->content(), QStringLiteral("Tidy body"));
+        QCOMPARE(c.server.requests().size(), 1);
+    }
 };
 
 QTEST_MAIN(TestConversation)

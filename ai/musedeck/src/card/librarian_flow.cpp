@@ -134,6 +134,12 @@ void WelcomeCard::reset_librarian()
 
 void WelcomeCard::_set_librarian_actions_enabled(bool enabled)
 {
+    // A focused row that is disabled hands the focus on along the chain to the preview's Cancel,
+    // where Return pressed again would drop the review just started and the typed input. The
+    // preview itself takes it instead: Return does nothing there, and Tab goes on to its buttons.
+    auto *focused = qobject_cast<ActionRow *>(window()->focusWidget());
+    if (!enabled && librarian_preview_ && librarian_rows_.contains(focused))
+        librarian_preview_->setFocus(Qt::OtherFocusReason);
     for (ActionRow *row : std::as_const(librarian_rows_))
         row->setEnabled(enabled);
 }
