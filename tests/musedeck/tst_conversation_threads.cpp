@@ -1,7 +1,8 @@
 // The AI window end to end against a loopback AI service: answers streaming into one bubble, a new
 // body applied with its preview, failures, one request at a time, Clear, close, a change of
 // snippet and a destroyed window while a request runs, quick actions and translations, and the
-// Librarian's review. The engine's worker threads run, so this also runs under ThreadSanitizer.
+// Librarian's review. The engine's worker threads run; ThreadSanitizer checks them in the AI
+// client's own tests, as it cannot see into the panel's widgets here.
 #include "card/action_row.h"
 #include "long_ai_replies.h"
 #include "loopback_http_server.h"
