@@ -186,8 +186,12 @@ void HostWindow::add_group()
     const std::optional<QString> name =
         ask_name(QStringLiteral("New group"), QStringLiteral("Group name"), {}, QStringLiteral("Cannot add the group"),
                  [&groups](const QString &typed) { return group_name_problem(typed, groups); });
-    if (!name || !store(app::add_group(current_library(), *name)))
+    if (!name || !store(app::add_group(current_library(), *name))) {
+        // The open snippet, which a save on the way here may have taken out of the filter, stays
+        // in the form and so in view.
+        filter_snippets();
         return;
+    }
     group_ = name->trimmed();
     load_form(-1);
     clear_filter();
@@ -280,8 +284,10 @@ void HostWindow::add_snippet()
                      named.name = typed.trimmed();
                      return fields_problem(named, library_.records(), library_.index(), -1);
                  });
-    if (!name)
+    if (!name) {
+        filter_snippets(); // the open snippet stays in view, as in add_group
         return;
+    }
     fields.name = name->trimmed();
     pending_saves_.clear();
     if (!library_stored(library_.store_snippet(library_.records().size(), new_record(fields))))

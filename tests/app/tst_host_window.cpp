@@ -111,6 +111,29 @@ private slots:
         QCOMPARE(f.rows(w().snippetList), shown);
     }
 
+    void a_snippet_saved_before_a_cancelled_add_stays_in_view_data()
+    {
+        QTest::addColumn<QString>("plus");
+        QTest::newRow("new group") << "btnAddGroup";
+        QTest::newRow("new snippet") << "btnAddSnippet";
+    }
+    // The filter no longer matches the open snippet's new name: the snippet, saved on the way to
+    // a name question that is then cancelled, is still the one in the form and keeps its row.
+    void a_snippet_saved_before_a_cancelled_add_stays_in_view()
+    {
+        QFETCH(QString, plus);
+        w().filterBar->setText("signa");
+        f.pick(w().snippetList, "Signature");
+        w().nameField->setText("Farewell");
+        f.prompts->unsaved_answers = {app::UnsavedChoice::Save};
+        f.prompts->text_answers = {QString()};
+        w().findChild<QPushButton *>(plus)->click();
+        QCOMPARE(w().current_snippet(), 0);
+        QCOMPARE(f.rows(w().snippetList), QStringList({"Farewell"}));
+        QCOMPARE(selection_text(w().snippetList), "Farewell [Farewell]");
+        QCOMPARE(f.stored_snippets()[0].toObject()["name"].toString(), "Farewell");
+    }
+
     void saving_writes_the_fields_and_keeps_unknown_keys()
     {
         QJsonObject content = sample_library();
