@@ -150,6 +150,12 @@ private slots:
         QTest::newRow("typing over a line end selected up from a rule") << "a|\n<hr>{\nb"
                                                                         << "x"
                                                                         << "ax|\nb";
+        QTest::newRow("typing over an empty line selected down onto a rule") << "a\n{\n<hr>|\nb"
+                                                                             << "xy"
+                                                                             << "a\nxy|\nb";
+        QTest::newRow("typing over everything down onto a last rule") << "{a\n<hr>|"
+                                                                      << "x"
+                                                                      << "x|";
         QTest::newRow("Tab over a selection up from a rule") << "a\n|\n<hr>{\nb"
                                                              << "<Tab>"
                                                              << "a\n\t|\nb";

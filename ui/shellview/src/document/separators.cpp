@@ -58,8 +58,12 @@ bool remove_selection_onto_separator(QTextCursor &cursor)
 
 bool move_off_separator(QTextCursor &cursor)
 {
+    // A selection first: stepping off the rule would drop it, and what was to replace it would
+    // go in below the text it was to replace.
+    if (remove_selection_onto_separator(cursor))
+        return true;
     if (!is_separator_block(cursor.block()))
-        return remove_selection_onto_separator(cursor);
+        return false;
     step_off_separator(cursor);
     return true;
 }

@@ -24,9 +24,10 @@ SHELLVIEW_TEST_EXPORT bool selection_ends_on_separator(const QTextCursor &cursor
 // Removes a selection that ends on a separator, the rule with it, so that what replaces the
 // selection goes on a normal line; false, with nothing changed, for any other cursor.
 SHELLVIEW_TEST_EXPORT bool remove_selection_onto_separator(QTextCursor &cursor);
-// Moves a cursor about to put text in where the text sits on no rule: standing on a separator,
-// to the line below it (step_off_separator), else over a selection that ends on one, in place of
-// the selection and the rule. False, with nothing changed, when the text would sit on no rule.
+// Moves a cursor about to put text in where the text sits on no rule: over a selection that ends
+// on a separator, made either way (Select All over a body whose last line is one), in place of
+// the selection and the rule; else standing on a separator, to the line below it
+// (step_off_separator). False, with nothing changed, when the text would sit on no rule.
 SHELLVIEW_TEST_EXPORT bool move_off_separator(QTextCursor &cursor);
 // Turns the separator lines among blocks first..last (inclusive; to the end when absent) into
 // empty separator blocks: lines of three or more U+2500, and with typed also hand-typed rules
