@@ -190,7 +190,7 @@ protected:
     // Editor behaviour. Every structural edit of the body is one undo step: _one_undo_step runs
     // edit inside one edit block and puts the scroll position back afterwards.
     void _one_undo_step(const std::function<void()> &edit);
-    // Key edits around separator lines and lists; true where the key was handled in full.
+    // Backspace and Delete next to a separator line; true where the key was handled in full.
     bool _separator_key(QKeyEvent *event);
     bool _continue_list();
     void _insert_block_preserving_format();

@@ -158,10 +158,10 @@ bool MainUI::on_body_key(QKeyEvent *event)
     if (typing == detail::EditorState::TypingKind::Insert) {
         // Typed text joins the typing before it in one undo step, and so does the link pass
         // that follows it (the pass can join only a step, never the editor's bare insertion);
-        // printable text typed on a separator line goes to the line below it.
+        // text typed on a separator line goes to the line below it, and over a selection that
+        // ends on one, in place of the selection and the rule.
         {
             const detail::UndoStep step(bodyField, editor_state_->continues_typing(*typing));
-            _separator_key(event);
             move_editor_off_separator(bodyField);
             detail::keep_typing_out_of_links(bodyField);
             editor_key_press(bodyField, event);

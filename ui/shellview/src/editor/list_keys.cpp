@@ -3,7 +3,6 @@
 #include "document/paragraph_spacing.h"
 #include "document/separators.h"
 #include "editor/list_lines.h"
-#include "editor/typed_text.h"
 #include "emoji/emoji_images.h"
 #include "shellview/main_ui.h"
 
@@ -60,11 +59,6 @@ bool MainUI::_separator_key(QKeyEvent *event)
         return true;
     }
 
-    // Text typed on a rule lands on the ordinary line below it.
-    if (on_rule && detail::types_text(event)) {
-        step_off_separator(cursor);
-        bodyField->setTextCursor(cursor);
-    }
     return false;
 }
 

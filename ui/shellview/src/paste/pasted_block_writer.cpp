@@ -253,15 +253,8 @@ QString carry_list_starts(const QString &html)
 QTextCursor cursor_off_separator(QTextEdit *editor)
 {
     QTextCursor cursor = editor->textCursor();
-    // A selection that ends on a rule (Select All over a body whose last line is one), made
-    // either way, is replaced with the rule: stepping off the rule first dropped the selection,
-    // and the paste went in below the text it was to replace.
-    if (remove_selection_onto_separator(cursor))
+    if (move_off_separator(cursor))
         editor->setTextCursor(cursor);
-    if (is_separator_block(cursor.block())) {
-        step_off_separator(cursor);
-        editor->setTextCursor(cursor);
-    }
     return cursor;
 }
 
