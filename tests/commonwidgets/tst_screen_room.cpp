@@ -97,6 +97,20 @@ private slots:
         QCOMPARE(window.window.size(), size);
         QCOMPARE(window.window.minimumSize(), least_now);
     }
+
+    // A window of fixed width on a screen too short for it: the fit lowers its height and keeps the
+    // width, however wide a label in it (a long e-mail address in the profile's header) would like to be.
+    void a_fixed_width_stays_when_its_controls_would_be_wider()
+    {
+        Window window(AT_150, QSize(2000, 300));
+        window.window.setFixedWidth(430);
+        window.window.setMinimumHeight(700);
+        commonwidgets::fit_to_room(window.window);
+        window.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window.window));
+        QCOMPARE(window.window.size(), QSize(430, 680));
+        QCOMPARE(window.window.minimumSize(), QSize(430, 680));
+    }
 };
 
 LAPTOP_SCREENS_TEST_MAIN(TestScreenRoom)

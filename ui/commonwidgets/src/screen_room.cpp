@@ -26,7 +26,9 @@ QSize room_on_screen(const QWidget &window)
 
 void lower_least_size_to(QWidget &window, QSize room)
 {
-    window.setMinimumSize(window.minimumSize().boundedTo(room).expandedTo(window.minimumSizeHint()));
+    // A fixed width stays fixed: a long label in the window is cut rather than widening it past the screen.
+    window.setMinimumSize(
+        window.minimumSize().boundedTo(room).expandedTo(window.minimumSizeHint()).boundedTo(window.maximumSize()));
 }
 
 void fit_to_room(QWidget &window)
