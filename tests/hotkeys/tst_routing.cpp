@@ -79,7 +79,8 @@ private slots:
     {
         log.clear();
         windows.reset();
-        office.word_succeeds = office.outlook_succeeds = false;
+        office.word_succeeds = office.outlook_succeeds = office.outlook_pastes_with_keys = false;
+        keyboard.set_send_fails(false);
         gui = std::make_unique<testing::HostThread>(log);
         host.set(&gui->host);
         inserter = std::make_unique<hotkeys::Inserter>(windows, keyboard, clock, host, office);
@@ -400,6 +401,18 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, "no host window is registered: the snippet cannot go on the clipboard");
         inserter->type_text(body_of("Hello"));
         QCOMPARE(lines_of(log), QStringList{});
+    }
+
+    // The Outlook road put the snippet on the clipboard, but its Ctrl+V could not be sent: the
+    // clipboard road would only set the clipboard and send the key once more.
+    void outlook_paste_key_not_sent()
+    {
+        show("rctrl_renwnd32", "Message", "outlook.exe", "_WwG");
+        office.outlook_succeeds = office.outlook_pastes_with_keys = true;
+        keyboard.set_send_fails(true);
+        QTest::ignoreMessage(QtWarningMsg, "Ctrl+V could not be sent: the snippet is on the clipboard only");
+        inserter->type_text(body_of("Hello"));
+        QCOMPARE(lines_of(log), QStringList{"outlook 11"} << PASTED_HTML);
     }
 
     // A library edited by hand may hold run items that are not runs; they cannot move with

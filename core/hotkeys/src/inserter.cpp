@@ -18,6 +18,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
+constexpr char CTRL_V_NOT_SENT[] = "Ctrl+V could not be sent: the snippet is on the clipboard only";
+
 QString from_utf8(const std::string &text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -176,8 +178,14 @@ void Inserter::type_text(const glyphrun::SnippetBody &source)
     if (probed.window_class == QLatin1String(OUTLOOK_WINDOW_CLASS)
         && focused_class(probed.window) == QLatin1String(WORD_BODY_CLASS)) {
         qCDebug(lc_hotkeys) << "an Outlook compose body is in front: the Outlook road";
-        if (office_.outlook_keep_source_paste(body, focused_control(probed.window), *services_))
+        switch (office_.outlook_keep_source_paste(body, focused_control(probed.window), *services_)) {
+        case OutlookPaste::Pasted: return;
+        case OutlookPaste::NotPasted:
+            // The clipboard road would set the same clipboard and send the same key again.
+            qCWarning(lc_hotkeys) << CTRL_V_NOT_SENT;
             return;
+        case OutlookPaste::CannotStart: break;
+        }
         qCDebug(lc_hotkeys) << "the Outlook road could not start: the clipboard road";
     }
     const ClipboardOptions options = options_for(probed);
@@ -234,7 +242,7 @@ bool Inserter::clipboard_rich_paste(const glyphrun::SnippetBody &protected_body,
         qCDebug(lc_hotkeys) << "sent Ctrl+V in" << sending.microseconds() << "us";
         return true;
     }
-    qCWarning(lc_hotkeys) << "Ctrl+V could not be sent: the snippet is on the clipboard only";
+    qCWarning(lc_hotkeys) << CTRL_V_NOT_SENT;
     return false;
 }
 

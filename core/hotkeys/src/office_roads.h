@@ -1,7 +1,8 @@
 #pragma once
 // The Word and Outlook roads of an insertion, as the routing calls them. The routing hands each
-// road a body whose line breaks are already protected; a road that cannot start returns false
-// without having done anything, and the routing falls back to the clipboard road.
+// road a body whose line breaks are already protected; a road that cannot start says so without
+// having done anything, and the routing falls back to the clipboard road; one that started and
+// failed is not followed by another.
 
 #include <glyphrun/types.h>
 #include <platform/window.h>
@@ -24,6 +25,13 @@ public:
     virtual bool send_keys(std::string_view chord) = 0;
 };
 
+// How the Outlook road ended.
+enum class OutlookPaste {
+    CannotStart, // nothing was done: the clipboard is untouched and no key was sent
+    Pasted,      // pasted through Word, or the last-resort Ctrl+V was sent
+    NotPasted,   // the snippet is on the clipboard, but the last-resort Ctrl+V could not be sent
+};
+
 class OfficeRoads {
 public:
     virtual ~OfficeRoads() = default;
@@ -31,11 +39,9 @@ public:
     // True when the text was written into the document (some formatting may have failed).
     virtual bool word_rich_paste(const glyphrun::SnippetBody &body, platform::WindowHandle body_hwnd,
                                  RoadServices &services) = 0;
-    // Classic Outlook with the focus in the compose body body_hwnd. True when a paste was made;
-    // false when the road cannot start, and then the clipboard is untouched and no key was sent.
-    virtual bool outlook_keep_source_paste(const glyphrun::SnippetBody &body,
-                                           platform::WindowHandle body_hwnd,
-                                           RoadServices &services) = 0;
+    // Classic Outlook with the focus in the compose body body_hwnd.
+    virtual OutlookPaste outlook_keep_source_paste(const glyphrun::SnippetBody &body, platform::WindowHandle body_hwnd,
+                                                   RoadServices &services) = 0;
 };
 
 // The roads of this build. Where Word and Outlook cannot be automated they never start.

@@ -94,6 +94,7 @@ class RecordingServices final : public hotkeys::RoadServices {
 public:
     bool host = true;
     bool clipboard_works = true;
+    bool keys_work = true;
     QStringList events;
 
     bool has_host_window() const override { return host; }
@@ -105,7 +106,7 @@ public:
     bool send_keys(std::string_view chord) override
     {
         events.append(QStringLiteral("keys:") + QString::fromUtf8(chord.data(), qsizetype(chord.size())));
-        return true;
+        return keys_work;
     }
 };
 
