@@ -145,7 +145,7 @@ public:
             return hotkeys::OutlookPaste::Pasted;
         if (!services.set_rich_clipboard(body))
             return hotkeys::OutlookPaste::CannotStart;
-        return services.send_keys("ctrl+v") ? hotkeys::OutlookPaste::Pasted : hotkeys::OutlookPaste::NotPasted;
+        return services.send_paste() ? hotkeys::OutlookPaste::Pasted : hotkeys::OutlookPaste::NotPasted;
     }
 
 private:

@@ -8,11 +8,10 @@
 #include <platform/window.h>
 
 #include <memory>
-#include <string_view>
 
 namespace hotkeys {
 
-// What the insertion offers a road besides the body: the host window's clipboard and key synthesis.
+// What the insertion offers a road besides the body: the host window's clipboard and Ctrl+V.
 class RoadServices {
 public:
     virtual ~RoadServices() = default;
@@ -21,15 +20,17 @@ public:
     // Puts the body on the clipboard through the host window, as Word-flavoured HTML and plain
     // text, then pauses 0.1 s. True only when the host window really set the clipboard.
     virtual bool set_rich_clipboard(const glyphrun::SnippetBody &body) = 0;
-    // Presses and releases a named key or chord, such as "ctrl+v".
-    virtual bool send_keys(std::string_view chord) = 0;
+    // Sends Ctrl+V to the window that was in front when the insertion began. False when another
+    // window has come to the front since (no key is sent then: it would paste into that window)
+    // or the key could not be sent.
+    virtual bool send_paste() = 0;
 };
 
 // How the Outlook road ended.
 enum class OutlookPaste {
     CannotStart, // nothing was done: the clipboard is untouched and no key was sent
     Pasted,      // pasted through Word, or the last-resort Ctrl+V was sent
-    NotPasted,   // the snippet is on the clipboard, but the last-resort Ctrl+V could not be sent
+    NotPasted,   // the snippet is on the clipboard, but the last-resort Ctrl+V was not sent
 };
 
 class OfficeRoads {

@@ -103,9 +103,9 @@ public:
         events.append(QStringLiteral("clipboard:") + body.encoded_text);
         return clipboard_works;
     }
-    bool send_keys(std::string_view chord) override
+    bool send_paste() override
     {
-        events.append(QStringLiteral("keys:") + QString::fromUtf8(chord.data(), qsizetype(chord.size())));
+        events.append(QStringLiteral("keys:ctrl+v"));
         return keys_work;
     }
 };

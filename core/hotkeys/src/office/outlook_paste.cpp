@@ -75,7 +75,7 @@ OutlookPaste outlook_keep_source_paste(platform::Automation &automation, RoadSer
         forget_outlook_word_app();
         word = attempt == 0 ? try_outlook_word_app(automation) : platform::Object();
     }
-    return services.send_keys("ctrl+v") ? OutlookPaste::Pasted : OutlookPaste::NotPasted;
+    return services.send_paste() ? OutlookPaste::Pasted : OutlookPaste::NotPasted;
 }
 
 } // namespace hotkeys

@@ -13,8 +13,8 @@ namespace hotkeys {
 // Pastes through the compose body's own Word window, then through Outlook's Word engine up to
 // twice (the second time looked up afresh), then with one Ctrl+V. CannotStart when there is no
 // host window, no Word object to paste into, or the clipboard could not be set: then nothing was
-// pasted and no key was sent. NotPasted when every paste through Word failed and Ctrl+V could not
-// be sent either.
+// pasted and no key was sent. NotPasted when every paste through Word failed and Ctrl+V was not
+// sent either (another window had come to the front, or the key could not be sent).
 HOTKEYS_TEST_EXPORT OutlookPaste outlook_keep_source_paste(platform::Automation &automation, RoadServices &services,
                                                            const glyphrun::SnippetBody &body,
                                                            platform::WindowHandle body_hwnd);
