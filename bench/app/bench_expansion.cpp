@@ -67,10 +67,10 @@ public:
     {
         return false;
     }
-    bool outlook_keep_source_paste(const glyphrun::SnippetBody &, platform::WindowHandle,
-                                   hotkeys::RoadServices &) override
+    hotkeys::OutlookPaste outlook_keep_source_paste(const glyphrun::SnippetBody &, platform::WindowHandle,
+                                                    hotkeys::RoadServices &) override
     {
-        return false;
+        return hotkeys::OutlookPaste::CannotStart;
     }
 };
 

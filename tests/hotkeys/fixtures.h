@@ -122,6 +122,9 @@ public:
     explicit FakeOfficeRoads(platform::FakeLog &log) : log_(log) {}
     bool word_succeeds = false;
     bool outlook_succeeds = false;
+    // With outlook_succeeds: every paste through Word fails, and the road ends with its
+    // last-resort Ctrl+V.
+    bool outlook_pastes_with_keys = false;
     glyphrun::SnippetBody last_body;
 
     bool word_rich_paste(const glyphrun::SnippetBody &body, platform::WindowHandle body_hwnd,
@@ -131,14 +134,18 @@ public:
         log_.add("word " + std::to_string(body_hwnd));
         return word_succeeds;
     }
-    bool outlook_keep_source_paste(const glyphrun::SnippetBody &body, platform::WindowHandle body_hwnd,
-                                   hotkeys::RoadServices &services) override
+    hotkeys::OutlookPaste outlook_keep_source_paste(const glyphrun::SnippetBody &body, platform::WindowHandle body_hwnd,
+                                                    hotkeys::RoadServices &services) override
     {
         last_body = body;
         log_.add("outlook " + std::to_string(body_hwnd));
-        if (!services.has_host_window())
-            return false;
-        return outlook_succeeds;
+        if (!services.has_host_window() || !outlook_succeeds)
+            return hotkeys::OutlookPaste::CannotStart;
+        if (!outlook_pastes_with_keys)
+            return hotkeys::OutlookPaste::Pasted;
+        if (!services.set_rich_clipboard(body))
+            return hotkeys::OutlookPaste::CannotStart;
+        return services.send_paste() ? hotkeys::OutlookPaste::Pasted : hotkeys::OutlookPaste::NotPasted;
     }
 
 private:

@@ -79,7 +79,8 @@ private slots:
     {
         log.clear();
         windows.reset();
-        office.word_succeeds = office.outlook_succeeds = false;
+        office.word_succeeds = office.outlook_succeeds = office.outlook_pastes_with_keys = false;
+        keyboard.set_send_fails(false);
         gui = std::make_unique<testing::HostThread>(log);
         host.set(&gui->host);
         inserter = std::make_unique<hotkeys::Inserter>(windows, keyboard, clock, host, office);
@@ -402,6 +403,18 @@ private slots:
         QCOMPARE(lines_of(log), QStringList{});
     }
 
+    // The Outlook road put the snippet on the clipboard, but its Ctrl+V could not be sent: the
+    // clipboard road would only set the clipboard and send the key once more.
+    void outlook_paste_key_not_sent()
+    {
+        show("rctrl_renwnd32", "Message", "outlook.exe", "_WwG");
+        office.outlook_succeeds = office.outlook_pastes_with_keys = true;
+        keyboard.set_send_fails(true);
+        QTest::ignoreMessage(QtWarningMsg, "Ctrl+V could not be sent: the snippet is on the clipboard only");
+        inserter->type_text(body_of("Hello"));
+        QCOMPARE(lines_of(log), QStringList{"outlook 11"} << PASTED_HTML);
+    }
+
     // A library edited by hand may hold run items that are not runs; they cannot move with
     // the text, and every road skips them, so the body goes in without them.
     void malformed_run_items_left_out()
@@ -503,27 +516,39 @@ private slots:
         QCOMPARE(gui->host.text, next_set ? "next" : "last");
     }
 
-    // The user brings another window to the front while the clipboard is set: Ctrl+V would paste
-    // the snippet into it. Nothing is pasted, and the next snippet does not wait for this one to
-    // be read, as no paste was asked for.
+    // The user brings another window to the front while the clipboard is set (or, on the Outlook
+    // road, while Word fails to paste, as when the message is closed): Ctrl+V would paste the
+    // snippet into it. Nothing is pasted, and the next snippet does not wait for this one to be
+    // read, as no paste was asked for.
     void no_paste_into_a_window_brought_forward_data()
     {
         QTest::addColumn<qulonglong>("front_meanwhile");
-        QTest::newRow("another window") << qulonglong(FOREGROUND + 1);
-        QTest::newRow("no window") << qulonglong(0);
+        QTest::addColumn<bool>("outlook");
+        QTest::newRow("another window") << qulonglong(FOREGROUND + 1) << false;
+        QTest::newRow("no window") << qulonglong(0) << false;
+        QTest::newRow("Outlook's last resort, another window") << qulonglong(FOREGROUND + 1) << true;
+        QTest::newRow("Outlook's last resort, no window") << qulonglong(0) << true;
     }
     void no_paste_into_a_window_brought_forward()
     {
         QFETCH(qulonglong, front_meanwhile);
+        QFETCH(bool, outlook);
         hotkeys::HostCalls calls(hotkeys::HOST_ANSWER_PATIENCE, std::chrono::hours(1));
         calls.set(&gui->host);
         hotkeys::Inserter patient(windows, keyboard, clock, calls, office);
-        show("Notepad", "x", "notepad.exe", QString());
+        if (outlook)
+            show("rctrl_renwnd32", "Message", "outlook.exe", "_WwG");
+        else
+            show("Notepad", "x", "notepad.exe", QString());
+        office.outlook_succeeds = office.outlook_pastes_with_keys = true;
         gui->host.pasted_at_once = false;
         gui->host.on_clipboard = [&] { windows.set_foreground(front_meanwhile); };
         patient.type_text(body_of("Hello"));
         gui->host.on_clipboard = nullptr;
-        QCOMPARE(lines_of(log), (QStringList{"clipboard html+text", "wait 100"}));
+        QStringList first{"clipboard html+text", "wait 100"};
+        if (outlook)
+            first.prepend("outlook 11");
+        QCOMPARE(lines_of(log), first);
 
         log.clear();
         show("Notepad", "x", "notepad.exe", QString());

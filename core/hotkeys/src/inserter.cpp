@@ -18,6 +18,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
+constexpr char CTRL_V_NOT_SENT[] = "Ctrl+V could not be sent: the snippet is on the clipboard only";
+
 QString from_utf8(const std::string &text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -64,19 +66,21 @@ struct Inserter::Front {
     QString title;
 };
 
-// What the Office roads may use: the host window's clipboard and key synthesis.
+// What the Office roads may use: the host window's clipboard and Ctrl+V into target, the window
+// in front when the insertion began.
 class Inserter::Services final : public RoadServices {
 public:
-    explicit Services(Inserter &inserter) : inserter_(inserter) {}
+    Services(Inserter &inserter, platform::WindowHandle target) : inserter_(inserter), target_(target) {}
     bool has_host_window() const override { return inserter_.host_.registered(); }
     bool set_rich_clipboard(const glyphrun::SnippetBody &body) override
     {
         return inserter_.set_rich_clipboard(body, ClipboardOptions{});
     }
-    bool send_keys(std::string_view chord) override { return inserter_.keyboard_.send(chord); }
+    bool send_paste() override { return inserter_.send_paste(target_); }
 
 private:
     Inserter &inserter_;
+    const platform::WindowHandle target_;
 };
 
 ClipboardOptions clipboard_options_for(const QString &window_class, const QString &title, const QString &process)
@@ -102,7 +106,7 @@ QString process_name_from_image(const QString &image_path)
 Inserter::Inserter(platform::WindowProbe &windows, platform::Keyboard &keyboard, platform::Clock &clock,
                    HostCalls &host, OfficeRoads &office)
     : windows_(windows), keyboard_(keyboard), clock_(clock), host_(host), office_(office),
-      services_(std::make_unique<Services>(*this)), prepared_(std::make_unique<Prepared>())
+      prepared_(std::make_unique<Prepared>())
 {
 }
 
@@ -176,8 +180,15 @@ void Inserter::type_text(const glyphrun::SnippetBody &source)
     if (probed.window_class == QLatin1String(OUTLOOK_WINDOW_CLASS)
         && focused_class(probed.window) == QLatin1String(WORD_BODY_CLASS)) {
         qCDebug(lc_hotkeys) << "an Outlook compose body is in front: the Outlook road";
-        if (office_.outlook_keep_source_paste(body, focused_control(probed.window), *services_))
+        Services services(*this, probed.window);
+        switch (office_.outlook_keep_source_paste(body, focused_control(probed.window), services)) {
+        case OutlookPaste::Pasted: return;
+        case OutlookPaste::NotPasted:
+            // Said why when the Ctrl+V was not sent; the clipboard road would only set the same
+            // clipboard and try the same key again.
             return;
+        case OutlookPaste::CannotStart: break;
+        }
         qCDebug(lc_hotkeys) << "the Outlook road could not start: the clipboard road";
     }
     const ClipboardOptions options = options_for(probed);
@@ -192,7 +203,8 @@ void Inserter::word_road(const glyphrun::SnippetBody &source, platform::WindowHa
     const glyphrun::SnippetBody body = protected_body(source, false);
     const platform::WindowHandle body_hwnd =
         focused && from_utf8(windows_.class_name(focused)) == QLatin1String(WORD_BODY_CLASS) ? focused : 0;
-    if (!office_.word_rich_paste(body, body_hwnd, *services_)) {
+    Services services(*this, foreground);
+    if (!office_.word_rich_paste(body, body_hwnd, services)) {
         qCDebug(lc_hotkeys) << "the Word road could not start: the clipboard road";
         clipboard_rich_paste(body, ClipboardOptions{}, foreground);
     }
@@ -223,9 +235,14 @@ bool Inserter::clipboard_rich_paste(const glyphrun::SnippetBody &protected_body,
     // Without a fresh clipboard, Ctrl+V would paste whatever the user copied last.
     if (!set_rich_clipboard(protected_body, options))
         return false;
+    return send_paste(target);
+}
+
+bool Inserter::send_paste(platform::WindowHandle target)
+{
     // The user may have brought another window to the front meanwhile: it would get the snippet.
     if (windows_.foreground() != target) {
-        qCDebug(lc_hotkeys) << "another window came to the front while the clipboard was set: nothing is pasted";
+        qCDebug(lc_hotkeys) << "another window came to the front before Ctrl+V: nothing is pasted";
         host_.paste_not_sent();
         return false;
     }
@@ -234,7 +251,7 @@ bool Inserter::clipboard_rich_paste(const glyphrun::SnippetBody &protected_body,
         qCDebug(lc_hotkeys) << "sent Ctrl+V in" << sending.microseconds() << "us";
         return true;
     }
-    qCWarning(lc_hotkeys) << "Ctrl+V could not be sent: the snippet is on the clipboard only";
+    qCWarning(lc_hotkeys) << CTRL_V_NOT_SENT;
     return false;
 }
 

@@ -94,6 +94,7 @@ class RecordingServices final : public hotkeys::RoadServices {
 public:
     bool host = true;
     bool clipboard_works = true;
+    bool keys_work = true;
     QStringList events;
 
     bool has_host_window() const override { return host; }
@@ -102,10 +103,10 @@ public:
         events.append(QStringLiteral("clipboard:") + body.encoded_text);
         return clipboard_works;
     }
-    bool send_keys(std::string_view chord) override
+    bool send_paste() override
     {
-        events.append(QStringLiteral("keys:") + QString::fromUtf8(chord.data(), qsizetype(chord.size())));
-        return true;
+        events.append(QStringLiteral("keys:ctrl+v"));
+        return keys_work;
     }
 };
 

@@ -68,6 +68,8 @@ private slots:
     void outlookWordEngine();
     void retryMatrix_data();
     void retryMatrix();
+    void lastResortKeyNotSent_data();
+    void lastResortKeyNotSent();
     void cannotStart();
 };
 
@@ -150,7 +152,7 @@ void TestOutlookPaste::retryMatrix()
     if (failing)
         f.recorder->fail("PasteAndFormat", 1, failing);
     const glyphrun::SnippetBody body = body_of("Hi");
-    QVERIFY(hotkeys::outlook_keep_source_paste(f.com, f.services, body, body_hwnd));
+    QCOMPARE(hotkeys::outlook_keep_source_paste(f.com, f.services, body, body_hwnd), hotkeys::OutlookPaste::Pasted);
     QCOMPARE(f.pastes(), pastes);
     QCOMPARE(f.attaches(), attaches);
     QStringList events{"clipboard:Hi"};
@@ -162,32 +164,60 @@ void TestOutlookPaste::retryMatrix()
     QCOMPARE(f.attaches(), next_attaches);
 }
 
+// Every paste through Word failed and the Ctrl+V after them could not be sent: nothing was
+// pasted, and that is not reported as a paste.
+void TestOutlookPaste::lastResortKeyNotSent_data()
+{
+    QTest::addColumn<WindowHandle>("body_hwnd");
+    QTest::addColumn<int>("failing");
+    QTest::addColumn<bool>("running");
+    QTest::newRow("compose body and engine fail") << WindowHandle(5) << 3 << true;
+    QTest::newRow("no window, the engine fails twice") << WindowHandle(0) << 2 << true;
+    QTest::newRow("compose body fails, no Outlook") << WindowHandle(5) << 1 << false;
+}
+
+void TestOutlookPaste::lastResortKeyNotSent()
+{
+    QFETCH(WindowHandle, body_hwnd);
+    QFETCH(int, failing);
+    QFETCH(bool, running);
+    OutlookFixture f(Compose::Inspector, running);
+    f.recorder->fail("PasteAndFormat", 1, failing);
+    f.services.keys_work = false;
+    QCOMPARE(hotkeys::outlook_keep_source_paste(f.com, f.services, body_of("Hi"), body_hwnd),
+             hotkeys::OutlookPaste::NotPasted);
+    QCOMPARE(f.services.events, (QStringList{"clipboard:Hi", "keys:ctrl+v"}));
+}
+
 void TestOutlookPaste::cannotStart()
 {
     const glyphrun::SnippetBody body = body_of("Hi");
     {   // No host window: nothing at all, not even the initialisation.
         OutlookFixture f;
         f.services.host = false;
-        QVERIFY(!hotkeys::outlook_keep_source_paste(f.com, f.services, body, OutlookFixture::compose_window));
+        QCOMPARE(hotkeys::outlook_keep_source_paste(f.com, f.services, body, OutlookFixture::compose_window),
+                 hotkeys::OutlookPaste::CannotStart);
         QVERIFY(f.recorder->accesses().empty());
         QVERIFY(f.services.events.isEmpty());
     }
     {   // No window and no Outlook: the clipboard is left alone for the clipboard road.
         OutlookFixture f(Compose::Inspector, false);
-        QVERIFY(!hotkeys::outlook_keep_source_paste(f.com, f.services, body, 0));
+        QCOMPARE(hotkeys::outlook_keep_source_paste(f.com, f.services, body, 0), hotkeys::OutlookPaste::CannotStart);
         QVERIFY(f.services.events.isEmpty());
     }
     {   // This system has no Outlook.
         RecordingServices services;
         hotkeys::reset_com_thread_state();
-        QVERIFY(!hotkeys::outlook_keep_source_paste(platform::system_automation(), services, body,
-                                                    OutlookFixture::compose_window));
+        QCOMPARE(hotkeys::outlook_keep_source_paste(platform::system_automation(), services, body,
+                                                    OutlookFixture::compose_window),
+                 hotkeys::OutlookPaste::CannotStart);
         QVERIFY(services.events.isEmpty());
     }
     {   // The clipboard could not be set: pasting would insert what the user copied last.
         OutlookFixture f;
         f.services.clipboard_works = false;
-        QVERIFY(!hotkeys::outlook_keep_source_paste(f.com, f.services, body, OutlookFixture::compose_window));
+        QCOMPARE(hotkeys::outlook_keep_source_paste(f.com, f.services, body, OutlookFixture::compose_window),
+                 hotkeys::OutlookPaste::CannotStart);
         QVERIFY(f.pastes().isEmpty());
         QCOMPARE(f.services.events, QStringList{"clipboard:Hi"});
     }

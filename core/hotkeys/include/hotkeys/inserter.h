@@ -79,6 +79,9 @@ private:
     // The body as stored, with its line breaks protected for pasting.
     glyphrun::SnippetBody protected_body(const glyphrun::SnippetBody &source, bool enter_as_soft);
     void word_road(const glyphrun::SnippetBody &source, platform::WindowHandle foreground);
+    // Ctrl+V into target, the window in front when the insertion began; none when another window
+    // has come to the front since. True when sent.
+    bool send_paste(platform::WindowHandle target);
     platform::WindowHandle focused_control(platform::WindowHandle window);
     QString focused_class(platform::WindowHandle window);
 
@@ -87,7 +90,6 @@ private:
     platform::Clock &clock_;
     HostCalls &host_;
     OfficeRoads &office_;
-    std::unique_ptr<Services> services_;
     std::unique_ptr<Prepared> prepared_;
 };
 

@@ -13,8 +13,8 @@ bool AutomationOfficeRoads::word_rich_paste(const glyphrun::SnippetBody &body, p
     return word_com_rich_paste(automation_, body, body_hwnd);
 }
 
-bool AutomationOfficeRoads::outlook_keep_source_paste(const glyphrun::SnippetBody &body,
-                                                      platform::WindowHandle body_hwnd, RoadServices &services)
+OutlookPaste AutomationOfficeRoads::outlook_keep_source_paste(const glyphrun::SnippetBody &body,
+                                                              platform::WindowHandle body_hwnd, RoadServices &services)
 {
     return hotkeys::outlook_keep_source_paste(automation_, services, body, body_hwnd);
 }

@@ -12,8 +12,8 @@ public:
     explicit AutomationOfficeRoads(platform::Automation &automation) : automation_(automation) {}
     bool word_rich_paste(const glyphrun::SnippetBody &body, platform::WindowHandle body_hwnd,
                          RoadServices &services) override;
-    bool outlook_keep_source_paste(const glyphrun::SnippetBody &body, platform::WindowHandle body_hwnd,
-                                   RoadServices &services) override;
+    OutlookPaste outlook_keep_source_paste(const glyphrun::SnippetBody &body, platform::WindowHandle body_hwnd,
+                                           RoadServices &services) override;
 
 private:
     platform::Automation &automation_;

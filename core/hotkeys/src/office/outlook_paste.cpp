@@ -38,11 +38,11 @@ bool paste_through_engine(const platform::Object &word)
 
 } // namespace
 
-bool outlook_keep_source_paste(platform::Automation &automation, RoadServices &services,
-                               const glyphrun::SnippetBody &body, platform::WindowHandle body_hwnd)
+OutlookPaste outlook_keep_source_paste(platform::Automation &automation, RoadServices &services,
+                                       const glyphrun::SnippetBody &body, platform::WindowHandle body_hwnd)
 {
     if (!services.has_host_window())
-        return false;
+        return OutlookPaste::CannotStart;
     ensure_com_initialized(automation);
 
     platform::Object window_selection;
@@ -57,26 +57,25 @@ bool outlook_keep_source_paste(platform::Automation &automation, RoadServices &s
     if (!window_selection) {
         word = try_outlook_word_app(automation);
         if (!word)
-            return false;
+            return OutlookPaste::CannotStart;
     }
 
     // Without a fresh clipboard a paste would insert whatever the user copied last.
     if (!services.set_rich_clipboard(body))
-        return false;
+        return OutlookPaste::CannotStart;
 
     if (window_selection) {
         if (paste_keeping_source(window_selection))
-            return true;
+            return OutlookPaste::Pasted;
         word = try_outlook_word_app(automation);
     }
     for (int attempt = 0; word && attempt < 2; ++attempt) {
         if (paste_through_engine(word))
-            return true;
+            return OutlookPaste::Pasted;
         forget_outlook_word_app();
         word = attempt == 0 ? try_outlook_word_app(automation) : platform::Object();
     }
-    services.send_keys("ctrl+v");
-    return true;
+    return services.send_paste() ? OutlookPaste::Pasted : OutlookPaste::NotPasted;
 }
 
 } // namespace hotkeys

@@ -11,10 +11,12 @@
 namespace hotkeys {
 
 // Pastes through the compose body's own Word window, then through Outlook's Word engine up to
-// twice (the second time looked up afresh), then with one Ctrl+V. True once the snippet is on the
-// clipboard; false when the road cannot start (no host window, no Word object to paste into,
-// or the clipboard could not be set), and then nothing was pasted and no key was sent.
-HOTKEYS_TEST_EXPORT bool outlook_keep_source_paste(platform::Automation &automation, RoadServices &services,
-                                                   const glyphrun::SnippetBody &body, platform::WindowHandle body_hwnd);
+// twice (the second time looked up afresh), then with one Ctrl+V. CannotStart when there is no
+// host window, no Word object to paste into, or the clipboard could not be set: then nothing was
+// pasted and no key was sent. NotPasted when every paste through Word failed and Ctrl+V was not
+// sent either (another window had come to the front, or the key could not be sent).
+HOTKEYS_TEST_EXPORT OutlookPaste outlook_keep_source_paste(platform::Automation &automation, RoadServices &services,
+                                                           const glyphrun::SnippetBody &body,
+                                                           platform::WindowHandle body_hwnd);
 
 } // namespace hotkeys
