@@ -486,6 +486,41 @@ private slots:
         }
     }
 
+    // Undoing a paste puts the caret back where the paste went in, after the text it brings
+    // back in place of a selection, never at the start of the body, on both roads.
+    void caretAfterUndo_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("selStart");
+        QTest::addColumn<int>("selEnd");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("caret at the end") << "first\nlast" << 10 << 10 << "xy" << 10;
+        QTest::newRow("caret amid a line") << "first\nlast" << 8 << 8 << "xy" << 8;
+        QTest::newRow("several lines") << "first\nlast" << 10 << 10 << "x\ny\n\u2022 z" << 10;
+        QTest::newRow("selection made forwards") << "first\nlast" << 7 << 9 << "xy" << 9;
+        QTest::newRow("selection made backwards") << "first\nlast" << 9 << 7 << "xy" << 9;
+    }
+    void caretAfterUndo()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, selStart);
+        QFETCH(int, selEnd);
+        QFETCH(QString, pasted);
+        QFETCH(int, caret);
+        for (bool html : {true, false}) {
+            TestEditor editor;
+            editor.setPlainText(before);
+            const QString lines = lines_of(editor);
+            const QString text = html ? QString(pasted).replace(u'\n', QStringLiteral("</p><p>")) : pasted;
+            paste_over(editor, selStart, selEnd, text, html);
+            QVERIFY(lines_of(editor) != lines);
+            editor.undo();
+            QCOMPARE(lines_of(editor), lines);
+            QCOMPARE(editor.textCursor().position(), caret);
+        }
+    }
+
     void plainText_data()
     {
         QTest::addColumn<QString>("text");

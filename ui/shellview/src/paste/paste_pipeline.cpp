@@ -236,8 +236,9 @@ void insert_pasted_mime(QTextEdit *editor, const QMimeData *source,
     const int kept_length = doc->characterCount() - (before.selectionEnd() - before.selectionStart());
 
     // One undo step for the paste, its emoji pictures and the respacing it causes; the layout
-    // also follows once instead of after every fragment.
-    QTextCursor edit(doc);
+    // also follows once instead of after every fragment. It is opened at the caret, where undoing
+    // it puts the caret back (from the document start, Ctrl+Z took the caret and the view there).
+    QTextCursor edit(before);
     edit.beginEditBlock();
     if (!source->hasHtml() || !paste_html(editor, source)) {
         if (source->hasText())
