@@ -344,9 +344,11 @@ void HostWindow::delete_selected_snippets()
     }
     if (indexes.isEmpty())
         return;
-    if (!prompts_->confirm_delete(
-            this, QStringLiteral("Delete snippets"),
-            QStringLiteral("Delete the %1 selected snippets? This cannot be undone.").arg(indexes.size())))
+    const QString question = indexes.size() == 1
+        ? QStringLiteral("Delete the snippet %1? This cannot be undone.").arg(quoted(chosen.first().name))
+        : QStringLiteral("Delete the %1 selected snippets? This cannot be undone.").arg(indexes.size());
+    const QString title = indexes.size() == 1 ? QStringLiteral("Delete snippet") : QStringLiteral("Delete snippets");
+    if (!prompts_->confirm_delete(this, title, question))
         return;
     // The file may have been read again while the question was open, and its records moved: a
     // snippet gone meanwhile is gone already.
