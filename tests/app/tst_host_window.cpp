@@ -828,6 +828,10 @@ private slots:
         QCloseEvent again;
         QApplication::sendEvent(&w(), &again);
         QVERIFY(again.isAccepted());
+        // Nothing more is told once the window has gone: a message then would stand alone on the
+        // screen and, once dismissed, leave the program running without a window.
+        QCoreApplication::processEvents();
+        QCOMPARE(f.prompts->problems.size(), 1);
         if (removed) {
             QVERIFY(!QFile::exists(f.library_path()));
         } else {
