@@ -290,8 +290,13 @@ void HostWindow::edits_not_saved(const QString &why, bool taken_back)
         pending_saves_.clear();
     }
     edits_taken_back_ = taken_back;
-    // Told once the version read instead is shown.
-    QTimer::singleShot(0, this, [this, why] { prompts_->tell_problem(this, QStringLiteral("Not saved"), why); });
+    // Told once the version read instead is shown, unless the window has closed meanwhile: the user
+    // chose to close without the edits, and a message shown then would keep the program running
+    // with no window once dismissed.
+    QTimer::singleShot(0, this, [this, why] {
+        if (!closed_)
+            prompts_->tell_problem(this, QStringLiteral("Not saved"), why);
+    });
 }
 
 void HostWindow::edits_written(qint64 last)
@@ -359,6 +364,7 @@ void HostWindow::set_dark_theme(bool dark)
 
 void HostWindow::bring_to_front()
 {
+    closed_ = false;
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
@@ -378,6 +384,7 @@ void HostWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    closed_ = true;
     MainUI::closeEvent(event);
 }
 

@@ -208,6 +208,8 @@ private:
     bool edits_taken_back_ = false;
     // A close was refused because the file did not take the edits: the next one goes on.
     bool close_refused_ = false;
+    // The window has closed, and shows no more messages until it is brought back.
+    bool closed_ = false;
     // The filter's texts of the shown group's snippets: read from the records at the first
     // keystroke instead of at each, and dropped whenever the rows are filled anew or a snippet
     // changes.

@@ -4,6 +4,7 @@
 #include "host_window.h"
 #include "plain_tip.h"
 #include "snippet_library.h"
+#include "snippet_rows.h"
 
 #include <hotkeys/word_fonts.h>
 #include <shellview/body_format.h>
@@ -87,12 +88,14 @@ void HostWindow::wire_columns()
     groupList->installEventFilter(new DeleteKeyFilter(this, [this] { delete_selected_groups(); }));
     snippetList->installEventFilter(new DeleteKeyFilter(this, [this] {
         // With no row selected there is nothing to delete: the form, which may hold a new
-        // snippet being written, stays as it is.
-        const qsizetype selected = snippetList->selectedItems().size();
-        if (selected > 1)
-            delete_selected_snippets();
-        else if (selected == 1)
+        // snippet being written, stays as it is. A row selected alone need not be the open
+        // snippet (Ctrl with the arrows or a click moves the current row without selecting it),
+        // and the row the user sees selected is the one that goes.
+        const QList<QListWidgetItem *> selected = snippetList->selectedItems();
+        if (selected.size() == 1 && row_record(selected.first()) == current_)
             delete_current_snippet();
+        else if (!selected.isEmpty())
+            delete_selected_snippets();
     }));
     // F2 renames the current group, as in a file manager.
     auto *rename = new QShortcut(QKeySequence(Qt::Key_F2), groupList);

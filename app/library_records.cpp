@@ -247,9 +247,14 @@ QList<hotkeys::CommandEntry> command_entries(const SnippetRecords &records)
     return entries;
 }
 
+std::optional<qint64> stored_uses(const SnippetRecord &record)
+{
+    return stored_count(record.uses());
+}
+
 UseResult count_uses(SnippetRecord &record, qint64 count)
 {
-    const std::optional<qint64> stored = stored_count(record.uses());
+    const std::optional<qint64> stored = stored_uses(record);
     if (!stored)
         return UseResult::NotANumber;
     record.set_uses(saturated_add(*stored, count));

@@ -47,6 +47,11 @@ QByteArray library_json(const SnippetRecords &records, const LibraryHeader &head
 
 QList<hotkeys::CommandEntry> command_entries(const SnippetRecords &records);
 
+// The uses the record's stored "uses" holds: a whole number, the whole part of a real number, a
+// number written as text, clamped to the counts a file can hold; none is 0. Nothing when the
+// value holds no number (true, "many", a list).
+std::optional<qint64> stored_uses(const SnippetRecord &record);
+
 enum class UseResult { Counted, NoSnippet, NotANumber };
 // Counts count uses into the record. The stored "uses" is counted on from what it holds (a whole
 // number, the whole part of a real number, a number written as text; none is 0), saturating at

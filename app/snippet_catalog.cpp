@@ -233,11 +233,11 @@ qint64 inserted_characters(const SnippetRecord &record)
     return std::max<qint64>(0, count - glyphrun::code_point_count(record.text(Text::Command)) - 1);
 }
 
-// A stored count that is no whole number counts as none here.
+// The uses a use is counted on from (a count written as text or as a real number, one beyond
+// the largest whole number too); a count below zero or no number at all counts as none here.
 qint64 uses_of(const SnippetRecord &record)
 {
-    const QJsonValue &uses = record.uses();
-    return uses.isDouble() ? std::max<qint64>(0, uses.toInteger()) : 0;
+    return std::max<qint64>(0, stored_uses(record).value_or(0));
 }
 
 } // namespace

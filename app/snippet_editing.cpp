@@ -25,6 +25,11 @@ QString quoted(const QString &name)
     return QStringLiteral("\u201C%1\u201D").arg(name);
 }
 
+QString deleting_the_snippet(const QString &name)
+{
+    return QStringLiteral("Delete the snippet %1? This cannot be undone.").arg(quoted(name));
+}
+
 // The command as the form shows it: the "+" stands in its own box before the field.
 QString typed_part(const QString &command)
 {
@@ -318,8 +323,7 @@ void HostWindow::delete_current_snippet()
         return;
     }
     const QString name = library_.records()[current_].text(SnippetRecord::Text::Name);
-    if (!prompts_->confirm_delete(this, QStringLiteral("Delete snippet"),
-                                  QStringLiteral("Delete the snippet %1? This cannot be undone.").arg(quoted(name))))
+    if (!prompts_->confirm_delete(this, QStringLiteral("Delete snippet"), deleting_the_snippet(name)))
         return;
     // Someone else may have deleted it already while the question was open.
     if (current_ < 0) {
@@ -344,9 +348,11 @@ void HostWindow::delete_selected_snippets()
     }
     if (indexes.isEmpty())
         return;
-    if (!prompts_->confirm_delete(
-            this, QStringLiteral("Delete snippets"),
-            QStringLiteral("Delete the %1 selected snippets? This cannot be undone.").arg(indexes.size())))
+    const QString question = indexes.size() == 1
+        ? deleting_the_snippet(chosen.first().name)
+        : QStringLiteral("Delete the %1 selected snippets? This cannot be undone.").arg(indexes.size());
+    const QString title = indexes.size() == 1 ? QStringLiteral("Delete snippet") : QStringLiteral("Delete snippets");
+    if (!prompts_->confirm_delete(this, title, question))
         return;
     // The file may have been read again while the question was open, and its records moved: a
     // snippet gone meanwhile is gone already.

@@ -517,6 +517,51 @@ private slots:
         QCOMPARE(f.stored_snippets().size(), 3);
     }
 
+    // Delete in the snippet list takes the row shown selected, also when the keyboard or Ctrl+click
+    // moved the open snippet to a row left unselected: that snippet stays, in the form too.
+    void delete_in_a_list_takes_the_selected_row_not_the_open_one_data()
+    {
+        QTest::addColumn<QString>("moved_by");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("Ctrl+Down, deleted") << "Ctrl+Down" << true;
+        QTest::newRow("Ctrl+Down, kept") << "Ctrl+Down" << false;
+        QTest::newRow("Ctrl+click twice, deleted") << "Ctrl+click" << true;
+    }
+    void delete_in_a_list_takes_the_selected_row_not_the_open_one()
+    {
+        QFETCH(QString, moved_by);
+        QFETCH(bool, answer);
+        w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w()));
+        f.pick(w().snippetList, "Signature");
+        w().snippetList->setFocus();
+        if (moved_by == "Ctrl+Down") {
+            QTest::keyClick(w().snippetList, Qt::Key_Down, Qt::ControlModifier);
+        } else {
+            const QPoint thanks = w().snippetList->visualItemRect(f.row(w().snippetList, "Thanks")).center();
+            QTest::mouseClick(w().snippetList->viewport(), Qt::LeftButton, Qt::ControlModifier, thanks);
+            QTest::mouseClick(w().snippetList->viewport(), Qt::LeftButton, Qt::ControlModifier, thanks);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(selection_text(w().snippetList), "Thanks [Signature]");
+        QCOMPARE(w().nameField->text(), "Thanks");
+        w().descriptionField->setText("typed, not saved");
+
+        f.prompts->delete_answers = {answer};
+        QTest::keyClick(w().snippetList, Qt::Key_Delete);
+        QCOMPARE(f.prompts->asked.last(), "Delete the snippet \u201CSignature\u201D? This cannot be undone.");
+        QStringList names;
+        for (const QJsonValue &snippet : f.stored_snippets())
+            names << snippet.toObject()["name"].toString();
+        QCOMPARE(names, answer ? QStringList({"Thanks", "Address"}) : QStringList({"Signature", "Thanks", "Address"}));
+        QCOMPARE(f.rows(w().snippetList), answer ? QStringList({"Thanks"}) : QStringList({"Signature", "Thanks"}));
+        QCOMPARE(w().nameField->text(), "Thanks");
+        QCOMPARE(w().descriptionField->text(), "typed, not saved");
+        QCOMPARE(w().current_snippet(), answer ? 0 : 1);
+        w().save_snippet();
+        QCOMPARE(f.stored_snippets()[answer ? 0 : 1].toObject()["description"].toString(), "typed, not saved");
+    }
+
     void the_group_selector_moves_a_snippet()
     {
         f.pick(w().snippetList, "Thanks");
@@ -783,6 +828,10 @@ private slots:
         QCloseEvent again;
         QApplication::sendEvent(&w(), &again);
         QVERIFY(again.isAccepted());
+        // Nothing more is told once the window has gone: a message then would stand alone on the
+        // screen and, once dismissed, leave the program running without a window.
+        QCoreApplication::processEvents();
+        QCOMPARE(f.prompts->problems.size(), 1);
         if (removed) {
             QVERIFY(!QFile::exists(f.library_path()));
         } else {

@@ -229,6 +229,16 @@ private slots:
             << app::SnippetRecords{record("a", "G", "+a", text, "many")} << "0s";
         QTest::newRow("a huge count does not overflow")
             << app::SnippetRecords{record("a", "G", "+a", text, 4611686018427387904.0)} << "277777777777h 46m";
+        // The counts a use is counted on from count here too.
+        QTest::newRow("a count written as text") << app::SnippetRecords{record("a", "G", "+a", text, " 10 ")} << "54s";
+        QTest::newRow("a real number counts its whole uses")
+            << app::SnippetRecords{record("a", "G", "+a", text, 10.9)} << "54s";
+        QTest::newRow("a real number written as text")
+            << app::SnippetRecords{record("a", "G", "+a", text, "1e2")} << "9m 0s";
+        QTest::newRow("a count beyond the largest whole number")
+            << app::SnippetRecords{record("a", "G", "+a", text, 1e300)} << "277777777777h 46m";
+        QTest::newRow("a count below zero counts none")
+            << app::SnippetRecords{record("a", "G", "+a", text, -10), record("b", "G", "+b", text, 10)} << "54s";
     }
     void time_saved()
     {

@@ -137,9 +137,9 @@ private slots:
         QTest::newRow("a long text used twice")
             << with(with(formatted(), "encoded_text", "Best regards, Jane"), "uses", 2) << "Mail"
             << "+sig" << qint64(2 * (18 - 5));
-        QTest::newRow("a count of another kind")
+        QTest::newRow("a count of another kind") // read as a use is counted on from it
             << with(with(formatted(), "encoded_text", "Best regards, Jane"), "uses", "2") << "Mail"
-            << "+sig" << qint64(0);
+            << "+sig" << qint64(2 * (18 - 5));
         QTest::newRow("a command of another kind") << with(formatted(), "command", 1) << "Mail"
                                                    << "" << qint64(3 * 3); // three uses of "Best" less a space
     }
