@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -662,6 +663,29 @@ private slots:
         box->setText(family);
         QCOMPARE(box->text(), family);
         QCOMPARE(box->grab().toImage(), fitting);
+    }
+
+    // A menu of more choices than the screen has room for (hundreds of groups, a font list) scrolls
+    // within the screen, in both themes, instead of spreading into columns past its edge.
+    void a_long_menu_stays_on_the_screen_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void a_long_menu_stays_on_the_screen()
+    {
+        QFETCH(bool, dark);
+        shellview::apply_app_theme(dark);
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        QMenu menu;
+        for (int i = 0; i < 300; ++i)
+            menu.addAction(u"Group number %1"_qs.arg(i));
+        const QRect screen = menu.screen()->availableGeometry();
+        menu.popup(screen.topLeft());
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QVERIFY(menu.height() <= screen.height());
+        QVERIFY2(menu.width() < screen.width() / 2, qPrintable(QString::number(menu.width())));
     }
 
     void cleanupTestCase() { window_.reset(); }
