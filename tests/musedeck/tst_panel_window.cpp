@@ -1,13 +1,18 @@
 // The AI window without an AI service: its texts and their lookup, the header and its status, the
 // theme, the painted wave, the error bubble of an engine that cannot start, Return on a focused
-// button, and closing.
+// button, closing, and the welcome card's fit in every language.
+#include "card/action_row.h"
 #include "panel_fixture.h"
 #include "window/dotted_wave.h"
 
 #include <musedeck/open_ai_panel.h>
+#include <resources/resource_root.h>
+#include <resources/style_sheet.h>
 
+#include <QJsonDocument>
 #include <QLabel>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalSpy>
 
@@ -318,6 +323,67 @@ private slots:
         QCOMPARE(musedeck::open_ai_panel(&host, {}, {}, false), panel);
         QVERIFY(panel->isVisible());
         QCOMPARE(panel->windowState(), before);
+    }
+
+    // In every interface language the focus tabs, the rows and the Librarian preview's buttons lie
+    // inside the conversation area at the width the panel opens with; in English also at its least
+    // width. There is no horizontal scroll bar to reach what sticks out: the French "Bibliothécaire"
+    // tab ran under the scroll bar and cut off the right edge of every row below it.
+    void every_language_fits_the_panel_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("tab");
+        for (const char *code : {"en", "dk", "es", "fr", "it"}) {
+            QTest::addRow("%s general", code) << QString::fromLatin1(code) << 480 << 0;
+            QTest::addRow("%s librarian", code) << QString::fromLatin1(code) << 480 << 3;
+        }
+        QTest::newRow("en general at the least width") << QStringLiteral("en") << 420 << 0;
+        QTest::newRow("en librarian at the least width") << QStringLiteral("en") << 420 << 3;
+    }
+    void every_language_fits_the_panel()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, width);
+        QFETCH(int, tab);
+        const QString sheet = resources::app_style_sheet(false);
+        QFile language(resources::resource_path(QStringLiteral("data/%1.json").arg(code)));
+        QVERIFY(language.open(QIODevice::ReadOnly));
+        PanelEnvironment env;
+        env.write_labels(QJsonDocument::fromJson(language.readAll()).object().value("labels").toObject());
+        qApp->setStyleSheet(sheet);
+        const auto unstyle = qScopeGuard([] { qApp->setStyleSheet({}); });
+        EditorStandIn editor;
+        auto panel = editor.open_panel(false);
+        panel->resize(width, 740);
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        // Clicked, so that it also wears its wider focus ring.
+        QTest::mouseClick(tab_button(panel.get(), tab), Qt::LeftButton);
+        flush_deletions();
+        QWidget *area = named(panel.get(), "AIMsgArea");
+        // The new rows show once the event loop has run.
+        QTRY_VERIFY(!area->findChildren<musedeck::ActionRow *>().isEmpty()
+                    && area->findChildren<musedeck::ActionRow *>().constFirst()->isVisible());
+        QTRY_VERIFY(area->height() >= area->heightForWidth(area->width()));
+        QWidget *view = named<QScrollArea>(panel.get(), "AIScroll")->viewport();
+        int checked = 0;
+        for (QWidget *widget : area->findChildren<QWidget *>()) {
+            if (!widget->isVisible()
+                || !(qobject_cast<QPushButton *>(widget) || qobject_cast<musedeck::ActionRow *>(widget)))
+                continue;
+            // As wide as it asks to be, focus ring included, even before the layout catches up.
+            const int left = widget->mapTo(view, QPoint(0, 0)).x();
+            const int right = left + std::max(widget->width(), widget->sizeHint().width());
+            QVERIFY2(left >= 0 && right <= view->width(),
+                     qPrintable(QStringLiteral("%1 \"%2\" spans %3 to %4 of %5")
+                                    .arg(widget->objectName(), widget->property("text").toString())
+                                    .arg(left)
+                                    .arg(right)
+                                    .arg(view->width())));
+            ++checked;
+        }
+        QVERIFY(checked >= 6);
     }
 };
 
