@@ -65,6 +65,11 @@ void log_failure(const std::exception_ptr &failure)
     }
 }
 
+void log_window_left(const char *moment)
+{
+    qCDebug(lc_hotkeys) << "another window came to the front" << moment << "- nothing more goes to it";
+}
+
 // Starts the work for the insertion that can be done ahead on a thread of its own; without a
 // thread, the insertion does it all.
 std::future<void> prepare_ahead(const Listener::PrepareText &prepare, const glyphrun::SnippetBody &body)
@@ -261,14 +266,10 @@ void Listener::process(const platform::KeyEvent &event)
         const auto hit = table->constFind(trigger);
         if (hit == table->constEnd())
             return;
-        // The user types on while the window is asked for: the keyboard is held first.
+        // The user types on while the window is looked at: the keyboard is held first. Typed in
+        // another window, the word is not erased: the first Backspace goes only to the window it
+        // was typed in.
         hold_keys();
-        // Typed in another window: erasing would take characters of the window in front now.
-        if (!typed_in_front("while a word was typed")) {
-            std::lock_guard lock(lock_);
-            typed_.clear();
-            return;
-        }
         qCDebug(lc_hotkeys) << "found the command and held the keyboard in" << matching.microseconds() << "us";
         match(typed, trigger, hit.value());
         return;
@@ -380,11 +381,11 @@ std::vector<platform::KeyEvent> Listener::keys_past_the_hold()
 bool Listener::clear_typed(std::size_t strokes, Pauses &pauses)
 {
     for (std::size_t i = 0; i < strokes; ++i) {
-        // process() has just looked before the first one; each further look is a round trip.
-        if (i > 0 && !typed_in_front("while the command was erased"))
-            return false;
-        if (!keyboard_.send("backspace"))
-            throw std::runtime_error("Backspace could not be sent to erase the command");
+        switch (keyboard_.send_to("backspace", typed_in_, windows_)) {
+        case platform::Sent::Keys: break;
+        case platform::Sent::WindowLeft: log_window_left("while the command was erased"); return false;
+        case platform::Sent::Failed: throw std::runtime_error("Backspace could not be sent to erase the command");
+        }
         pauses.sleep(10ms);
     }
     return true;
@@ -394,7 +395,7 @@ bool Listener::typed_in_front(const char *moment)
 {
     if (windows_.foreground() == typed_in_)
         return true;
-    qCDebug(lc_hotkeys) << "another window came to the front" << moment << "- nothing more goes to it";
+    log_window_left(moment);
     return false;
 }
 
