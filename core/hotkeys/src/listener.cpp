@@ -327,12 +327,15 @@ void Listener::match(const std::u32string &typed, const QString &trigger, const 
         return;
     }
     const long long sending = erasing.microseconds() - pauses.microseconds();
-    // The window counts the use during the pause before the insertion, not on its way.
+    // The pause before the insertion begins as the Backspaces end. The window counts the use
+    // during it, not on the insertion's way, and the snippet is prepared meanwhile: handing both
+    // over takes part of the pause, not time after it.
+    const auto pause_began = std::chrono::steady_clock::now();
     std::optional<HostAnswer> use;
     if (host_.registered())
         use = host_.increment_snippet_usage(trigger);
     std::future<void> prepared = prepare_ahead(prepare_text_, body);
-    pauses.sleep(200ms);
+    pauses.sleep_from(pause_began, 200ms);
     wait_for_preparation(prepared);
     qCDebug(lc_hotkeys) << "erased the command: sent the Backspaces in" << sending << "us, paused"
                         << pauses.microseconds() << "us";
