@@ -74,9 +74,13 @@ bool SnippetHost::set_clipboard_rich(const QString &html, const QString &text, s
     put_ = data;
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->setMimeData(data);
-    // Some clipboards hand back a copy of what was put.
-    const QMimeData *now = clipboard->mimeData();
-    if (clipboard_holds(put_) || (now && now->text() == text)) {
+    // Some clipboards hand back a copy of what was put. Asked only then: on X11 each question is
+    // a round trip to the server.
+    const auto holds_copy = [&] {
+        const QMimeData *now = clipboard->mimeData();
+        return now && now->text() == text;
+    };
+    if (clipboard_holds(put_) || holds_copy()) {
         gone_ = std::move(gone);
         return true;
     }

@@ -11,12 +11,14 @@
 // waiting for the host window's count of the use (use_report), waiting for the snippet's
 // preparation that runs during the pause, when it outlasts the pause (prepare_wait), probing the
 // window in front and preparing the snippet (probe), setting the clipboard on the host window's
-// thread (clipboard), sending Ctrl+V (ctrl_v). What is left (outside) is the road of the Space to
-// the program's listener and of the Ctrl+V to the window, through the X server; it comes out
-// below zero when the window had the Ctrl+V before the program's thread, kept off the processor,
-// could note that it was sent. For comparison, x_key is one key's road from XTest to the window,
+// thread (clipboard), looking at the window in front and sending Ctrl+V (ctrl_v). What is left
+// (outside) is the road of the Space to the program's listener and of the Ctrl+V to the window,
+// through the X server, and the look at the window before the insertion; it comes out below zero
+// when the window had the Ctrl+V before the program's thread, kept off the processor, could note
+// that it was sent. For comparison, x_key is one key's road from XTest to the window,
 // and x_round_trip one round trip to the X server, of which the program's steps make about 11
-// (the hold 3, each Backspace and the Ctrl+V one, the probe 1, the clipboard one).
+// (the hold 2, each Backspace and the Ctrl+V one with the look at the window in front that goes
+// with it, the look before the insertion and the probe 1 each, the clipboard one).
 //
 // The benchmark never sleeps while it waits: QTest::qWaitFor sleeps up to 10 ms between its
 // looks, and a Ctrl+V arriving meanwhile would be stamped that much late. Its waits let the event

@@ -1,16 +1,21 @@
 // The X11 window probe on a private X server, with two windows of this test's own: the title and
 // the process asked for with a window's class are that window's, whichever window is asked next,
-// and whichever window the last probe found in front.
+// and whichever window the last probe found in front. Keys the keyboard sends only to one window
+// reach it while it is in front, and no window once another has come forward, whether the keyboard
+// holds the user's keys or not, and whichever kind of probe names the window.
 
 #include "private_x_server.h"
 
+#include <platform/keyboard.h>
 #include <platform/window.h>
 
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -25,9 +30,38 @@ struct Question {
     int window;
 };
 
+// Notes the keys pressed in the windows it watches, by window.
+class KeyNotes : public QObject {
+public:
+    std::map<QObject *, QList<int>> pressed;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            pressed[watched].append(static_cast<QKeyEvent *>(event)->key());
+        return false;
+    }
+};
+
+// A probe of another kind than the system's own: it names the window it is told is in front.
+class ToldProbe final : public platform::WindowProbe {
+public:
+    explicit ToldProbe(platform::WindowHandle front) : front_(front) {}
+    platform::WindowHandle foreground() override { return front_; }
+    std::string class_name(platform::WindowHandle) override { return {}; }
+    std::string title(platform::WindowHandle) override { return {}; }
+    platform::WindowHandle focused_control(platform::WindowHandle) override { return 0; }
+    std::string process_image(platform::WindowHandle) override { return {}; }
+
+private:
+    platform::WindowHandle front_;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::vector<Question>)
+Q_DECLARE_METATYPE(platform::Sent)
 
 class TestX11WindowProbe : public QObject {
     Q_OBJECT
@@ -103,6 +137,54 @@ private slots:
                 break;
             }
         }
+    }
+
+    void keys_go_only_to_the_window_in_front_data()
+    {
+        QTest::addColumn<int>("front");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<bool>("own_probe");
+        QTest::addColumn<platform::Sent>("sent");
+        QTest::newRow("the window in front") << 0 << false << true << platform::Sent::Keys;
+        QTest::newRow("another window in front") << 1 << false << true << platform::Sent::WindowLeft;
+        QTest::newRow("the window in front, keys held") << 0 << true << true << platform::Sent::Keys;
+        QTest::newRow("another window in front, keys held") << 1 << true << true << platform::Sent::WindowLeft;
+        QTest::newRow("another probe names the window") << 0 << false << false << platform::Sent::Keys;
+        QTest::newRow("another probe names another window") << 1 << false << false << platform::Sent::WindowLeft;
+    }
+
+    // The keys are for window 0; window front is brought forward first.
+    void keys_go_only_to_the_window_in_front()
+    {
+        QFETCH(int, front);
+        QFETCH(bool, held);
+        QFETCH(bool, own_probe);
+        QFETCH(platform::Sent, sent);
+        QWidget &in_front = *windows_[std::size_t(front)];
+        in_front.activateWindow();
+        QTRY_VERIFY(in_front.isActiveWindow());
+        KeyNotes notes;
+        for (auto &window : windows_)
+            window->installEventFilter(&notes);
+
+        const auto keyboard = platform::make_native_keyboard();
+        const auto handle = [this](int window) {
+            return platform::WindowHandle(windows_[std::size_t(window)]->winId());
+        };
+        const std::unique_ptr<platform::WindowProbe> probe =
+            own_probe ? platform::make_native_window_probe() : std::make_unique<ToldProbe>(handle(front));
+        if (held)
+            QVERIFY(keyboard->hold_keys());
+        QCOMPARE(keyboard->send_to("backspace", handle(0), *probe), sent);
+        // A key sent after it reaches the window in front after the Backspace, had that been sent.
+        QVERIFY(keyboard->send("esc"));
+        if (held)
+            QVERIFY(keyboard->release_keys());
+        QTRY_VERIFY(notes.pressed[&in_front].contains(Qt::Key_Escape));
+        const QList<int> expected =
+            sent == platform::Sent::Keys ? QList<int>{Qt::Key_Backspace, Qt::Key_Escape} : QList<int>{Qt::Key_Escape};
+        QCOMPARE(notes.pressed[&in_front], expected);
+        QCOMPARE(notes.pressed[windows_[std::size_t(1 - front)].get()], QList<int>{});
     }
 
     // A window that is gone gives empty answers, asked ahead or not.

@@ -241,15 +241,16 @@ bool Inserter::clipboard_rich_paste(const glyphrun::SnippetBody &protected_body,
 bool Inserter::send_paste(platform::WindowHandle target)
 {
     // The user may have brought another window to the front meanwhile: it would get the snippet.
-    if (windows_.foreground() != target) {
+    const Stopwatch sending;
+    switch (keyboard_.send_to("ctrl+v", target, windows_)) {
+    case platform::Sent::Keys:
+        qCDebug(lc_hotkeys) << "looked at the window in front and sent Ctrl+V in" << sending.microseconds() << "us";
+        return true;
+    case platform::Sent::WindowLeft:
         qCDebug(lc_hotkeys) << "another window came to the front before Ctrl+V: nothing is pasted";
         host_.paste_not_sent();
         return false;
-    }
-    const Stopwatch sending;
-    if (keyboard_.send("ctrl+v")) {
-        qCDebug(lc_hotkeys) << "sent Ctrl+V in" << sending.microseconds() << "us";
-        return true;
+    case platform::Sent::Failed: break;
     }
     qCWarning(lc_hotkeys) << CTRL_V_NOT_SENT;
     return false;

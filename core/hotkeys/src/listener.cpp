@@ -65,6 +65,11 @@ void log_failure(const std::exception_ptr &failure)
     }
 }
 
+void log_window_left(const char *moment)
+{
+    qCDebug(lc_hotkeys) << "another window came to the front" << moment << "- nothing more goes to it";
+}
+
 // Starts the work for the insertion that can be done ahead on a thread of its own; without a
 // thread, the insertion does it all.
 std::future<void> prepare_ahead(const Listener::PrepareText &prepare, const glyphrun::SnippetBody &body)
@@ -261,14 +266,10 @@ void Listener::process(const platform::KeyEvent &event)
         const auto hit = table->constFind(trigger);
         if (hit == table->constEnd())
             return;
-        // The user types on while the window is asked for: the keyboard is held first.
+        // The user types on while the window is looked at: the keyboard is held first. Typed in
+        // another window, the word is not erased: the first Backspace goes only to the window it
+        // was typed in.
         hold_keys();
-        // Typed in another window: erasing would take characters of the window in front now.
-        if (!typed_in_front("while a word was typed")) {
-            std::lock_guard lock(lock_);
-            typed_.clear();
-            return;
-        }
         qCDebug(lc_hotkeys) << "found the command and held the keyboard in" << matching.microseconds() << "us";
         match(typed, trigger, hit.value());
         return;
@@ -326,12 +327,15 @@ void Listener::match(const std::u32string &typed, const QString &trigger, const 
         return;
     }
     const long long sending = erasing.microseconds() - pauses.microseconds();
-    // The window counts the use during the pause before the insertion, not on its way.
+    // The pause before the insertion begins as the Backspaces end. The window counts the use
+    // during it, not on the insertion's way, and the snippet is prepared meanwhile: handing both
+    // over takes part of the pause, not time after it.
+    const auto pause_began = std::chrono::steady_clock::now();
     std::optional<HostAnswer> use;
     if (host_.registered())
         use = host_.increment_snippet_usage(trigger);
     std::future<void> prepared = prepare_ahead(prepare_text_, body);
-    pauses.sleep(200ms);
+    pauses.sleep_from(pause_began, 200ms);
     wait_for_preparation(prepared);
     qCDebug(lc_hotkeys) << "erased the command: sent the Backspaces in" << sending << "us, paused"
                         << pauses.microseconds() << "us";
@@ -380,11 +384,11 @@ std::vector<platform::KeyEvent> Listener::keys_past_the_hold()
 bool Listener::clear_typed(std::size_t strokes, Pauses &pauses)
 {
     for (std::size_t i = 0; i < strokes; ++i) {
-        // process() has just looked before the first one; each further look is a round trip.
-        if (i > 0 && !typed_in_front("while the command was erased"))
-            return false;
-        if (!keyboard_.send("backspace"))
-            throw std::runtime_error("Backspace could not be sent to erase the command");
+        switch (keyboard_.send_to("backspace", typed_in_, windows_)) {
+        case platform::Sent::Keys: break;
+        case platform::Sent::WindowLeft: log_window_left("while the command was erased"); return false;
+        case platform::Sent::Failed: throw std::runtime_error("Backspace could not be sent to erase the command");
+        }
         pauses.sleep(10ms);
     }
     return true;
@@ -394,7 +398,7 @@ bool Listener::typed_in_front(const char *moment)
 {
     if (windows_.foreground() == typed_in_)
         return true;
-    qCDebug(lc_hotkeys) << "another window came to the front" << moment << "- nothing more goes to it";
+    log_window_left(moment);
     return false;
 }
 

@@ -12,10 +12,12 @@ class Pauses {
 public:
     explicit Pauses(platform::Clock &clock) : clock_(clock) {}
 
-    void sleep(std::chrono::milliseconds duration)
+    void sleep(std::chrono::milliseconds duration) { sleep_from(std::chrono::steady_clock::now(), duration); }
+
+    // A pause that began at start, with work done in it: it ends duration after start.
+    void sleep_from(std::chrono::steady_clock::time_point start, std::chrono::milliseconds duration)
     {
-        const auto start = std::chrono::steady_clock::now();
-        clock_.sleep(duration);
+        clock_.sleep_from(start, duration);
         taken_ += std::chrono::steady_clock::now() - start;
     }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Global keyboard hook and key synthesis, without Qt.
 
+#include "platform/window.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,6 +44,13 @@ struct KeyEvent {
     }
 };
 
+// What Keyboard::send_to() did.
+enum class Sent {
+    Keys,       // the keys went out
+    WindowLeft, // the window was no longer in front: nothing went out
+    Failed,     // the keys could not be sent
+};
+
 // Called from the hook's own thread, one event at a time; it must return quickly.
 using KeySink = std::function<void(KeyEvent)>;
 
@@ -56,6 +65,10 @@ public:
     // Presses and releases a named key or chord ("backspace", "ctrl+v") in the foreground window.
     // Returns false when the keys could not be sent.
     virtual bool send(std::string_view chord) = 0;
+    // As send(), only while window is the one that windows finds in front. Where the keyboard
+    // can, it looks together with sending, so that no switch between the look and the keys sends
+    // them elsewhere, and the look costs no question of its own.
+    virtual Sent send_to(std::string_view chord, WindowHandle window, WindowProbe &windows);
     // From now on the user's keys reach no window: the hook reports them with held_back set, and
     // each waits for pass_on(); the keys send() sends go through. When it returns, every key that
     // reached a window before has been reported. False when the keys cannot be held: they then go

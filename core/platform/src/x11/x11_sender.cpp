@@ -182,13 +182,39 @@ void Sender::take_grabbed()
     }
 }
 
-std::bitset<256> Sender::begin_sending()
+std::optional<std::bitset<256>> Sender::begin_sending(std::optional<Window> only_to)
 {
     XGrabServer(display_);
+    // The look at the window in front goes with the question for the keys down: one round trip,
+    // and no switch can come between it and the keys.
+    std::optional<FrontAsked> front_asked;
+    std::optional<xcb_get_property_cookie_t> class_asked;
+    if (only_to) {
+        front_asked = ask_front(display_);
+        if (*only_to != None)
+            class_asked = ask_class(display_, *only_to);
+    }
     const std::bitset<256> down = keys_down();
+    if (only_to && !in_front(*only_to, *front_asked, class_asked)) {
+        XUngrabServer(display_);
+        XFlush(display_);
+        return std::nullopt;
+    }
     if (holding_)
         XUngrabKeyboard(display_, CurrentTime);
     return down;
+}
+
+bool Sender::in_front(Window window, const FrontAsked &asked, std::optional<xcb_get_property_cookie_t> class_asked)
+{
+    const Window front = front_window(display_, asked, [&](Window w) {
+        const bool asked_ahead = w == window && class_asked;
+        return class_from(
+            property_reply(display_, asked_ahead ? *std::exchange(class_asked, std::nullopt) : ask_class(display_, w)));
+    });
+    if (class_asked)
+        xcb_discard_reply(XGetXCBConnection(display_), class_asked->sequence);
+    return front == window;
 }
 
 void Sender::end_sending()
@@ -199,9 +225,8 @@ void Sender::end_sending()
     XFlush(display_);
 }
 
-void Sender::send_chord(const std::vector<Key> &keys)
+void Sender::send_chord(const std::vector<Key> &keys, std::bitset<256> down)
 {
-    std::bitset<256> down = begin_sending();
     // A modifier held down (by the user, or by a program that types through XTest) would turn
     // Ctrl+V into Ctrl+Shift+V: it comes up for the chord, and down again after it, as it is
     // still held.
@@ -233,7 +258,7 @@ void Sender::send_chord(const std::vector<Key> &keys)
 
 void Sender::replay(const std::vector<Key> &keys)
 {
-    const std::bitset<256> before = begin_sending();
+    const std::bitset<256> before = *begin_sending();
     std::bitset<256> down = before;
     const auto set_modifier = [&](int index, bool held) {
         const std::vector<KeyCode> &row = modifiers_[std::size_t(index)];
@@ -284,33 +309,39 @@ bool Sender::open()
     return display() != nullptr;
 }
 
-bool Sender::send(std::string_view chord)
+Sent Sender::send(std::string_view chord, std::optional<Window> only_to)
 {
     std::vector<KeySym> keysyms;
     for (std::string_view key : chord_keys(chord)) {
         const KeySym keysym = keysym_for(key);
         if (keysym == NoSymbol)
-            return false;
+            return Sent::Failed;
         keysyms.push_back(keysym);
     }
     std::lock_guard lock(mutex_);
     Display *d = display();
     if (!d)
-        return false;
+        return Sent::Failed;
     std::vector<Key> keys;
     for (KeySym keysym : keysyms) {
         const KeyCode code = XKeysymToKeycode(d, keysym);
         if (!code)
-            return false;
+            return Sent::Failed;
         keys.push_back({code, true});
     }
     for (std::size_t i = keysyms.size(); i-- > 0;)
         keys.push_back({keys[i].code, false});
     finish_grab();
+    const std::uint64_t handovers = progress_.handovers();
+    const std::optional<std::bitset<256>> down = begin_sending(only_to);
+    if (connection_lost(d))
+        return Sent::Failed;
+    if (!down)
+        return Sent::WindowLeft;
     if (chord == PASTE_CHORD)
-        paste_handovers_ = progress_.handovers();
-    send_chord(keys);
-    return !connection_lost(d);
+        paste_handovers_ = handovers;
+    send_chord(keys, *down);
+    return connection_lost(d) ? Sent::Failed : Sent::Keys;
 }
 
 bool Sender::hold()

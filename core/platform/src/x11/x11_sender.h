@@ -5,6 +5,7 @@
 // the keys it sends, and those its grab takes, from the rest.
 
 #include "hold_progress.h"
+#include "x11_front.h"
 
 #include <X11/Xlib.h>
 #include <platform/keyboard.h>
@@ -31,7 +32,9 @@ public:
     // Opens the sending connection ahead of the first expansion, whose hold would otherwise wait
     // for it while the user types on. False when the server cannot be reached.
     bool open();
-    bool send(std::string_view chord);
+    // Sends the chord; with only_to, only while that window is in front, looked at under the same
+    // server grab as the keys go out.
+    Sent send(std::string_view chord, std::optional<Window> only_to = std::nullopt);
     bool hold();
     bool pass_on(std::span<const KeyEvent> keys);
     bool release();
@@ -54,17 +57,21 @@ private:
     void await_paste();
     // Moves the key events the grab took from the connection's queue to grabbed_.
     void take_grabbed();
-    // The program's own chord: the modifiers the user holds are up for it and down again after it.
-    void send_chord(const std::vector<Key> &keys);
+    // The program's own chord, with the keys down as begin_sending() found them: the modifiers the
+    // user holds are up for it and down again after it.
+    void send_chord(const std::vector<Key> &keys, std::bitset<256> down);
     // The user's keys again: each press as a whole keystroke with the modifiers it was typed
     // with, whatever the user holds now; the modifiers are as the user holds them after.
     void replay(const std::vector<Key> &keys);
     // Around sending: the server serves no other program, and the keyboard grab is let go; with
-    // mutex_ held. begin_sending() returns the keys down now.
-    std::bitset<256> begin_sending();
+    // mutex_ held. begin_sending() returns the keys down now; with only_to, nothing when that
+    // window is no longer in front, and then sending is over.
+    std::optional<std::bitset<256>> begin_sending(std::optional<Window> only_to = std::nullopt);
     void end_sending();
     void fake(unsigned keycode, bool press);
     std::bitset<256> keys_down();
+    // Whether window is in front, from the answers asked (its class among them) before keys_down().
+    bool in_front(Window window, const FrontAsked &asked, std::optional<xcb_get_property_cookie_t> class_asked);
     void end_holding(); // with mutex_ held: the rest goes on, the grab ends
 
     HoldProgress &progress_;

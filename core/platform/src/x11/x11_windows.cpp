@@ -6,6 +6,7 @@
 
 #include "platform/window.h"
 #include "x11_display.h"
+#include "x11_front.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib-xcb.h>
@@ -42,8 +43,6 @@ private:
     Display *display(); // with mutex_ held
     // The window's class (the second string of WM_CLASS); nullopt when it has none.
     std::optional<std::string> class_of(Window window);
-    // From the input focus, given as asked, up to the client window; 0 without one.
-    Window client_with_focus(xcb_get_input_focus_cookie_t asked);
     Window input_focus();
     // Asks for a property of the window without waiting for the answer.
     xcb_get_property_cookie_t ask(Window window, const char *name, Atom type, std::uint32_t length);
@@ -71,26 +70,6 @@ private:
     Window last_front_ = None; // what the last foreground() found
 };
 
-// A property's value from an answer: its bytes when it has the type and format; nullopt without.
-std::optional<std::string> property_value(xcb_get_property_reply_t *reply, Atom type, int format)
-{
-    std::optional<std::string> value;
-    if (reply && reply->type == type && reply->format == format && reply->value_len > 0)
-        value.emplace(static_cast<const char *>(xcb_get_property_value(reply)),
-                      std::size_t(xcb_get_property_value_length(reply)));
-    std::free(reply);
-    return value;
-}
-
-// The first 32-bit item of a property's value; 0 without one.
-std::uint32_t first_item(const std::optional<std::string> &value)
-{
-    std::uint32_t item = 0;
-    if (value && value->size() >= sizeof item)
-        std::memcpy(&item, value->data(), sizeof item);
-    return item;
-}
-
 Display *X11WindowProbe::display()
 {
     if (display_ && x11::connection_lost(display_)) {
@@ -114,39 +93,7 @@ std::optional<std::string> X11WindowProbe::class_of(Window window)
         return *std::exchange(class_answer_, std::nullopt);
     if (window != asked_for_ || !class_asked_)
         ask_ahead(window);
-    std::optional<std::string> value = property_value(reply(*std::exchange(class_asked_, std::nullopt)), XA_STRING, 8);
-    if (value) {
-        // WM_CLASS holds the instance name and the class, each ended by a zero byte.
-        const std::size_t name_end = std::min(value->find('\0'), value->size());
-        const std::string rest = value->substr(std::min(name_end + 1, value->size()));
-        value = rest.substr(0, rest.find('\0'));
-    }
-    return value;
-}
-
-Window X11WindowProbe::client_with_focus(xcb_get_input_focus_cookie_t asked)
-{
-    Display *d = display_;
-    xcb_get_input_focus_reply_t *focused = xcb_get_input_focus_reply(XGetXCBConnection(d), asked, nullptr);
-    Window window = focused ? focused->focus : None;
-    std::free(focused);
-    const Window root = DefaultRootWindow(d);
-    while (window != None && window != PointerRoot && window != root) {
-        if (std::optional<std::string> found = class_of(window)) {
-            class_answer_ = std::move(found); // for the class_name() that follows
-            return window;
-        }
-        Window parent = None;
-        Window found_root = None;
-        Window *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(d, window, &found_root, &parent, &children, &count))
-            return 0;
-        if (children)
-            XFree(children);
-        window = parent;
-    }
-    return 0;
+    return x11::class_from(reply(*std::exchange(class_asked_, std::nullopt)));
 }
 
 Window X11WindowProbe::input_focus()
@@ -167,7 +114,7 @@ void X11WindowProbe::ask_ahead(Window window)
 {
     drop_ahead();
     asked_for_ = window;
-    class_asked_ = ask(window, "WM_CLASS", XA_STRING, TITLE_LENGTH);
+    class_asked_ = x11::ask_class(display_, window);
     title_asked_ = ask(window, "_NET_WM_NAME", XInternAtom(display_, "UTF8_STRING", False), TITLE_LENGTH);
     pid_asked_ = ask(window, "_NET_WM_PID", XA_CARDINAL, 1);
 }
@@ -183,10 +130,7 @@ xcb_get_property_reply_t *X11WindowProbe::answer(std::optional<xcb_get_property_
 
 xcb_get_property_reply_t *X11WindowProbe::reply(xcb_get_property_cookie_t asked)
 {
-    xcb_generic_error_t *error = nullptr;
-    xcb_get_property_reply_t *answer = xcb_get_property_reply(XGetXCBConnection(display_), asked, &error);
-    std::free(error);
-    return answer;
+    return x11::property_reply(display_, asked);
 }
 
 void X11WindowProbe::drop_ahead()
@@ -209,15 +153,14 @@ WindowHandle X11WindowProbe::foreground()
     drop_ahead();
     // Both ways to the window in front, and what the insertion asks next of the window found
     // last time, go out together.
-    const xcb_get_property_cookie_t active_asked = ask(DefaultRootWindow(d), "_NET_ACTIVE_WINDOW", XA_WINDOW, 1);
-    const xcb_get_input_focus_cookie_t focus_asked = xcb_get_input_focus(XGetXCBConnection(d));
+    const x11::FrontAsked asked = x11::ask_front(d);
     if (last_front_ != None)
         ask_ahead(last_front_);
-    Window front = first_item(property_value(reply(active_asked), XA_WINDOW, 32));
-    if (front)
-        xcb_discard_reply(XGetXCBConnection(d), focus_asked.sequence);
-    else // no window manager: walk up from the focus to the client window
-        front = client_with_focus(focus_asked);
+    const Window front = x11::front_window(d, asked, [this](Window window) {
+        std::optional<std::string> found = class_of(window);
+        class_answer_ = found; // for the class_name() that follows
+        return found;
+    });
     if (front != asked_for_)
         drop_ahead();
     last_front_ = front;
@@ -238,7 +181,8 @@ std::string X11WindowProbe::title(WindowHandle window)
     if (!window || !display())
         return {};
     const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
-    if (auto title = property_value(answer(title_asked_, Window(window), "_NET_WM_NAME", utf8, TITLE_LENGTH), utf8, 8))
+    if (auto title =
+            x11::property_value(answer(title_asked_, Window(window), "_NET_WM_NAME", utf8, TITLE_LENGTH), utf8, 8))
         return *std::move(title);
     XTextProperty text{};
     if (!XGetWMName(display(), Window(window), &text) || !text.value)
@@ -268,8 +212,8 @@ std::string X11WindowProbe::process_image(WindowHandle window)
     std::lock_guard lock(mutex_);
     if (!window || !display())
         return {};
-    const std::uint32_t pid =
-        first_item(property_value(answer(pid_asked_, Window(window), "_NET_WM_PID", XA_CARDINAL, 1), XA_CARDINAL, 32));
+    const std::uint32_t pid = x11::first_item(
+        x11::property_value(answer(pid_asked_, Window(window), "_NET_WM_PID", XA_CARDINAL, 1), XA_CARDINAL, 32));
     if (!pid)
         return {};
     char path[PATH_MAX];
@@ -279,6 +223,11 @@ std::string X11WindowProbe::process_image(WindowHandle window)
 }
 
 } // namespace
+
+bool x11::is_native_probe(const WindowProbe &probe)
+{
+    return dynamic_cast<const X11WindowProbe *>(&probe) != nullptr;
+}
 
 std::unique_ptr<WindowProbe> make_native_window_probe()
 {
