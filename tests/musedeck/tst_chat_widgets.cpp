@@ -10,10 +10,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <QSignalSpy>
+#include <QWheelEvent>
+
+#include <memory>
 
 using musedeck::Bubble;
 using musedeck::ChatInput;
@@ -399,6 +402,59 @@ private slots:
             QTest::keyClick(&plain, Qt::Key(key), modifiers);
             QCOMPARE(input.document()->toRawText(), plain.document()->toRawText());
         }
+    }
+
+    void dropped_and_pasted_data_go_in_as_plain_text_data()
+    {
+        QTest::addColumn<QStringList>("flavours"); // format, data, format, data...
+        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<QString>("expected");
+
+        const QString markdown = QStringLiteral("# Head\n\n* item\n\n![pic](file:///dev/zero) **bold**\n");
+        const QStringList markdown_first{QStringLiteral("text/markdown"), markdown, QStringLiteral("text/plain"),
+                                         QStringLiteral("Head item bold")};
+        QTest::newRow("dropped Markdown before plain text") << markdown_first << true << "Head item bold";
+        QTest::newRow("pasted Markdown before plain text") << markdown_first << false << "Head item bold";
+        QTest::newRow("pasted Markdown alone")
+            << QStringList{QStringLiteral("text/markdown"), markdown} << false << markdown;
+        QTest::newRow("dropped HTML beside plain text")
+            << QStringList{QStringLiteral("text/html"), QStringLiteral("<b>bold</b><img src=\"file:///dev/zero\">"),
+                           QStringLiteral("text/plain"), QStringLiteral("bold")}
+            << true << "bold";
+        QTest::newRow("dropped file") << QStringList{QStringLiteral("text/uri-list"),
+                                                     QStringLiteral("file:///tmp/a.png")}
+                                      << true << "file:///tmp/a.png";
+    }
+
+    // Whatever flavours come, only text goes in: no picture, list or heading of Qt's own.
+    void dropped_and_pasted_data_go_in_as_plain_text()
+    {
+        QFETCH(QStringList, flavours);
+        QFETCH(bool, dropped);
+        QFETCH(QString, expected);
+        auto *data = new QMimeData; // the clipboard takes it over; a drop leaves it to the test
+        for (qsizetype i = 0; i + 1 < flavours.size(); i += 2)
+            data->setData(flavours[i], flavours[i + 1].toUtf8());
+        ChatInput input;
+        input.resize(300, input.height());
+        if (dropped) {
+            std::unique_ptr<QMimeData> owned(data);
+            const QPointF at(10, 10);
+            QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(input.viewport(), &enter);
+            QDragMoveEvent move(at.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(input.viewport(), &move);
+            QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(input.viewport(), &drop);
+        } else {
+            QApplication::clipboard()->setMimeData(data);
+            input.paste();
+        }
+        QCOMPARE(input.toPlainText(), expected);
+        const QString html = input.toHtml();
+        QVERIFY2(!html.contains(QStringLiteral("<img")) && !html.contains(QStringLiteral("<li"))
+                     && !html.contains(QStringLiteral("<h1")),
+                 qPrintable(html));
     }
 
     void plain_return_starts_a_new_paragraph()

@@ -555,6 +555,38 @@ private slots:
         QCOMPARE(format_at(editor, plainAt).fontWeight(), int(QFont::Normal));
     }
 
+    // Markdown without HTML or plain text beside it goes in as written: Qt's own insertion
+    // would make headings, Qt lists and pictures of it, each picture read from the file it names.
+    void markdownAsWritten_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<QString>("text"); // the plain text beside it, null: none
+        QTest::addColumn<QString>("lines");
+        const QString markdown = QStringLiteral("# Head\n\n* item\n\n![p](file:///dev/zero) **b**");
+        QTest::newRow("alone") << markdown << QString() << "# Head||* item||![p](file:///dev/zero) **b**";
+        QTest::newRow("before plain text") << markdown << "Head item b"
+                                           << "Head item b";
+    }
+    void markdownAsWritten()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(QString, text);
+        QFETCH(QString, lines);
+        TestEditor editor;
+        QMimeData md;
+        md.setData(QStringLiteral("text/markdown"), markdown.toUtf8());
+        if (!text.isNull())
+            md.setText(text);
+        editor.insertFromMimeData(&md);
+        QCOMPARE(lines_of(editor), lines);
+        for (QTextBlock b = editor.document()->begin(); b.isValid(); b = b.next()) {
+            QVERIFY(!b.textList());
+            QCOMPARE(b.blockFormat().headingLevel(), 0);
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                QVERIFY(!it.fragment().charFormat().isImageFormat());
+        }
+    }
+
     void plainTextOverSelection()
     {
         TestEditor editor;

@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
+#include <QMimeData>
 
 #include <algorithm>
 
@@ -33,6 +34,20 @@ void ChatInput::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTextEdit::keyPressEvent(event);
+}
+
+void ChatInput::insertFromMimeData(const QMimeData *source)
+{
+    // Qt's own insertion reads data whose first flavour is Markdown as rich text even with rich
+    // text off: headings, lists and pictures, each picture read from the file it names as soon
+    // as it is shown (a device or a pipe froze the window). The plain text goes in instead, and
+    // Markdown that comes alone goes in as written.
+    static const QString markdown = QStringLiteral("text/markdown");
+    if (!source || (!source->hasText() && !source->hasFormat(markdown)))
+        return;
+    QMimeData plain;
+    plain.setText(source->hasText() ? source->text() : QString::fromUtf8(source->data(markdown)));
+    QTextEdit::insertFromMimeData(&plain);
 }
 
 } // namespace musedeck

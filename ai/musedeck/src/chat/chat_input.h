@@ -22,6 +22,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // Paste and drop bring in plain text only.
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
     void _auto_resize(const QSizeF &size);

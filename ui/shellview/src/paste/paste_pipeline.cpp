@@ -159,11 +159,11 @@ bool paste_html(QTextEdit *editor, const QMimeData *source)
     return true;
 }
 
-void paste_plain_text(QTextEdit *editor, const QMimeData *source)
+void paste_plain_text(QTextEdit *editor, const QString &text)
 {
     // Line ends are unified first: a CR LF would count two code points but make one block end,
     // and every style after it would shift.
-    const glyphrun::Decoded decoded = glyphrun::decode_runs(merge_orphan_list_markers(with_line_feeds(source->text())));
+    const glyphrun::Decoded decoded = glyphrun::decode_runs(merge_orphan_list_markers(with_line_feeds(text)));
     QTextCursor cursor = cursor_off_separator(editor);
     const int start_pos = cursor.hasSelection() ? cursor.selectionStart() : cursor.position();
     cursor.insertText(decoded.plain, QTextCharFormat());
@@ -241,8 +241,13 @@ void insert_pasted_mime(QTextEdit *editor, const QMimeData *source,
     QTextCursor edit(before);
     edit.beginEditBlock();
     if (!source->hasHtml() || !paste_html(editor, source)) {
+        // Qt's own insertion reads Markdown as rich text even with rich text off: headings, Qt
+        // lists and pictures read from the files they name. Markdown goes in as written.
+        static const QString markdown = QStringLiteral("text/markdown");
         if (source->hasText())
-            paste_plain_text(editor, source);
+            paste_plain_text(editor, source->text());
+        else if (source->hasFormat(markdown))
+            paste_plain_text(editor, QString::fromUtf8(source->data(markdown)));
         else
             qt_insert(source);
     }

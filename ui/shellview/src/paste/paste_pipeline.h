@@ -2,7 +2,7 @@
 // The body editor's paste and drop: HTML first (normalised, parsed by Qt into a scratch document
 // and written by the pasted block writer) unless it holds no text beside a plain text that does,
 // else plain text (list markers merged, styled letters decoded into real bold, italic and
-// underline, typed rules made separators), else Qt's own.
+// underline, typed rules made separators), else Markdown as written, as plain text, else Qt's own.
 
 #include "shellview/shellview_export.h"
 
