@@ -124,4 +124,13 @@ qint64 adjusted(const QList<Strip> &strips, qint64 utf16_pos)
     return result;
 }
 
+qint64 adjusted_outside_prefixes(const QList<Strip> &strips, qint64 utf16_pos)
+{
+    for (const Strip &strip : strips) {
+        if (strip.position < utf16_pos && utf16_pos < strip.position + strip.units)
+            return adjusted(strips, strip.position);
+    }
+    return adjusted(strips, utf16_pos);
+}
+
 } // namespace hotkeys

@@ -25,4 +25,8 @@ HOTKEYS_TEST_EXPORT QList<Strip> apply_real_lists(const platform::Object &doc, q
 // A UTF-16 offset of the text as written, moved back by every strip strictly before it.
 HOTKEYS_TEST_EXPORT qint64 adjusted(const QList<Strip> &strips, qint64 utf16_pos);
 
+// adjusted(), except that an offset inside a deleted prefix lands where the prefix was: moved
+// back by the whole prefix it would reach the line above, or the text before the insertion.
+qint64 adjusted_outside_prefixes(const QList<Strip> &strips, qint64 utf16_pos);
+
 } // namespace hotkeys

@@ -54,8 +54,9 @@ struct Inserted {
     qsizetype length = 0; // of plain, in code points
     QList<Strip> strips;
 
-    // Word position of code-point index i, once list prefixes may have gone.
-    qint64 at(qsizetype i) const { return start + adjusted(strips, glyphrun::qt_offset(plain, i)); }
+    // Word position of code-point index i, once list prefixes may have gone (a link may start
+    // or end inside one).
+    qint64 at(qsizetype i) const { return start + adjusted_outside_prefixes(strips, glyphrun::qt_offset(plain, i)); }
     Object range(qsizetype from, qsizetype to) const { return word_range(doc, at(from), at(to)); }
 };
 
