@@ -84,7 +84,11 @@ void make_list(const platform::Object &doc, qint64 start, const QString &plain, 
     }
 
     const qint64 g_start = word_position(start, plain, lines[group.first].start);
-    const qint64 g_end = word_position(start, plain, lines[group.last].start + lines[group.last].length) - removed;
+    qint64 g_end = word_position(start, plain, lines[group.last].start + lines[group.last].length) - removed;
+    // An empty last item's paragraph begins where the range would end, and a range that ends
+    // where a paragraph begins leaves that paragraph out: the range takes its first character.
+    if (lines[group.last].text.size() == prefix_units(lines[group.last].text))
+        ++g_end;
     const platform::Object range = word_range(doc, g_start, g_end);
     range.get_object(u"ListFormat")
         .call(group.kind == ListKind::Bullet ? u"ApplyBulletDefault" : u"ApplyNumberDefault");
