@@ -55,6 +55,8 @@ private slots:
     void sizes();
     void systemFamilyNeverWritten();
     void withoutSpecsOnlyTheReset();
+    void emptyLastItemIsReset_data();
+    void emptyLastItemIsReset();
     void lineSpacing_data();
     void lineSpacing();
     void automaticSpaceBetweenListItems();
@@ -284,6 +286,34 @@ void TestWordPaste::withoutSpecsOnlyTheReset()
              QStringList({"Range(0,7).ParagraphFormat.SpaceBeforeAuto=false",
                           "Range(0,7).ParagraphFormat.SpaceAfterAuto=false", "Range(0,7).ParagraphFormat.SpaceBefore=0",
                           "Range(0,7).ParagraphFormat.SpaceAfter=0", "Range(0,7).ParagraphFormat.LineSpacingRule=0"}));
+}
+
+// A list ending in an empty item: that item's paragraph begins where the inserted text ends
+// once its marker has gone, and is reset like every other line of the snippet.
+void TestWordPaste::emptyLastItemIsReset_data()
+{
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<int>("paragraphs");
+    QTest::newRow("bullet after an item") << u"• a\n• "_qs << 2;
+    QTest::newRow("every number empty") << u"1. \n2. \n3. "_qs << 3;
+    QTest::newRow("after an emoji and a soft break") << u"\U0001F600\u2028x\n• "_qs << 2;
+}
+
+void TestWordPaste::emptyLastItemIsReset()
+{
+    QFETCH(QString, plain);
+    QFETCH(int, paragraphs);
+    WordFixture f(u"\U0001F600\r\rZ\r"_qs.toStdU16String(), 2);
+    QVERIFY(word_com_rich_paste(f.com, body_of(plain), 0));
+    qsizetype at = 0;
+    for (int k = 0; k < paragraphs; ++k) {
+        const ParagraphProps props = f.word.paragraph_at(at);
+        QCOMPARE(props.at(u"LineSpacingRule"), Value(0));
+        QCOMPARE(real(props, u"SpaceAfter"), 0.0);
+        at = f.text().indexOf(u'\r', at) + 1;
+    }
+    QVERIFY(f.word.paragraph_at(at - 1).count(u"List"));
+    QCOMPARE(f.word.paragraph_at(f.at("Z")).at(u"LineSpacingRule"), Value(5)); // the user's
 }
 
 void TestWordPaste::lineSpacing_data()

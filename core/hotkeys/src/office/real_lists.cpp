@@ -85,10 +85,8 @@ void make_list(const platform::Object &doc, qint64 start, const QString &plain, 
 
     const qint64 g_start = word_position(start, plain, lines[group.first].start);
     qint64 g_end = word_position(start, plain, lines[group.last].start + lines[group.last].length) - removed;
-    // An empty last item's paragraph begins where the range would end, and a range that ends
-    // where a paragraph begins leaves that paragraph out: the range takes its first character.
-    if (lines[group.last].text.size() == prefix_units(lines[group.last].text))
-        ++g_end;
+    if (is_empty_item(lines[group.last].text))
+        ++g_end; // the range takes the item's first character, so its paragraph counts
     const platform::Object range = word_range(doc, g_start, g_end);
     range.get_object(u"ListFormat")
         .call(group.kind == ListKind::Bullet ? u"ApplyBulletDefault" : u"ApplyNumberDefault");
@@ -98,6 +96,12 @@ void make_list(const platform::Object &doc, qint64 start, const QString &plain, 
 }
 
 } // namespace
+
+bool is_empty_item(const QString &line)
+{
+    const glyphrun::ListMarker marker = glyphrun::list_marker(line);
+    return marker.kind != ListKind::None && marker.length == line.size();
+}
 
 QList<Strip> apply_real_lists(const platform::Object &doc, qint64 start, const QString &plain)
 {

@@ -17,6 +17,10 @@ struct Strip {
     friend bool operator==(const Strip &, const Strip &) = default;
 };
 
+// True for a list line that holds only its marker: once the marker goes, the item's paragraph
+// begins where its text would end, and a range that ends there leaves that paragraph out.
+bool is_empty_item(const QString &line);
+
 // doc received plain at start. Groups are handled from the last to the first, each under one
 // guard (a failure ends that group's work only); the strips made come back in the order made,
 // positions strictly decreasing. No Word call without a list line.
