@@ -35,6 +35,8 @@ private slots:
     void strips_data();
     void strips();
     void blankLineSeparatesLists();
+    void emptyLastItem_data();
+    void emptyLastItem();
     void newMarkTakesTheFontBeforeIt();
     void failingGroupLeavesTheOthers();
 };
@@ -98,6 +100,36 @@ void TestRealLists::blankLineSeparatesLists()
     QCOMPARE(w.text(), QString("a\r\rb\r"));
     QCOMPARE(writes_with(*w.recorder, "ApplyBulletDefault").size(), 2);
     QCOMPARE(w.list_of(2), Value());  // the blank line stays an ordinary paragraph
+}
+
+// An item holding only its marker is empty once the marker goes: its paragraph begins where
+// the item's text would have ended, and is a list item all the same.
+void TestRealLists::emptyLastItem_data()
+{
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QStringList>("paragraphs"); // each paragraph's list, "-" for none
+    QTest::newRow("alone") << u"• "_qs << QStringList{"bullet"};
+    QTest::newRow("after an item, then text") << u"• a\n• \nx"_qs << QStringList{"bullet", "bullet", "-"};
+    QTest::newRow("ending the text") << u"1. a\n2. "_qs << QStringList{"number", "number"};
+    QTest::newRow("every item empty") << u"1. \n2. \n3. "_qs << QStringList{"number", "number", "number"};
+    QTest::newRow("after an emoji") << u"• \U0001F600\n• "_qs << QStringList{"bullet", "bullet"};
+    QTest::newRow("before a numbered group") << u"• a\n• \n1. b"_qs << QStringList{"bullet", "bullet", "number"};
+}
+
+void TestRealLists::emptyLastItem()
+{
+    QFETCH(QString, plain);
+    QFETCH(QStringList, paragraphs);
+    Written w(plain);
+    w.lists(plain);
+    QStringList lists;
+    for (qsizetype i = 0; i < w.text().size(); ++i) {
+        if (w.text()[i] == u'\r') {
+            const Value list = w.list_of(std::size_t(i));
+            lists.append(list.is_empty() ? "-" : qtext(list.as_string()));
+        }
+    }
+    QCOMPARE(lists, paragraphs);
 }
 
 void TestRealLists::newMarkTakesTheFontBeforeIt()

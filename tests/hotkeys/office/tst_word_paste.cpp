@@ -55,6 +55,8 @@ private slots:
     void sizes();
     void systemFamilyNeverWritten();
     void withoutSpecsOnlyTheReset();
+    void emptyLastItemIsReset_data();
+    void emptyLastItemIsReset();
     void lineSpacing_data();
     void lineSpacing();
     void automaticSpaceBetweenListItems();
@@ -62,6 +64,8 @@ private slots:
     void adjustedPositions_data();
     void adjustedPositions();
     void linksFromTheEnd();
+    void linkEdgeInsideAListPrefix_data();
+    void linkEdgeInsideAListPrefix();
     void listAutoFormatOffWhileWriting();
     void writeFailureRestoresOptions();
     void guardedFailures_data();
@@ -284,6 +288,34 @@ void TestWordPaste::withoutSpecsOnlyTheReset()
                           "Range(0,7).ParagraphFormat.SpaceAfter=0", "Range(0,7).ParagraphFormat.LineSpacingRule=0"}));
 }
 
+// A list ending in an empty item: that item's paragraph begins where the inserted text ends
+// once its marker has gone, and is reset like every other line of the snippet.
+void TestWordPaste::emptyLastItemIsReset_data()
+{
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<int>("paragraphs");
+    QTest::newRow("bullet after an item") << u"• a\n• "_qs << 2;
+    QTest::newRow("every number empty") << u"1. \n2. \n3. "_qs << 3;
+    QTest::newRow("after an emoji and a soft break") << u"\U0001F600\u2028x\n• "_qs << 2;
+}
+
+void TestWordPaste::emptyLastItemIsReset()
+{
+    QFETCH(QString, plain);
+    QFETCH(int, paragraphs);
+    WordFixture f(u"\U0001F600\r\rZ\r"_qs.toStdU16String(), 2);
+    QVERIFY(word_com_rich_paste(f.com, body_of(plain), 0));
+    qsizetype at = 0;
+    for (int k = 0; k < paragraphs; ++k) {
+        const ParagraphProps props = f.word.paragraph_at(at);
+        QCOMPARE(props.at(u"LineSpacingRule"), Value(0));
+        QCOMPARE(real(props, u"SpaceAfter"), 0.0);
+        at = f.text().indexOf(u'\r', at) + 1;
+    }
+    QVERIFY(f.word.paragraph_at(at - 1).count(u"List"));
+    QCOMPARE(f.word.paragraph_at(f.at("Z")).at(u"LineSpacingRule"), Value(5)); // the user's
+}
+
 void TestWordPaste::lineSpacing_data()
 {
     QTest::addColumn<QJsonObject>("raw");
@@ -382,6 +414,42 @@ void TestWordPaste::linksFromTheEnd()
     QCOMPARE(writes_with(*f.recorder, "Hyperlinks.Add"),
              QStringList({"Hyperlinks.Add(Range(30,33),\"https://b/\")", "Hyperlinks.Add(Range(5,8),\"https://a/\")",
                           "Hyperlinks.Add(Range(5,7),\"https://c/\")"}));
+}
+
+// The list prefix a link starts or ends in is deleted: the link keeps to the characters that
+// stay, never reaching the line above, half an emoji or the user's text before the snippet.
+void TestWordPaste::linkEdgeInsideAListPrefix_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("linked");
+    QTest::newRow("whole item") << "Hello\r" << 5 << "• item" << 0 << 6 << "item";
+    QTest::newRow("from the bullet's space, after text") << "Hello\r" << 5 << "• item" << 1 << 6 << "item";
+    QTest::newRow("from the bullet's space, after an emoji") << u"\U0001F600\r"_qs << 2 << "• item" << 1 << 6 << "item";
+    QTest::newRow("from inside a number, on a later line") << "\r" << 0 << "ab\n12. cd" << 5 << 9 << "cd";
+    QTest::newRow("into the next item's number")
+        << "\r" << 0 << u"see \U0001F600\n12. x"_qs << 4 << 8 << u"\U0001F600\r"_qs;
+}
+
+void TestWordPaste::linkEdgeInsideAListPrefix()
+{
+    QFETCH(QString, document);
+    QFETCH(int, cursor);
+    QFETCH(QString, plain);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, linked);
+    WordFixture f(document.toStdU16String(), cursor);
+    QVERIFY(word_com_rich_paste(f.com, body_of(plain, {}, {}, {}, {run(from, to, "https://a/")}), 0));
+    QString got;
+    for (qsizetype i = 0; i < f.text().size(); ++i) {
+        if (qtext(f.word.format_at(i).href) == "https://a/")
+            got += f.text()[i];
+    }
+    QCOMPARE(got, linked);
 }
 
 void TestWordPaste::listAutoFormatOffWhileWriting()

@@ -84,7 +84,9 @@ void make_list(const platform::Object &doc, qint64 start, const QString &plain, 
     }
 
     const qint64 g_start = word_position(start, plain, lines[group.first].start);
-    const qint64 g_end = word_position(start, plain, lines[group.last].start + lines[group.last].length) - removed;
+    qint64 g_end = word_position(start, plain, lines[group.last].start + lines[group.last].length) - removed;
+    if (is_empty_item(lines[group.last].text))
+        ++g_end; // the range takes the item's first character, so its paragraph counts
     const platform::Object range = word_range(doc, g_start, g_end);
     range.get_object(u"ListFormat")
         .call(group.kind == ListKind::Bullet ? u"ApplyBulletDefault" : u"ApplyNumberDefault");
@@ -94,6 +96,12 @@ void make_list(const platform::Object &doc, qint64 start, const QString &plain, 
 }
 
 } // namespace
+
+bool is_empty_item(const QString &line)
+{
+    const glyphrun::ListMarker marker = glyphrun::list_marker(line);
+    return marker.kind != ListKind::None && marker.length == line.size();
+}
 
 QList<Strip> apply_real_lists(const platform::Object &doc, qint64 start, const QString &plain)
 {
@@ -122,6 +130,15 @@ qint64 adjusted(const QList<Strip> &strips, qint64 utf16_pos)
             result -= strip.units;
     }
     return result;
+}
+
+qint64 adjusted_outside_prefixes(const QList<Strip> &strips, qint64 utf16_pos)
+{
+    for (const Strip &strip : strips) {
+        if (strip.position < utf16_pos && utf16_pos < strip.position + strip.units)
+            return adjusted(strips, strip.position);
+    }
+    return adjusted(strips, utf16_pos);
 }
 
 } // namespace hotkeys

@@ -17,6 +17,10 @@ struct Strip {
     friend bool operator==(const Strip &, const Strip &) = default;
 };
 
+// True for a list line that holds only its marker: once the marker goes, the item's paragraph
+// begins where its text would end, and a range that ends there leaves that paragraph out.
+bool is_empty_item(const QString &line);
+
 // doc received plain at start. Groups are handled from the last to the first, each under one
 // guard (a failure ends that group's work only); the strips made come back in the order made,
 // positions strictly decreasing. No Word call without a list line.
@@ -24,5 +28,9 @@ HOTKEYS_TEST_EXPORT QList<Strip> apply_real_lists(const platform::Object &doc, q
 
 // A UTF-16 offset of the text as written, moved back by every strip strictly before it.
 HOTKEYS_TEST_EXPORT qint64 adjusted(const QList<Strip> &strips, qint64 utf16_pos);
+
+// adjusted(), except that an offset inside a deleted prefix lands where the prefix was: moved
+// back by the whole prefix it would reach the line above, or the text before the insertion.
+qint64 adjusted_outside_prefixes(const QList<Strip> &strips, qint64 utf16_pos);
 
 } // namespace hotkeys

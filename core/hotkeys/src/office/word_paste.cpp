@@ -54,8 +54,9 @@ struct Inserted {
     qsizetype length = 0; // of plain, in code points
     QList<Strip> strips;
 
-    // Word position of code-point index i, once list prefixes may have gone.
-    qint64 at(qsizetype i) const { return start + adjusted(strips, glyphrun::qt_offset(plain, i)); }
+    // Word position of code-point index i, once list prefixes may have gone (a link may start
+    // or end inside one).
+    qint64 at(qsizetype i) const { return start + adjusted_outside_prefixes(strips, glyphrun::qt_offset(plain, i)); }
     Object range(qsizetype from, qsizetype to) const { return word_range(doc, at(from), at(to)); }
 };
 
@@ -133,7 +134,9 @@ void apply_spacing_format(const Inserted &in, const Specs &specs)
 void reset_spacing(const Inserted &in)
 {
     try {
-        const Object format = in.range(0, in.length).get_object(u"ParagraphFormat");
+        // An empty last list item is part of the snippet: the range takes its first character.
+        const qint64 end = in.at(in.length) + (is_empty_item(in.lines.last().text) ? 1 : 0);
+        const Object format = word_range(in.doc, in.at(0), end).get_object(u"ParagraphFormat");
         format.put(u"SpaceBeforeAuto", false);
         format.put(u"SpaceAfterAuto", false);
         format.put(u"SpaceBefore", 0);
