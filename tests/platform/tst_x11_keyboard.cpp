@@ -509,6 +509,71 @@ private slots:
         keyboard->remove();
     }
 
+    // Caps Lock makes a capital of a letter, whichever column of its key holds it: on a French
+    // layout the key of "é" and "2" types "É" with Caps Lock, and "2" with Shift.
+    void caps_lock_names_the_capital_the_window_types_data()
+    {
+        QTest::addColumn<qulonglong>("lower");
+        QTest::addColumn<qulonglong>("upper");
+        QTest::addColumn<bool>("caps_lock");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a letter") << qulonglong(XK_a) << qulonglong(XK_A) << false << false << QString("a");
+        QTest::newRow("a letter with Caps Lock")
+            << qulonglong(XK_a) << qulonglong(XK_A) << true << false << QString("A");
+        QTest::newRow("a letter with Caps Lock and Shift")
+            << qulonglong(XK_a) << qulonglong(XK_A) << true << true << QString("a");
+        QTest::newRow("French e acute") << qulonglong(XK_eacute) << qulonglong(XK_2) << false << false << QString("é");
+        QTest::newRow("French e acute with Shift")
+            << qulonglong(XK_eacute) << qulonglong(XK_2) << false << true << QString("2");
+        QTest::newRow("French e acute with Caps Lock")
+            << qulonglong(XK_eacute) << qulonglong(XK_2) << true << false << QString("É");
+        QTest::newRow("French e acute with Caps Lock and Shift")
+            << qulonglong(XK_eacute) << qulonglong(XK_2) << true << true << QString("2");
+        QTest::newRow("a digit with Caps Lock")
+            << qulonglong(XK_1) << qulonglong(XK_exclam) << true << false << QString("1");
+    }
+    void caps_lock_names_the_capital_the_window_types()
+    {
+        QFETCH(qulonglong, lower);
+        QFETCH(qulonglong, upper);
+        QFETCH(bool, caps_lock);
+        QFETCH(bool, shift);
+        QFETCH(QString, name);
+        Display *user = XOpenDisplay(nullptr);
+        QVERIFY(user);
+        const auto close = qScopeGuard([&] { XCloseDisplay(user); });
+        const KeyCode spare = spare_keycode(user);
+        QVERIFY(spare);
+        const KeyCode shift_key = XKeysymToKeycode(user, XK_Shift_L);
+        const auto restore = qScopeGuard([&] {
+            XkbLockModifiers(user, XkbUseCoreKbd, LockMask, 0);
+            remap(user, spare, NoSymbol);
+        });
+        KeySym keysyms[2] = {KeySym(lower), KeySym(upper)};
+        XChangeKeyboardMapping(user, spare, 2, keysyms, 1);
+        XkbLockModifiers(user, XkbUseCoreKbd, LockMask, caps_lock ? LockMask : 0);
+        XSync(user, False);
+
+        KeptSink kept;
+        const auto keyboard = platform::make_native_keyboard();
+        QVERIFY(keyboard->install(kept.sink()));
+        if (shift)
+            XTestFakeKeyEvent(user, shift_key, True, CurrentTime);
+        tap(user, spare);
+        if (shift)
+            tap(user, shift_key);
+        const auto last_press = [&] {
+            const std::vector<platform::KeyEvent> events = kept.events();
+            const auto press = std::find_if(events.rbegin(), events.rend(), [](const platform::KeyEvent &event) {
+                return event.down && event.name != "shift";
+            });
+            return press == events.rend() ? QString() : QString::fromStdString(press->name);
+        };
+        QTRY_COMPARE(last_press(), name);
+        keyboard->remove();
+    }
+
     // A key held during an expansion goes on in the case and the layout it was typed in, and Caps
     // Lock and the layout are as the user left them: the server switched them as the keys were
     // pressed, and the keys before the switch must not come out switched, nor the switch undone.
