@@ -145,7 +145,7 @@ private slots:
         QTest::newRow("a word before the command")
             << (chars("hello") << "space" << sig) << "hello+sig" << QStringList{};
         for (const char *reset : {"enter", "tab", "esc", "up", "down", "left", "right", "home", "end", "page up",
-                                  "page down", "ctrl", "alt", "caps lock", "click"})
+                                  "page down", "ctrl", "alt", "caps lock", "windows", "click"})
             QTest::newRow(qPrintable(QString("reset by ") + reset))
                 << (chars("hello") << reset << sig) << "" << QStringList{"SIG"};
         // The caret moved away from the command (Home, then a Space to indent the line): the
@@ -174,6 +174,11 @@ private slots:
                                                        << "+s" << QStringList{};
         QTest::newRow("ctrl+space is no trigger") << (chars("+sig") << "C:space") << "+sig" << QStringList{};
         QTest::newRow("alt+space is no trigger") << (chars("+sig") << "A:space") << "+sig" << QStringList{};
+        // Windows+Space switches the layout (Windows, GNOME, the X option grp:win_space_toggle): the
+        // window gets no space, and a sixth Backspace would take the character before the command.
+        QTest::newRow("windows+space is no trigger") << (chars("+sig") << "windows"
+                                                                       << "space")
+                                                     << "" << QStringList{};
         // Erasing would take the other window's text: nothing is inserted.
         QTest::newRow("window changed before the last character")
             << (QStringList{"@1", "+", "s", "i", "@2", "g"} << "space") << "g" << QStringList{};

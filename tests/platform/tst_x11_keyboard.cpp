@@ -101,6 +101,32 @@ void tap(Display *display, KeyCode code)
     XSync(display, False);
 }
 
+// Loads a keyboard layout by the names of its parts, as setxkbmap does; empty parts stay as they are.
+bool load_layout(Display *display, const QByteArray &keycodes, const QByteArray &types, const QByteArray &compat,
+                 const QByteArray &symbols)
+{
+    QByteArray parts[] = {keycodes, types, compat, symbols};
+    XkbComponentNamesRec names{};
+    names.keycodes = parts[0].isEmpty() ? nullptr : parts[0].data();
+    names.types = parts[1].isEmpty() ? nullptr : parts[1].data();
+    names.compat = parts[2].isEmpty() ? nullptr : parts[2].data();
+    names.symbols = parts[3].isEmpty() ? nullptr : parts[3].data();
+    XkbDescPtr keyboard =
+        XkbGetKeyboardByName(display, XkbUseCoreKbd, &names, XkbGBN_AllComponentsMask, XkbGBN_AllComponentsMask, True);
+    XSync(display, False);
+    XkbFreeKeyboard(keyboard, 0, True);
+    return keyboard != nullptr;
+}
+
+// The name the server gives a part of the keyboard now.
+QByteArray part_name(Display *display, Atom name)
+{
+    char *text = name == None ? nullptr : XGetAtomName(display, name);
+    const QByteArray part(text ? text : "");
+    XFree(text);
+    return part;
+}
+
 // Every key event the hook reports, as a listener receives them.
 class KeptSink {
 public:
@@ -480,6 +506,164 @@ private slots:
             return reported;
         };
         QTRY_COMPARE(pressed(), names);
+        keyboard->remove();
+    }
+
+    // Caps Lock makes a capital of a letter, whichever column of its key holds it: on a French
+    // layout the key of "é" and "2" types "É" with Caps Lock, and "2" with Shift.
+    void caps_lock_names_the_capital_the_window_types_data()
+    {
+        QTest::addColumn<qulonglong>("lower");
+        QTest::addColumn<qulonglong>("upper");
+        QTest::addColumn<bool>("caps_lock");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a letter") << qulonglong(XK_a) << qulonglong(XK_A) << false << false << QString("a");
+        QTest::newRow("a letter with Caps Lock")
+            << qulonglong(XK_a) << qulonglong(XK_A) << true << false << QString("A");
+        QTest::newRow("a letter with Caps Lock and Shift")
+            << qulonglong(XK_a) << qulonglong(XK_A) << true << true << QString("a");
+        QTest::newRow("French e acute") << qulonglong(XK_eacute) << qulonglong(XK_2) << false << false << QString("é");
+        QTest::newRow("French e acute with Shift")
+            << qulonglong(XK_eacute) << qulonglong(XK_2) << false << true << QString("2");
+        QTest::newRow("French e acute with Caps Lock")
+            << qulonglong(XK_eacute) << qulonglong(XK_2) << true << false << QString("É");
+        QTest::newRow("French e acute with Caps Lock and Shift")
+            << qulonglong(XK_eacute) << qulonglong(XK_2) << true << true << QString("2");
+        QTest::newRow("a digit with Caps Lock")
+            << qulonglong(XK_1) << qulonglong(XK_exclam) << true << false << QString("1");
+    }
+    void caps_lock_names_the_capital_the_window_types()
+    {
+        QFETCH(qulonglong, lower);
+        QFETCH(qulonglong, upper);
+        QFETCH(bool, caps_lock);
+        QFETCH(bool, shift);
+        QFETCH(QString, name);
+        Display *user = XOpenDisplay(nullptr);
+        QVERIFY(user);
+        const auto close = qScopeGuard([&] { XCloseDisplay(user); });
+        const KeyCode spare = spare_keycode(user);
+        QVERIFY(spare);
+        const KeyCode shift_key = XKeysymToKeycode(user, XK_Shift_L);
+        const auto restore = qScopeGuard([&] {
+            XkbLockModifiers(user, XkbUseCoreKbd, LockMask, 0);
+            remap(user, spare, NoSymbol);
+        });
+        KeySym keysyms[2] = {KeySym(lower), KeySym(upper)};
+        XChangeKeyboardMapping(user, spare, 2, keysyms, 1);
+        XkbLockModifiers(user, XkbUseCoreKbd, LockMask, caps_lock ? LockMask : 0);
+        XSync(user, False);
+
+        KeptSink kept;
+        const auto keyboard = platform::make_native_keyboard();
+        QVERIFY(keyboard->install(kept.sink()));
+        if (shift)
+            XTestFakeKeyEvent(user, shift_key, True, CurrentTime);
+        tap(user, spare);
+        if (shift)
+            tap(user, shift_key);
+        const auto last_press = [&] {
+            const std::vector<platform::KeyEvent> events = kept.events();
+            const auto press = std::find_if(events.rbegin(), events.rend(), [](const platform::KeyEvent &event) {
+                return event.down && event.name != "shift";
+            });
+            return press == events.rend() ? QString() : QString::fromStdString(press->name);
+        };
+        QTRY_COMPARE(last_press(), name);
+        keyboard->remove();
+    }
+
+    // A key held during an expansion goes on in the case and the layout it was typed in, and Caps
+    // Lock and the layout are as the user left them: the server switched them as the keys were
+    // pressed, and the keys before the switch must not come out switched, nor the switch undone.
+    // On a German layout "y" and "z" trade places; SWITCH is Alt+Shift, the usual layout toggle.
+    void held_keys_go_on_in_the_case_and_layout_they_were_typed_in_data()
+    {
+        constexpr qulonglong SWITCH = 0;
+        QTest::addColumn<QByteArray>("layouts");
+        QTest::addColumn<QList<qulonglong>>("keysyms");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("caps_lock_after");
+        QTest::addColumn<int>("layout_after");
+        QTest::newRow("no lock, no switch")
+            << QByteArray() << QList<qulonglong>{XK_x, XK_y} << QString("xy") << false << 0;
+        QTest::newRow("Caps Lock between two keys")
+            << QByteArray() << QList<qulonglong>{XK_x, XK_Caps_Lock, XK_y} << QString("xY") << true << 0;
+        QTest::newRow("Caps Lock on and off again")
+            << QByteArray() << QList<qulonglong>{XK_Caps_Lock, XK_x, XK_Caps_Lock, XK_y} << QString("Xy") << false << 0;
+        const QByteArray us_de = "pc+us+de:2+inet(evdev)+group(alt_shift_toggle)";
+        QTest::newRow("typed in the second layout")
+            << us_de << QList<qulonglong>{SWITCH, XK_y} << QString("z") << false << 1;
+        QTest::newRow("a switch to the second layout between two keys")
+            << us_de << QList<qulonglong>{XK_y, SWITCH, XK_y} << QString("yz") << false << 1;
+        QTest::newRow("a switch there and back")
+            << us_de << QList<qulonglong>{XK_y, SWITCH, XK_y, SWITCH, XK_y} << QString("yzy") << false << 0;
+        QTest::newRow("Caps Lock and a switch")
+            << us_de << QList<qulonglong>{XK_y, XK_Caps_Lock, SWITCH, XK_y} << QString("yZ") << true << 1;
+    }
+    void held_keys_go_on_in_the_case_and_layout_they_were_typed_in()
+    {
+        QFETCH(QByteArray, layouts);
+        QFETCH(QList<qulonglong>, keysyms);
+        QFETCH(QString, text);
+        QFETCH(bool, caps_lock_after);
+        QFETCH(int, layout_after);
+        Display *user = XOpenDisplay(nullptr);
+        QVERIFY(user);
+        const auto close = qScopeGuard([&] { XCloseDisplay(user); });
+        // The key codes of the first layout, and the layout put back as it was, unlocked.
+        std::vector<KeyCode> codes;
+        for (const qulonglong keysym : keysyms)
+            codes.push_back(XKeysymToKeycode(user, KeySym(keysym)));
+        const KeyCode alt = XKeysymToKeycode(user, XK_Alt_L);
+        const KeyCode shift = XKeysymToKeycode(user, XK_Shift_L);
+        XkbDescPtr names = XkbAllocKeyboard();
+        QVERIFY(names);
+        XkbGetNames(user, XkbKeycodesNameMask | XkbTypesNameMask | XkbCompatNameMask | XkbSymbolsNameMask, names);
+        const QByteArray keycodes = part_name(user, names->names->keycodes);
+        const QByteArray types = part_name(user, names->names->types);
+        const QByteArray compat = part_name(user, names->names->compat);
+        const QByteArray symbols = part_name(user, names->names->symbols);
+        XkbFreeKeyboard(names, 0, True);
+        const auto restore = qScopeGuard([&] {
+            XkbLockModifiers(user, XkbUseCoreKbd, LockMask, 0);
+            XkbLockGroup(user, XkbUseCoreKbd, 0);
+            if (!layouts.isEmpty())
+                load_layout(user, keycodes, types, compat, symbols);
+            XSync(user, False);
+        });
+        if (!layouts.isEmpty())
+            QVERIFY(load_layout(user, keycodes, types, compat, layouts));
+
+        AsynchronousPaster window([] { return false; }, {"UTF8_STRING"});
+        KeptSink listener;
+        const auto keyboard = platform::make_native_keyboard();
+        QVERIFY(keyboard->install(listener.sink()));
+        QVERIFY(keyboard->hold_keys());
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            if (keysyms[qsizetype(i)] != 0) {
+                tap(user, codes[i]);
+                continue;
+            }
+            XTestFakeKeyEvent(user, alt, True, CurrentTime);
+            XTestFakeKeyEvent(user, shift, True, CurrentTime);
+            XTestFakeKeyEvent(user, shift, False, CurrentTime);
+            XTestFakeKeyEvent(user, alt, False, CurrentTime);
+            XSync(user, False);
+        }
+        const std::size_t typed = std::size_t(2 * keysyms.size() + 2 * keysyms.count(0));
+        QTRY_COMPARE(listener.events().size(), typed);
+        const std::vector<platform::KeyEvent> held = listener.events();
+        QVERIFY(std::all_of(held.begin(), held.end(), [](const platform::KeyEvent &key) { return key.held_back; }));
+        QVERIFY(keyboard->pass_on(held));
+        QVERIFY(keyboard->release_keys());
+
+        QTRY_COMPARE(QString::fromStdString(window.text()), text);
+        XkbStateRec state{};
+        XkbGetState(user, XkbUseCoreKbd, &state);
+        QCOMPARE(bool(state.locked_mods & LockMask), caps_lock_after);
+        QCOMPARE(int(state.locked_group), layout_after);
         keyboard->remove();
     }
 

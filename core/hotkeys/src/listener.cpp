@@ -26,11 +26,13 @@ namespace {
 
 // The keys that end a word without being typed into it, and the keys and the click that move the
 // caret: what was typed no longer stands right before it, and erasing it would take other text.
-// Shift and AltGr are not among them: they only change the next key's character ("+", capitals,
-// "_", and on many layouts "@" or the letters of the language, such as "ł" or "ż").
-constexpr std::array<std::string_view, 15> RESET_KEYS = {"enter",     "tab",   "esc",  "up",        "down",
-                                                         "left",      "right", "home", "end",       "page up",
-                                                         "page down", "ctrl",  "alt",  "caps lock", platform::CLICK};
+// The Windows key makes shortcuts: with Space it switches the keyboard layout, and that Space
+// types nothing that could be erased. Shift and AltGr are not among them: they only change the
+// next key's character ("+", capitals, "_", and on many layouts "@" or the letters of the
+// language, such as "ł" or "ż").
+constexpr std::array<std::string_view, 16> RESET_KEYS = {
+    "enter", "tab",     "esc",       "up",   "down", "left",      "right",   "home",
+    "end",   "page up", "page down", "ctrl", "alt",  "caps lock", "windows", platform::CLICK};
 
 bool is_reset_key(const std::string &name)
 {

@@ -3,6 +3,7 @@
 #include "chord.h"
 #include "x11_display.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib-xcb.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -102,6 +103,15 @@ std::array<std::vector<KeyCode>, 8> modifier_keys(Display *display)
 // The modifiers that are held while a key is typed, as against Caps Lock and Num Lock, which
 // lock: Shift, Control, Alt (Mod1), Super (Mod4) and AltGr (Mod5).
 constexpr int HELD_MODIFIERS[] = {ShiftMapIndex, ControlMapIndex, Mod1MapIndex, Mod4MapIndex, Mod5MapIndex};
+
+// The rest lock: Caps Lock, and Num Lock on Mod2 as most layouts put it.
+constexpr unsigned LOCKED_MODIFIERS = LockMask | Mod2Mask | Mod3Mask;
+
+// The layout (XKB group) a key event was typed in, from its modifier state.
+unsigned group_of(unsigned state)
+{
+    return (state >> 13) & 3;
+}
 
 } // namespace
 
@@ -282,10 +292,26 @@ void Sender::replay(const std::vector<Key> &keys)
         }
         return false;
     };
+    // A lock key or a layout switch typed while the keys were held took effect on the server as
+    // it was pressed: the keys before it would come out in its case or layout, and replayed, it
+    // would switch back. Each key goes with the locks and the layout it was typed with, and the
+    // user's own are set again after the last.
+    XkbStateRec now{};
+    const bool has_locks = XkbGetState(display_, XkbUseCoreKbd, &now) == Success;
+    const auto typed_as_now = [&](const Key &key) {
+        return !key.press
+            || ((key.state & LOCKED_MODIFIERS) == (now.locked_mods & LOCKED_MODIFIERS)
+                && group_of(key.state) == now.locked_group);
+    };
+    const bool set_locks = has_locks && !std::all_of(keys.begin(), keys.end(), typed_as_now);
     for (const Key &key : keys) {
         // Releases come with the press, and the held modifiers with each key.
         if (!key.press || is_held_modifier(key.code))
             continue;
+        if (set_locks) {
+            XkbLockModifiers(display_, XkbUseCoreKbd, LOCKED_MODIFIERS, key.state & LOCKED_MODIFIERS);
+            XkbLockGroup(display_, XkbUseCoreKbd, group_of(key.state));
+        }
         for (int index : HELD_MODIFIERS)
             set_modifier(index, key.state & (1u << index));
         if (down[key.code])
@@ -299,6 +325,10 @@ void Sender::replay(const std::vector<Key> &keys)
             if (down[k] != before[k])
                 fake(k, before[k]);
         }
+    }
+    if (set_locks) {
+        XkbLockModifiers(display_, XkbUseCoreKbd, LOCKED_MODIFIERS, now.locked_mods & LOCKED_MODIFIERS);
+        XkbLockGroup(display_, XkbUseCoreKbd, now.locked_group);
     }
     end_sending();
 }
