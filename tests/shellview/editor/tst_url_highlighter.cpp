@@ -50,6 +50,35 @@ private slots:
         QCOMPARE(highlighted(doc), ranges);
     }
 
+    // Qt shapes a block's text afresh for each paint unless its layout keeps it; for a long
+    // paragraph of addresses that kept a shown body busy with every blink of the caret.
+    void keepsLongBlocksShaped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("added");
+        QTest::addColumn<bool>("kept");
+        const QString addresses =
+            QStringList(400, QStringLiteral("see https://example.org/page for details")).join(u' ');
+        QTest::newRow("short line with an address") << "see https://a.org/x" << QString() << false;
+        QTest::newRow("long paragraph of addresses") << addresses << QString() << true;
+        QTest::newRow("long paragraph without addresses")
+            << QString(addresses).remove(QStringLiteral("https://")) << QString() << true;
+        QTest::newRow("short line grown long by a paste") << "see https://a.org/x " << addresses << true;
+    }
+    void keepsLongBlocksShaped()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, added);
+        QFETCH(bool, kept);
+        TestEditor editor;
+        editor.setPlainText(text);
+        new UrlHighlighter(editor.document());
+        QCoreApplication::processEvents(); // the first highlighting runs queued
+        if (!added.isEmpty())
+            QTextCursor(editor.document()->lastBlock()).insertText(added);
+        QCOMPARE(editor.document()->begin().layout()->cacheEnabled(), kept);
+    }
+
     void editingRemovesColour()
     {
         TestEditor editor;

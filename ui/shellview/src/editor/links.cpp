@@ -135,13 +135,13 @@ bool linkify_block(QTextDocument *doc, const QTextBlock &block, std::optional<in
         range.mergeCharFormat(detail::link_format(href));
     }
 
-    const auto covered = [&matches](qsizetype pos) {
-        return std::any_of(matches.cbegin(), matches.cend(),
-                           [pos](const detail::AddressMatch &m) { return m.start <= pos && pos < m.end; });
-    };
-    for (const detail::AddressMatch &match : matches) {
-        qsizetype pos = match.end;
-        while (pos < text.size() && !covered(pos)) {
+    // The matches come left to right without overlap, so the clean-up behind one stops where
+    // the next one starts; looking through every match at each step made a paragraph of many
+    // addresses take time that grew with their square.
+    for (qsizetype k = 0; k < matches.size(); ++k) {
+        qsizetype pos = matches[k].end;
+        const qsizetype stop = k + 1 < matches.size() ? matches[k + 1].start : text.size();
+        while (pos < stop) {
             qsizetype next = pos;
             glyphrun::next_code_point(text, next);
             QTextCursor one = selecting(doc, base + int(pos), base + int(next));
