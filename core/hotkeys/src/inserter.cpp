@@ -18,8 +18,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr char CTRL_V_NOT_SENT[] = "Ctrl+V could not be sent: the snippet is on the clipboard only";
-
 QString from_utf8(const std::string &text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -252,7 +250,7 @@ bool Inserter::send_paste(platform::WindowHandle target)
         return false;
     case platform::Sent::Failed: break;
     }
-    qCWarning(lc_hotkeys) << CTRL_V_NOT_SENT;
+    qCWarning(lc_hotkeys) << "Ctrl+V could not be sent: the snippet is on the clipboard only";
     return false;
 }
 

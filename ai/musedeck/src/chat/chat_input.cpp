@@ -1,5 +1,7 @@
 #include "chat/chat_input.h"
 
+#include <commonwidgets/plain_text_of.h>
+
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -38,15 +40,12 @@ void ChatInput::keyPressEvent(QKeyEvent *event)
 
 void ChatInput::insertFromMimeData(const QMimeData *source)
 {
-    // Qt's own insertion reads data whose first flavour is Markdown as rich text even with rich
-    // text off: headings, lists and pictures, each picture read from the file it names as soon
-    // as it is shown (a device or a pipe froze the window). The plain text goes in instead, and
-    // Markdown that comes alone goes in as written.
-    static const QString markdown = QStringLiteral("text/markdown");
-    if (!source || (!source->hasText() && !source->hasFormat(markdown)))
+    // Only the plain text goes in: Qt's own insertion would read Markdown as rich text.
+    const std::optional<QString> text = source ? commonwidgets::plain_text_of(*source) : std::nullopt;
+    if (!text)
         return;
     QMimeData plain;
-    plain.setText(source->hasText() ? source->text() : QString::fromUtf8(source->data(markdown)));
+    plain.setText(*text);
     QTextEdit::insertFromMimeData(&plain);
 }
 

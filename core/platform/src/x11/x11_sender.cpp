@@ -107,12 +107,6 @@ constexpr int HELD_MODIFIERS[] = {ShiftMapIndex, ControlMapIndex, Mod1MapIndex, 
 // The rest lock: Caps Lock, and Num Lock on Mod2 as most layouts put it.
 constexpr unsigned LOCKED_MODIFIERS = LockMask | Mod2Mask | Mod3Mask;
 
-// The layout (XKB group) a key event was typed in, from its modifier state.
-unsigned group_of(unsigned state)
-{
-    return (state >> 13) & 3;
-}
-
 } // namespace
 
 Sender::~Sender()
@@ -301,7 +295,7 @@ void Sender::replay(const std::vector<Key> &keys)
     const auto typed_as_now = [&](const Key &key) {
         return !key.press
             || ((key.state & LOCKED_MODIFIERS) == (now.locked_mods & LOCKED_MODIFIERS)
-                && group_of(key.state) == now.locked_group);
+                && XkbGroupForCoreState(key.state) == now.locked_group);
     };
     const bool set_locks = has_locks && !std::all_of(keys.begin(), keys.end(), typed_as_now);
     for (const Key &key : keys) {
@@ -310,7 +304,7 @@ void Sender::replay(const std::vector<Key> &keys)
             continue;
         if (set_locks) {
             XkbLockModifiers(display_, XkbUseCoreKbd, LOCKED_MODIFIERS, key.state & LOCKED_MODIFIERS);
-            XkbLockGroup(display_, XkbUseCoreKbd, group_of(key.state));
+            XkbLockGroup(display_, XkbUseCoreKbd, XkbGroupForCoreState(key.state));
         }
         for (int index : HELD_MODIFIERS)
             set_modifier(index, key.state & (1u << index));

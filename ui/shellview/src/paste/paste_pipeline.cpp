@@ -15,6 +15,7 @@
 #include "paste/word_html_cleanup.h"
 #include "paste/word_spacing.h"
 
+#include <commonwidgets/plain_text_of.h>
 #include <glyphrun/code_points.h>
 #include <glyphrun/codec.h>
 
@@ -241,13 +242,8 @@ void insert_pasted_mime(QTextEdit *editor, const QMimeData *source,
     QTextCursor edit(before);
     edit.beginEditBlock();
     if (!source->hasHtml() || !paste_html(editor, source)) {
-        // Qt's own insertion reads Markdown as rich text even with rich text off: headings, Qt
-        // lists and pictures read from the files they name. Markdown goes in as written.
-        static const QString markdown = QStringLiteral("text/markdown");
-        if (source->hasText())
-            paste_plain_text(editor, source->text());
-        else if (source->hasFormat(markdown))
-            paste_plain_text(editor, QString::fromUtf8(source->data(markdown)));
+        if (const std::optional<QString> text = commonwidgets::plain_text_of(*source))
+            paste_plain_text(editor, *text);
         else
             qt_insert(source);
     }
