@@ -3,7 +3,9 @@
 // the reply, the failure text it ends the attempt with, and the most the attempt may read of it.
 
 #include "long_replies.h"
+#include "stream_chunks.h"
 
+#include <musecore/gemini_engine.h>
 #include <services/result.h>
 
 #include <QTest>
@@ -27,6 +29,14 @@ inline void add_ai_rows()
         << error_limit;
     QTest::newRow("data line that never ends")
         << endless_data_line(200'000'000) << "A line of the reply stream is longer than 1 MiB." << qint64(1024 * 1024);
+    // Each line short, the answer without end: ten times the longest answer, then nothing more. What
+    // is read of it is held as it arrives, and the panel lays it out in its bubble.
+    const QString piece(1000, u'w');
+    const loopback::Piece pieces{stream_chunks::sse_event({piece}), std::chrono::milliseconds(0),
+                                 10 * musecore::MAX_ANSWER_CHARS / piece.size()};
+    const qint64 answer_bytes = musecore::MAX_ANSWER_CHARS * qint64(sizeof(QChar));
+    QTest::newRow("answer that never ends") << loopback::Reply::event_stream({pieces}, loopback::Reply::Ending::Stall)
+                                            << "The answer is longer than 1,000,000 characters." << 16 * answer_bytes;
 }
 
 } // namespace long_replies

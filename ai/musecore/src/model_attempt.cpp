@@ -5,6 +5,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
@@ -65,24 +66,29 @@ int ModelAttempt::status() const
 void ModelAttempt::read_arrived()
 {
     if (streaming()) {
-        if (!read_stream(reply_->readAll()))
-            give_up(endpoint_.scrubber.error(parser_.error()));
+        if (auto refused = read_stream(reply_->readAll()))
+            give_up(*refused);
     } else if (!services::read_within(*reply_, error_body_, ERROR_BODY_LIMIT)) {
         give_up(error_body_too_long());
     }
 }
 
-// Passes on the pieces the bytes complete; false once the stream is refused.
-bool ModelAttempt::read_stream(QByteArrayView bytes)
+// Passes on the pieces the bytes complete; why the stream is refused, once it is.
+std::optional<services::ServiceError> ModelAttempt::read_stream(QByteArrayView bytes)
 {
     body_bytes_ += bytes.size();
     QStringList pieces;
     const bool sound = parser_.feed(bytes, pieces);
     for (const QString &piece : std::as_const(pieces)) {
+        if (answer_.size() + piece.size() > MAX_ANSWER_CHARS)
+            return services::ServiceError(QStringLiteral("The answer is longer than %1 characters.")
+                                              .arg(QLocale(QLocale::English).toString(MAX_ANSWER_CHARS)));
         answer_ += piece;
         on_piece_(piece);
     }
-    return sound;
+    if (!sound)
+        return endpoint_.scrubber.error(parser_.error());
+    return std::nullopt;
 }
 
 void ModelAttempt::end()
@@ -123,7 +129,9 @@ services::Result<QString> ModelAttempt::outcome()
             return error_body_too_long();
         return scrubber.error(status_failure(status(), error_body_));
     }
-    if (!read_stream(reply_->readAll()) || !parser_.finish())
+    if (auto refused = read_stream(reply_->readAll()))
+        return *std::move(refused);
+    if (!parser_.finish())
         return scrubber.error(parser_.error());
     if (auto cut = services::short_of_its_length(*reply_, body_bytes_))
         return *std::move(cut);

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -34,7 +35,7 @@ private:
     int status() const;
     bool streaming() const { return status() == 200; }
     void read_arrived();
-    bool read_stream(QByteArrayView bytes);
+    std::optional<services::ServiceError> read_stream(QByteArrayView bytes);
     void end();
     void give_up(const services::ServiceError &why);
     services::Result<QString> outcome();

@@ -30,6 +30,11 @@ class AIWorker;
 // The models, tried in this order.
 MUSECORE_EXPORT extern const QStringList MODELS;
 
+// The longest answer a model may give, in UTF-16 units: far more than a model writes at its
+// longest. A stream that goes on past it fails the attempt, rather than being held and shown
+// without end while the window can send nothing else.
+inline constexpr qsizetype MAX_ANSWER_CHARS = 1'000'000;
+
 // How a worker reaches the service; fixed when the engine is made.
 struct ServiceEndpoint {
     QUrl origin;
