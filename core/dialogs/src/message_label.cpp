@@ -8,6 +8,12 @@
 
 namespace dialogs::detail {
 
+MessageLabel::MessageLabel(const QString &text)
+{
+    setTextFormat(Qt::PlainText);
+    setText(text);
+}
+
 QSize MessageLabel::sizeHint() const
 {
     const QRect unwrapped = fontMetrics().boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),

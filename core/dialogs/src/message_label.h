@@ -14,7 +14,8 @@ class MessageLabel : public QLabel {
     Q_OBJECT
 
 public:
-    using QLabel::QLabel;
+    // Shown as written, as the dialogs' other labels are: never taken for markup.
+    explicit MessageLabel(const QString &text);
 
     QSize sizeHint() const override;
     int heightForWidth(int width) const override;
