@@ -212,6 +212,34 @@ private slots:
         QVERIFY2(message->height() >= lines_needed * metrics.height(),
                  qPrintable(QStringLiteral("%1 px high for %2 lines").arg(message->height()).arg(lines_needed)));
     }
+
+    // A message taller than the screen (a name of thousands of characters) left the dialog at
+    // two thirds of the screen with the rest of the message cut off, the question at its end
+    // included. The dialog now stays within the screen and shows whole lines only: the middle of
+    // the message gives way.
+    void a_message_taller_than_the_screen_fits_it_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("one long word") << QStringLiteral("Long").repeated(5000);
+        QTest::newRow("many words") << QStringLiteral("Sales team ").repeated(2000);
+        QTest::newRow("many lines") << QStringLiteral("line\n").repeated(300);
+    }
+
+    void a_message_taller_than_the_screen_fits_it()
+    {
+        QFETCH(QString, name);
+        AppAlert alert(nullptr, QStringLiteral("question"), QStringLiteral("Delete groups"),
+                       QStringLiteral("Delete the group \u201C%1\u201D? This cannot be undone.").arg(name),
+                       QStringLiteral("Delete"), QStringLiteral("Cancel"));
+        alert.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&alert));
+        QVERIFY2(alert.height() <= alert.screen()->availableGeometry().height(),
+                 qPrintable(QStringLiteral("%1 px high").arg(alert.height())));
+        auto *message = alert.findChild<QLabel *>(QStringLiteral("_msg"));
+        const int needed = message->heightForWidth(message->width());
+        QVERIFY2(message->height() >= needed,
+                 qPrintable(QStringLiteral("%1 px high for %2").arg(message->height()).arg(needed)));
+    }
 };
 
 QTEST_MAIN(TestAppAlert)

@@ -1,4 +1,5 @@
 // The themed input dialog: its start state, what get_text returns, and the Up and Down ring.
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,6 +105,42 @@ private slots:
             AppInput::get_text(nullptr, QStringLiteral("New group"), QStringLiteral("Name:"), default_text);
         QCOMPARE(result.text, text);
         QCOMPARE(result.ok, ok);
+    }
+
+    // The field shows a line break as a space; a name pasted from several lines came back with
+    // its line breaks, so a group named what the field showed as "Team Sales" stood on two lines
+    // in the list. The answer is now the one line the field shows.
+    void line_breaks_become_spaces_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("pasted line feed") << "paste" << "Team\nSales" << "Team Sales";
+        QTest::newRow("pasted CR LF") << "paste" << "Team\r\nSales\r\n" << "Team Sales ";
+        QTest::newRow("pasted line separator") << "paste" << u"Team\u2028Sales"_qs << "Team Sales";
+        QTest::newRow("pasted paragraph separator") << "paste" << u"Team\u2029Sales"_qs << "Team Sales";
+        QTest::newRow("default with a line break") << "default" << "Team\nSales" << "Team Sales";
+        QTest::newRow("tabs stay") << "paste" << "Team\tSales" << "Team\tSales";
+    }
+
+    void line_breaks_become_spaces()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, given);
+        QFETCH(QString, text);
+        const bool paste = road == QStringLiteral("paste");
+        when_shown([paste, given](QWidget *dialog) {
+            if (paste) {
+                QApplication::clipboard()->setText(given);
+                QTest::keyClick(field_of(dialog), Qt::Key_V, Qt::ControlModifier);
+            }
+            QCOMPARE(field_of(dialog)->text(), field_of(dialog)->displayText());
+            press(dialog, Qt::Key_Return);
+        });
+        const dialogs::TextResult result = AppInput::get_text(nullptr, QStringLiteral("New group"),
+                                                              QStringLiteral("Name:"), paste ? QString() : given);
+        QCOMPARE(result.text, text);
+        QVERIFY(result.ok);
     }
 
     void up_and_down_cycle_the_focus_data()

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -83,6 +84,40 @@ private slots:
         tick(screen, 3);
         save(shot(screen), QStringLiteral("loading_screen_fallback.png"));
         check_texts_readable(screen);
+    }
+
+    // This X server runs no compositing manager, so see-through parts of a window show black: the
+    // card's rounded corners stood as black specks on the desktop. The screen shows the desktop
+    // there now, and the card's colours within the curve.
+    void corners_show_the_desktop_without_compositing()
+    {
+        const QColor desktop(0x3A, 0x7B, 0xD5);
+        QWidget behind;
+        behind.setWindowFlags(Qt::FramelessWindowHint);
+        behind.setAutoFillBackground(true);
+        QPalette colours = behind.palette();
+        colours.setColor(QPalette::Window, desktop);
+        behind.setPalette(colours);
+        behind.setGeometry(600, 300, 720, 480);
+        behind.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&behind));
+
+        LoadingScreen screen;
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        const auto seen = [&screen](const QPoint &at) {
+            const QPoint on = screen.mapToGlobal(at);
+            return screen.screen()->grabWindow(0, on.x(), on.y(), 1, 1).toImage().pixelColor(0, 0);
+        };
+        const int last = screen.width() - 1;
+        const int bottom = screen.height() - 1;
+        QTRY_COMPARE(seen(QPoint(1, 1)), desktop);
+        for (const QPoint &corner : {QPoint(last - 1, 1), QPoint(1, bottom - 1), QPoint(last - 1, bottom - 1)})
+            QCOMPARE(seen(corner), desktop);
+        // Just inside the curve, and at the middle of the top edge: the card.
+        for (const QPoint &inside : {QPoint(8, 8), QPoint(last - 8, 8), QPoint(screen.width() / 2, 3)}) {
+            const QColor card = seen(inside);
+            QVERIFY2(card.lightness() > 200, qPrintable(card.name()));
+        }
     }
 };
 

@@ -5,7 +5,6 @@
 #include "message_label.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -45,10 +44,7 @@ AppAlert::AppAlert(QWidget *parent, const QString &kind, const QString &title, c
     header->setSpacing(14);
     const KindLook look = look_of(kind);
     header->addWidget(new Badge(look.glyph, look.color, ALERT_BADGE_SIZE));
-    auto *title_lbl = new QLabel(title);
-    title_lbl->setObjectName(QStringLiteral("_title"));
-    title_lbl->setWordWrap(true);
-    header->addWidget(title_lbl, 1);
+    header->addWidget(detail::text_label(title, "_title"), 1);
     card_layout->addLayout(header);
     card_layout->addSpacing(16);
 

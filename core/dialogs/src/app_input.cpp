@@ -1,5 +1,8 @@
 #include "dialogs/app_input.h"
 
+#include "card_frame.h"
+#include "input_field.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,9 +13,6 @@
 #include <algorithm>
 #include <array>
 
-#include "card_frame.h"
-#include "input_field.h"
-
 namespace dialogs {
 
 AppInput::AppInput(QWidget *parent, const QString &title, const QString &label, const QString &default_text,
@@ -21,16 +21,10 @@ AppInput::AppInput(QWidget *parent, const QString &title, const QString &label, 
 {
     QVBoxLayout *card_layout = detail::build_card_frame(this);
 
-    auto *title_lbl = new QLabel(title);
-    title_lbl->setObjectName(QStringLiteral("_title"));
-    title_lbl->setWordWrap(true);
-    card_layout->addWidget(title_lbl);
+    card_layout->addWidget(detail::text_label(title, "_title"));
     card_layout->addSpacing(10);
 
-    auto *prompt = new QLabel(label);
-    prompt->setObjectName(QStringLiteral("_msg"));
-    prompt->setWordWrap(true);
-    card_layout->addWidget(prompt);
+    card_layout->addWidget(detail::text_label(label, "_msg"));
     card_layout->addSpacing(10);
 
     _field = new detail::InputField(default_text);
@@ -54,9 +48,8 @@ AppInput::AppInput(QWidget *parent, const QString &title, const QString &label, 
     _field->selectAll();
 }
 
-TextResult AppInput::get_text(QWidget *parent, const QString &title, const QString &label,
-                              const QString &default_text, const QString &placeholder, const QString &btn_ok,
-                              const QString &btn_cancel)
+TextResult AppInput::get_text(QWidget *parent, const QString &title, const QString &label, const QString &default_text,
+                              const QString &placeholder, const QString &btn_ok, const QString &btn_cancel)
 {
     AppInput dialog(parent, title, label, default_text, placeholder, btn_ok, btn_cancel);
     dialog.exec();

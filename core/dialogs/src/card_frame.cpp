@@ -1,16 +1,17 @@
 #include "card_frame.h"
 
+#include "theme.h"
+
 #include <platform/desktop.h>
 
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include "theme.h"
 
 namespace dialogs::detail {
 namespace {
@@ -31,10 +32,7 @@ bool margin_shows_black()
 // Keeps the dialog cut to the card wherever the layout puts it.
 class CardClip : public QObject {
 public:
-    CardClip(QDialog *dialog, QWidget *card) : QObject(card), dialog_(dialog)
-    {
-        card->installEventFilter(this);
-    }
+    CardClip(QDialog *dialog, QWidget *card) : QObject(card), dialog_(dialog) { card->installEventFilter(this); }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -78,6 +76,16 @@ QVBoxLayout *build_card_frame(QDialog *dialog)
     layout->setContentsMargins(26, 24, 26, 22);
     layout->setSpacing(0);
     return layout;
+}
+
+QLabel *text_label(const QString &text, const char *object_name)
+{
+    auto *label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setObjectName(QString::fromLatin1(object_name));
+    label->setWordWrap(true);
+    return label;
 }
 
 QHBoxLayout *button_row()

@@ -6,6 +6,7 @@
 
 class QDialog;
 class QHBoxLayout;
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
@@ -16,6 +17,10 @@ namespace dialogs::detail {
 // "theme" property names the theme for the style sheet. Where the desktop cannot show see-through
 // parts the window is cut to the card instead, without a shadow, and carries the property "cut".
 QVBoxLayout *build_card_frame(QDialog *dialog);
+
+// A word-wrapped label named for the style sheet that shows its text as written: a name holding
+// "<b>", "&amp;" or "<img src=...>" is not taken for markup (nor the picture it names read).
+QLabel *text_label(const QString &text, const char *object_name);
 
 // A right-aligned row, 10 px between buttons; add_button appends a caption with its object
 // name ("_secondary" or "_primary") and a pointing-hand cursor.

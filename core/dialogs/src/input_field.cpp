@@ -1,6 +1,10 @@
 #include "input_field.h"
 
 #include <QEvent>
+#include <QRegularExpression>
+#include <QValidator>
+
+#include <algorithm>
 
 namespace dialogs::detail {
 namespace {
@@ -12,7 +16,30 @@ QColor mixed(const QColor &front, const QColor &back, double front_share)
                             channel(front.blueF(), back.blueF()));
 }
 
+// Turns every line break into a space as the text comes in, by whatever road: typed, pasted,
+// dropped or set.
+class OneLine : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &pos) const override
+    {
+        static const QRegularExpression line_break(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
+        const QString space = QStringLiteral(" ");
+        const QString before = input.left(pos).replace(line_break, space);
+        input.replace(line_break, space);
+        pos = int(std::min(before.size(), input.size()));
+        return Acceptable;
+    }
+};
+
 } // namespace
+
+InputField::InputField(const QString &text)
+{
+    setValidator(new OneLine(this));
+    setText(text);
+}
 
 bool InputField::event(QEvent *event)
 {

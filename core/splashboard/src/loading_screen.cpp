@@ -7,6 +7,8 @@
 #include "splashboard/sleek_progress_bar.h"
 #include "splashboard/white_background.h"
 
+#include <platform/desktop.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -37,9 +40,19 @@ constexpr int BANNER_WIDTH = 260;
 constexpr int DOT_INTERVAL_MS = 420;
 constexpr qreal CORNER_RADIUS = 20;
 
+// On an X desktop without a compositing manager see-through parts of a window show black, and the
+// card's rounded corners would stand as black specks on the desktop.
+bool corners_show_black()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb") && !platform::desktop_shows_translucency();
+}
+
 // Half of n rounded towards minus infinity, so a window larger than the screen is placed
 // symmetrically.
-int floor_half(int n) { return static_cast<int>(std::floor(n / 2.0)); }
+int floor_half(int n)
+{
+    return static_cast<int>(std::floor(n / 2.0));
+}
 
 // The banner without its white background at the card's banner width; the product name when
 // there is no banner file; an empty label when the file cannot be read.
@@ -77,8 +90,15 @@ QLabel *make_label(const QString &text, const char *style, QWidget *parent)
 LoadingScreen::LoadingScreen() : QWidget(nullptr)
 {
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Where the corners would show black, the window is cut to the card's shape instead.
+    cut_ = corners_show_black();
+    setAttribute(Qt::WA_TranslucentBackground, !cut_);
     setFixedSize(CARD_WIDTH, CARD_HEIGHT);
+    if (cut_) {
+        QPainterPath card;
+        card.addRoundedRect(QRectF(rect()), CORNER_RADIUS, CORNER_RADIUS);
+        setMask(QRegion(card.toFillPolygon().toPolygon()));
+    }
     _current_status = QStringLiteral("Initializing");
     _setup_ui();
     _center_on_screen();
@@ -113,7 +133,8 @@ void LoadingScreen::_setup_ui()
     layout->addWidget(make_logo_label(card), 0, Qt::AlignCenter);
     layout->addSpacing(8);
 
-    auto *tagline = make_label(QStringLiteral("Your formatted snippets, one command away"), detail::TAGLINE_STYLE, card);
+    auto *tagline =
+        make_label(QStringLiteral("Your formatted snippets, one command away"), detail::TAGLINE_STYLE, card);
     tagline->setObjectName(QStringLiteral("tagline"));
     layout->addWidget(tagline, 0, Qt::AlignCenter);
     layout->addSpacing(32);
@@ -157,7 +178,11 @@ void LoadingScreen::paintEvent(QPaintEvent *)
     fill.setColorAt(1.0, QColor(0xF3, 0xF2, 0xFA));
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
-    painter.drawRoundedRect(rect(), CORNER_RADIUS, CORNER_RADIUS);
+    // Cut to its shape, the card's smoothed edge is laid over its own colours, not over black.
+    if (cut_)
+        painter.drawRect(rect());
+    else
+        painter.drawRoundedRect(rect(), CORNER_RADIUS, CORNER_RADIUS);
 
     QColor border(0x77, 0x73, 0xB5);
     border.setAlpha(28);

@@ -4,10 +4,10 @@
 // and the version. It shows itself when constructed; the start program feeds it set_progress
 // and closes it when start-up is over. GUI thread only.
 
+#include "splashboard/splashboard_export.h"
+
 #include <QString>
 #include <QWidget>
-
-#include "splashboard/splashboard_export.h"
 
 class QLabel;
 class QTimer;
@@ -45,6 +45,8 @@ private:
     void _setup_ui();
     void _center_on_screen();
 
+    // Cut to the card's rounded shape, where the desktop cannot show see-through corners.
+    bool cut_ = false;
     QString _current_status;
     int _dot_count = 0;
     QTimer *_dot_timer = nullptr;
