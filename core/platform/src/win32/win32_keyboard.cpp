@@ -69,6 +69,14 @@ INPUT input_of(std::uint64_t code, bool down)
     return input;
 }
 
+// On a layout with AltGr, Windows sends a left Ctrl of its own before the right Alt (and lets it go
+// with it): its scan code carries 0x200, which no key of a keyboard has. It is part of AltGr, not
+// a Ctrl the user holds.
+bool is_altgr_ctrl(const KBDLLHOOKSTRUCT &key)
+{
+    return key.vkCode == VK_LCONTROL && key.scanCode == 0x21D;
+}
+
 // Which of Ctrl, Alt and Shift a virtual key is; -1 for any other key.
 int modifier_index(DWORD vk)
 {
@@ -101,8 +109,7 @@ const char *named_key(DWORD vk)
     case VK_RIGHT: return "right";
     case VK_SHIFT: case VK_LSHIFT: case VK_RSHIFT: return "shift";
     case VK_CONTROL: case VK_LCONTROL: case VK_RCONTROL: return "ctrl";
-    case VK_MENU: case VK_LMENU: return "alt";
-    case VK_RMENU: return "alt gr";
+    case VK_MENU: case VK_LMENU: case VK_RMENU: return "alt";
     case VK_CAPITAL: return "caps lock";
     case VK_DELETE: return "delete";
     case VK_HOME: return "home";
@@ -119,16 +126,16 @@ const char *named_key(DWORD vk)
 }
 
 // The character the key types on the foreground window's layout with the modifiers held.
-std::string typed_character(const KBDLLHOOKSTRUCT &key, const Modifiers &mods)
+std::string typed_character(const KBDLLHOOKSTRUCT &key, const Modifiers &mods, bool altgr)
 {
     BYTE state[256] = {};
     if (mods.shift)
         state[VK_SHIFT] = 0x80;
-    if (mods.alt)
+    if (mods.alt || altgr)
         state[VK_MENU] = 0x80;
     // Ctrl with Alt is AltGr and picks the character; Ctrl alone would turn a letter into a
     // control character, so such a key is named by what it types without Ctrl.
-    if (mods.ctrl && mods.alt)
+    if ((mods.ctrl && mods.alt) || altgr)
         state[VK_CONTROL] = 0x80;
     if (GetKeyState(VK_CAPITAL) & 1)
         state[VK_CAPITAL] = 0x01;
@@ -141,13 +148,13 @@ std::string typed_character(const KBDLLHOOKSTRUCT &key, const Modifiers &mods)
     return win32::utf8(text, length);
 }
 
-std::string key_name(const KBDLLHOOKSTRUCT &key, const Modifiers &mods)
+std::string key_name(const KBDLLHOOKSTRUCT &key, const Modifiers &mods, bool altgr)
 {
     if (const char *name = named_key(key.vkCode))
         return name;
     if (key.vkCode >= VK_F1 && key.vkCode <= VK_F24)
         return "f" + std::to_string(key.vkCode - VK_F1 + 1);
-    return typed_character(key, mods);
+    return typed_character(key, mods, altgr);
 }
 
 // A character sent as a packet (SendInput with KEYEVENTF_UNICODE, as on-screen keyboards, emoji
@@ -195,6 +202,8 @@ private:
     // On the hook thread: reports the user's key, and true when it is kept from the windows.
     bool report(const KBDLLHOOKSTRUCT &key, bool down);
     Modifiers modifiers_held(); // with hold_mutex_ held
+    // Notes AltGr's keys going down and up; true when the key is one of them.
+    bool track_altgr(const KBDLLHOOKSTRUCT &key, bool down);
     // Ends holding and sends what was kept (the hook is gone).
     void send_kept();
 
@@ -212,8 +221,10 @@ private:
     bool holding_ = false;
     std::deque<INPUT> kept_; // kept from the windows, not passed on yet
     // Ctrl, Alt and Shift as the user's keys have them: while keys are kept, Windows' own key
-    // state lags behind them.
+    // state lags behind them. AltGr's Ctrl and right Alt count as none of them.
     bool user_down_[3] = {};
+    bool altgr_ctrl_ = false; // AltGr's own Ctrl is down
+    bool altgr_ = false;      // the right Alt went down as AltGr
 };
 
 bool Win32Keyboard::install(KeySink sink)
@@ -291,7 +302,23 @@ Modifiers Win32Keyboard::modifiers_held()
 {
     if (holding_ || !kept_.empty())
         return {user_down_[0], user_down_[1], user_down_[2]};
-    return {is_down(VK_CONTROL), is_down(VK_MENU), is_down(VK_SHIFT)};
+    // A release the hook missed (while it was being put back) leaves no AltGr behind.
+    altgr_ctrl_ = altgr_ctrl_ && is_down(VK_LCONTROL);
+    altgr_ = altgr_ && is_down(VK_RMENU);
+    return {is_down(VK_RCONTROL) || (is_down(VK_LCONTROL) && !altgr_ctrl_),
+            is_down(VK_LMENU) || (is_down(VK_RMENU) && !altgr_), is_down(VK_SHIFT)};
+}
+
+bool Win32Keyboard::track_altgr(const KBDLLHOOKSTRUCT &key, bool down)
+{
+    if (is_altgr_ctrl(key)) {
+        altgr_ctrl_ = down;
+        return true;
+    }
+    if (key.vkCode != VK_RMENU || !(altgr_ctrl_ || altgr_))
+        return false;
+    altgr_ = down;
+    return true;
 }
 
 bool Win32Keyboard::report(const KBDLLHOOKSTRUCT &key, bool down)
@@ -300,16 +327,19 @@ bool Win32Keyboard::report(const KBDLLHOOKSTRUCT &key, bool down)
     KeyEvent event;
     event.down = down;
     event.held = modifiers_held();
+    const bool altgr = altgr_ctrl_ || altgr_;
+    const bool altgr_key = track_altgr(key, down);
     wchar_t &pending_high = pending_high_[down ? 1 : 0];
     if (key.vkCode == VK_PACKET) {
         event.name = packet_name(key, pending_high);
     } else {
         pending_high = L'\0';
-        event.name = key_name(key, event.held);
+        // Both keys of AltGr are AltGr: it picks the next key's character and makes no shortcut.
+        event.name = altgr_key ? "alt gr" : key_name(key, event.held, altgr);
     }
     event.held_back = holding_;
     event.code = code_of(key);
-    if (const int modifier = modifier_index(key.vkCode); modifier >= 0)
+    if (const int modifier = modifier_index(key.vkCode); modifier >= 0 && !altgr_key)
         user_down_[modifier] = down;
     if (holding_)
         kept_.push_back(input_of(event.code, down));
@@ -397,9 +427,10 @@ bool Win32Keyboard::hold_keys()
         return false;  // no hook to take the keys
     std::lock_guard lock(hold_mutex_);
     if (!holding_ && kept_.empty()) {
-        user_down_[0] = is_down(VK_CONTROL);
-        user_down_[1] = is_down(VK_MENU);
-        user_down_[2] = is_down(VK_SHIFT);
+        const Modifiers now = modifiers_held();
+        user_down_[0] = now.ctrl;
+        user_down_[1] = now.alt;
+        user_down_[2] = now.shift;
     }
     holding_ = true;
     return true;
