@@ -11,6 +11,7 @@
 
 #include "chord.h"
 #include "platform/keyboard.h"
+#include "win32_dead_keys.h"
 #include "win32_text.h"
 
 #include <algorithm>
@@ -125,8 +126,9 @@ const char *named_key(DWORD vk)
     }
 }
 
-// The character the key types on the foreground window's layout with the modifiers held.
-std::string typed_character(const KBDLLHOOKSTRUCT &key, const Modifiers &mods, bool altgr)
+// What the key types on the foreground window's layout with the modifiers held, as ToUnicodeEx
+// gives it: the number of characters in text, or -1 for a dead key, whose accent is then text[0].
+int typed_text(const KBDLLHOOKSTRUCT &key, const Modifiers &mods, bool altgr, wchar_t (&text)[8])
 {
     BYTE state[256] = {};
     if (mods.shift)
@@ -140,21 +142,38 @@ std::string typed_character(const KBDLLHOOKSTRUCT &key, const Modifiers &mods, b
     if (GetKeyState(VK_CAPITAL) & 1)
         state[VK_CAPITAL] = 0x01;
     const HKL layout = GetKeyboardLayout(GetWindowThreadProcessId(GetForegroundWindow(), nullptr));
-    wchar_t text[8];
     // Flag 4: leave the keyboard state (dead keys) of the typing program untouched.
-    const int length = ToUnicodeEx(key.vkCode, key.scanCode, state, text, 8, 4, layout);
-    if (length <= 0 || text[0] < 0x20 || text[0] == 0x7F)
-        return {};
-    return win32::utf8(text, length);
+    return ToUnicodeEx(key.vkCode, key.scanCode, state, text, 8, 4, layout);
 }
 
-std::string key_name(const KBDLLHOOKSTRUCT &key, const Modifiers &mods, bool altgr)
+// The keys that leave a dead key waiting for the character it joins.
+bool keeps_dead_key(DWORD vk)
 {
+    return modifier_index(vk) >= 0 || vk == VK_CAPITAL || vk == VK_NUMLOCK || vk == VK_LWIN || vk == VK_RWIN;
+}
+
+// The key's name. A dead key's press is "compose" and its accent waits in dead_key for the next
+// key that types: Space then types the accent alone, a letter the letter with it.
+std::string key_name(const KBDLLHOOKSTRUCT &key, const Modifiers &mods, bool altgr, bool down, wchar_t &dead_key)
+{
+    const wchar_t accent = dead_key;
+    if (down && !keeps_dead_key(key.vkCode))
+        dead_key = L'\0';
     if (const char *name = named_key(key.vkCode))
-        return name;
+        return down && accent && key.vkCode == VK_SPACE ? win32::utf8(&accent, 1) : name;
     if (key.vkCode >= VK_F1 && key.vkCode <= VK_F24)
         return "f" + std::to_string(key.vkCode - VK_F1 + 1);
-    return typed_character(key, mods, altgr);
+    wchar_t text[8];
+    const int length = typed_text(key, mods, altgr, text);
+    if (length < 0 && down) {
+        dead_key = text[0];
+        return "compose";
+    }
+    if (length <= 0 || text[0] < 0x20 || text[0] == 0x7F)
+        return {};
+    const std::wstring typed = down && accent ? win32::after_dead_key(accent, std::wstring(text, length))
+                                              : std::wstring(text, length);
+    return win32::utf8(typed.data(), static_cast<int>(typed.size()));
 }
 
 // A character sent as a packet (SendInput with KEYEVENTF_UNICODE, as on-screen keyboards, emoji
@@ -225,6 +244,7 @@ private:
     bool user_down_[3] = {};
     bool altgr_ctrl_ = false; // AltGr's own Ctrl is down
     bool altgr_ = false;      // the right Alt went down as AltGr
+    wchar_t dead_key_ = L'\0'; // the accent of a dead key pressed last, for the next character
 };
 
 bool Win32Keyboard::install(KeySink sink)
@@ -335,7 +355,7 @@ bool Win32Keyboard::report(const KBDLLHOOKSTRUCT &key, bool down)
     } else {
         pending_high = L'\0';
         // Both keys of AltGr are AltGr: it picks the next key's character and makes no shortcut.
-        event.name = altgr_key ? "alt gr" : key_name(key, event.held, altgr);
+        event.name = altgr_key ? "alt gr" : key_name(key, event.held, altgr, down, dead_key_);
     }
     event.held_back = holding_;
     event.code = code_of(key);
