@@ -386,6 +386,17 @@ LRESULT CALLBACK Win32Keyboard::hook_procedure(int code, WPARAM message, LPARAM 
     return CallNextHookEx(nullptr, code, message, data);
 }
 
+// Keys that share a virtual key with another one of the keyboard, and tell themselves apart by the
+// 0xE0 prefix of their scan code: the right Ctrl and Alt, the Windows keys, and Delete (not the
+// keypad's).
+bool is_extended(WORD vk)
+{
+    return vk == VK_RCONTROL || vk == VK_RMENU || vk == VK_LWIN || vk == VK_RWIN || vk == VK_DELETE;
+}
+
+// A virtual key that no key has and that no program reads.
+constexpr WORD MASK_KEY = 0xE8;
+
 // The virtual keys of a chord: "ctrl", "alt", "shift", named keys, or one character.
 bool virtual_keys(std::string_view chord, std::vector<WORD> &keys)
 {
@@ -419,16 +430,30 @@ bool Win32Keyboard::send(std::string_view chord)
         INPUT input{};
         input.type = INPUT_KEYBOARD;
         input.ki.wVk = vk;
-        input.ki.dwFlags = flags;
+        input.ki.dwFlags = flags | (is_extended(vk) ? KEYEVENTF_EXTENDEDKEY : 0);
         input.ki.dwExtraInfo = own_mark();
         inputs.push_back(input);
     };
     // A modifier the user holds down would turn Ctrl+V into Ctrl+Shift+V: it comes up for the
     // chord and goes down again after it, as the user still holds it.
     std::vector<WORD> lifted;
-    for (WORD vk : {VK_LSHIFT, VK_RSHIFT, VK_LCONTROL, VK_RCONTROL, VK_LMENU, VK_RMENU, VK_LWIN, VK_RWIN})
-        if (is_down(vk))
+    bool opens_menus = false;
+    for (WORD vk : {VK_LSHIFT, VK_RSHIFT, VK_LCONTROL, VK_RCONTROL, VK_LMENU, VK_RMENU, VK_LWIN, VK_RWIN}) {
+        if (is_down(vk)) {
             lifted.push_back(vk);
+            opens_menus = opens_menus || modifier_index(vk) == 1 || vk == VK_LWIN || vk == VK_RWIN;
+        }
+    }
+    // An Alt or Windows key let go right after its press opens the window's menu or the Start
+    // menu: a key that does nothing stands between, both before this release and before the
+    // user's own, after the press that puts the key back.
+    const auto mask = [&] {
+        if (opens_menus) {
+            add(MASK_KEY, 0);
+            add(MASK_KEY, KEYEVENTF_KEYUP);
+        }
+    };
+    mask();
     for (WORD vk : lifted)
         add(vk, KEYEVENTF_KEYUP);
     for (WORD vk : keys)
@@ -437,6 +462,7 @@ bool Win32Keyboard::send(std::string_view chord)
         add(*it, KEYEVENTF_KEYUP);
     for (WORD vk : lifted)
         add(vk, 0);
+    mask();
     return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
 }
 
