@@ -225,6 +225,8 @@ private:
     bool track_altgr(const KBDLLHOOKSTRUCT &key, bool down);
     // Ends holding and sends what was kept (the hook is gone).
     void send_kept();
+    // Removes the hook and ends its thread, with mutex_ held.
+    void stop();
 
     std::mutex mutex_;  // serialises install and remove
     std::thread thread_;
@@ -249,8 +251,9 @@ private:
 
 bool Win32Keyboard::install(KeySink sink)
 {
-    remove();
+    // One lock over the removal and the new hook: an install from another thread waits for both.
     std::lock_guard lock(mutex_);
+    stop();
     sink_ = std::move(sink);
     std::promise<bool> installed;
     std::future<bool> result = installed.get_future();
@@ -266,6 +269,11 @@ bool Win32Keyboard::install(KeySink sink)
 void Win32Keyboard::remove()
 {
     std::lock_guard lock(mutex_);
+    stop();
+}
+
+void Win32Keyboard::stop()
+{
     if (!thread_.joinable())
         return;
     PostThreadMessageW(thread_id_, WM_QUIT, 0, 0);
