@@ -44,17 +44,22 @@ bool wait_pumping(HANDLE handle, std::chrono::milliseconds timeout)
     }
 }
 
-LRESULT CALLBACK typing_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+} // namespace
+
+LRESULT CALLBACK TypingWindow::window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     if (message == WM_SETFOCUS) {
         if (HWND edit = GetWindow(window, GW_CHILD))
             SetFocus(edit);
         return 0;
     }
+    if (message == WM_SYSCOMMAND && (wparam & 0xFFF0) == SC_KEYMENU) {
+        if (auto *self = reinterpret_cast<TypingWindow *>(GetWindowLongPtrW(window, GWLP_USERDATA)))
+            self->menu_asked_for_ = true;
+        return 0;
+    }
     return DefWindowProcW(window, message, wparam, lparam);
 }
-
-} // namespace
 
 bool pump_until(const std::function<bool()> &done, std::chrono::milliseconds timeout)
 {
@@ -71,12 +76,13 @@ bool pump_until(const std::function<bool()> &done, std::chrono::milliseconds tim
 TypingWindow::TypingWindow()
 {
     WNDCLASSW window_class{};
-    window_class.lpfnWndProc = typing_window_procedure;
+    window_class.lpfnWndProc = &TypingWindow::window_procedure;
     window_class.hInstance = GetModuleHandleW(nullptr);
     window_class.lpszClassName = L"ZubTypingWindow";
     RegisterClassW(&window_class);
     window_ = CreateWindowExW(0, window_class.lpszClassName, L"Typing", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100,
                               400, 200, nullptr, nullptr, window_class.hInstance, nullptr);
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     edit_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10, 360, 30, window_,
                             nullptr, window_class.hInstance, nullptr);
     SetWindowLongPtrW(edit_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));

@@ -48,6 +48,9 @@ public:
     HWND window() const { return window_; }
     HWND edit() const { return edit_; }
     const std::vector<KeyMessage> &keys() const { return keys_; }
+    // Whether an Alt let go by itself asked for the window's menu, which the window keeps closed:
+    // its modal loop would take the keys that follow.
+    bool menu_asked_for() const { return menu_asked_for_; }
     std::size_t releases() const;  // key-up messages received so far
     // Pumps until `count` more key-up messages than now have arrived.
     bool wait_for_releases(std::size_t count, std::chrono::milliseconds timeout = 5s);
@@ -56,11 +59,13 @@ public:
     bool in_foreground() const;
 
 private:
+    static LRESULT CALLBACK window_procedure(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK edit_procedure(HWND, UINT, WPARAM, LPARAM);
     HWND window_ = nullptr;
     HWND edit_ = nullptr;
     WNDPROC edit_default_ = nullptr;
     std::vector<KeyMessage> keys_;
+    bool menu_asked_for_ = false;
 };
 
 // One keyboard input for SendInput.

@@ -29,8 +29,8 @@ struct KeyEvent {
     bool down = false; // a press (auto-repeat included); false for a release
     // UTF-8: the character produced for a character key, otherwise a lower-case key name such as
     // "space", "backspace", "enter", "caps lock", "alt gr", or CLICK. Empty when the key cannot
-    // be named. On X11 a press taken into a dead-key or Compose sequence is "compose", and the
-    // press that ends it is named by the character the sequence types.
+    // be named. A press taken into a dead-key sequence (on X11 also a Compose sequence) is
+    // "compose", and the press that ends it is named by the character the sequence types.
     std::string name;
     Modifiers held; // the modifier state at the moment of the event
     // The key reached no window: it was typed while keys were held and waits for pass_on().

@@ -11,6 +11,7 @@
 
 #include "chord.h"
 #include "platform/keyboard.h"
+#include "win32_dead_keys.h"
 #include "win32_text.h"
 
 #include <algorithm>
@@ -69,6 +70,14 @@ INPUT input_of(std::uint64_t code, bool down)
     return input;
 }
 
+// On a layout with AltGr, Windows sends a left Ctrl of its own before the right Alt (and lets it go
+// with it): its scan code carries 0x200, which no key of a keyboard has. It is part of AltGr, not
+// a Ctrl the user holds.
+bool is_altgr_ctrl(const KBDLLHOOKSTRUCT &key)
+{
+    return key.vkCode == VK_LCONTROL && key.scanCode == 0x21D;
+}
+
 // Which of Ctrl, Alt and Shift a virtual key is; -1 for any other key.
 int modifier_index(DWORD vk)
 {
@@ -101,8 +110,7 @@ const char *named_key(DWORD vk)
     case VK_RIGHT: return "right";
     case VK_SHIFT: case VK_LSHIFT: case VK_RSHIFT: return "shift";
     case VK_CONTROL: case VK_LCONTROL: case VK_RCONTROL: return "ctrl";
-    case VK_MENU: case VK_LMENU: return "alt";
-    case VK_RMENU: return "alt gr";
+    case VK_MENU: case VK_LMENU: case VK_RMENU: return "alt";
     case VK_CAPITAL: return "caps lock";
     case VK_DELETE: return "delete";
     case VK_HOME: return "home";
@@ -118,36 +126,54 @@ const char *named_key(DWORD vk)
     }
 }
 
-// The character the key types on the foreground window's layout with the modifiers held.
-std::string typed_character(const KBDLLHOOKSTRUCT &key, const Modifiers &mods)
+// What the key types on the foreground window's layout with the modifiers held, as ToUnicodeEx
+// gives it: the number of characters in text, or -1 for a dead key, whose accent is then text[0].
+int typed_text(const KBDLLHOOKSTRUCT &key, const Modifiers &mods, bool altgr, wchar_t (&text)[8])
 {
     BYTE state[256] = {};
     if (mods.shift)
         state[VK_SHIFT] = 0x80;
-    if (mods.alt)
+    if (mods.alt || altgr)
         state[VK_MENU] = 0x80;
     // Ctrl with Alt is AltGr and picks the character; Ctrl alone would turn a letter into a
     // control character, so such a key is named by what it types without Ctrl.
-    if (mods.ctrl && mods.alt)
+    if ((mods.ctrl && mods.alt) || altgr)
         state[VK_CONTROL] = 0x80;
     if (GetKeyState(VK_CAPITAL) & 1)
         state[VK_CAPITAL] = 0x01;
     const HKL layout = GetKeyboardLayout(GetWindowThreadProcessId(GetForegroundWindow(), nullptr));
-    wchar_t text[8];
     // Flag 4: leave the keyboard state (dead keys) of the typing program untouched.
-    const int length = ToUnicodeEx(key.vkCode, key.scanCode, state, text, 8, 4, layout);
-    if (length <= 0 || text[0] < 0x20 || text[0] == 0x7F)
-        return {};
-    return win32::utf8(text, length);
+    return ToUnicodeEx(key.vkCode, key.scanCode, state, text, 8, 4, layout);
 }
 
-std::string key_name(const KBDLLHOOKSTRUCT &key, const Modifiers &mods)
+// The keys that leave a dead key waiting for the character it joins.
+bool keeps_dead_key(DWORD vk)
 {
+    return modifier_index(vk) >= 0 || vk == VK_CAPITAL || vk == VK_NUMLOCK || vk == VK_LWIN || vk == VK_RWIN;
+}
+
+// The key's name. A dead key's press is "compose" and its accent waits in dead_key for the next
+// key that types: Space then types the accent alone, a letter the letter with it.
+std::string key_name(const KBDLLHOOKSTRUCT &key, const Modifiers &mods, bool altgr, bool down, wchar_t &dead_key)
+{
+    const wchar_t accent = dead_key;
+    if (down && !keeps_dead_key(key.vkCode))
+        dead_key = L'\0';
     if (const char *name = named_key(key.vkCode))
-        return name;
+        return down && accent && key.vkCode == VK_SPACE ? win32::utf8(&accent, 1) : name;
     if (key.vkCode >= VK_F1 && key.vkCode <= VK_F24)
         return "f" + std::to_string(key.vkCode - VK_F1 + 1);
-    return typed_character(key, mods);
+    wchar_t text[8];
+    const int length = typed_text(key, mods, altgr, text);
+    if (length < 0 && down) {
+        dead_key = text[0];
+        return "compose";
+    }
+    if (length <= 0 || text[0] < 0x20 || text[0] == 0x7F)
+        return {};
+    const std::wstring typed = down && accent ? win32::after_dead_key(accent, std::wstring(text, length))
+                                              : std::wstring(text, length);
+    return win32::utf8(typed.data(), static_cast<int>(typed.size()));
 }
 
 // A character sent as a packet (SendInput with KEYEVENTF_UNICODE, as on-screen keyboards, emoji
@@ -195,8 +221,12 @@ private:
     // On the hook thread: reports the user's key, and true when it is kept from the windows.
     bool report(const KBDLLHOOKSTRUCT &key, bool down);
     Modifiers modifiers_held(); // with hold_mutex_ held
+    // Notes AltGr's keys going down and up; true when the key is one of them.
+    bool track_altgr(const KBDLLHOOKSTRUCT &key, bool down);
     // Ends holding and sends what was kept (the hook is gone).
     void send_kept();
+    // Removes the hook and ends its thread, with mutex_ held.
+    void stop();
 
     std::mutex mutex_;  // serialises install and remove
     std::thread thread_;
@@ -212,14 +242,18 @@ private:
     bool holding_ = false;
     std::deque<INPUT> kept_; // kept from the windows, not passed on yet
     // Ctrl, Alt and Shift as the user's keys have them: while keys are kept, Windows' own key
-    // state lags behind them.
+    // state lags behind them. AltGr's Ctrl and right Alt count as none of them.
     bool user_down_[3] = {};
+    bool altgr_ctrl_ = false; // AltGr's own Ctrl is down
+    bool altgr_ = false;      // the right Alt went down as AltGr
+    wchar_t dead_key_ = L'\0'; // the accent of a dead key pressed last, for the next character
 };
 
 bool Win32Keyboard::install(KeySink sink)
 {
-    remove();
+    // One lock over the removal and the new hook: an install from another thread waits for both.
     std::lock_guard lock(mutex_);
+    stop();
     sink_ = std::move(sink);
     std::promise<bool> installed;
     std::future<bool> result = installed.get_future();
@@ -235,6 +269,11 @@ bool Win32Keyboard::install(KeySink sink)
 void Win32Keyboard::remove()
 {
     std::lock_guard lock(mutex_);
+    stop();
+}
+
+void Win32Keyboard::stop()
+{
     if (!thread_.joinable())
         return;
     PostThreadMessageW(thread_id_, WM_QUIT, 0, 0);
@@ -291,7 +330,23 @@ Modifiers Win32Keyboard::modifiers_held()
 {
     if (holding_ || !kept_.empty())
         return {user_down_[0], user_down_[1], user_down_[2]};
-    return {is_down(VK_CONTROL), is_down(VK_MENU), is_down(VK_SHIFT)};
+    // A release the hook missed (while it was being put back) leaves no AltGr behind.
+    altgr_ctrl_ = altgr_ctrl_ && is_down(VK_LCONTROL);
+    altgr_ = altgr_ && is_down(VK_RMENU);
+    return {is_down(VK_RCONTROL) || (is_down(VK_LCONTROL) && !altgr_ctrl_),
+            is_down(VK_LMENU) || (is_down(VK_RMENU) && !altgr_), is_down(VK_SHIFT)};
+}
+
+bool Win32Keyboard::track_altgr(const KBDLLHOOKSTRUCT &key, bool down)
+{
+    if (is_altgr_ctrl(key)) {
+        altgr_ctrl_ = down;
+        return true;
+    }
+    if (key.vkCode != VK_RMENU || !(altgr_ctrl_ || altgr_))
+        return false;
+    altgr_ = down;
+    return true;
 }
 
 bool Win32Keyboard::report(const KBDLLHOOKSTRUCT &key, bool down)
@@ -300,16 +355,19 @@ bool Win32Keyboard::report(const KBDLLHOOKSTRUCT &key, bool down)
     KeyEvent event;
     event.down = down;
     event.held = modifiers_held();
+    const bool altgr = altgr_ctrl_ || altgr_;
+    const bool altgr_key = track_altgr(key, down);
     wchar_t &pending_high = pending_high_[down ? 1 : 0];
     if (key.vkCode == VK_PACKET) {
         event.name = packet_name(key, pending_high);
     } else {
         pending_high = L'\0';
-        event.name = key_name(key, event.held);
+        // Both keys of AltGr are AltGr: it picks the next key's character and makes no shortcut.
+        event.name = altgr_key ? "alt gr" : key_name(key, event.held, altgr, down, dead_key_);
     }
     event.held_back = holding_;
     event.code = code_of(key);
-    if (const int modifier = modifier_index(key.vkCode); modifier >= 0)
+    if (const int modifier = modifier_index(key.vkCode); modifier >= 0 && !altgr_key)
         user_down_[modifier] = down;
     if (holding_)
         kept_.push_back(input_of(event.code, down));
@@ -335,6 +393,17 @@ LRESULT CALLBACK Win32Keyboard::hook_procedure(int code, WPARAM message, LPARAM 
     }
     return CallNextHookEx(nullptr, code, message, data);
 }
+
+// Keys that share a virtual key with another one of the keyboard, and tell themselves apart by the
+// 0xE0 prefix of their scan code: the right Ctrl and Alt, the Windows keys, and Delete (not the
+// keypad's).
+bool is_extended(WORD vk)
+{
+    return vk == VK_RCONTROL || vk == VK_RMENU || vk == VK_LWIN || vk == VK_RWIN || vk == VK_DELETE;
+}
+
+// A virtual key that no key has and that no program reads.
+constexpr WORD MASK_KEY = 0xE8;
 
 // The virtual keys of a chord: "ctrl", "alt", "shift", named keys, or one character.
 bool virtual_keys(std::string_view chord, std::vector<WORD> &keys)
@@ -369,16 +438,30 @@ bool Win32Keyboard::send(std::string_view chord)
         INPUT input{};
         input.type = INPUT_KEYBOARD;
         input.ki.wVk = vk;
-        input.ki.dwFlags = flags;
+        input.ki.dwFlags = flags | (is_extended(vk) ? KEYEVENTF_EXTENDEDKEY : 0);
         input.ki.dwExtraInfo = own_mark();
         inputs.push_back(input);
     };
     // A modifier the user holds down would turn Ctrl+V into Ctrl+Shift+V: it comes up for the
     // chord and goes down again after it, as the user still holds it.
     std::vector<WORD> lifted;
-    for (WORD vk : {VK_LSHIFT, VK_RSHIFT, VK_LCONTROL, VK_RCONTROL, VK_LMENU, VK_RMENU, VK_LWIN, VK_RWIN})
-        if (is_down(vk))
+    bool opens_menus = false;
+    for (WORD vk : {VK_LSHIFT, VK_RSHIFT, VK_LCONTROL, VK_RCONTROL, VK_LMENU, VK_RMENU, VK_LWIN, VK_RWIN}) {
+        if (is_down(vk)) {
             lifted.push_back(vk);
+            opens_menus = opens_menus || modifier_index(vk) == 1 || vk == VK_LWIN || vk == VK_RWIN;
+        }
+    }
+    // An Alt or Windows key let go right after its press opens the window's menu or the Start
+    // menu: a key that does nothing stands between, both before this release and before the
+    // user's own, after the press that puts the key back.
+    const auto mask = [&] {
+        if (opens_menus) {
+            add(MASK_KEY, 0);
+            add(MASK_KEY, KEYEVENTF_KEYUP);
+        }
+    };
+    mask();
     for (WORD vk : lifted)
         add(vk, KEYEVENTF_KEYUP);
     for (WORD vk : keys)
@@ -387,6 +470,7 @@ bool Win32Keyboard::send(std::string_view chord)
         add(*it, KEYEVENTF_KEYUP);
     for (WORD vk : lifted)
         add(vk, 0);
+    mask();
     return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
 }
 
@@ -397,9 +481,10 @@ bool Win32Keyboard::hold_keys()
         return false;  // no hook to take the keys
     std::lock_guard lock(hold_mutex_);
     if (!holding_ && kept_.empty()) {
-        user_down_[0] = is_down(VK_CONTROL);
-        user_down_[1] = is_down(VK_MENU);
-        user_down_[2] = is_down(VK_SHIFT);
+        const Modifiers now = modifiers_held();
+        user_down_[0] = now.ctrl;
+        user_down_[1] = now.alt;
+        user_down_[2] = now.shift;
     }
     holding_ = true;
     return true;
