@@ -1,6 +1,7 @@
 // Keyboard navigation of the emoji picker on a small catalogue: the arrow keys along the category
 // row and around a grid of 20 (rows of 8, 8 and 4) at its edges, Up from the top row to the first
-// category, Enter, the keys it never takes, and scrolling just far enough to show a button.
+// category, the page keys, Home and End, Enter, the keys it never takes, and scrolling just far
+// enough to show a button.
 #include "picker_fixture.h"
 
 #include <QScrollBar>
@@ -74,6 +75,23 @@ private slots:
             << 0 << u"emoji:19"_qs << int(Qt::Key_Right) << none << false << u"emoji:19"_qs << 0;
         QTest::newRow("Left on the first emoji")
             << 0 << u"emoji:0"_qs << int(Qt::Key_Left) << none << false << u"emoji:0"_qs << 0;
+        // Transport: 100 emoji, twelve rows of 8 and one of 4, six rows in view.
+        QTest::newRow("Page Down moves the focus a page down")
+            << 3 << u"emoji:2"_qs << int(Qt::Key_PageDown) << none << true << u"emoji:50"_qs << 3;
+        QTest::newRow("Page Down near the end goes to the column's last row")
+            << 3 << u"emoji:58"_qs << int(Qt::Key_PageDown) << none << true << u"emoji:98"_qs << 3;
+        QTest::newRow("Page Down over the short last row stops above it")
+            << 3 << u"emoji:61"_qs << int(Qt::Key_PageDown) << none << true << u"emoji:93"_qs << 3;
+        QTest::newRow("Page Up moves the focus a page up")
+            << 3 << u"emoji:93"_qs << int(Qt::Key_PageUp) << none << true << u"emoji:45"_qs << 3;
+        QTest::newRow("Page Up near the top goes to the top row")
+            << 3 << u"emoji:21"_qs << int(Qt::Key_PageUp) << none << true << u"emoji:5"_qs << 3;
+        QTest::newRow("Home goes to the first emoji")
+            << 3 << u"emoji:50"_qs << int(Qt::Key_Home) << none << true << u"emoji:0"_qs << 3;
+        QTest::newRow("End goes to the last emoji")
+            << 3 << u"emoji:3"_qs << int(Qt::Key_End) << none << true << u"emoji:99"_qs << 3;
+        QTest::newRow("Page Down on a page of one row keeps the focus")
+            << 2 << u"emoji:1"_qs << int(Qt::Key_PageDown) << none << true << u"emoji:1"_qs << 2;
 
         QTest::newRow("Right on a category selects the next")
             << 2 << u"cat:2"_qs << int(Qt::Key_Right) << none << true << u"cat:3"_qs << 3;
@@ -126,6 +144,9 @@ private slots:
         QCOMPARE(name_of(picker, picker.focusWidget()), focus);
         QCOMPARE(picker.pages()->currentIndex(), shown);
         QVERIFY(picker.category_buttons()[shown]->isChecked());
+        // Return picks the focused emoji: it must be the one in sight.
+        QWidget *focused = picker.focusWidget();
+        QCOMPARE(focused->visibleRegion().boundingRect(), focused->rect());
     }
 
     void key_releases_pass()

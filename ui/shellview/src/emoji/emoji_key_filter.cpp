@@ -6,6 +6,8 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 
+#include <algorithm>
+
 namespace shellview {
 namespace {
 
@@ -98,6 +100,16 @@ bool EmojiKeyFilter::category_key(int index, int key)
     return false;
 }
 
+// The rows of the page shown that are in view at once; at least one.
+int EmojiKeyFilter::page_rows(const QList<QPushButton *> &buttons) const
+{
+    const auto *page = qobject_cast<const QScrollArea *>(stack_->currentWidget());
+    if (!page || buttons.size() <= cols_)
+        return 1;
+    const int pitch = buttons[cols_]->y() - buttons.first()->y();
+    return pitch > 0 ? std::max(1, page->viewport()->height() / pitch) : 1;
+}
+
 // Right and Left run on across row ends; Down and Up keep the column and stop at the grid's
 // edge, except that Up from the top row goes to the first category without selecting it.
 bool EmojiKeyFilter::grid_key(QPushButton *button, int key)
@@ -120,6 +132,16 @@ bool EmojiKeyFilter::grid_key(QPushButton *button, int key)
         }
         to = index - cols_;
         break;
+    // The page keys and Home and End move the focus with the view: left to the scroll area, they
+    // scrolled the focused button out of sight, and Return then picked an emoji nobody could see.
+    case Qt::Key_PageUp: to = std::max(index % cols_, index - cols_ * page_rows(buttons)); break;
+    case Qt::Key_PageDown:
+        to = index + cols_ * page_rows(buttons);
+        while (to >= buttons.size())
+            to -= cols_; // the column's lowest button
+        break;
+    case Qt::Key_Home: to = 0; break;
+    case Qt::Key_End: to = buttons.size() - 1; break;
     default: return false;
     }
     if (to < 0 || to >= buttons.size())
