@@ -102,6 +102,22 @@ private slots:
         QTest::newRow("broken fallback") << QByteArray(absent) << QByteArray(R"({"categories": {"name": "x"}})")
                                          << QString();
         QTest::newRow("fallback of no object") << QByteArray(absent) << QByteArray("[1, 2]") << QString();
+
+        // LONG stands for a text longer than any emoji, MOST for one of the most characters kept.
+        const QString most = u"🍎"_qs.repeated(detail::MAX_EMOJI_CODE_POINTS);
+        const auto filled = [&most](const char *json) {
+            const QByteArray overlong = u"🍐"_qs.repeated(detail::MAX_EMOJI_CODE_POINTS + 1).toUtf8();
+            return QByteArray(json).replace("LONG", overlong).replace("MOST", most.toUtf8());
+        };
+        QTest::newRow("raw: texts longer than any emoji left out")
+            << filled(R"({"emojis": {"A": {"s": [{"emoji": "LONG"}, {"emoji": "MOST"}]},
+                                     "B": {"s": [{"emoji": "LONG"}]}}})")
+            << fallback_two << u"A|"_qs + most + u'|' + most;
+        QTest::newRow("fallback: texts longer than any emoji left out")
+            << QByteArray(absent)
+            << filled(R"({"categories": [{"name": "M", "icon": "LONG", "emojis": [{"c": "LONG"}, {"c": "🍎"}]},
+                                         {"name": "N", "emojis": [{"c": "LONG"}]}]})")
+            << u"M|🍎|🍎"_qs;
     }
     void read()
     {

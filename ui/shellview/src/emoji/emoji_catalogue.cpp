@@ -102,9 +102,36 @@ EmojiCategories read_fallback(const QString &path)
     return categories;
 }
 
-// The first categories and emoji of a catalogue too large to be an emoji list, in file order.
+// Leaves out the texts too long to be an emoji, and the categories left without emoji by that; a
+// category icon too long takes its first emoji's place.
+EmojiCategories without_overlong(EmojiCategories categories, const QString &path)
+{
+    const auto overlong = [](const QString &text) {
+        return glyphrun::code_point_count(text) > detail::MAX_EMOJI_CODE_POINTS;
+    };
+    qsizetype left_out = 0;
+    for (qsizetype i = categories.size() - 1; i >= 0; --i) {
+        EmojiCategory &category = categories[i];
+        const qsizetype removed = category.emojis.removeIf([&](const EmojiEntry &entry) { return overlong(entry.c); });
+        left_out += removed;
+        if (removed > 0 && category.emojis.isEmpty())
+            categories.remove(i);
+        else if (overlong(category.icon))
+            category.icon = category.emojis.isEmpty() ? QString() : category.emojis.first().c;
+    }
+    if (left_out > 0)
+        qCWarning(lc_shellview).noquote() << QStringLiteral("%1: %2 emoji longer than %3 characters left out")
+                                                 .arg(path)
+                                                 .arg(left_out)
+                                                 .arg(detail::MAX_EMOJI_CODE_POINTS);
+    return categories;
+}
+
+// The catalogue without overlong texts; of one too large to be an emoji list, the first
+// categories and emoji in file order.
 EmojiCategories within_limits(EmojiCategories categories, const QString &path)
 {
+    categories = without_overlong(std::move(categories), path);
     qsizetype total = 0;
     for (const EmojiCategory &category : std::as_const(categories))
         total += category.emojis.size();

@@ -37,6 +37,9 @@ namespace detail {
 // of all its emoji took gigabytes, and a row of its category buttons could not be used.
 inline constexpr qsizetype MAX_EMOJI_ENTRIES = 5000;
 inline constexpr qsizetype MAX_EMOJI_CATEGORIES = 32;
+// Longer than any emoji (the longest of Unicode's list, a kiss of two people with skin tones, has
+// 10 code points): such a text is left out, as its icon took seconds to draw.
+inline constexpr qsizetype MAX_EMOJI_CODE_POINTS = 32;
 
 // Uncached readers behind the two above, for a given pair of data files.
 SHELLVIEW_TEST_EXPORT EmojiCategories read_emoji_categories(const QString &raw_path, const QString &fallback_path);
