@@ -208,24 +208,32 @@ private slots:
     }
 
     // Tab and Shift+Tab stop only where the picker shows the focus: on the search field and on
-    // its buttons, never on a page itself, which draws no focus at all.
+    // its buttons in full view, never on a page itself, which draws no focus at all.
     void tab_stops_only_where_focus_shows_data()
     {
+        QTest::addColumn<int>("category");
         QTest::addColumn<QString>("search");
         QTest::addColumn<int>("key");
-        QTest::newRow("category page, Tab") << QString() << int(Qt::Key_Tab);
-        QTest::newRow("category page, Shift+Tab") << QString() << int(Qt::Key_Backtab);
-        QTest::newRow("results page, Tab") << u"face"_qs << int(Qt::Key_Tab);
-        QTest::newRow("results page, Shift+Tab") << u"face"_qs << int(Qt::Key_Backtab);
+        QTest::newRow("category page, Tab") << 0 << QString() << int(Qt::Key_Tab);
+        QTest::newRow("category page, Shift+Tab") << 0 << QString() << int(Qt::Key_Backtab);
+        QTest::newRow("results page, Tab") << 0 << u"face"_qs << int(Qt::Key_Tab);
+        QTest::newRow("results page, Shift+Tab") << 0 << u"face"_qs << int(Qt::Key_Backtab);
+        QTest::newRow("page longer than the view, Tab") << 3 << QString() << int(Qt::Key_Tab);
+        QTest::newRow("page longer than the view, Shift+Tab") << 3 << QString() << int(Qt::Key_Backtab);
+        QTest::newRow("results longer than the view, Shift+Tab") << 0 << u"vehicle"_qs << int(Qt::Key_Backtab);
     }
 
     void tab_stops_only_where_focus_shows()
     {
+        QFETCH(int, category);
         QFETCH(QString, search);
         QFETCH(int, key);
         ShownPicker fixture;
         EmojiPicker &picker = *fixture.picker;
+        picker.category_buttons()[category]->click();
+        next_turn();
         picker.search_field()->setText(search);
+        next_turn();
         picker.search_field()->setFocus();
         // Once round: the search field, the category row and every emoji of the page shown.
         const qsizetype stops = 1 + picker.category_buttons().size() + shown_buttons(picker).size();
@@ -235,6 +243,8 @@ private slots:
             const bool shows_focus = focus == picker.search_field() || picker.category_buttons().contains(focus)
                 || shown_buttons(picker).contains(focus);
             QVERIFY2(shows_focus, qPrintable(u"stop %1: %2"_qs.arg(i).arg(focus->metaObject()->className())));
+            // An emoji button stopped at is in full view, its focus ring with it.
+            QVERIFY2(focus->visibleRegion().boundingRect() == focus->rect(), qPrintable(u"stop %1"_qs.arg(i)));
             QTest::keyClick(focus, Qt::Key(key));
         }
     }

@@ -1,5 +1,6 @@
 #include "emoji/emoji_key_filter.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPushButton>
@@ -51,6 +52,11 @@ void EmojiKeyFilter::install_on_page(QScrollArea *page)
 void EmojiKeyFilter::focus(QPushButton *button)
 {
     button->setFocus();
+    bring_into_view(button);
+}
+
+void EmojiKeyFilter::bring_into_view(QPushButton *button)
+{
     // Margins of 0 instead of Qt's 50: a button already in view does not scroll the page.
     if (auto *page = qobject_cast<QScrollArea *>(stack_->currentWidget()))
         page->ensureWidgetVisible(button, 0, 0);
@@ -58,10 +64,18 @@ void EmojiKeyFilter::focus(QPushButton *button)
 
 bool EmojiKeyFilter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress)
-        return false;
     auto *button = qobject_cast<QPushButton *>(watched);
     if (!button)
+        return false;
+    // Tab into the page from outside it, as Shift+Tab from the search field to the page's last
+    // emoji, scrolls nothing by itself: the focus ring stayed out of sight.
+    if (event->type() == QEvent::FocusIn && button->objectName() == EMOJI_BUTTON) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            bring_into_view(button);
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
         return false;
     // Modifiers do not matter: Shift+Right moves as Right does, Ctrl+Enter clicks as Enter does.
     const int key = static_cast<QKeyEvent *>(event)->key();
