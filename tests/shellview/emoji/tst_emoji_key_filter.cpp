@@ -1,6 +1,7 @@
 // Keyboard navigation of the emoji picker on a small catalogue: the arrow keys along the category
 // row and around a grid of 20 (rows of 8, 8 and 4) at its edges, Up from the top row to the first
-// category, Enter, the keys it never takes, and scrolling just far enough to show a button.
+// category, the page keys, Home and End, Enter, the keys it never takes, and scrolling just far
+// enough to show a button.
 #include "picker_fixture.h"
 
 #include <QScrollBar>
@@ -74,6 +75,23 @@ private slots:
             << 0 << u"emoji:19"_qs << int(Qt::Key_Right) << none << false << u"emoji:19"_qs << 0;
         QTest::newRow("Left on the first emoji")
             << 0 << u"emoji:0"_qs << int(Qt::Key_Left) << none << false << u"emoji:0"_qs << 0;
+        // Transport: 100 emoji, twelve rows of 8 and one of 4, six rows in view.
+        QTest::newRow("Page Down moves the focus a page down")
+            << 3 << u"emoji:2"_qs << int(Qt::Key_PageDown) << none << true << u"emoji:50"_qs << 3;
+        QTest::newRow("Page Down near the end goes to the column's last row")
+            << 3 << u"emoji:58"_qs << int(Qt::Key_PageDown) << none << true << u"emoji:98"_qs << 3;
+        QTest::newRow("Page Down over the short last row stops above it")
+            << 3 << u"emoji:61"_qs << int(Qt::Key_PageDown) << none << true << u"emoji:93"_qs << 3;
+        QTest::newRow("Page Up moves the focus a page up")
+            << 3 << u"emoji:93"_qs << int(Qt::Key_PageUp) << none << true << u"emoji:45"_qs << 3;
+        QTest::newRow("Page Up near the top goes to the top row")
+            << 3 << u"emoji:21"_qs << int(Qt::Key_PageUp) << none << true << u"emoji:5"_qs << 3;
+        QTest::newRow("Home goes to the first emoji")
+            << 3 << u"emoji:50"_qs << int(Qt::Key_Home) << none << true << u"emoji:0"_qs << 3;
+        QTest::newRow("End goes to the last emoji")
+            << 3 << u"emoji:3"_qs << int(Qt::Key_End) << none << true << u"emoji:99"_qs << 3;
+        QTest::newRow("Page Down on a page of one row keeps the focus")
+            << 2 << u"emoji:1"_qs << int(Qt::Key_PageDown) << none << true << u"emoji:1"_qs << 2;
 
         QTest::newRow("Right on a category selects the next")
             << 2 << u"cat:2"_qs << int(Qt::Key_Right) << none << true << u"cat:3"_qs << 3;
@@ -126,6 +144,9 @@ private slots:
         QCOMPARE(name_of(picker, picker.focusWidget()), focus);
         QCOMPARE(picker.pages()->currentIndex(), shown);
         QVERIFY(picker.category_buttons()[shown]->isChecked());
+        // Return picks the focused emoji: it must be the one in sight.
+        QWidget *focused = picker.focusWidget();
+        QCOMPARE(focused->visibleRegion().boundingRect(), focused->rect());
     }
 
     void key_releases_pass()
@@ -187,24 +208,32 @@ private slots:
     }
 
     // Tab and Shift+Tab stop only where the picker shows the focus: on the search field and on
-    // its buttons, never on a page itself, which draws no focus at all.
+    // its buttons in full view, never on a page itself, which draws no focus at all.
     void tab_stops_only_where_focus_shows_data()
     {
+        QTest::addColumn<int>("category");
         QTest::addColumn<QString>("search");
         QTest::addColumn<int>("key");
-        QTest::newRow("category page, Tab") << QString() << int(Qt::Key_Tab);
-        QTest::newRow("category page, Shift+Tab") << QString() << int(Qt::Key_Backtab);
-        QTest::newRow("results page, Tab") << u"face"_qs << int(Qt::Key_Tab);
-        QTest::newRow("results page, Shift+Tab") << u"face"_qs << int(Qt::Key_Backtab);
+        QTest::newRow("category page, Tab") << 0 << QString() << int(Qt::Key_Tab);
+        QTest::newRow("category page, Shift+Tab") << 0 << QString() << int(Qt::Key_Backtab);
+        QTest::newRow("results page, Tab") << 0 << u"face"_qs << int(Qt::Key_Tab);
+        QTest::newRow("results page, Shift+Tab") << 0 << u"face"_qs << int(Qt::Key_Backtab);
+        QTest::newRow("page longer than the view, Tab") << 3 << QString() << int(Qt::Key_Tab);
+        QTest::newRow("page longer than the view, Shift+Tab") << 3 << QString() << int(Qt::Key_Backtab);
+        QTest::newRow("results longer than the view, Shift+Tab") << 0 << u"vehicle"_qs << int(Qt::Key_Backtab);
     }
 
     void tab_stops_only_where_focus_shows()
     {
+        QFETCH(int, category);
         QFETCH(QString, search);
         QFETCH(int, key);
         ShownPicker fixture;
         EmojiPicker &picker = *fixture.picker;
+        picker.category_buttons()[category]->click();
+        next_turn();
         picker.search_field()->setText(search);
+        next_turn();
         picker.search_field()->setFocus();
         // Once round: the search field, the category row and every emoji of the page shown.
         const qsizetype stops = 1 + picker.category_buttons().size() + shown_buttons(picker).size();
@@ -214,6 +243,8 @@ private slots:
             const bool shows_focus = focus == picker.search_field() || picker.category_buttons().contains(focus)
                 || shown_buttons(picker).contains(focus);
             QVERIFY2(shows_focus, qPrintable(u"stop %1: %2"_qs.arg(i).arg(focus->metaObject()->className())));
+            // An emoji button stopped at is in full view, its focus ring with it.
+            QVERIFY2(focus->visibleRegion().boundingRect() == focus->rect(), qPrintable(u"stop %1"_qs.arg(i)));
             QTest::keyClick(focus, Qt::Key(key));
         }
     }

@@ -1,7 +1,7 @@
 // The emoji picker on a small catalogue: the page shown at opening, category pages built on first
 // use, search (case, white space, pasted emoji, no match), the results page replaced at each
-// change, Return in the search field, row snapping of a released scroll bar, a category without
-// icon or emoji, and what a closed picker leaves behind.
+// change, Return in the search field, row snapping of a released scroll bar, rows of category
+// buttons, a category without icon or emoji, and what a closed picker leaves behind.
 #include "emoji/emoji_images.h"
 #include "picker_fixture.h"
 
@@ -223,6 +223,46 @@ private slots:
         // Only a release snaps.
         bar->setValue(57);
         QCOMPARE(bar->value(), 57);
+    }
+
+    // More categories than a row holds go on in rows below, in the columns of the first row.
+    void category_buttons_show_whole_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("one") << 1 << 1;
+        QTest::newRow("a full row") << 8 << 1;
+        QTest::newRow("one more than a row") << 9 << 2;
+        QTest::newRow("all ten groups, components and flags too") << 10 << 2;
+        QTest::newRow("the most the picker takes") << 32 << 4;
+    }
+    void category_buttons_show_whole()
+    {
+        QFETCH(int, count);
+        QWidget window;
+        EmojiCategories categories;
+        for (int i = 0; i < count; ++i)
+            categories.append({u"Group "_qs + QString::number(i), {}, fixture_categories().at(i % 4).emojis});
+        QPointer<EmojiPicker> picker = EmojiPicker::open(&window, categories, true, &window);
+        next_turn();
+        QCOMPARE(picker->width(), EmojiPicker::W);
+        const QList<QPushButton *> &buttons = picker->category_buttons();
+        QSet<int> tops;
+        for (int i = 0; i < count; ++i) {
+            const QRect area(buttons[i]->mapTo(picker, QPoint(0, 0)), buttons[i]->size());
+            QCOMPARE(area.size(), QSize(36, 36));
+            QVERIFY2(picker->contentsRect().contains(area), qPrintable(u"button %1"_qs.arg(i)));
+            for (int j = 0; j < i; ++j) {
+                const QRect other(buttons[j]->mapTo(picker, QPoint(0, 0)), buttons[j]->size());
+                QVERIFY2(!area.intersects(other), qPrintable(u"buttons %1 and %2"_qs.arg(j).arg(i)));
+            }
+            QCOMPARE(area.x(), buttons[i % EmojiPicker::CATEGORIES_PER_ROW]->mapTo(picker, QPoint(0, 0)).x());
+            tops.insert(area.y());
+        }
+        QTEST(int(tops.size()), "rows");
+        // The pages start below the last row.
+        QVERIFY(picker->pages()->mapTo(picker, QPoint(0, 0)).y() > buttons.last()->mapTo(picker, QPoint(0, 36)).y());
+        delete picker;
     }
 
     // A category read without icon, name or emoji still shows: a dot, no tooltip, an empty page.

@@ -102,6 +102,63 @@ EmojiCategories read_fallback(const QString &path)
     return categories;
 }
 
+// Leaves out the texts too long to be an emoji, and the categories left without emoji by that; a
+// category icon too long takes its first emoji's place.
+EmojiCategories without_overlong(EmojiCategories categories, const QString &path)
+{
+    const auto overlong = [](const QString &text) {
+        return glyphrun::code_point_count(text) > detail::MAX_EMOJI_CODE_POINTS;
+    };
+    qsizetype left_out = 0;
+    for (qsizetype i = categories.size() - 1; i >= 0; --i) {
+        EmojiCategory &category = categories[i];
+        const qsizetype removed = category.emojis.removeIf([&](const EmojiEntry &entry) { return overlong(entry.c); });
+        left_out += removed;
+        if (removed > 0 && category.emojis.isEmpty())
+            categories.remove(i);
+        else if (overlong(category.icon))
+            category.icon = category.emojis.isEmpty() ? QString() : category.emojis.first().c;
+    }
+    if (left_out > 0)
+        qCWarning(lc_shellview).noquote() << QStringLiteral("%1: %2 emoji longer than %3 characters left out")
+                                                 .arg(path)
+                                                 .arg(left_out)
+                                                 .arg(detail::MAX_EMOJI_CODE_POINTS);
+    return categories;
+}
+
+// The catalogue without overlong texts; of one too large to be an emoji list, the first
+// categories and emoji in file order.
+EmojiCategories within_limits(EmojiCategories categories, const QString &path)
+{
+    categories = without_overlong(std::move(categories), path);
+    qsizetype total = 0;
+    for (const EmojiCategory &category : std::as_const(categories))
+        total += category.emojis.size();
+    if (categories.size() <= detail::MAX_EMOJI_CATEGORIES && total <= detail::MAX_EMOJI_ENTRIES)
+        return categories;
+    qCWarning(lc_shellview).noquote()
+        << QStringLiteral("%1 is too large for an emoji list (emoji: %2, categories: %3): the editor takes the "
+                          "first %4 emoji of at most %5 categories")
+               .arg(path)
+               .arg(total)
+               .arg(categories.size())
+               .arg(detail::MAX_EMOJI_ENTRIES)
+               .arg(detail::MAX_EMOJI_CATEGORIES);
+    categories.resize(std::min(categories.size(), detail::MAX_EMOJI_CATEGORIES));
+    qsizetype room = detail::MAX_EMOJI_ENTRIES;
+    for (qsizetype i = 0; i < categories.size(); ++i) {
+        if (room == 0) {
+            categories.resize(i);
+            break;
+        }
+        QList<EmojiEntry> &emojis = categories[i].emojis;
+        emojis.resize(std::min(emojis.size(), room));
+        room -= emojis.size();
+    }
+    return categories;
+}
+
 } // namespace
 
 namespace detail {
@@ -110,7 +167,7 @@ EmojiCategories read_emoji_categories(const QString &raw_path, const QString &fa
 {
     EmojiCategories categories = read_raw(raw_path);
     if (!categories.isEmpty())
-        return categories;
+        return within_limits(std::move(categories), raw_path);
     qCDebug(lc_shellview).noquote()
         << QStringLiteral("no emoji category in %1; reading %2").arg(raw_path, fallback_path);
     categories = read_fallback(fallback_path);
@@ -118,7 +175,7 @@ EmojiCategories read_emoji_categories(const QString &raw_path, const QString &fa
         qCWarning(lc_shellview).noquote()
             << QStringLiteral("no emoji could be read from %1 or %2: the editor shows no emoji pictures")
                    .arg(raw_path, fallback_path);
-    return categories;
+    return within_limits(std::move(categories), fallback_path);
 }
 
 QStringList emoji_chars_of(const EmojiCategories &categories)

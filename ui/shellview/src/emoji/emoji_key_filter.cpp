@@ -1,10 +1,13 @@
 #include "emoji/emoji_key_filter.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+
+#include <algorithm>
 
 namespace shellview {
 namespace {
@@ -49,6 +52,11 @@ void EmojiKeyFilter::install_on_page(QScrollArea *page)
 void EmojiKeyFilter::focus(QPushButton *button)
 {
     button->setFocus();
+    bring_into_view(button);
+}
+
+void EmojiKeyFilter::bring_into_view(QPushButton *button)
+{
     // Margins of 0 instead of Qt's 50: a button already in view does not scroll the page.
     if (auto *page = qobject_cast<QScrollArea *>(stack_->currentWidget()))
         page->ensureWidgetVisible(button, 0, 0);
@@ -56,10 +64,18 @@ void EmojiKeyFilter::focus(QPushButton *button)
 
 bool EmojiKeyFilter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress)
-        return false;
     auto *button = qobject_cast<QPushButton *>(watched);
     if (!button)
+        return false;
+    // Tab into the page from outside it, as Shift+Tab from the search field to the page's last
+    // emoji, scrolls nothing by itself: the focus ring stayed out of sight.
+    if (event->type() == QEvent::FocusIn && button->objectName() == EMOJI_BUTTON) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            bring_into_view(button);
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
         return false;
     // Modifiers do not matter: Shift+Right moves as Right does, Ctrl+Enter clicks as Enter does.
     const int key = static_cast<QKeyEvent *>(event)->key();
@@ -98,6 +114,16 @@ bool EmojiKeyFilter::category_key(int index, int key)
     return false;
 }
 
+// The rows of the page shown that are in view at once; at least one.
+int EmojiKeyFilter::page_rows(const QList<QPushButton *> &buttons) const
+{
+    const auto *page = qobject_cast<const QScrollArea *>(stack_->currentWidget());
+    if (!page || buttons.size() <= cols_)
+        return 1;
+    const int pitch = buttons[cols_]->y() - buttons.first()->y();
+    return pitch > 0 ? std::max(1, page->viewport()->height() / pitch) : 1;
+}
+
 // Right and Left run on across row ends; Down and Up keep the column and stop at the grid's
 // edge, except that Up from the top row goes to the first category without selecting it.
 bool EmojiKeyFilter::grid_key(QPushButton *button, int key)
@@ -120,6 +146,16 @@ bool EmojiKeyFilter::grid_key(QPushButton *button, int key)
         }
         to = index - cols_;
         break;
+    // The page keys and Home and End move the focus with the view: left to the scroll area, they
+    // scrolled the focused button out of sight, and Return then picked an emoji nobody could see.
+    case Qt::Key_PageUp: to = std::max(index % cols_, index - cols_ * page_rows(buttons)); break;
+    case Qt::Key_PageDown:
+        to = index + cols_ * page_rows(buttons);
+        while (to >= buttons.size())
+            to -= cols_; // the column's lowest button
+        break;
+    case Qt::Key_Home: to = 0; break;
+    case Qt::Key_End: to = buttons.size() - 1; break;
     default: return false;
     }
     if (to < 0 || to >= buttons.size())

@@ -1,7 +1,9 @@
 #pragma once
 // Keyboard navigation of the emoji picker: the arrow keys move the focus along the category row
 // and around the grid of the page shown, Up from the grid's top row goes to the first category,
-// and Enter or Return clicks the focused button. Every other key goes on as usual.
+// Page Up, Page Down, Home and End move through the grid a page at a time or to its ends, and
+// Enter or Return clicks the focused button. Every other key goes on as usual; an emoji button
+// that Tab reaches is scrolled into view.
 
 #include "shellview/shellview_export.h"
 
@@ -33,6 +35,8 @@ public:
 private:
     // Focuses an emoji button and scrolls the page just far enough to show it whole.
     void focus(QPushButton *button);
+    void bring_into_view(QPushButton *button);
+    int page_rows(const QList<QPushButton *> &buttons) const;
     bool category_key(int index, int key);
     bool grid_key(QPushButton *button, int key);
 

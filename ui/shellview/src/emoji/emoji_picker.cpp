@@ -85,7 +85,7 @@ EmojiPicker::EmojiPicker(const EmojiCategories &categories, bool dark, double dp
     search_->setPalette(search_palette);
     layout->addWidget(search_);
 
-    layout->addLayout(make_category_row());
+    layout->addLayout(make_category_rows());
 
     auto *separator = new QFrame;
     separator->setFrameShape(QFrame::HLine);
@@ -122,17 +122,24 @@ EmojiPicker::EmojiPicker(const EmojiCategories &categories, bool dark, double dp
 }
 
 // The first button at the left edge, the last at the right, the free width shared out evenly.
-QHBoxLayout *EmojiPicker::make_category_row()
+// More categories than a row holds at full size go on in rows below, in the columns of the first.
+QVBoxLayout *EmojiPicker::make_category_rows()
 {
-    auto *row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    auto *rows = new QVBoxLayout;
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(2);
     category_group_ = new QButtonGroup(this);
     category_group_->setExclusive(true);
+    QHBoxLayout *row = nullptr;
     for (qsizetype i = 0; i < categories_.size(); ++i) {
         const EmojiCategory &category = categories_[i];
-        if (i > 0)
+        if (i % CATEGORIES_PER_ROW == 0) {
+            row = new QHBoxLayout;
+            row->setSpacing(0);
+            rows->addLayout(row);
+        } else {
             row->addStretch(1);
+        }
         const QString icon = category.icon.isEmpty() ? NO_CATEGORY_ICON : category.icon;
         QPushButton *button =
             picker_button(QStringLiteral("emojiCat"), render_emoji_icon(icon, 30, 19, dpr_), 30, category.name);
@@ -141,7 +148,12 @@ QHBoxLayout *EmojiPicker::make_category_row()
         category_buttons_.append(button);
         row->addWidget(button);
     }
-    return row;
+    // A short last row under full ones keeps their columns: the missing buttons' room stays free.
+    if (const int left = int(categories_.size() % CATEGORIES_PER_ROW); left > 0 && rows->count() > 1) {
+        row->addSpacing((CATEGORIES_PER_ROW - left) * BUTTON_SIDE);
+        row->addStretch(CATEGORIES_PER_ROW - left);
+    }
+    return rows;
 }
 
 QIcon EmojiPicker::grid_icon(const QString &emoji, double dpr)

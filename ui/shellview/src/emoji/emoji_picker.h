@@ -12,12 +12,12 @@
 #include <QSet>
 
 class QButtonGroup;
-class QHBoxLayout;
 class QIcon;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
+class QVBoxLayout;
 
 namespace shellview {
 
@@ -31,6 +31,8 @@ public:
     static constexpr int COLS = 8;
     // Grid row pitch: a 36 px button and 2 px of spacing; also the scroll step and the snap unit.
     static constexpr int PITCH = 38;
+    // Category buttons a row holds at full size, each 36 px wide.
+    static constexpr int CATEGORIES_PER_ROW = 8;
     // Grid rows the page area shows at once.
     static constexpr int ROWS = 6;
     // Width of a page's vertical scroll bar, as the style sheet draws it.
@@ -71,7 +73,7 @@ signals:
     void emoji_picked(const QString &emoji);
 
 private:
-    QHBoxLayout *make_category_row();
+    QVBoxLayout *make_category_rows();
     QScrollArea *make_grid(const QList<EmojiEntry> &entries);
     void install_on_page(QScrollArea *page);
     void ensure_category(int index);
