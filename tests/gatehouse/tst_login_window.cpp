@@ -2,8 +2,8 @@
 // checks before a request, every refusal and failure and what each shows, and what it never does
 // (a second request while one runs, a request on Return, a blocked sign-in for want of a writable
 // settings file). The successful sign-in, which restarts the program, is tst_restart's.
-#include "gatehouse/login_window.h"
 #include "gatehouse/session.h"
+#include "login_window.h"
 #include "long_replies.h"
 #include "password_windows.h"
 #include "sign_in_fixture.h"
