@@ -6,15 +6,15 @@
 // since the first builds what the later ones reuse; so are a small library and one of 100,000
 // formatted snippets, where the work must stay the same.
 #include "expansion_snippets.h"
+#include "host_calls.h"
+#include "inserter.h"
 #include "large_library.h"
+#include "listener.h"
 #include "office_roads.h"
 #include "snippet_host.h"
 #include "snippet_library.h"
 
 #include <benchmark/benchmark.h>
-#include <hotkeys/host_calls.h>
-#include <hotkeys/inserter.h>
-#include <hotkeys/listener.h>
 
 #include <QClipboard>
 #include <QEventLoop>

@@ -1,8 +1,8 @@
 // The listener's hot paths with 10,000 commands: an ordinary key (goal: under 1 us), a Space
 // that looks the buffer up (under 1 us), and a rebuild of the whole table (under 20 ms).
 
-#include <hotkeys/host_calls.h>
-#include <hotkeys/listener.h>
+#include "host_calls.h"
+#include "listener.h"
 
 #include <benchmark/benchmark.h>
 

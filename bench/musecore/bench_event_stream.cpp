@@ -2,7 +2,7 @@
 // the same bytes (the floor: finding the line ends and nothing else), the reader's own line
 // handling alone (the same bytes with every data line turned into one it skips), and the time from
 // the first byte of a reply to its first text piece.
-#include "musecore/event_stream.h"
+#include "event_stream.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // The reply stream reader takes any bytes, and how the bytes are split into network reads never
 // changes what it reads: the first input byte chooses the split, the rest is the stream.
-#include "musecore/event_stream.h"
+#include "event_stream.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -21,7 +21,14 @@
 
 namespace {
 
-// A window with unsaved changes: each close asks a question, answered a moment later.
+// The handler has written the signal's byte by the time raise() returns: the event loop of the
+// question that is open reads it now, and the user answers in a later turn of that loop.
+void read_signal()
+{
+    QCoreApplication::processEvents();
+}
+
+// A window with unsaved changes: each close asks a question, answered in a later turn of its loop.
 class AskingWindow : public QWidget {
 public:
     int asked = 0;
@@ -36,9 +43,11 @@ protected:
         dialogs::AppAlert question(this, QStringLiteral("question"), QStringLiteral("Unsaved changes"),
                                    QStringLiteral("Save them?"), QStringLiteral("Save"), QStringLiteral("Cancel"));
         QTimer::singleShot(0, &question, [this, &question] {
-            if (signal_while_asking)
+            if (signal_while_asking) {
                 std::raise(SIGTERM);
-            QTimer::singleShot(50, &question, [this, &question] {
+                read_signal();
+            }
+            QTimer::singleShot(0, &question, [this, &question] {
                 if (answer_cancel)
                     question.reject();
                 else
@@ -104,15 +113,17 @@ private slots:
                 QStringLiteral("Delete"), QStringLiteral("Cancel"));
         constexpr int ANSWERED = 3;
         QTimer::singleShot(0, qApp, [&question, name] {
-            QTimer::singleShot(0, question.get(), [] { std::raise(SIGTERM); });
-            // The signal's byte is read in the dialog's loop before the user answers.
-            QTimer::singleShot(50, question.get(), [&question, name] {
-                if (name) {
-                    auto *field = question->findChild<QLineEdit *>();
-                    QTest::keyClicks(field, QStringLiteral("Work"));
-                    QTest::keyClick(field, Qt::Key_Return);
-                } else
-                    question->accept();
+            QTimer::singleShot(0, question.get(), [&question, name] {
+                std::raise(SIGTERM);
+                read_signal();
+                QTimer::singleShot(0, question.get(), [&question, name] {
+                    if (name) {
+                        auto *field = question->findChild<QLineEdit *>();
+                        QTest::keyClicks(field, QStringLiteral("Work"));
+                        QTest::keyClick(field, Qt::Key_Return);
+                    } else
+                        question->accept();
+                });
             });
             const int result = question->exec();
             QCoreApplication::exit(result == QDialog::Accepted ? ANSWERED : 1);

@@ -1,7 +1,7 @@
 // The sign-in window comes up when its language files are missing: one line on standard output
 // for each file that cannot be loaded, and the keys in place of the texts. The lookup rule itself
 // is tested with the reader (tests/resources/tst_language_texts.cpp).
-#include "gatehouse/login_window.h"
+#include "login_window.h"
 #include "sign_in_fixture.h"
 #include "stdout_capture.h"
 

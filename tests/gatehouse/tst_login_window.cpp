@@ -2,8 +2,8 @@
 // checks before a request, every refusal and failure and what each shows, and what it never does
 // (a second request while one runs, a request on Return, a blocked sign-in for want of a writable
 // settings file). The successful sign-in, which restarts the program, is tst_restart's.
-#include "gatehouse/login_window.h"
 #include "gatehouse/session.h"
+#include "login_window.h"
 #include "long_replies.h"
 #include "password_windows.h"
 #include "sign_in_fixture.h"
@@ -309,7 +309,10 @@ private slots:
         QTest::keyClicks(ui.password, QStringLiteral("pw"));
         QTest::keyClick(ui.password, Qt::Key_Return);
         QTest::keyClick(ui.email, Qt::Key_Enter);
-        QTest::qWait(50);
+        // A sign-in runs in the handler of what started it, and one started by a queued call in the
+        // next turn of the event loop; a default button's click comes after showing it held down.
+        QCoreApplication::processEvents();
+        QVERIFY(!ui.login->isDown());
         QVERIFY(boxes.boxes.isEmpty());
         QVERIFY(server.requests().isEmpty());
     }
@@ -328,11 +331,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         const SignInWidgets ui(&window);
 
-        // A click and a Return that reach the window while the request is waiting.
-        QTimer::singleShot(100, &window, [&] {
+        // A click and a Space on the button that reach the window while the request waits at the server.
+        QTimer::singleShot(0, &window, [&] {
+            const bool arrived = QTest::qWaitFor([&] { return !server.requests().isEmpty(); });
             QTest::mouseClick(ui.login, Qt::LeftButton);
             QTest::keyClick(ui.login, Qt::Key_Space);
             server.let_go();
+            QVERIFY(arrived);
         });
         MessageBoxWatcher boxes;
         sign_in(ui, QStringLiteral("ana@example.test"), QStringLiteral("pw"));

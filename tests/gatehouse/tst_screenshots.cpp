@@ -4,8 +4,8 @@
 // sign_in_<window>_<theme>.png (English) next to the test for a person to look at.
 #include "contrast.h"
 #include "dropdown_rows.h"
-#include "gatehouse/login_window.h"
 #include "language_texts.h"
+#include "login_window.h"
 #include "password_windows.h"
 #include "private_x_server.h"
 #include "sign_in_fixture.h"

@@ -2,9 +2,9 @@
 // Shared doubles for the listener and routing tests: a host window that records its calls and
 // runs on a thread of its own, and Office roads that record what they were asked.
 
+#include "host_calls.h"
 #include "office_roads.h"
 
-#include <hotkeys/host_calls.h>
 #include <platform_fakes/fake_platform.h>
 
 #include <QObject>

@@ -4,9 +4,9 @@
 // ZUB_WRITE_CLIPBOARD_OUTPUT=1 writes the files anew after an intended change of the output.
 
 #include "fixtures.h"
+#include "inserter.h"
 
 #include <glyphrun/codec.h>
-#include <hotkeys/inserter.h>
 
 #include <QDir>
 #include <QFile>

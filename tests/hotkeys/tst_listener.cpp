@@ -2,8 +2,7 @@
 // exact erase-wait-report-insert sequence, rebuilds, failures and start/stop.
 
 #include "fixtures.h"
-
-#include <hotkeys/listener.h>
+#include "listener.h"
 
 #include <QTest>
 

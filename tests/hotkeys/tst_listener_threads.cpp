@@ -3,9 +3,8 @@
 // instrumented, so ThreadSanitizer cannot see the order it gives.
 
 #include "fixtures.h"
-
-#include <hotkeys/inserter.h>
-#include <hotkeys/listener.h>
+#include "inserter.h"
+#include "listener.h"
 
 #include <QTest>
 

@@ -2,9 +2,9 @@
 // and the rule that Ctrl+V follows only a clipboard the host window really set.
 
 #include "fixtures.h"
+#include "inserter.h"
 
 #include <hotkeys/hotkeys.h>
-#include <hotkeys/inserter.h>
 
 #include <QElapsedTimer>
 #include <QTest>

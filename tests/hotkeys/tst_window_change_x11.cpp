@@ -3,10 +3,9 @@
 // user's switch happens between two keys, or while the clipboard is set, as the steps run.
 
 #include "fixtures.h"
+#include "inserter.h"
+#include "listener.h"
 #include "private_x_server.h"
-
-#include <hotkeys/inserter.h>
-#include <hotkeys/listener.h>
 
 #include <QTest>
 #include <QWidget>

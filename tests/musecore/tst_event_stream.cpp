@@ -1,5 +1,5 @@
 // Reading the streamed answer: line ends, which lines count, the chunk's shape and its faults.
-#include "musecore/event_stream.h"
+#include "event_stream.h"
 #include "stream_chunks.h"
 
 #include <QTest>

@@ -16,12 +16,16 @@
 #include <musecore/gemini_engine.h>
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAbstractScrollArea>
 #include <QDir>
 #include <QLabel>
 #include <QLayout>
 #include <QScrollArea>
 #include <QTextEdit>
+#include <QTimer>
+
+#include <algorithm>
 
 using loopback::Reply;
 using musedeck::AIPanelWindow;
@@ -82,14 +86,27 @@ class TestPanelScreenshots : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(panel_.get()));
     }
 
+    // The conversation scrolls to what was just added a moment later: the Librarian's suggestion
+    // by a timer of the card's, anything else by a delayed call of the panel's.
+    bool scrolled_as_asked() const
+    {
+        const auto *librarian_scroll = panel_->findChild<QTimer *>(QStringLiteral("librarianScrollTimer"));
+        if (librarian_scroll && librarian_scroll->isActive())
+            return false;
+        const QObjectList delayed_calls = QAbstractEventDispatcher::instance()->children();
+        return std::none_of(delayed_calls.begin(), delayed_calls.end(),
+                            [](const QObject *call) { return call->inherits("QSingleShotTimer"); });
+    }
+
     QImage settle_and_shoot(const QString &view, const QString &theme)
     {
-        // The conversation's own delayed scroll, and the layout of what was just added to it.
-        QTest::qWait(120);
         QWidget *area = named(panel_.get(), "AIMsgArea");
-        // Until the area, the word-wrapped labels and the bubble texts have grown to their text;
-        // a picture taken before then says so, so that a clipped text found in it is explained.
+        // Until the conversation has scrolled, and the area, the word-wrapped labels and the bubble
+        // texts have grown to their text; a picture taken before then says so, so that a clipped
+        // text found in it is explained.
         const bool settled = QTest::qWaitFor([this, area] {
+            if (!scrolled_as_asked())
+                return false;
             if (area->height() < area->heightForWidth(area->width()))
                 return false;
             for (QLabel *label : panel_->findChildren<QLabel *>())

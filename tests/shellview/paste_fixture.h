@@ -6,7 +6,7 @@
 #include <QJsonDocument>
 #include <QMimeData>
 
-#include "shellview/body_store.h"
+#include "document/body_store.h"
 #include "editor/smart_paste_text_edit.h"
 
 struct TestEditor : shellview::SmartPasteTextEdit {

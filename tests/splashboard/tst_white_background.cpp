@@ -3,7 +3,7 @@
 #include <QPixmap>
 #include <QTest>
 
-#include "splashboard/white_background.h"
+#include "white_background.h"
 
 using splashboard::remove_white_background;
 

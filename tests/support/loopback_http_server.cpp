@@ -195,10 +195,18 @@ private:
 
     void resume()
     {
+        if (dropping_)
+            drop_once_sent();
         if (!held_back_)
             return;
         const auto [index, left] = *std::exchange(held_back_, std::nullopt);
         write_copies(index, left);
+    }
+
+    void drop_once_sent()
+    {
+        if (unsent() == 0)
+            socket_->abort();
     }
 
     // What the socket holds and has not sent: over TLS, also what it has encrypted already.
@@ -237,9 +245,9 @@ private:
             socket_->disconnectFromHost();
             break;
         case Reply::Ending::Drop:
-            // After a pause, so the client has read the pieces before it sees the connection go.
-            socket_->flush();
-            QTimer::singleShot(50, socket_, &QTcpSocket::abort);
+            // Once the socket has sent all of it: what it still held would go with the connection.
+            dropping_ = true;
+            drop_once_sent();
             break;
         case Reply::Ending::Stall: break;
         }
@@ -254,6 +262,8 @@ private:
     std::optional<std::pair<qsizetype, qsizetype>> held_back_;
     // The piece that waits until the test lets go.
     std::optional<qsizetype> waiting_for_let_go_;
+    // The reply ends in a dropped connection, which waits until the socket has sent the rest.
+    bool dropping_ = false;
 };
 
 class Listener : public QTcpServer {

@@ -2,7 +2,7 @@
 // Finding the parts of a sign-in window the way a user sees them: the fields by their echo mode,
 // the buttons by their style hooks.
 
-#include "gatehouse/login_window.h"
+#include "login_window.h"
 
 #include <commonwidgets/modern_dropdown.h>
 

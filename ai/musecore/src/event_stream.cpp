@@ -1,4 +1,4 @@
-#include "musecore/event_stream.h"
+#include "event_stream.h"
 
 #include <services/reply_limits.h>
 
@@ -28,8 +28,7 @@ bool unexpected(QString &error, const char *what)
     return false;
 }
 
-} // namespace
-
+// The text pieces of one data line's JSON chunk, or false with a description of the fault.
 bool read_chunk(QByteArrayView json, QStringList &pieces, QString &error)
 {
     const QByteArray bytes = QByteArray::fromRawData(json.data(), json.size());
@@ -78,6 +77,8 @@ bool read_chunk(QByteArrayView json, QStringList &pieces, QString &error)
     }
     return true;
 }
+
+} // namespace
 
 bool EventStreamParser::too_long()
 {

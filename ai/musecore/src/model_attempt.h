@@ -2,7 +2,7 @@
 // One attempt at one model: posts the request and reads the reply as its signals arrive on the
 // thread that made it, passing on each piece of the answer as it comes and, once, how it ended.
 
-#include "musecore/event_stream.h"
+#include "event_stream.h"
 #include "musecore/gemini_engine.h"
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "gatehouse/login_window.h"
+#include "login_window.h"
 
 #include "gatehouse/session.h"
 #include "language_texts.h"

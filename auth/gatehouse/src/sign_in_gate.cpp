@@ -1,8 +1,8 @@
 #include "gatehouse/sign_in_gate.h"
 
-#include "gatehouse/login_window.h"
 #include "gatehouse/session.h"
 #include "logging.h"
+#include "login_window.h"
 
 #include <services/service_config.h>
 

@@ -5,9 +5,9 @@
 // below) already costs many times the plain floor for it; there the load is measured against
 // the fragment floor. Goals, ratios taken from one run: one bold word a line within 5 times
 // the plain floor, every kind within 1.5 times the fragment floor, each under 100 ms.
+#include "document/body_load.h"
+#include "document/body_store.h"
 #include "editor/smart_paste_text_edit.h"
-#include "shellview/body_load.h"
-#include "shellview/body_store.h"
 
 #include <benchmark/benchmark.h>
 #include <glyphrun/codec.h>

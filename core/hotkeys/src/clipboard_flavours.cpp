@@ -1,4 +1,4 @@
-#include "hotkeys/inserter.h"
+#include "inserter.h"
 
 #include <glyphrun/clipboard_html.h>
 #include <glyphrun/codec.h>

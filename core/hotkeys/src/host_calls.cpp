@@ -1,4 +1,4 @@
-#include "hotkeys/host_calls.h"
+#include "host_calls.h"
 
 #include "logging.h"
 #include "stopwatch.h"

@@ -1,8 +1,8 @@
 #include "hotkeys/hotkeys.h"
 
-#include "hotkeys/host_calls.h"
-#include "hotkeys/inserter.h"
-#include "hotkeys/listener.h"
+#include "host_calls.h"
+#include "inserter.h"
+#include "listener.h"
 #include "office_roads.h"
 
 #include <platform/clock.h>

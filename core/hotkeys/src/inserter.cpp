@@ -1,6 +1,6 @@
-#include "hotkeys/inserter.h"
+#include "inserter.h"
 
-#include "hotkeys/host_calls.h"
+#include "host_calls.h"
 #include "logging.h"
 #include "office_roads.h"
 #include "pauses.h"

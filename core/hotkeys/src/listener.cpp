@@ -1,6 +1,6 @@
-#include "hotkeys/listener.h"
+#include "listener.h"
 
-#include "hotkeys/host_calls.h"
+#include "host_calls.h"
 #include "logging.h"
 #include "pauses.h"
 #include "stopwatch.h"

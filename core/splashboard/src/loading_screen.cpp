@@ -5,7 +5,7 @@
 #include "resources/program_version.h"
 #include "resources/resource_root.h"
 #include "splashboard/sleek_progress_bar.h"
-#include "splashboard/white_background.h"
+#include "white_background.h"
 
 #include <platform/desktop.h>
 

@@ -1,4 +1,4 @@
-#include "splashboard/white_background.h"
+#include "white_background.h"
 
 #include <QImage>
 

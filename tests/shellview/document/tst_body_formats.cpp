@@ -4,11 +4,11 @@
 // runs overlap, touch or cross lines.
 #include "body_fixture.h"
 #include "common/constants.h"
+#include "document/body_load.h"
 #include "document/paragraph_spacing.h"
 #include "document/separators.h"
 #include "editor/smart_paste_text_edit.h"
 #include "emoji/emoji_images.h"
-#include "shellview/body_load.h"
 
 #include <glyphrun/code_points.h>
 #include <glyphrun/codec.h>

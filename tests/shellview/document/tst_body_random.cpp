@@ -1,9 +1,9 @@
 // Random bodies, well formed or not, load without failing, and a stored body settles: what a
 // store writes loads and stores back unchanged, byte for byte.
 #include "body_fixture.h"
+#include "document/body_load.h"
+#include "document/body_store.h"
 #include "editor/smart_paste_text_edit.h"
-#include "shellview/body_load.h"
-#include "shellview/body_store.h"
 
 #include <glyphrun/codec.h>
 #include <glyphrun/separators.h>

@@ -1,12 +1,12 @@
 // Loading a stored body into the editor and storing it back.
 #include "body_fixture.h"
 #include "common/constants.h"
+#include "document/body_load.h"
+#include "document/body_store.h"
 #include "document/paragraph_spacing.h"
 #include "document/separators.h"
 #include "editor/smart_paste_text_edit.h"
 #include "emoji/emoji_images.h"
-#include "shellview/body_load.h"
-#include "shellview/body_store.h"
 
 #include <glyphrun/codec.h>
 #include <glyphrun/separators.h>

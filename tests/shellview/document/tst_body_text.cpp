@@ -1,9 +1,9 @@
 // The body being edited as plain text, as the user reads it: emoji pictures as their characters,
 // separator lines as the stored separator line, styled letters as plain ones.
+#include "document/body_load.h"
 #include "document/separators.h"
 #include "editor/smart_paste_text_edit.h"
 #include "emoji/emoji_images.h"
-#include "shellview/body_load.h"
 #include "shellview/body_text.h"
 
 #include <glyphrun/codec.h>

@@ -7,7 +7,7 @@
 
 #include "body_fixture.h"
 #include "doc_fixture.h"
-#include "shellview/body_store.h"
+#include "document/body_store.h"
 #include "common/constants.h"
 #include "document/document_encoding.h"
 #include "document/paragraph_spacing.h"

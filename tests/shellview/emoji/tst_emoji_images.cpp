@@ -6,8 +6,8 @@
 
 #include "body_fixture.h"
 #include "pictures_fixture.h"
-#include "shellview/body_load.h"
-#include "shellview/body_store.h"
+#include "document/body_load.h"
+#include "document/body_store.h"
 #include "common/constants.h"
 #include "emoji/emoji_images.h"
 #include "editor/smart_paste_text_edit.h"

@@ -13,7 +13,7 @@
 
 #include "body_fixture.h"
 #include "private_x_server.h"
-#include "shellview/body_load.h"
+#include "document/body_load.h"
 #include "common/constants.h"
 #include "emoji/emoji_images.h"
 #include "editor/smart_paste_text_edit.h"

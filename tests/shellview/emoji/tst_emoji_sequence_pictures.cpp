@@ -8,7 +8,7 @@
 #include "body_fixture.h"
 #include "pictures_fixture.h"
 #include "paste_fixture.h"
-#include "shellview/body_load.h"
+#include "document/body_load.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 // The editor's copy on a real X clipboard, read by another process (xclip): it offers text/html
 // and text/plain, the plain text being the encoded text. Starts its own Xvfb.
+#include "document/body_load.h"
 #include "paste_fixture.h"
 #include "private_x_server.h"
-#include "shellview/body_load.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -7,10 +7,10 @@
 #include <QTimer>
 #include <QTextBlock>
 
-#include "paste_fixture.h"
-#include "shellview/body_load.h"
+#include "document/body_load.h"
 #include "document/paragraph_spacing.h"
 #include "document/separators.h"
+#include "paste_fixture.h"
 
 #include <glyphrun/separators.h>
 

@@ -1,4 +1,4 @@
-#include "shellview/body_load.h"
+#include "document/body_load.h"
 
 #include "common/constants.h"
 #include "common/text_units.h"

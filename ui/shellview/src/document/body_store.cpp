@@ -1,4 +1,4 @@
-#include "shellview/body_store.h"
+#include "document/body_store.h"
 
 #include "document/document_encoding.h"
 

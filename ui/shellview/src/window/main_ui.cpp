@@ -1,8 +1,8 @@
 #include "shellview/main_ui.h"
 
+#include "document/body_load.h"
+#include "document/body_store.h"
 #include "editor/editor_state.h"
-#include "shellview/body_load.h"
-#include "shellview/body_store.h"
 
 #include <commonwidgets/screen_room.h>
 

@@ -12,6 +12,6 @@ namespace shellview {
 // removed characters included) and every run moved to still cover its characters: cut at the
 // text's edges, dropped when it lies wholly in the removed white space. Each run is
 // [start, end, value]. The editor is not changed.
-SHELLVIEW_EXPORT glyphrun::SnippetBody encode_body_field(const QTextEdit *body_field);
+SHELLVIEW_TEST_EXPORT glyphrun::SnippetBody encode_body_field(const QTextEdit *body_field);
 
 } // namespace shellview

@@ -30,20 +30,20 @@ struct ClipboardOptions {
 };
 
 // The options for a window: title lower-cased, process the lower-cased executable name.
-HOTKEYS_EXPORT ClipboardOptions clipboard_options_for(const QString &window_class, const QString &title,
+HOTKEYS_TEST_EXPORT ClipboardOptions clipboard_options_for(const QString &window_class, const QString &title,
                                                       const QString &process);
 
 // The executable's file name without its folder, lower-cased.
-HOTKEYS_EXPORT QString process_name_from_image(const QString &image_path);
+HOTKEYS_TEST_EXPORT QString process_name_from_image(const QString &image_path);
 
 // The HTML and plain-text flavours of a body already protected for pasting.
 struct ClipboardFlavours {
     QString html; // empty: plain text only
     QString text;
 };
-HOTKEYS_EXPORT ClipboardFlavours clipboard_flavours(const glyphrun::SnippetBody &body, const ClipboardOptions &options);
+HOTKEYS_TEST_EXPORT ClipboardFlavours clipboard_flavours(const glyphrun::SnippetBody &body, const ClipboardOptions &options);
 
-class HOTKEYS_EXPORT Inserter {
+class HOTKEYS_TEST_EXPORT Inserter {
 public:
     Inserter(platform::WindowProbe &windows, platform::Keyboard &keyboard, platform::Clock &clock, HostCalls &host,
              OfficeRoads &office);

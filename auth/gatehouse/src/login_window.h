@@ -29,7 +29,7 @@ namespace gatehouse {
 
 class ForgotPasswordWindow;
 
-class GATEHOUSE_EXPORT LoginWindow : public QMainWindow {
+class GATEHOUSE_TEST_EXPORT LoginWindow : public QMainWindow {
     Q_OBJECT
 
 public:

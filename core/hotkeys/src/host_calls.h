@@ -30,7 +30,7 @@ inline constexpr std::chrono::milliseconds HOST_ANSWER_PATIENCE{5000};
 // target busy with something else may read it late, one that ignores Ctrl+V never does.
 inline constexpr std::chrono::milliseconds PASTE_PATIENCE{2000};
 
-class HOTKEYS_EXPORT HostCalls {
+class HOTKEYS_TEST_EXPORT HostCalls {
 public:
     explicit HostCalls(std::chrono::milliseconds answer_patience = HOST_ANSWER_PATIENCE,
                        std::chrono::milliseconds paste_patience = PASTE_PATIENCE);
@@ -96,7 +96,7 @@ private:
 };
 
 // The answer to a call on the window's thread.
-class HOTKEYS_EXPORT HostAnswer {
+class HOTKEYS_TEST_EXPORT HostAnswer {
 public:
     // Waits for the answer, within the answer patience from now; once only.
     bool wait();

@@ -17,7 +17,7 @@ namespace musecore {
 // line is refused as soon as it passes this, rather than held until it ends.
 inline constexpr qsizetype MAX_LINE_BYTES = 1024 * 1024;
 
-class MUSECORE_EXPORT EventStreamParser {
+class MUSECORE_TEST_EXPORT EventStreamParser {
 public:
     // Adds the non-empty text pieces of every line completed by bytes to pieces, in order. Returns
     // false at the first malformed data line or line longer than MAX_LINE_BYTES (see error()); the
@@ -37,8 +37,5 @@ private:
     bool after_cr_ = false; // the last byte seen ended a line with CR: an LF right after it is part of it
     QString error_;
 };
-
-// The text pieces of one data line's JSON chunk, or false with a description of the fault.
-MUSECORE_EXPORT bool read_chunk(QByteArrayView json, QStringList &pieces, QString &error);
 
 } // namespace musecore

@@ -23,7 +23,7 @@ struct BodyFieldHooks {
 // while the body is built; afterwards the cursor is at the start, the hooks have run and there
 // is nothing to undo. Malformed run items are dropped silently. Line breaks stored as CR LF,
 // CR or U+2029 become line feeds, with the runs after them moved along.
-SHELLVIEW_EXPORT void set_body_field_from_encoded(QTextEdit *body_field, const glyphrun::SnippetBody &body,
+SHELLVIEW_TEST_EXPORT void set_body_field_from_encoded(QTextEdit *body_field, const glyphrun::SnippetBody &body,
                                                   const BodyFieldHooks &hooks = {});
 
 } // namespace shellview

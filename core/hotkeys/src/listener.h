@@ -29,7 +29,7 @@ class Pauses;
 // The typed buffer keeps this many code points at most.
 inline constexpr std::size_t TYPED_LIMIT = 50;
 
-class HOTKEYS_EXPORT Listener {
+class HOTKEYS_TEST_EXPORT Listener {
 public:
     using TypeText = std::function<void(const glyphrun::SnippetBody &)>;
     // Work for the insertion that can be done ahead: it runs on a thread of its own during the
