@@ -2,6 +2,7 @@
 // the menus of the group selector, the font and size boxes and the settings button.
 
 #include "host_window.h"
+#include "list_focus.h"
 #include "plain_tip.h"
 #include "snippet_library.h"
 #include "snippet_rows.h"
@@ -75,6 +76,7 @@ void HostWindow::wire_columns()
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
         // Every row is one line of text: a long list is laid out without measuring each row.
         list->setUniformItemSizes(true);
+        keep_no_current_row_on_focus(*list);
     }
     connect(groupList, &QListWidget::currentItemChanged, this, &HostWindow::on_group_row);
     connect(groupList, &QListWidget::itemDoubleClicked, this, &HostWindow::rename_group);

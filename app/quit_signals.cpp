@@ -4,6 +4,7 @@
 #include <dialogs/app_input.h>
 
 #include <QApplication>
+#include <QWidget>
 
 #include <csignal>
 
@@ -19,18 +20,23 @@ namespace app {
 
 namespace {
 
-// Quitting closes the dialogs first: a question open there (unsaved changes, a delete, a group's
-// name) would be answered for the user, so the signal is dropped while one is open. Any other
-// dialog, a message or the profile window, is closed, and the windows then close as they would at
-// a click on their close button.
+// A question open (unsaved changes, a delete, a group's name) would be answered for the user, so
+// the signal is dropped while one is open. Otherwise the main window closes first, as at a click on
+// its close button: when it stays (Cancel at its question about unsaved changes) the program goes
+// on as it was, its other windows (the AI panel and its conversation, the profile window) still
+// open. Quitting then closes the rest, a message or the profile window left open included.
 void quit_unless_asking()
 {
     QWidget *open = QApplication::activeModalWidget();
     if (qobject_cast<const dialogs::AppInput *>(open))
         return;
-    const auto *alert = qobject_cast<const dialogs::AppAlert *>(open);
-    if (!alert || !alert->asks())
-        QCoreApplication::quit();
+    if (const auto *alert = qobject_cast<const dialogs::AppAlert *>(open); alert && alert->asks())
+        return;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && !window->parentWidget() && !window->close())
+            return;
+    }
+    QCoreApplication::quit();
 }
 
 #ifdef Q_OS_UNIX

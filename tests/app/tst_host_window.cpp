@@ -1126,6 +1126,39 @@ private slots:
         QCOMPARE(thanks["group"].toString(), "Letters");
     }
 
+    // The list taking the focus back (the window activated again, after a question too, or a popup
+    // closed) opens no row: a new snippet being written stays, and no question comes unasked.
+    void a_list_taking_the_focus_opens_no_row_data()
+    {
+        QTest::addColumn<Qt::FocusReason>("reason");
+        QTest::addColumn<bool>("draft");
+        QTest::addColumn<bool>("cancelled_first");
+        QTest::newRow("window activated, new snippet written") << Qt::ActiveWindowFocusReason << true << false;
+        QTest::newRow("window back after Cancel") << Qt::ActiveWindowFocusReason << true << true;
+        QTest::newRow("popup closed, new snippet written") << Qt::PopupFocusReason << true << false;
+        QTest::newRow("window activated, empty form") << Qt::ActiveWindowFocusReason << false << false;
+    }
+
+    void a_list_taking_the_focus_opens_no_row()
+    {
+        QFETCH(Qt::FocusReason, reason);
+        QFETCH(bool, draft);
+        QFETCH(bool, cancelled_first);
+        const QString body = draft ? QStringLiteral("A new snippet") : QString();
+        w().bodyField->setPlainText(body);
+        if (cancelled_first) {
+            f.pick(w().snippetList, "Thanks");
+            QCOMPARE(f.prompts->asked, QStringList{"unsaved New snippet"});
+        }
+        const QStringList asked = f.prompts->asked;
+        QFocusEvent focus(QEvent::FocusIn, reason);
+        QApplication::sendEvent(w().snippetList, &focus);
+        QCOMPARE(f.prompts->asked, asked);
+        QCOMPARE(w().current_snippet(), -1);
+        QVERIFY(!w().snippetList->currentItem());
+        QCOMPARE(f.body_text(), body);
+    }
+
     // The user edits Signature, moves to another row and answers Cancel: both lists show the
     // selection they had, and a delete acts on it.
     void cancel_puts_the_selection_back_data()

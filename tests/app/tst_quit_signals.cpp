@@ -1,6 +1,7 @@
 // SIGTERM closes the program as closing its window does: a window with unsaved changes asks, and
 // after Cancel the program runs on and the next SIGTERM asks again. A SIGTERM while the question
-// is open is dropped: the user is answering it. Any other dialog open is closed first.
+// is open is dropped: the user is answering it. Any other dialog open is closed with the program,
+// and after Cancel the windows the main window owns stay as they were.
 
 #include "quit_signals.h"
 
@@ -18,6 +19,7 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -89,6 +91,29 @@ private slots:
         QVERIFY(!window.isVisible());
     }
 
+    // After Cancel the program goes on as it was: the windows the main window owns (the AI panel
+    // with its conversation, the profile window) were not closed before it asked. Many of them, as
+    // the order in which Qt would close its windows is not fixed.
+    void cancel_keeps_the_other_windows_open()
+    {
+        AskingWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        std::vector<std::unique_ptr<QWidget>> owned;
+        for (int i = 0; i < 12; ++i) {
+            owned.push_back(std::make_unique<QWidget>(&window, Qt::Window));
+            owned.back()->show();
+        }
+        window.cancelled = [] { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(3); }); };
+        QTimer::singleShot(0, qApp, [] { std::raise(SIGTERM); });
+        QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 3);
+        QCOMPARE(window.asked, 1);
+        QVERIFY(window.isVisible());
+        for (const auto &other : owned)
+            QVERIFY(other->isVisible());
+    }
+
     // A question open when the signal comes stays open and takes the user's own answer: a delete
     // is not refused, and a group's name typed is not thrown away, for the user.
     void a_question_open_keeps_its_answer_data()
@@ -135,9 +160,9 @@ private slots:
         QVERIFY(window.isVisible());
     }
 
-    // A message or a window of its own (the profile window) open when the signal comes is closed,
-    // and the window then closes as at a click on its close button: a session's end is not held
-    // up by a dialog nobody answers.
+    // A message or a window of its own (the profile window) open when the signal comes is closed
+    // with the program, the window closing as at a click on its close button: a session's end is
+    // not held up by a dialog nobody answers.
     void other_dialogs_do_not_hold_the_program_data()
     {
         QTest::addColumn<bool>("message");
