@@ -249,7 +249,8 @@ void HostWindow::delete_selected_groups()
                        .arg(snippets)
                        .arg(snippets == 1 ? "" : "s", names.size() == 1 ? "it" : "them");
     message += QStringLiteral("? This cannot be undone.");
-    if (!prompts_->confirm_delete(this, QStringLiteral("Delete groups"), message))
+    const QString title = names.size() == 1 ? QStringLiteral("Delete group") : QStringLiteral("Delete groups");
+    if (!prompts_->confirm_delete(this, title, message))
         return;
     QList<qsizetype> deleted;
     for (const QString &name : names)

@@ -25,6 +25,7 @@ struct ScriptedPrompts final : app::HostPrompts {
     std::deque<QString> text_answers; // an empty text stands for Cancel
     QStringList offered;              // the text each text question started with
     QStringList asked;                // every question and message, in order
+    QStringList delete_titles;        // the title of each question before a deletion
     QStringList problems;
     QStringList infos;                  // the messages of tell_info
     std::function<void()> while_asking; // what happens while a question is open, before the answer
@@ -40,9 +41,10 @@ struct ScriptedPrompts final : app::HostPrompts {
         unsaved_answers.pop_front();
         return answer;
     }
-    bool confirm_delete(QWidget *, const QString &, const QString &message) override
+    bool confirm_delete(QWidget *, const QString &title, const QString &message) override
     {
         asked << message;
+        delete_titles << title;
         if (while_asking)
             while_asking();
         const bool answer = !delete_answers.empty() && delete_answers.front();

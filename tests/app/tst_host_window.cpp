@@ -371,6 +371,7 @@ private slots:
         w().btnDeleteSelectedGroups->click();
         QCOMPARE(f.rows(w().groupList), QStringList({"Mail"}));
         QCOMPARE(f.stored_snippets().size(), 2);
+        QCOMPARE(f.prompts->delete_titles, QStringList({"Delete groups", "Delete group"}));
         QCOMPARE(w().nameField->text(), "Thanks"); // the open snippet stays open
         QCOMPARE(w().current_snippet(), 1);
     }
