@@ -15,7 +15,8 @@ ReadLibrary LibraryDisk::open()
     }
     ReadLibrary read = read_library(path_);
     readable_ = read.error.isEmpty();
-    known_ = read.stamp;
+    if (readable_)
+        known_ = read.stamp;
     return read;
 }
 
@@ -23,16 +24,22 @@ LibraryDisk::Reload LibraryDisk::reload()
 {
     Reload reload;
     reload.version = version_;
-    if (readable_ && stamp_of(path_) == known_)
+    const FileStamp now = stamp_of(path_);
+    if (now.exists && now == known_) {
+        // The version known, also when it comes back after a spell missing or not a library (moved
+        // away and back, a half-written copy put right): nobody else wrote, edits go on to it.
+        reload.back = !readable_;
+        readable_ = true;
         return reload;
+    }
     reload.changed = true;
     ReadLibrary read = read_library(path_);
-    known_ = read.stamp;
     readable_ = read.error.isEmpty();
     if (!readable_) {
         reload.error = read.error;
         return reload;
     }
+    known_ = read.stamp;
     reload.version = ++version_;
     reload.index = std::move(read.index);
     reload.records = std::move(read.records);
@@ -47,11 +54,19 @@ LibraryDisk::Write LibraryDisk::write(const SnippetRecords &records, const Libra
         write.stale = true;
         return write;
     }
+    // A file that is not a library is written over only once it is the version known again.
+    if (!readable_) {
+        write.reload = reload();
+        if (write.reload.changed) {
+            write.error = write.reload.error;
+            return write;
+        }
+    }
     // Only a library read whole is written over, and only while it is the version known; the file
     // is looked at just before the new one takes its place, as turning a large library into text
     // takes a while and someone else may write the file meanwhile.
-    bool moved_on = !readable_;
-    const FileStamp stamp = moved_on ? FileStamp{} : write_library(path_, records, header, write.error, [&] {
+    bool moved_on = false;
+    const FileStamp stamp = write_library(path_, records, header, write.error, [&] {
         moved_on = stamp_of(path_) != known_;
         return !moved_on;
     });

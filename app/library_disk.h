@@ -28,6 +28,7 @@ public:
         LibraryIndex index;
         int version = 0; // counts the versions read from someone else's writing
         QString error;   // when changed and not a library: nothing is written until it is
+        bool back = false; // the version known is a library again: what waited can be written
     };
     // Reads the file again when it is not the version this program knows.
     Reload reload();
@@ -48,7 +49,7 @@ public:
 
 private:
     QString path_;
-    FileStamp known_;
+    FileStamp known_;       // of the version last read whole or written
     bool readable_ = false; // only a library read whole, or made here, is written
     int version_ = 0;
 };

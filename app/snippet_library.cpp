@@ -175,6 +175,8 @@ void SnippetLibrary::start_reload()
         return;
     QMetaObject::invokeMethod(&disk_context_, [this] {
         LibraryDisk::Reload reload = disk_.reload();
+        if (reload.back)
+            QMetaObject::invokeMethod(this, &SnippetLibrary::start_write, Qt::QueuedConnection);
         if (!reload.changed)
             return;
         if (reload.error.isEmpty())

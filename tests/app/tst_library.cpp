@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -322,6 +323,50 @@ private slots:
         QVERIFY(library.flush());
         QCOMPARE(library.records().size(), snippets + 1);
         QCOMPARE(read_file(path()), library.records());
+    }
+
+    // The file is not a library for a while (moved away, or half written by someone) and then
+    // comes back as the version this program last wrote: nobody else wrote it, so the edit saved
+    // meanwhile is written into it as soon as it is back, not thrown away as someone else's change.
+    void an_edit_waits_for_the_known_version_to_come_back_data()
+    {
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("moved away and back") << true;
+        QTest::newRow("half written and put right") << false;
+    }
+    void an_edit_waits_for_the_known_version_to_come_back()
+    {
+        QFETCH(bool, moved);
+        write_file(path(), file_text({record("+sig", "Best", 0)}));
+        SnippetLibrary library(path());
+        QVERIFY(library.load());
+        QSignalSpy not_saved(&library, &SnippetLibrary::edits_not_saved);
+        const std::filesystem::path file = path().toStdU16String();
+        const auto modified = std::filesystem::last_write_time(file);
+        QFile known(path());
+        QVERIFY(known.open(QIODevice::ReadOnly));
+        const QByteArray known_text = known.readAll();
+        known.close();
+
+        const QString away = path() + ".away";
+        if (moved)
+            QVERIFY(QFile::rename(path(), away));
+        else
+            write_file(path(), known_text.left(known_text.size() / 2));
+        QVERIFY(library.store_snippet(0, record("+sig", "Edited", 0)));
+        QVERIFY(!library.flush());
+        QCOMPARE(not_saved.size(), 1);
+        QCOMPARE(not_saved[0][1].toBool(), false); // the edit is kept
+
+        if (moved) {
+            QVERIFY(QFile::rename(away, path()));
+        } else {
+            write_file(path(), known_text);
+            std::filesystem::last_write_time(file, modified);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(read_file(path()).value(0).value("encoded_text").toString(), "Edited", 10000);
+        QCOMPARE(not_saved.size(), 1);
+        QCOMPARE(library.records()[0].value("encoded_text").toString(), "Edited");
     }
 
     // The listener's commands follow an edit without waiting for the file to take it, so that a
