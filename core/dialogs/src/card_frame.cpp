@@ -2,14 +2,12 @@
 
 #include "theme.h"
 
-#include <platform/desktop.h>
+#include <commonwidgets/card_cut.h>
 
 #include <QDialog>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -19,16 +17,6 @@ namespace {
 // The corner radius the style sheet gives the card.
 constexpr qreal CARD_RADIUS = 16;
 
-// On an X desktop without a compositing manager the see-through margin round the card shows
-// black; the window is then cut to the card's shape, and the shadow goes with the margin: drawn
-// under the card's smoothed edge it would leave dark specks at the corners.
-bool margin_shows_black()
-{
-    static const bool black =
-        QGuiApplication::platformName() == QLatin1String("xcb") && !platform::desktop_shows_translucency();
-    return black;
-}
-
 // Keeps the dialog cut to the card wherever the layout puts it.
 class CardClip : public QObject {
 public:
@@ -37,9 +25,7 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
-            QPainterPath card;
-            card.addRoundedRect(QRectF(static_cast<QWidget *>(watched)->geometry()), CARD_RADIUS, CARD_RADIUS);
-            dialog_->setMask(QRegion(card.toFillPolygon().toPolygon()));
+            dialog_->setMask(commonwidgets::card_region(QRectF(static_cast<QWidget *>(watched)->geometry()), CARD_RADIUS));
         }
         return false;
     }
@@ -53,7 +39,10 @@ private:
 QVBoxLayout *build_card_frame(QDialog *dialog)
 {
     const QString theme = current_theme();
-    const bool cut = margin_shows_black();
+    // Where the see-through margin round the card would show black, the window is cut to the card's
+    // shape, and the shadow goes with the margin: drawn under the card's smoothed edge it would
+    // leave dark specks at the corners.
+    const bool cut = commonwidgets::see_through_shows_black();
     dialog->setObjectName(QStringLiteral("AppDialog"));
     dialog->setProperty("theme", theme);
     dialog->setProperty("cut", cut); // the style sheet then lays the card's colour under the card

@@ -7,7 +7,7 @@
 #include "splashboard/sleek_progress_bar.h"
 #include "white_background.h"
 
-#include <platform/desktop.h>
+#include <commonwidgets/card_cut.h>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -39,13 +38,6 @@ constexpr int CARD_HEIGHT = 290;
 constexpr int BANNER_WIDTH = 260;
 constexpr int DOT_INTERVAL_MS = 420;
 constexpr qreal CORNER_RADIUS = 20;
-
-// On an X desktop without a compositing manager see-through parts of a window show black, and the
-// card's rounded corners would stand as black specks on the desktop.
-bool corners_show_black()
-{
-    return QGuiApplication::platformName() == QLatin1String("xcb") && !platform::desktop_shows_translucency();
-}
 
 // Half of n rounded towards minus infinity, so a window larger than the screen is placed
 // symmetrically.
@@ -91,14 +83,11 @@ LoadingScreen::LoadingScreen() : QWidget(nullptr)
 {
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     // Where the corners would show black, the window is cut to the card's shape instead.
-    cut_ = corners_show_black();
+    cut_ = commonwidgets::see_through_shows_black();
     setAttribute(Qt::WA_TranslucentBackground, !cut_);
     setFixedSize(CARD_WIDTH, CARD_HEIGHT);
-    if (cut_) {
-        QPainterPath card;
-        card.addRoundedRect(QRectF(rect()), CORNER_RADIUS, CORNER_RADIUS);
-        setMask(QRegion(card.toFillPolygon().toPolygon()));
-    }
+    if (cut_)
+        setMask(commonwidgets::card_region(QRectF(rect()), CORNER_RADIUS));
     _current_status = QStringLiteral("Initializing");
     _setup_ui();
     _center_on_screen();
