@@ -26,6 +26,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -74,6 +75,10 @@ public:
         connect(loader_.get(), &kickoff::AppLoader::finished, this, &Startup::show_window);
         loader_->start();
     }
+
+    // Whether the loader is still at work and no window has come up: the loading screen was
+    // closed, or a quit signal came, during the load.
+    bool loading() const { return !window_ && loader_->isRunning(); }
 
     ~Startup() override
     {
@@ -213,18 +218,29 @@ int main(int argc, char **argv)
     app::WindowSummons summons;
     QObject::connect(&summons, &app::WindowSummons::summoned, &app, bring_shown_windows_to_front);
     summons.listen();
-    // A sign-in or logout hands over to a new run, which must be able to take the lock and the
-    // summons' name.
-    relaunch::set_single_instance_release([&summons] {
+    const auto let_go = [&summons] {
         summons.close();
         app::release_single_instance();
-    });
+    };
+    // A sign-in or logout hands over to a new run, which must be able to take the lock and the
+    // summons' name.
+    relaunch::set_single_instance_release(let_go);
     if (const std::optional<int> status = gatehouse::run_sign_in_gate())
         return *status;
     int result = 0;
     {
         Startup startup(app, summons);
         result = app.exec();
+        if (startup.loading()) {
+            // Closed during the load: waiting for the loader kept the program running unseen, and
+            // a new start turned away, until a large library or a slow disk was read. The loader
+            // only reads (a missing library it makes is written whole or not at all), so the
+            // program ends now without it, once a new start can take the lock and the name.
+            qCDebug(app::lc_app) << "closed while loading: ending without waiting for the loader";
+            let_go();
+            std::fflush(nullptr);
+            std::_Exit(result);
+        }
     }
     return result;
 }

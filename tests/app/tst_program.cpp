@@ -99,8 +99,8 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), content);
     }
-    // Closed while the loader still reads a large library: the program ends once the loader is
-    // done, and the library it read is released, not left behind.
+    // Closed while the loader still reads a large library: the program ends, leaving the library
+    // as it was and nothing behind.
     void closed_while_loading()
     {
         QJsonArray snippets;

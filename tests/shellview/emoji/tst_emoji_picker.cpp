@@ -1,7 +1,8 @@
 // The emoji picker on a small catalogue: the page shown at opening, category pages built on first
-// use, search (case, white space, pasted emoji, no match), the results page replaced at each
-// change, Return in the search field, row snapping of a released scroll bar, rows of category
-// buttons, a category without icon or emoji, and what a closed picker leaves behind.
+// use, search (case, white space, pasted emoji, no match), each search's matches on the one
+// results page without making buttons, Return in the search field, row snapping of a released
+// scroll bar, rows of category buttons, a category without icon or emoji, and what a closed
+// picker leaves behind.
 #include "emoji/emoji_images.h"
 #include "picker_fixture.h"
 
@@ -143,18 +144,61 @@ private slots:
         QCOMPARE(shown_names(picker).size(), 100);
     }
 
-    void each_search_replaces_the_results_page()
+    // Each search shows its own matches from the top, on the one results page: none of the
+    // buttons of a longer list before it is left over, and a page scrolled down starts again.
+    void each_search_shows_its_matches_from_the_top()
     {
         ShownPicker shown;
         EmojiPicker &picker = *shown.picker;
-        type_search(picker, u"face"_qs);
-        QPointer<QWidget> first = picker.pages()->currentWidget();
-        type_search(picker, u"face with"_qs);
-        QCOMPARE(picker.pages()->count(), 5);
-        QVERIFY(picker.pages()->currentWidget() != first);
+        type_search(picker, u"vehicle"_qs);
         next_turn();
-        QVERIFY(first.isNull());
+        QWidget *results = picker.pages()->currentWidget();
+        QCOMPARE(shown_names(picker).size(), 100);
+        shown_page(picker)->verticalScrollBar()->setValue(300);
+        type_search(picker, u"vehicle 1"_qs);
+        QCOMPARE(picker.pages()->count(), 5);
+        QCOMPARE(picker.pages()->currentWidget(), results);
+        QCOMPARE(shown_names(picker).size(), 11);
+        QCOMPARE(shown_names(picker).first(), u"vehicle 1"_qs);
+        QCOMPARE(shown_names(picker).last(), u"vehicle 19"_qs);
+        next_turn();
         QCOMPARE(shown_page(picker)->verticalScrollBar()->value(), 0);
+        // The matches sit in rows of eight from the top left, the first button where a category
+        // page has its first.
+        const QList<QPushButton *> buttons = shown_buttons(picker);
+        QCOMPARE(buttons[0]->pos(), QPoint(0, 4));
+        QCOMPARE(buttons[9]->pos(), QPoint(EmojiPicker::PITCH, 4 + EmojiPicker::PITCH));
+        QVERIFY(shown_page(picker)->verticalScrollBar()->maximum() == 0);
+    }
+
+    // A letter typed used to build a page of buttons for every match, a quarter of a second a
+    // letter with the whole catalogue. The results page's buttons are made while the picker is
+    // open; a search typed, changed and emptied then makes or deletes none.
+    void searching_makes_no_buttons()
+    {
+        ShownPicker shown;
+        EmojiPicker &picker = *shown.picker;
+        qsizetype entries = 0;
+        for (const EmojiCategory &category : fixture_categories())
+            entries += category.emojis.size();
+        const qsizetype first_page = shown_buttons(picker).size();
+        QTRY_COMPARE(picker.findChildren<QPushButton *>(u"emojiBtn"_qs).size(), first_page + entries);
+        const QList<QPushButton *> buttons = picker.findChildren<QPushButton *>();
+        QList<QPointer<QPushButton>> watched(buttons.begin(), buttons.end());
+
+        // Longer and shorter lists, none, the category page, and a search anew.
+        const QList<std::pair<QString, qsizetype>> searches{
+            {u"v"_qs, 100}, {u"ve"_qs, 100}, {u"vehicle 5"_qs, 11}, {u"vehicle 5x"_qs, 1},
+            {u"e"_qs, 124}, {QString(), 20}, {u"f"_qs, 19},         {u"face"_qs, 17},
+        };
+        for (const auto &[text, count] : searches) {
+            type_search(picker, text);
+            next_turn();
+            QCOMPARE(shown_buttons(picker).size(), count);
+        }
+        QCOMPARE(picker.findChildren<QPushButton *>(), buttons);
+        for (const QPointer<QPushButton> &button : std::as_const(watched))
+            QVERIFY(!button.isNull());
     }
 
     void return_in_the_search_field_picks_nothing()

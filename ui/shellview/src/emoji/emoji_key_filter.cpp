@@ -14,7 +14,8 @@ namespace {
 
 const QString EMOJI_BUTTON = QStringLiteral("emojiBtn");
 
-// The emoji buttons of a page's content layout, in layout order.
+// The emoji buttons of a page's content layout, in layout order; those the page hides are not on
+// it (the results page keeps the buttons that the search in force does not need).
 QList<QPushButton *> page_buttons(const QScrollArea *page)
 {
     QList<QPushButton *> buttons;
@@ -24,7 +25,7 @@ QList<QPushButton *> page_buttons(const QScrollArea *page)
         return buttons;
     for (int i = 0; i < layout->count(); ++i) {
         auto *button = qobject_cast<QPushButton *>(layout->itemAt(i)->widget());
-        if (button && button->objectName() == EMOJI_BUTTON)
+        if (button && !button->isHidden() && button->objectName() == EMOJI_BUTTON)
             buttons.append(button);
     }
     return buttons;

@@ -25,7 +25,8 @@ public:
     // picker (parent) owns the filter.
     EmojiKeyFilter(QObject *parent, const QList<QPushButton *> &category_buttons, QStackedWidget *stack, int cols);
 
-    // The emoji buttons ("emojiBtn") of the page shown, in layout order, disabled ones included.
+    // The emoji buttons ("emojiBtn") of the page shown, in layout order, disabled ones included
+    // and hidden ones left out.
     QList<QPushButton *> emoji_buttons() const;
     // Watches every emoji button of a grid page.
     void install_on_page(QScrollArea *page);

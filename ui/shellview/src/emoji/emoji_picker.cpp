@@ -31,6 +31,18 @@ constexpr int PAGE_HEIGHT = EmojiPicker::ROWS * EmojiPicker::PITCH + 2;
 // Shown when a search matches nothing: an entry that cannot be picked.
 const EmojiEntry NO_RESULTS{QStringLiteral("\U0001F50D"), QStringLiteral("no results")};
 
+// An emoji button's tooltip: the entry's name, or the emoji itself for an entry without one.
+QString tooltip_of(const EmojiEntry &entry)
+{
+    return entry.k.isEmpty() ? entry.c : entry.k;
+}
+
+// The rows that count buttons fill, COLS to a row: the row below them takes the spare height.
+int grid_rows(qsizetype count)
+{
+    return int((count + EmojiPicker::COLS - 1) / EmojiPicker::COLS);
+}
+
 // A category without an icon of its own still gets a visible button.
 const QString NO_CATEGORY_ICON = QStringLiteral("\u2022");
 
@@ -113,6 +125,16 @@ EmojiPicker::EmojiPicker(const EmojiCategories &categories, bool dark, double dp
     for (QPushButton *button : std::as_const(category_buttons_))
         button->installEventFilter(key_filter_);
 
+    // A page of every match, made afresh for each letter typed, kept the picker from answering
+    // for half a second per letter: one letter matches most of the catalogue. The results
+    // page's buttons are made while the picker is open, a few at a time, so that the first letter
+    // finds them ready; a search only shows, hides and relabels them.
+    results_ = make_page();
+    results_->setParent(stack_);
+    results_->hide();
+    connect(&slot_maker_, &QTimer::timeout, this, &EmojiPicker::make_more_result_slots);
+    slot_maker_.start(SLOT_TICK_MS);
+
     setFixedWidth(W);
     adjustSize();
     if (!category_buttons_.isEmpty()) {
@@ -161,24 +183,15 @@ QIcon EmojiPicker::grid_icon(const QString &emoji, double dpr)
     return render_emoji_icon(emoji, 32, 21, dpr);
 }
 
-// Buttons in rows of COLS packed at the top left of the page, also when there are few; a click
-// hands the emoji on once the click has been handled.
-QScrollArea *EmojiPicker::make_grid(const QList<EmojiEntry> &entries)
+// An empty grid whose buttons go in rows of COLS, packed at the top left of the page also when
+// there are few, on a page that scrolls by rows.
+QScrollArea *EmojiPicker::make_page()
 {
     auto *grid = new QWidget;
     grid->setStyleSheet(QStringLiteral("background:%1;").arg(page_background_));
     auto *grid_layout = new QGridLayout(grid);
     grid_layout->setSpacing(2);
     grid_layout->setContentsMargins(0, 4, 0, 4);
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const QString emoji = entries[i].c;
-        QPushButton *button = picker_button(QStringLiteral("emojiBtn"), grid_icon(emoji, dpr_), 32,
-                                            entries[i].k.isEmpty() ? emoji : entries[i].k);
-        connect(button, &QPushButton::clicked, this,
-                [this, emoji] { QTimer::singleShot(0, this, [this, emoji] { emit emoji_picked(emoji); }); });
-        grid_layout->addWidget(button, int(i / COLS), int(i % COLS));
-    }
-    grid_layout->setRowStretch(int((entries.size() + COLS - 1) / COLS), 1);
     grid_layout->setColumnStretch(COLS, 1);
 
     auto *page = new QScrollArea;
@@ -196,6 +209,28 @@ QScrollArea *EmojiPicker::make_grid(const QList<EmojiEntry> &entries)
     connect(bar, &QScrollBar::sliderReleased, bar,
             [bar] { bar->setValue(snapped_scroll_value(bar->value(), bar->maximum())); });
     return page;
+}
+
+// The grid's buttons for the entries, in reading order; a click hands the emoji on once the
+// click has been handled.
+QScrollArea *EmojiPicker::make_grid(const QList<EmojiEntry> &entries)
+{
+    QScrollArea *page = make_page();
+    auto *grid_layout = static_cast<QGridLayout *>(page->widget()->layout());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString emoji = entries[i].c;
+        QPushButton *button =
+            picker_button(QStringLiteral("emojiBtn"), grid_icon(emoji, dpr_), 32, tooltip_of(entries[i]));
+        connect(button, &QPushButton::clicked, this, [this, emoji] { pick_later(emoji); });
+        grid_layout->addWidget(button, int(i / COLS), int(i % COLS));
+    }
+    grid_layout->setRowStretch(grid_rows(entries.size()), 1);
+    return page;
+}
+
+void EmojiPicker::pick_later(const QString &emoji)
+{
+    QTimer::singleShot(0, this, [this, emoji] { emit emoji_picked(emoji); });
 }
 
 int EmojiPicker::snapped_scroll_value(int value, int maximum)
@@ -239,32 +274,85 @@ void EmojiPicker::on_search(const QString &text)
         stack_->setCurrentIndex(category_group_->checkedId());
         return;
     }
-    QScrollArea *page = results_page(query);
-    while (stack_->count() > categories_.size()) {
-        QWidget *old = stack_->widget(int(categories_.size()));
-        stack_->removeWidget(old);
-        old->deleteLater();
-    }
-    stack_->setCurrentIndex(stack_->addWidget(page));
-    QScrollBar *bar = page->verticalScrollBar();
+    const QList<EmojiEntry> matched = matches(query);
+    if (matched.isEmpty())
+        show_results({NO_RESULTS}, false);
+    else
+        show_results(matched, true);
+    if (stack_->indexOf(results_) < 0)
+        stack_->addWidget(results_);
+    stack_->setCurrentWidget(results_);
+    QScrollBar *bar = results_->verticalScrollBar();
     QTimer::singleShot(0, bar, [bar] { bar->setValue(0); });
-    install_on_page(page);
 }
 
-// The entries whose name or emoji holds the query, or one entry that says there are none and
-// cannot be picked.
-QScrollArea *EmojiPicker::results_page(const QString &query)
+// The entries whose name or emoji holds the query, in catalogue order.
+QList<EmojiEntry> EmojiPicker::matches(const QString &query) const
 {
     QList<EmojiEntry> matched;
-    for (const EmojiEntry &entry : std::as_const(all_emojis_)) {
+    for (const EmojiEntry &entry : all_emojis_) {
         if ((entry.k + u' ' + entry.c).toLower().contains(query))
             matched.append(entry);
     }
-    if (!matched.isEmpty())
-        return make_grid(matched);
-    QScrollArea *page = make_grid({NO_RESULTS});
-    page->widget()->findChild<QPushButton *>()->setEnabled(false);
-    return page;
+    return matched;
+}
+
+// The results page's buttons up to count, in reading order, each made once: hidden until a
+// search shows it, and styled now, so that showing it later costs little.
+void EmojiPicker::make_result_slots(qsizetype count)
+{
+    auto *grid_layout = static_cast<QGridLayout *>(results_->widget()->layout());
+    for (qsizetype slot = result_slots_.size(); slot < count; ++slot) {
+        QPushButton *button = picker_button(QStringLiteral("emojiBtn"), QIcon(), 32, QString());
+        connect(button, &QPushButton::clicked, this, [this, slot] { pick_later(slot_entries_[slot].c); });
+        grid_layout->addWidget(button, int(slot / COLS), int(slot % COLS));
+        button->hide();
+        button->ensurePolished();
+        button->installEventFilter(key_filter_);
+        result_slots_.append(button);
+        slot_entries_.append(EmojiEntry());
+    }
+}
+
+// One tick of making the results page's buttons: as many as the catalogue has entries (a search
+// matches each at most once), at least the one that says a search matched nothing.
+void EmojiPicker::make_more_result_slots()
+{
+    const qsizetype wanted = std::max<qsizetype>(1, all_emojis_.size());
+    make_result_slots(std::min(wanted, result_slots_.size() + SLOTS_PER_TICK));
+    if (result_slots_.size() >= wanted)
+        slot_maker_.stop();
+}
+
+// The first entries.size() buttons of the results page show the entries, the others are hidden.
+// Buttons shown anew while the page is on screen are shown with its grid hidden for a moment:
+// one by one, each would cost as much as the whole grid shown at once.
+void EmojiPicker::show_results(const QList<EmojiEntry> &entries, bool can_pick)
+{
+    const qsizetype count = entries.size();
+    make_result_slots(count);
+    for (qsizetype slot = 0; slot < count; ++slot) {
+        if (slot_entries_[slot] == entries[slot])
+            continue;
+        slot_entries_[slot] = entries[slot];
+        result_slots_[slot]->setIcon(grid_icon(entries[slot].c, dpr_));
+        result_slots_[slot]->setToolTip(tooltip_of(entries[slot]));
+    }
+    result_slots_.first()->setEnabled(can_pick);
+    QWidget *grid = results_->widget();
+    const bool regrid = count > shown_slots_ && grid->isVisible();
+    if (regrid)
+        grid->hide();
+    for (qsizetype slot = count; slot < shown_slots_; ++slot)
+        result_slots_[slot]->hide();
+    for (qsizetype slot = shown_slots_; slot < count; ++slot)
+        result_slots_[slot]->show();
+    auto *grid_layout = static_cast<QGridLayout *>(grid->layout());
+    grid_layout->setRowStretch(grid_rows(shown_slots_), 0);
+    grid_layout->setRowStretch(grid_rows(count), 1);
+    shown_slots_ = count;
+    if (regrid)
+        grid->show();
 }
 
 void EmojiPicker::place_next_to(const QWidget *anchor)

@@ -1,8 +1,9 @@
 #pragma once
 // The emoji picker: a popup with a search field, a row of category buttons and a scrolling grid
-// of emoji buttons. A category's grid is built when the category is first shown; every change of
-// the search text builds a page of the matches. A clicked emoji is handed on and the picker stays
-// open for more; Esc or a click outside closes it, and a closed picker deletes itself.
+// of emoji buttons. A category's grid is built when the category is first shown; the matches of
+// the search text show on one results page, whose buttons are made once and then only shown,
+// hidden and given other emoji. A clicked emoji is handed on and the picker stays open for more;
+// Esc or a click outside closes it, and a closed picker deletes itself.
 
 #include "emoji/emoji_catalogue.h"
 #include "shellview/shellview_export.h"
@@ -10,6 +11,7 @@
 #include <QDialog>
 #include <QList>
 #include <QSet>
+#include <QTimer>
 
 class QButtonGroup;
 class QIcon;
@@ -35,6 +37,9 @@ public:
     static constexpr int CATEGORIES_PER_ROW = 8;
     // Grid rows the page area shows at once.
     static constexpr int ROWS = 6;
+    // The results page's buttons made per tick while the picker is open, and the ticks' interval.
+    static constexpr int SLOTS_PER_TICK = 64;
+    static constexpr int SLOT_TICK_MS = 15;
     // Width of a page's vertical scroll bar, as the style sheet draws it.
     static constexpr int SCROLL_BAR_WIDTH = 4;
     // The picker's width: a grid row (no spacing after its last button), the scroll bar beside
@@ -56,8 +61,8 @@ public:
 
     QLineEdit *search_field() const { return search_; }
     const QList<QPushButton *> &category_buttons() const { return category_buttons_; }
-    // One page per category (a placeholder until first shown), then the results page while
-    // there is one.
+    // One page per category (a placeholder until first shown), then the results page from the
+    // first search on.
     QStackedWidget *pages() const { return stack_; }
     EmojiKeyFilter *key_filter() const { return key_filter_; }
 
@@ -74,12 +79,17 @@ signals:
 
 private:
     QVBoxLayout *make_category_rows();
+    QScrollArea *make_page();
     QScrollArea *make_grid(const QList<EmojiEntry> &entries);
+    void pick_later(const QString &emoji);
     void install_on_page(QScrollArea *page);
     void ensure_category(int index);
     void select_category(int index);
     void on_search(const QString &text);
-    QScrollArea *results_page(const QString &query);
+    QList<EmojiEntry> matches(const QString &query) const;
+    void make_result_slots(qsizetype count);
+    void make_more_result_slots();
+    void show_results(const QList<EmojiEntry> &entries, bool can_pick);
 
     const EmojiCategories categories_;
     QList<EmojiEntry> all_emojis_;
@@ -91,6 +101,14 @@ private:
     QStackedWidget *stack_ = nullptr;
     EmojiKeyFilter *key_filter_ = nullptr;
     QSet<int> built_pages_;
+    // The results page: a hidden child of the stack until the first search puts it in.
+    QScrollArea *results_ = nullptr;
+    // Its buttons in reading order, and the entry each one shows; the first shown_slots_ are on
+    // show, the others hidden.
+    QList<QPushButton *> result_slots_;
+    QList<EmojiEntry> slot_entries_;
+    qsizetype shown_slots_ = 0;
+    QTimer slot_maker_;
 };
 
 } // namespace shellview
