@@ -582,6 +582,48 @@ private slots:
         QCOMPARE(c.editor.applied, refining ? QStringList{"Tidy body"} : QStringList());
     }
 
+    // The system instruction asks for the line naming the action before every new body, and a
+    // request typed on the Librarian tab goes out as typed: the line showed as the suggestion's
+    // first line, and "Replace body" put it into the snippet. A body that only mentions the words
+    // further down, or whose own first line names another action, keeps them.
+    void a_librarian_suggestion_never_holds_the_action_line_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<QStringList>("pieces");
+        QTest::addColumn<QString>("suggestion");
+        QTest::newRow("typed, the line first")
+            << true << QStringList{"ACTION: replace\n", "Dear Anna,\nWelcome."} << "Dear Anna,\nWelcome.";
+        QTest::newRow("typed, in a code fence")
+            << true << QStringList{"ACTION: replace\n```\nDear Anna\n```"} << "Dear Anna";
+        QTest::newRow("a row, inside the tags")
+            << false << QStringList{"<editor>action: Replace\nDear Anna</editor>"} << "Dear Anna";
+        QTest::newRow("a body that mentions it") << true << QStringList{"Dear Anna,\nACTION: replace the filter."}
+                                                 << "Dear Anna,\nACTION: replace the filter.";
+        QTest::newRow("a body whose first line names another action")
+            << true << QStringList{"Action: required\n```\nApprove by Friday.\n```"}
+            << "Action: required\n```\nApprove by Friday.\n```";
+    }
+
+    void a_librarian_suggestion_never_holds_the_action_line()
+    {
+        QFETCH(bool, typed);
+        QFETCH(QStringList, pieces);
+        QFETCH(QString, suggestion);
+        Conversation c;
+        c.answer_every_model(streamed(pieces));
+        tab_button(c.panel.get(), 3)->click();
+        musedeck::LibrarianPreview *panel = c.card()->librarian_preview();
+        if (typed)
+            c.type_and_send(QStringLiteral("Make it warmer"));
+        else
+            QTest::mouseClick(c.rows()[0], Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->state(), QStringLiteral("result"), ANSWER_WAIT_MS);
+        QCOMPARE(panel->content(), suggestion);
+        QCOMPARE(named<QTextEdit>(panel, "LibrarianPreviewBody")->toPlainText(), suggestion);
+        named<QPushButton>(panel, "LibrarianReplaceBtn")->click();
+        QCOMPARE(c.editor.applied, QStringList{suggestion});
+    }
+
     void stale_librarian_answers_are_dropped_data()
     {
         QTest::addColumn<QString>("how");

@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTextBoundaryFinder>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -45,6 +46,19 @@ bool operator==(const Shown &a, const Shown &b)
 }
 
 using ShowState = std::function<void(LibrarianPreview &)>;
+
+// The text's characters as the user sees them: an emoji sequence, or a letter with its marks, is one.
+QStringList characters(const QString &text)
+{
+    QStringList found;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype from = 0;
+    for (qsizetype to = finder.toNextBoundary(); to != -1; to = finder.toNextBoundary()) {
+        found.append(text.sliced(from, to - from));
+        from = to;
+    }
+    return found;
+}
 
 } // namespace
 
@@ -273,6 +287,53 @@ private slots:
                  anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
         panel.show_idle();
         QCOMPARE(body->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    }
+
+    // A failure holding a word longer than the banner's line (an address, an unbroken reply from a
+    // server) wraps inside the banner: it widened the panel past its window, out of which the
+    // counter, Cancel and "Replace body" went. Nothing of the message is lost on the way.
+    void a_long_word_in_the_banner_stays_inside_the_panel_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("refining");
+        const QString address = QStringLiteral("https://example.invalid/") + QString(400, u'x');
+        QTest::newRow("an address") << QStringLiteral("500: ") + address << false;
+        QTest::newRow("a request id") << QStringLiteral("429: request ") + QStringLiteral("A1b2").repeated(100)
+                                      << false;
+        QTest::newRow("letters with marks") << QStringLiteral("e\u0301\u0327").repeated(200) << false;
+        QTest::newRow("emoji sequences") << QStringLiteral("x\U0001F469\u200D\U0001F4BB").repeated(60) << false;
+        QTest::newRow("a long word while refining") << address << true;
+    }
+
+    void a_long_word_in_the_banner_stays_inside_the_panel()
+    {
+        QFETCH(QString, message);
+        QFETCH(bool, refining);
+        QWidget window;
+        window.setFixedWidth(460);
+        auto *layout = new QVBoxLayout(&window);
+        auto *panel = new LibrarianPreview(musedeck::Labels());
+        layout->addWidget(panel);
+        panel->show_result(QStringLiteral("A suggestion"));
+        if (refining)
+            panel->show_refining(message);
+        else
+            panel->show_refine_error(message);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        layout->activate();
+
+        QVERIFY2(panel->minimumSizeHint().width() <= window.width(),
+                 qPrintable(QString::number(panel->minimumSizeHint().width())));
+        QVERIFY(window.rect().contains(panel->geometry()));
+        for (const char *name : {"LibrarianCharCount", "LibrarianReplaceBtn", "LibrarianStatusBanner"}) {
+            auto *widget = named(panel, name);
+            QVERIFY2(panel->rect().contains(QRect(widget->mapTo(panel, QPoint()), widget->size())), name);
+        }
+        // Only breaks were added, never inside a character that shows as one.
+        QStringList shown = characters(named<QLabel>(panel, "LibrarianStatusBanner")->text());
+        shown.removeAll(QStringLiteral("\u200B"));
+        QCOMPARE(shown, characters(refining ? message : QStringLiteral("\u274C  ") + message));
     }
 
     // A wheel turn over the body at its end stays there: the chat behind does not scroll.

@@ -1,5 +1,8 @@
 #include "common/long_words.h"
 
+#include <glyphrun/unicode_space.h>
+
+#include <QTextBoundaryFinder>
 #include <QTextEdit>
 
 namespace musedeck {
@@ -7,6 +10,34 @@ namespace {
 
 // The longest word kept whole where it fits.
 constexpr qsizetype LONGEST_WHOLE_WORD = 1000;
+
+// The longest word a label keeps whole: far less than a line of the panel's narrowest label holds.
+constexpr qsizetype LONGEST_LABEL_WORD = 24;
+
+// A break opportunity that shows nothing.
+constexpr QChar ZERO_WIDTH_SPACE(0x200B);
+
+bool is_space_at(const QString &text, qsizetype i)
+{
+    return glyphrun::is_unicode_space(text.at(i).unicode());
+}
+
+// The word, breakable between its characters when it is too long to keep whole.
+void append_word(QString &out, QStringView word)
+{
+    if (word.size() <= LONGEST_LABEL_WORD) {
+        out += word;
+        return;
+    }
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, word);
+    qsizetype from = 0;
+    for (qsizetype to = characters.toNextBoundary(); to != -1; to = characters.toNextBoundary()) {
+        if (from > 0)
+            out += ZERO_WIDTH_SPACE;
+        out += word.sliced(from, to - from);
+        from = to;
+    }
+}
 
 } // namespace
 
@@ -34,6 +65,26 @@ QTextOption::WrapMode wrap_mode_for(QStringView text)
     LongWordWatch watch;
     watch.read(text);
     return watch.wrap_mode();
+}
+
+QString with_long_words_breakable(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        qsizetype end = i;
+        const bool space = is_space_at(text, i);
+        while (end < text.size() && is_space_at(text, end) == space)
+            ++end;
+        const QStringView run = QStringView(text).sliced(i, end - i);
+        if (space)
+            out += run;
+        else
+            append_word(out, run);
+        i = end;
+    }
+    return out;
 }
 
 bool set_wrap_mode(QTextEdit &edit, QTextOption::WrapMode mode)

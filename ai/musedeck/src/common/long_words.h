@@ -2,6 +2,7 @@
 // Whether a plain text holds a word too long to keep whole, which then decides how the text wraps:
 // laying out such a word whole where it fits costs minutes.
 
+#include <QString>
 #include <QStringView>
 #include <QTextOption>
 
@@ -28,6 +29,12 @@ private:
 
 // The wrap mode for a whole text.
 QTextOption::WrapMode wrap_mode_for(QStringView text);
+
+// The text with a break allowed between any two characters of a word longer than a label's line
+// holds: a label breaks lines only between words, so a longer word (a long address in a failure)
+// stretched the label, and the whole panel with it, past the window's edge. Characters that show
+// as one (an emoji sequence, a letter and its marks) stay together.
+QString with_long_words_breakable(const QString &text);
 
 // Gives edit the wrap mode; true when it changed. The text it showed is taken out first, since
 // laying it out in the new mode may cost the minutes the mode is chosen to spare.

@@ -188,7 +188,7 @@ void LibrarianPreview::_fit_body_height()
 
 void LibrarianPreview::_show_banner(const QString &kind, const QString &text)
 {
-    status_lbl_->setText(text);
+    status_lbl_->setText(with_long_words_breakable(text));
     commonwidgets::set_style_hook(status_lbl_, "kind", kind);
     status_lbl_->show();
 }

@@ -40,10 +40,15 @@ QString shown_content(const prompts::ParsedResponse &answer)
 // What the user sees of an answer that brought nothing to show or to put in the snippet.
 const QString EMPTY_ANSWER = QStringLiteral("Empty response from model");
 
-// A Librarian answer without the tags the model may wrap the body in.
-QString without_editor_tags(QString full)
+// The body a Librarian answer proposes: without the tags the model may wrap it in, and without the
+// line "ACTION: replace", which the system instruction asks for with every new body and which a
+// typed Librarian request, sent as typed, does not forbid. A first line naming anything else
+// ("Action: required") is the body's own.
+QString proposed_body(QString full)
 {
-    return full.remove(QStringLiteral("<editor>")).remove(QStringLiteral("</editor>")).trimmed();
+    full.remove(QStringLiteral("<editor>")).remove(QStringLiteral("</editor>"));
+    const prompts::ParsedResponse answer = prompts::parse_response(full);
+    return answer.action == QStringLiteral("replace") ? answer.content : full.trimmed();
 }
 
 void take_out(QLayoutItem *item)
@@ -202,7 +207,7 @@ bool AIPanelWindow::_send_librarian_prompt(const QString &prompt_text, TextCallb
         [this, on_done = std::move(on_done), on_error](const QString &full) {
             _end_send();
             // An empty suggestion could be taken with "Replace body" and would empty the snippet.
-            const QString content = without_editor_tags(full);
+            const QString content = proposed_body(full);
             if (content.isEmpty())
                 on_error(EMPTY_ANSWER);
             else
