@@ -72,6 +72,16 @@ private slots:
         QTest::newRow("blank line inside still counts") << "\na\n\nb\n|"
                                                         << "Characters: 6"
                                                         << "Words: 2";
+        // Accents held apart from their letter are pasted as the accented letter they make.
+        QTest::newRow("accent held apart") << "cafe\u0301|"
+                                           << "Characters: 4"
+                                           << "Words: 1";
+        QTest::newRow("stacked accents held apart") << "Vie\u0323\u0302t|"
+                                                    << "Characters: 4"
+                                                    << "Words: 1";
+        QTest::newRow("accent without a letter to join") << "q\u0301|"
+                                                         << "Characters: 2"
+                                                         << "Words: 1";
         QTest::newRow("spaces ending an inner line count") << "a  \nb|"
                                                            << "Characters: 4"
                                                            << "Words: 2";

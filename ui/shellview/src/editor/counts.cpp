@@ -4,6 +4,8 @@
 #include "document/paragraph_spacing.h"
 #include "shellview/main_ui.h"
 
+#include <glyphrun/code_points.h>
+#include <glyphrun/codec.h>
 #include <glyphrun/counts.h>
 #include <glyphrun/unicode_space.h>
 
@@ -13,11 +15,24 @@
 namespace shellview {
 namespace {
 
-// What is pasted is the stored body, which keeps no white space at either end: Enter after the
-// last line, blank lines before the first and spaces around the text are not counted. The
-// paragraph spacing flags follow the lines that remain.
-glyphrun::WordCounts counts_as_stored(const QString &text, const QList<bool> &spaced)
+bool holds_combining_mark(QStringView text)
 {
+    for (qsizetype i = 0; i < text.size();) {
+        if (QChar::combiningClass(glyphrun::next_code_point(text, i)) != 0)
+            return true;
+    }
+    return false;
+}
+
+// What is pasted is the stored body, which keeps no white space at either end: Enter after the
+// last line, blank lines before the first and spaces around the text are not counted. Its
+// letters are pasted as the stored body decodes them: a letter and the accents that the editor
+// holds apart (e and U+0301, as some programs copy them) become the one accented letter they
+// make. The paragraph spacing flags follow the lines that remain.
+glyphrun::WordCounts counts_as_stored(QString text, const QList<bool> &spaced)
+{
+    if (holds_combining_mark(text))
+        text = glyphrun::decode_runs(text).plain;
     qsizetype first = 0;
     qsizetype last = text.size();
     while (first < last && glyphrun::is_unicode_space(text[first].unicode()))
