@@ -53,6 +53,38 @@ private slots:
         QTest::newRow("hyphen does not") << "well-known|"
                                          << "Characters: 10"
                                          << "Words: 1";
+        // The body is stored, and so pasted, without white space at either end.
+        QTest::newRow("Enter after the last line") << "Hello\n|"
+                                                   << "Characters: 5"
+                                                   << "Words: 1";
+        QTest::newRow("empty lines after the text") << "Hello\n\n\n|"
+                                                    << "Characters: 5"
+                                                    << "Words: 1";
+        QTest::newRow("empty lines before the text") << "\n\n|Hello"
+                                                     << "Characters: 5"
+                                                     << "Words: 1";
+        QTest::newRow("only empty lines") << "\n\n|"
+                                          << "Characters: 0"
+                                          << "Words: 0";
+        QTest::newRow("spaces around the text") << "  a b \u00A0|"
+                                                << "Characters: 3"
+                                                << "Words: 2";
+        QTest::newRow("blank line inside still counts") << "\na\n\nb\n|"
+                                                        << "Characters: 6"
+                                                        << "Words: 2";
+        // Accents held apart from their letter are pasted as the accented letter they make.
+        QTest::newRow("accent held apart") << "cafe\u0301|"
+                                           << "Characters: 4"
+                                           << "Words: 1";
+        QTest::newRow("stacked accents held apart") << "Vie\u0323\u0302t|"
+                                                    << "Characters: 4"
+                                                    << "Words: 1";
+        QTest::newRow("accent without a letter to join") << "q\u0301|"
+                                                         << "Characters: 2"
+                                                         << "Words: 1";
+        QTest::newRow("spaces ending an inner line count") << "a  \nb|"
+                                                           << "Characters: 4"
+                                                           << "Words: 2";
     }
 
     void counts()
