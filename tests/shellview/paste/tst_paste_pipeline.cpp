@@ -107,6 +107,14 @@ private slots:
         QTest::newRow("table cells holding paragraphs") << "<table><tr><td><p>a</p></td><td><p>b</p></td></tr>"
                                                            "<tr><td><p>c</p><p>d</p></td><td>e</td></tr></table>"
                                                         << "a | b|c d | e";
+        // Word nests tables in cells, and pages and mails lay out their whole text in tables.
+        QTest::newRow("table inside a table's cell")
+            << "<p>x</p><table><tr><td>o1<table><tr><td>i1</td><td>i2</td></tr><tr><td>i3</td><td>i4</td></tr>"
+               "</table>o2</td><td>o3</td></tr><tr><td>o4</td><td>o5</td></tr></table><p>y</p>"
+            << "x|o1|i1 | i2|i3 | i4|o2|o3|o4|o5|y";
+        QTest::newRow("tables nested deep") << QStringLiteral("<p>a</p>") + QStringLiteral("<table><tr><td>").repeated(40)
+                + QStringLiteral("b | c") + QStringLiteral("</td></tr></table>").repeated(40) + QStringLiteral("<p>z</p>")
+                                            << "a|b | c|z";
         QTest::newRow("paragraph separator in text") << "<p>a\u2029b</p>"
                                                      << "a|b";
         QTest::newRow("dropped picture, marker on text") << "<ul><li><img src=\"x.png\"><b>t</b></li></ul>"
