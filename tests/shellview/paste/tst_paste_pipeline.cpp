@@ -83,6 +83,12 @@ private slots:
                                          << "1. a";
         QTest::newRow("start at the largest int") << "<ol start=\"2147483647\"><li>a</li><li>b</li></ol>"
                                                   << "2147483647. a|2147483648. b";
+        QTest::newRow("start beyond 32 bits") << "<ol start=\"12345678901\"><li>a</li><li>b</li></ol>"
+                                              << "12345678901. a|12345678902. b";
+        QTest::newRow("start beyond 64 bits") << "<ol start=\"99999999999999999999\"><li>a</li><li>b</li></ol>"
+                                              << "99999999999999999999. a|100000000000000000000. b";
+        QTest::newRow("start with sign and zeros") << "<ol start=\" +0012 \"><li>a</li></ol><ol start=\"-3\"><li>b</li></ol>"
+                                                   << "12. a|13. b";
         QTest::newRow("bullet breaks the count") << "<ol><li>a</li></ol><ul><li>x</li></ul><ol><li>b</li></ol>"
                                                  << "1. a|\u2022 x|1. b";
         QTest::newRow("text breaks the count") << "<ol><li>a</li></ol><p>t</p><ol><li>b</li></ol>"
