@@ -36,7 +36,7 @@ private slots:
                   "font-family:'Aptos Narrow', sans-serif\">a</span></p>";
         QTest::newRow("no declarations: plain cells")
             << "<table border=1>\n<tr><td>a</td><td> b </td></tr>\n<tr><th>c</th></tr></table>"
-            << "\n<p>a | b</p>\n<p>c</p>";
+            << "<p>a | b</p><p>c</p>";
         QTest::newRow("empty cells and rows drop out")
             << "<table><tr><td>a</td><td> </td><td>c</td></tr><tr><td></td><td>\n</td></tr></table>"
             << "<p>a | c</p>";
@@ -83,6 +83,13 @@ private slots:
         QTest::newRow("tables three deep") << "<table><tr><td><table><tr><td><table><tr><td>a</td><td>b</td></tr>"
                                               "</table></td></tr></table></td><td>c</td></tr></table>"
                                            << "<div><div><p>a | b</p></div></div><div>c</div>";
+        // Qt's import put white space left between blocks at the end of the paragraph before.
+        QTest::newRow("indented table") << "<p>x</p><table>\n <tbody>\n <tr>\n  <td><b>a</b> <i>b</i></td>\n </tr>\n "
+                                           "</tbody>\n</table>"
+                                        << "<p>x</p><tbody><p><b>a</b> <i>b</i></p></tbody>";
+        QTest::newRow("indented outer table") << "<table>\n <tr>\n  <td>\n  <table><tr><td>a</td></tr></table>\n  "
+                                                 "</td>\n  <td> b c </td>\n </tr>\n</table>"
+                                              << "<div><p>a</p></div><div> b c </div>";
         QTest::newRow("outer table without its end tag stays")
             << "<table><tr><td><table><tr><td>a</td></tr></table></td></tr>"
             << "<table><tr><td><p>a</p></td></tr>";

@@ -118,6 +118,9 @@ private slots:
             << "<p>x</p><table><tr><td>o1<table><tr><td>i1</td><td>i2</td></tr><tr><td>i3</td><td>i4</td></tr>"
                "</table>o2</td><td>o3</td></tr><tr><td>o4</td><td>o5</td></tr></table><p>y</p>"
             << "x|o1|i1 | i2|i3 | i4|o2|o3|o4|o5|y";
+        QTest::newRow("indented table after a paragraph")
+            << "<p>a</p>\n<table>\n <tbody>\n <tr>\n  <td>b</td>\n  <td>c</td>\n </tr>\n </tbody>\n</table>\n<p>z</p>"
+            << "a|b | c|z";
         QTest::newRow("tables nested deep") << QStringLiteral("<p>a</p>") + QStringLiteral("<table><tr><td>").repeated(40)
                 + QStringLiteral("b | c") + QStringLiteral("</td></tr></table>").repeated(40) + QStringLiteral("<p>z</p>")
                                             << "a|b | c|z";

@@ -5,6 +5,8 @@
 #include "common/patterns.h"
 #include "paste/style_rules.h"
 
+#include <glyphrun/unicode_space.h>
+
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -252,12 +254,43 @@ QString render_row(const QHash<QString, CssDecls> &rules, const QString &row)
             + rendered.join(QStringLiteral(" | ")) + QStringLiteral("</p>");
 }
 
+// The text between a table's structure tags (tbody, col, the table's own tags) without the white
+// space that stands between two tags, as tables are written indented. Left where the table's
+// tags were, Qt's import put it at the end of the paragraph before the table, as a trailing space.
+QString without_space_between_tags(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype end = i;
+        while (end < text.size() && glyphrun::is_unicode_space(text[end].unicode()))
+            ++end;
+        if (end == i) {
+            out += text[i++];
+            continue;
+        }
+        const bool after_tag = i == 0 || text[i - 1] == u'>';
+        const bool before_tag = end == text.size() || text[end] == u'<';
+        if (!after_tag || !before_tag)
+            out += text.sliced(i, end - i);
+        i = end;
+    }
+    return out;
+}
+
 // The rows of a table that holds no other table, one paragraph each.
 QString flattened_rows(const QHash<QString, CssDecls> &rules, const QString &content)
 {
     TagScanner rows(content, names_in({"tr"}), false);
-    return replace_elements(content, rows, QStringLiteral("</tr>"),
-                            [&](const Tag &, QStringView row) { return render_row(rules, row.toString()); });
+    QString out;
+    qsizetype copied = 0;
+    for_each_element(content, rows, QStringLiteral("</tr>"), [&](const Tag &row, QStringView inner, qsizetype after) {
+        out += without_space_between_tags(QStringView(content).sliced(copied, row.begin - copied));
+        out += render_row(rules, inner.toString());
+        copied = after;
+    });
+    out += without_space_between_tags(QStringView(content).sliced(copied));
+    return out;
 }
 
 // Where a table starts and ends, and whether another table stands inside it.
@@ -309,7 +342,11 @@ QString flatten_html_tables(const QString &html)
     out.reserve(html.size());
     qsizetype pos = 0;
     while (const std::optional<Tag> tag = tags.next(pos)) {
-        out += QStringView(html).sliced(pos, tag->begin - pos);
+        const QStringView before = QStringView(html).sliced(pos, tag->begin - pos);
+        if (layouts.empty())
+            out += before;
+        else
+            out += without_space_between_tags(before);
         pos = tag->end;
         const QStringView raw = QStringView(html).sliced(tag->begin, tag->end - tag->begin);
         const bool table = tag->name.compare(u"table", Qt::CaseInsensitive) == 0;
