@@ -246,6 +246,11 @@ private slots:
                    + QStringLiteral("\nEnd")
             << "[]" << "[]" << "[]" << "[]";
         QTest::newRow("numbered from three") << "Steps\n3. three\n4. four" << "[]" << "[]" << "[]" << "[]";
+        // A line may start with an order or tracking number, larger than any integer type.
+        QTest::newRow("numbered from beyond 32 bits") << "Order\n12345678901. sent\n12345678902. paid" << "[]"
+                                                      << "[]" << "[]" << "[]";
+        QTest::newRow("numbered from beyond 64 bits") << "123456789012345678901234. tracked" << "[]" << "[]" << "[]"
+                                                      << "[]";
         QTest::newRow("paragraph spacing")
             << "Dear team,\nThanks\nBye" << "[]" << "[]" << "[]"
             << R"([[0,11,{"after":8,"before":0,"line":108}],[11,18,{"after":0,"before":6,"exact":true,"line_pt":15}]])";

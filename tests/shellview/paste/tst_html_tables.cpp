@@ -36,7 +36,7 @@ private slots:
                   "font-family:'Aptos Narrow', sans-serif\">a</span></p>";
         QTest::newRow("no declarations: plain cells")
             << "<table border=1>\n<tr><td>a</td><td> b </td></tr>\n<tr><th>c</th></tr></table>"
-            << "\n<p>a | b</p>\n<p>c</p>";
+            << "<p>a | b</p><p>c</p>";
         QTest::newRow("empty cells and rows drop out")
             << "<table><tr><td>a</td><td> </td><td>c</td></tr><tr><td></td><td>\n</td></tr></table>"
             << "<p>a | c</p>";
@@ -67,9 +67,35 @@ private slots:
         QTest::newRow("commented style block is read")
             << "<style><!--\n.z{font-weight:700}\n--></style><table><tr><td class=z>a</td></tr></table>"
             << "<style><!--\n.z{font-weight:700}\n--></style><p><span style=\"font-weight:700\">a</span></p>";
-        QTest::newRow("inner table ends the outer")
+        // A table that holds tables lays out blocks: its cells become blocks, its inner tables rows.
+        QTest::newRow("outer table's cell becomes a block")
             << "<table><tr><td><table><tr><td>a</td></tr></table></td></tr></table>"
-            << "<p><table><tr><td>a</p></td></tr></table>";
+            << "<div><p>a</p></div>";
+        QTest::newRow("outer table's cells and rows after an inner table")
+            << "<table><tbody><tr><td>o1<table><tr><td>i1</td><td>i2</td></tr><tr><td>i3</td></tr></table>o2</td>"
+               "<td>o3</td></tr><tr><TH>o4</TH></tr></tbody></table>"
+            << "<div>o1<p>i1 | i2</p><p>i3</p>o2</div><div>o3</div><div>o4</div>";
+        QTest::newRow("outer table's cell keeps its formatting")
+            << "<style>td{font-style:italic}</style><table><tr><td style=\"font-weight:700\">"
+               "<table><tr><td>a</td></tr></table></td></tr></table>"
+            << "<style>td{font-style:italic}</style><div style=\"font-style:italic; font-weight:700\">"
+               "<p><span style=\"font-style:italic\">a</span></p></div>";
+        QTest::newRow("tables three deep") << "<table><tr><td><table><tr><td><table><tr><td>a</td><td>b</td></tr>"
+                                              "</table></td></tr></table></td><td>c</td></tr></table>"
+                                           << "<div><div><p>a | b</p></div></div><div>c</div>";
+        // Qt's import put white space left between blocks at the end of the paragraph before.
+        QTest::newRow("indented table") << "<p>x</p><table>\n <tbody>\n <tr>\n  <td><b>a</b> <i>b</i></td>\n </tr>\n "
+                                           "</tbody>\n</table>"
+                                        << "<p>x</p><tbody><p><b>a</b> <i>b</i></p></tbody>";
+        QTest::newRow("indented outer table") << "<table>\n <tr>\n  <td>\n  <table><tr><td>a</td></tr></table>\n  "
+                                                 "</td>\n  <td> b c </td>\n </tr>\n</table>"
+                                              << "<div><p>a</p></div><div> b c </div>";
+        QTest::newRow("outer table without its end tag stays")
+            << "<table><tr><td><table><tr><td>a</td></tr></table></td></tr>"
+            << "<table><tr><td><p>a</p></td></tr>";
+        QTest::newRow("table after one without its end tag")
+            << "<table><tr><td>a</td></tr><p>x</p><table><tr><td>b</td></tr></table>"
+            << "<table><tr><td>a</td></tr><p>x</p><p>b</p>";
         QTest::newRow("unclosed table stays") << "<table><tr><td>a</td></tr>"
                                               << "<table><tr><td>a</td></tr>";
     }

@@ -83,6 +83,12 @@ private slots:
                                          << "1. a";
         QTest::newRow("start at the largest int") << "<ol start=\"2147483647\"><li>a</li><li>b</li></ol>"
                                                   << "2147483647. a|2147483648. b";
+        QTest::newRow("start beyond 32 bits") << "<ol start=\"12345678901\"><li>a</li><li>b</li></ol>"
+                                              << "12345678901. a|12345678902. b";
+        QTest::newRow("start beyond 64 bits") << "<ol start=\"99999999999999999999\"><li>a</li><li>b</li></ol>"
+                                              << "99999999999999999999. a|100000000000000000000. b";
+        QTest::newRow("start with sign and zeros") << "<ol start=\" +0012 \"><li>a</li></ol><ol start=\"-3\"><li>b</li></ol>"
+                                                   << "12. a|13. b";
         QTest::newRow("bullet breaks the count") << "<ol><li>a</li></ol><ul><li>x</li></ul><ol><li>b</li></ol>"
                                                  << "1. a|\u2022 x|1. b";
         QTest::newRow("text breaks the count") << "<ol><li>a</li></ol><p>t</p><ol><li>b</li></ol>"
@@ -107,6 +113,17 @@ private slots:
         QTest::newRow("table cells holding paragraphs") << "<table><tr><td><p>a</p></td><td><p>b</p></td></tr>"
                                                            "<tr><td><p>c</p><p>d</p></td><td>e</td></tr></table>"
                                                         << "a | b|c d | e";
+        // Word nests tables in cells, and pages and mails lay out their whole text in tables.
+        QTest::newRow("table inside a table's cell")
+            << "<p>x</p><table><tr><td>o1<table><tr><td>i1</td><td>i2</td></tr><tr><td>i3</td><td>i4</td></tr>"
+               "</table>o2</td><td>o3</td></tr><tr><td>o4</td><td>o5</td></tr></table><p>y</p>"
+            << "x|o1|i1 | i2|i3 | i4|o2|o3|o4|o5|y";
+        QTest::newRow("indented table after a paragraph")
+            << "<p>a</p>\n<table>\n <tbody>\n <tr>\n  <td>b</td>\n  <td>c</td>\n </tr>\n </tbody>\n</table>\n<p>z</p>"
+            << "a|b | c|z";
+        QTest::newRow("tables nested deep") << QStringLiteral("<p>a</p>") + QStringLiteral("<table><tr><td>").repeated(40)
+                + QStringLiteral("b | c") + QStringLiteral("</td></tr></table>").repeated(40) + QStringLiteral("<p>z</p>")
+                                            << "a|b | c|z";
         QTest::newRow("paragraph separator in text") << "<p>a\u2029b</p>"
                                                      << "a|b";
         QTest::newRow("dropped picture, marker on text") << "<ul><li><img src=\"x.png\"><b>t</b></li></ul>"

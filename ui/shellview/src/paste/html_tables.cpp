@@ -5,7 +5,11 @@
 #include "common/patterns.h"
 #include "paste/style_rules.h"
 
+#include <glyphrun/unicode_space.h>
+
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace shellview {
 
@@ -158,9 +162,9 @@ QString word_border_divs_to_hr(const QString &html)
 
 namespace {
 
-// The cell's text formatting: the document's td rule, its class rules in attribute order,
-// then its own style attribute.
-QString render_cell(const QHash<QString, CssDecls> &rules, QStringView attrs, const QString &inner)
+// The cell's text formatting as CSS: the document's td rule, its class rules in attribute order,
+// then its own style attribute; "" when none applies.
+QString cell_css(const QHash<QString, CssDecls> &rules, QStringView attrs)
 {
     CssDecls decls = rules.value(QStringLiteral("td"));
     for (const QString &cls : split_ws(html_attr(attrs, QStringLiteral("class")))) {
@@ -169,13 +173,18 @@ QString render_cell(const QHash<QString, CssDecls> &rules, QStringView attrs, co
             decls.merge(*it);
     }
     decls.merge(css_decls(html_attr(attrs, QStringLiteral("style"))));
-    if (decls.isEmpty())
-        return inner;
     QStringList parts;
     for (const auto &[prop, value] : decls.items())
         parts << prop + u':' + value;
     // A quoted family must not end the attribute.
-    const QString css = parts.join(QStringLiteral("; ")).replace(u'"', u'\'');
+    return parts.join(QStringLiteral("; ")).replace(u'"', u'\'');
+}
+
+QString render_cell(const QHash<QString, CssDecls> &rules, QStringView attrs, const QString &inner)
+{
+    const QString css = cell_css(rules, attrs);
+    if (css.isEmpty())
+        return inner;
     return QStringLiteral("<span style=\"") + css + QStringLiteral("\">") + inner + QStringLiteral("</span>");
 }
 
@@ -245,18 +254,137 @@ QString render_row(const QHash<QString, CssDecls> &rules, const QString &row)
             + rendered.join(QStringLiteral(" | ")) + QStringLiteral("</p>");
 }
 
+// The text between a table's structure tags (tbody, col, the table's own tags) without the white
+// space that stands between two tags, as tables are written indented. Left where the table's
+// tags were, Qt's import put it at the end of the paragraph before the table, as a trailing space.
+QString without_space_between_tags(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype end = i;
+        while (end < text.size() && glyphrun::is_unicode_space(text[end].unicode()))
+            ++end;
+        if (end == i) {
+            out += text[i++];
+            continue;
+        }
+        const bool after_tag = i == 0 || text[i - 1] == u'>';
+        const bool before_tag = end == text.size() || text[end] == u'<';
+        if (!after_tag || !before_tag)
+            out += text.sliced(i, end - i);
+        i = end;
+    }
+    return out;
+}
+
+// The rows of a table that holds no other table, one paragraph each.
+QString flattened_rows(const QHash<QString, CssDecls> &rules, const QString &content)
+{
+    TagScanner rows(content, names_in({"tr"}), false);
+    QString out;
+    qsizetype copied = 0;
+    for_each_element(content, rows, QStringLiteral("</tr>"), [&](const Tag &row, QStringView inner, qsizetype after) {
+        out += without_space_between_tags(QStringView(content).sliced(copied, row.begin - copied));
+        out += render_row(rules, inner.toString());
+        copied = after;
+    });
+    out += without_space_between_tags(QStringView(content).sliced(copied));
+    return out;
+}
+
+// Where a table starts and ends, and whether another table stands inside it.
+struct TableExtent {
+    qsizetype content_begin = 0; // after the start tag
+    qsizetype close_begin = -1;  // at "</table>"; -1 while no end tag is known
+    qsizetype close_end = -1;
+    bool holds_table = false;
+};
+
+// The tables in the order their start tags stand, each paired with its own end tag.
+std::vector<TableExtent> table_extents(const QString &html)
+{
+    TagScanner tables(html, names_in({"table"}), true);
+    std::vector<TableExtent> extents;
+    std::vector<size_t> open;
+    qsizetype pos = 0;
+    while (const std::optional<Tag> tag = tables.next(pos)) {
+        pos = tag->end;
+        if (!tag->closing) {
+            if (!open.empty())
+                extents[open.back()].holds_table = true;
+            open.push_back(extents.size());
+            extents.push_back({tag->end});
+        } else if (!open.empty()) {
+            extents[open.back()].close_begin = tag->begin;
+            extents[open.back()].close_end = tag->end;
+            open.pop_back();
+        }
+    }
+    return extents;
+}
+
 } // namespace
 
 QString flatten_html_tables(const QString &html)
 {
+    const std::vector<TableExtent> extents = table_extents(html);
+    if (extents.empty())
+        return html;
     const QHash<QString, CssDecls> rules = cell_css_rules(html);
-    TagScanner tables(html, names_in({"table"}), false);
-    return replace_elements(html, tables, QStringLiteral("</table>"), [&](const Tag &, QStringView content) {
-        const QString inner = content.toString();
-        TagScanner rows(inner, names_in({"tr"}), false);
-        return replace_elements(inner, rows, QStringLiteral("</tr>"),
-                                [&](const Tag &, QStringView row) { return render_row(rules, row.toString()); });
-    });
+    // A table that holds tables lays out its content (pages and mails wrap everything in one,
+    // and Word nests tables in cells): its cells become blocks of their own, and only the
+    // innermost tables are read as rows. Joined into rows, an outer table ended at its first
+    // inner one and its remaining cells and rows came out on stray lines and blank lines.
+    TagScanner tags(html, names_in({"table", "tr", "td", "th", "thead", "tbody", "tfoot"}), true);
+    std::vector<const TableExtent *> layouts; // the open outer tables, innermost last
+    QString out;
+    out.reserve(html.size());
+    qsizetype pos = 0;
+    while (const std::optional<Tag> tag = tags.next(pos)) {
+        const QStringView before = QStringView(html).sliced(pos, tag->begin - pos);
+        if (layouts.empty())
+            out += before;
+        else
+            out += without_space_between_tags(before);
+        pos = tag->end;
+        const QStringView raw = QStringView(html).sliced(tag->begin, tag->end - tag->begin);
+        const bool table = tag->name.compare(u"table", Qt::CaseInsensitive) == 0;
+        if (table && !tag->closing) {
+            // Found by the start tag's end: a tag the scanners read differently stays as it is.
+            const auto found =
+                std::lower_bound(extents.begin(), extents.end(), tag->end,
+                                 [](const TableExtent &e, qsizetype at) { return e.content_begin < at; });
+            const TableExtent *extent = found != extents.end() && found->content_begin == tag->end ? &*found : nullptr;
+            if (!extent || extent->close_begin < 0) {
+                out += raw; // no end tag: left as it is
+            } else if (!extent->holds_table) {
+                out += flattened_rows(rules,
+                                      html.sliced(extent->content_begin, extent->close_begin - extent->content_begin));
+                pos = extent->close_end;
+            } else {
+                layouts.push_back(extent);
+            }
+        } else if (table) {
+            if (!layouts.empty() && layouts.back()->close_begin == tag->begin)
+                layouts.pop_back();
+            else
+                out += raw;
+        } else if (layouts.empty()) {
+            out += raw;
+        } else if (tag->name.compare(u"td", Qt::CaseInsensitive) == 0
+                   || tag->name.compare(u"th", Qt::CaseInsensitive) == 0) {
+            if (tag->closing) {
+                out += QStringLiteral("</div>");
+            } else {
+                const QString css = cell_css(rules, tag->attrs);
+                out += css.isEmpty() ? QStringLiteral("<div>")
+                                     : QStringLiteral("<div style=\"") + css + QStringLiteral("\">");
+            }
+        }
+    }
+    out += QStringView(html).sliced(pos);
+    return out;
 }
 
 } // namespace shellview

@@ -40,7 +40,8 @@ QHash<QString, CssDecls> cell_css_rules(const QString &html);
 SHELLVIEW_TEST_EXPORT QString word_border_divs_to_hr(const QString &html);
 
 // Every table turned into one "<p>" per row, its non-empty cells joined by " | " and the
-// paragraphs inside a cell made inline.
+// paragraphs inside a cell made inline. A table that holds tables is a layout: its cells become
+// "<div>" blocks with their formatting, and the tables inside are flattened as above.
 SHELLVIEW_TEST_EXPORT QString flatten_html_tables(const QString &html);
 
 } // namespace shellview

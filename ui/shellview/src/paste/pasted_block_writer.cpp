@@ -20,6 +20,7 @@
 #include <QTextFragment>
 #include <QTextList>
 
+#include <algorithm>
 #include <functional>
 
 namespace shellview {
@@ -47,15 +48,58 @@ bool is_numbered(QTextListFormat::Style style)
 // The number prefix that stands for a list's start number in the scratch document.
 const QString LIST_START_PREFIX = QStringLiteral("zub-list-start:");
 
-int list_start(const QTextList *list)
+// An optional sign and decimal digits.
+bool is_integer_text(QStringView text)
 {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
-    return list->format().start();
-#else
+    if (text.startsWith(u'+') || text.startsWith(u'-'))
+        text = text.sliced(1);
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A count written in decimal digits, as long as it is: a numbered line may start with any
+// number (an order or tracking number), and a list that starts there must not start at 1.
+// "1" stands for nothing, zero or a negative number, as a list counts from 1 at least.
+QString start_digits(QStringView text)
+{
+    if (!is_integer_text(text) || text.startsWith(u'-'))
+        return QStringLiteral("1");
+    if (text.startsWith(u'+'))
+        text = text.sliced(1);
+    while (text.startsWith(u'0'))
+        text = text.sliced(1);
+    return text.isEmpty() ? QStringLiteral("1") : text.toString();
+}
+
+// digits + n, for n >= 0.
+QString decimal_plus(QString digits, qint64 n)
+{
+    for (qsizetype i = digits.size() - 1; n > 0; --i) {
+        if (i < 0) {
+            digits.prepend(u'0');
+            i = 0;
+        }
+        const qint64 sum = (digits[i].unicode() - u'0') + n % 10;
+        digits[i] = QChar(u'0' + int(sum % 10));
+        n = n / 10 + sum / 10;
+    }
+    return digits;
+}
+
+// a < b for digits without leading zeros.
+bool decimal_less(const QString &a, const QString &b)
+{
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+QString list_start(const QTextList *list)
+{
     const QString prefix = list->format().numberPrefix();
-    bool ok = false;
-    const int start = prefix.startsWith(LIST_START_PREFIX) ? prefix.sliced(LIST_START_PREFIX.size()).toInt(&ok) : 1;
-    return ok ? start : 1;
+    if (prefix.startsWith(LIST_START_PREFIX))
+        return start_digits(QStringView(prefix).sliced(LIST_START_PREFIX.size()));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    return start_digits(QString::number(list->format().start()));
+#else
+    return QStringLiteral("1");
 #endif
 }
 
@@ -191,9 +235,9 @@ bool is_pasted_rule(const QTextBlock &block, const QString &text)
 
 // Numbering across one paste: items of consecutive lists continue the count, so sources that
 // write every item as a list of its own still number 1, 2, 3.
-// Counted in 64 bits: a list may start at the largest int, and its next item goes one further.
+// Counted in decimal digits: a list may start at any number, and its next item goes one further.
 struct Numbering {
-    qint64 counter = 0;
+    QString counter = QStringLiteral("0");
     bool run = false;
 
     QString marker(const QTextBlock &block, const QString &text)
@@ -208,12 +252,12 @@ struct Numbering {
             run = false;
             return QStringLiteral("\u2022 ");
         }
-        qint64 number = qint64(std::max(list_start(list), 1)) + list->itemNumber(block);
-        if (run && number <= counter)
-            number = counter + 1;
+        QString number = decimal_plus(list_start(list), list->itemNumber(block));
+        if (run && !decimal_less(counter, number))
+            number = decimal_plus(counter, 1);
         counter = number;
         run = true;
-        return QString::number(number) + QStringLiteral(". ");
+        return number + QStringLiteral(". ");
     }
 };
 
@@ -227,18 +271,17 @@ QString carry_list_starts(const QString &html)
     qsizetype pos = 0;
     bool any = false;
     while (const std::optional<Tag> tag = lists.next(pos)) {
-        bool ok = false;
-        const int start = trimmed_ws(html_attr(tag->attrs, QStringLiteral("start"))).toInt(&ok);
+        const QString start = trimmed_ws(html_attr(tag->attrs, QStringLiteral("start")));
         out += QStringView(html).sliced(pos, tag->end - pos);
         pos = tag->end;
-        if (!ok)
+        if (!is_integer_text(start))
             continue;
         const StyleAttr style = find_style_attr(tag->attrs);
         const QChar quote = style.start >= 0 && style.quote == u'\'' ? u'"' : u'\'';
         out.chop(tag->end - tag->begin);
         out += u'<' + tag->name.toString()
             + with_style(tag->attrs,
-                         QStringLiteral("-qt-list-number-prefix:") + quote + LIST_START_PREFIX + QString::number(start)
+                         QStringLiteral("-qt-list-number-prefix:") + quote + LIST_START_PREFIX + start_digits(start)
                              + quote,
                          style)
             + u'>';
