@@ -212,14 +212,18 @@ bool Inserter::set_rich_clipboard(const glyphrun::SnippetBody &protected_body, c
 {
     const Stopwatch setting;
     const ClipboardFlavours built = flavours(protected_body, options);
-    if (!host_.set_clipboard_rich(built.html, built.text)) {
+    const std::optional<std::chrono::steady_clock::time_point> set_at =
+        host_.set_clipboard_rich(built.html, built.text);
+    if (!set_at) {
         qCWarning(lc_hotkeys) << "the host window did not set the clipboard: nothing is pasted";
         return false;
     }
-    const long long set = setting.microseconds();
+    // The pause runs from the moment the window's thread set the clipboard: this thread's wake-up
+    // with the answer is part of it, not time before it.
     Pauses pause(clock_);
-    pause.sleep(100ms);
-    qCDebug(lc_hotkeys) << "set the clipboard in" << set << "us, paused" << pause.microseconds() << "us";
+    pause.sleep_from(*set_at, 100ms);
+    qCDebug(lc_hotkeys) << "set the clipboard in" << setting.microseconds_until(*set_at) << "us, paused"
+                        << pause.microseconds() << "us";
     return true;
 }
 
