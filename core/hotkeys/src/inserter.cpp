@@ -130,9 +130,9 @@ QString Inserter::focused_class(platform::WindowHandle window)
     return focused ? from_utf8(windows_.class_name(focused)) : QString();
 }
 
-Inserter::Front Inserter::front()
+Inserter::Front Inserter::front(platform::WindowHandle window)
 {
-    Front front{windows_.foreground()};
+    Front front{window};
     if (front.window) {
         front.window_class = from_utf8(windows_.class_name(front.window));
         front.title = from_utf8(windows_.title(front.window)).toLower();
@@ -155,7 +155,7 @@ ClipboardFlavours Inserter::flavours(const glyphrun::SnippetBody &protected_body
 
 void Inserter::prepare(const glyphrun::SnippetBody &source)
 {
-    const Front probed = front();
+    const Front probed = front(windows_.foreground());
     if (probed.window_class == QLatin1String(WORD_WINDOW_CLASS)) {
         protected_body(source, false);
         return;
@@ -165,8 +165,13 @@ void Inserter::prepare(const glyphrun::SnippetBody &source)
 
 void Inserter::type_text(const glyphrun::SnippetBody &source)
 {
+    type_text(source, windows_.foreground());
+}
+
+void Inserter::type_text(const glyphrun::SnippetBody &source, platform::WindowHandle foreground)
+{
     const Stopwatch probing;
-    const Front probed = front();
+    const Front probed = front(foreground);
 
     if (probed.window_class == QLatin1String(WORD_WINDOW_CLASS)) {
         qCDebug(lc_hotkeys) << "Word is in front: the Word road";
