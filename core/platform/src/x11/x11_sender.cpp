@@ -5,9 +5,12 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib-xcb.h>
-#include <X11/extensions/XTest.h>
+#include <X11/Xproto.h>
+#include <X11/extensions/xtestproto.h>
 #include <X11/keysym.h>
+#include <sys/uio.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +22,29 @@ namespace platform::x11 {
 namespace {
 
 using namespace std::chrono_literals;
+
+// A send's requests all go through xcb, so that they leave in one write: Xlib and xcb each write
+// out what they hold when the other takes the connection, and the server, woken for each write,
+// would handle the keys while the rest of the send was still to come. This is XTest's request for
+// a key event as XTestFakeKeyEvent() makes it; this system has no xcb binding of XTest.
+xcb_extension_t xtest_extension = {"XTEST", 0};
+
+struct FakeInputRequest {
+    std::uint8_t major_opcode; // both opcodes and the length are xcb's to fill in
+    std::uint8_t minor_opcode;
+    std::uint16_t length;
+    std::uint8_t type;
+    std::uint8_t detail;
+    std::uint8_t pad0[2];
+    std::uint32_t time;
+    std::uint32_t root;
+    std::uint8_t pad1[8];
+    std::int16_t root_x;
+    std::int16_t root_y;
+    std::uint8_t pad2[7];
+    std::uint8_t device;
+};
+static_assert(sizeof(FakeInputRequest) == sz_xXTestFakeInputReq);
 
 // How long the sender waits for the recording to catch up with its grab.
 constexpr auto RECORDING_PATIENCE = 1s;
@@ -134,6 +160,8 @@ Display *Sender::display()
         resource_base_ = setup->resource_id_base;
         resource_mask_ = setup->resource_id_mask;
         modifiers_ = modifier_keys(display_);
+        // Asked now, not at the first key.
+        xcb_prefetch_extension_data(XGetXCBConnection(display_), &xtest_extension);
     }
     // Follow layout changes (setxkbmap), so that a chord's keysyms find today's key codes. The
     // grab's key events stay queued.
@@ -148,16 +176,30 @@ Display *Sender::display()
 
 void Sender::fake(unsigned keycode, bool press)
 {
-    XTestFakeKeyEvent(display_, keycode, press, CurrentTime);
+    // xcb would close the connection for a request of an extension the server lacks.
+    xcb_connection_t *connection = XGetXCBConnection(display_);
+    const xcb_query_extension_reply_t *xtest = xcb_get_extension_data(connection, &xtest_extension);
+    if (!xtest || !xtest->present)
+        return;
+    FakeInputRequest request{};
+    request.type = press ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
+    request.detail = std::uint8_t(keycode);
+    // xcb_send_request() uses the two parts before the ones it is given.
+    iovec parts[4] = {{}, {}, {&request, sizeof request}, {nullptr, 0}};
+    static const xcb_protocol_request_t fake_input = {2, &xtest_extension, X_XTestFakeInput, 1};
+    xcb_send_request(connection, 0, parts + 2, &fake_input);
 }
 
 std::bitset<256> Sender::keys_down()
 {
-    char bits[32] = {};
-    XQueryKeymap(display_, bits);
+    xcb_connection_t *connection = XGetXCBConnection(display_);
+    xcb_query_keymap_reply_t *keymap = xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr);
     std::bitset<256> down;
-    for (unsigned code = 0; code < 256; ++code)
-        down[code] = (bits[code / 8] >> (code % 8)) & 1;
+    if (keymap) {
+        for (unsigned code = 0; code < 256; ++code)
+            down[code] = (keymap->keys[code / 8] >> (code % 8)) & 1;
+    }
+    std::free(keymap);
     return down;
 }
 
@@ -188,7 +230,7 @@ void Sender::take_grabbed()
 
 std::optional<std::bitset<256>> Sender::begin_sending(std::optional<Window> only_to)
 {
-    XGrabServer(display_);
+    xcb_grab_server(XGetXCBConnection(display_));
     // The look at the window in front goes with the question for the keys down: one round trip,
     // and no switch can come between it and the keys.
     std::optional<FrontAsked> front_asked;
@@ -200,12 +242,12 @@ std::optional<std::bitset<256>> Sender::begin_sending(std::optional<Window> only
     }
     const std::bitset<256> down = keys_down();
     if (only_to && !in_front(*only_to, *front_asked, class_asked)) {
-        XUngrabServer(display_);
-        XFlush(display_);
+        xcb_ungrab_server(XGetXCBConnection(display_));
+        xcb_flush(XGetXCBConnection(display_));
         return std::nullopt;
     }
     if (holding_)
-        XUngrabKeyboard(display_, CurrentTime);
+        xcb_ungrab_keyboard(XGetXCBConnection(display_), XCB_CURRENT_TIME);
     return down;
 }
 
@@ -225,8 +267,8 @@ void Sender::end_sending()
 {
     if (holding_)
         pending_grab_ = ask_grab(display_, grab_window_).sequence;
-    XUngrabServer(display_);
-    XFlush(display_);
+    xcb_ungrab_server(XGetXCBConnection(display_));
+    xcb_flush(XGetXCBConnection(display_));
 }
 
 void Sender::send_chord(const std::vector<Key> &keys, std::bitset<256> down)
