@@ -5,12 +5,9 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib-xcb.h>
-#include <X11/Xproto.h>
-#include <X11/extensions/xtestproto.h>
 #include <X11/keysym.h>
-#include <sys/uio.h>
 #include <xcb/xcb.h>
-#include <xcb/xcbext.h>
+#include <xcb/xtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,29 +19,6 @@ namespace platform::x11 {
 namespace {
 
 using namespace std::chrono_literals;
-
-// A send's requests all go through xcb, so that they leave in one write: Xlib and xcb each write
-// out what they hold when the other takes the connection, and the server, woken for each write,
-// would handle the keys while the rest of the send was still to come. This is XTest's request for
-// a key event as XTestFakeKeyEvent() makes it; this system has no xcb binding of XTest.
-xcb_extension_t xtest_extension = {"XTEST", 0};
-
-struct FakeInputRequest {
-    std::uint8_t major_opcode; // both opcodes and the length are xcb's to fill in
-    std::uint8_t minor_opcode;
-    std::uint16_t length;
-    std::uint8_t type;
-    std::uint8_t detail;
-    std::uint8_t pad0[2];
-    std::uint32_t time;
-    std::uint32_t root;
-    std::uint8_t pad1[8];
-    std::int16_t root_x;
-    std::int16_t root_y;
-    std::uint8_t pad2[7];
-    std::uint8_t device;
-};
-static_assert(sizeof(FakeInputRequest) == sz_xXTestFakeInputReq);
 
 // How long the sender waits for the recording to catch up with its grab.
 constexpr auto RECORDING_PATIENCE = 1s;
@@ -161,7 +135,7 @@ Display *Sender::display()
         resource_mask_ = setup->resource_id_mask;
         modifiers_ = modifier_keys(display_);
         // Asked now, not at the first key.
-        xcb_prefetch_extension_data(XGetXCBConnection(display_), &xtest_extension);
+        xcb_prefetch_extension_data(XGetXCBConnection(display_), &xcb_test_id);
     }
     // Follow layout changes (setxkbmap), so that a chord's keysyms find today's key codes. The
     // grab's key events stay queued.
@@ -174,20 +148,18 @@ Display *Sender::display()
     return display_;
 }
 
+// A send's requests all go through xcb, XTest's key events included, so that they leave in one
+// write: Xlib and xcb each write out what they hold when the other takes the connection, and the
+// server, woken for each write, would handle the keys while the rest of the send was still to come.
 void Sender::fake(unsigned keycode, bool press)
 {
     // xcb would close the connection for a request of an extension the server lacks.
     xcb_connection_t *connection = XGetXCBConnection(display_);
-    const xcb_query_extension_reply_t *xtest = xcb_get_extension_data(connection, &xtest_extension);
+    const xcb_query_extension_reply_t *xtest = xcb_get_extension_data(connection, &xcb_test_id);
     if (!xtest || !xtest->present)
         return;
-    FakeInputRequest request{};
-    request.type = press ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
-    request.detail = std::uint8_t(keycode);
-    // xcb_send_request() uses the two parts before the ones it is given.
-    iovec parts[4] = {{}, {}, {&request, sizeof request}, {nullptr, 0}};
-    static const xcb_protocol_request_t fake_input = {2, &xtest_extension, X_XTestFakeInput, 1};
-    xcb_send_request(connection, 0, parts + 2, &fake_input);
+    xcb_test_fake_input(connection, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, std::uint8_t(keycode), XCB_CURRENT_TIME,
+                        XCB_NONE, 0, 0, 0);
 }
 
 std::bitset<256> Sender::keys_down()
