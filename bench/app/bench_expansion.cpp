@@ -89,8 +89,9 @@ struct Program {
     hotkeys::HostCalls calls;
     NoOffice office;
     std::unique_ptr<hotkeys::Inserter> inserter = fresh_inserter();
-    hotkeys::Listener listener{keyboard, windows, clock, calls,
-                               [this](const glyphrun::SnippetBody &body) { inserter->type_text(body); }};
+    hotkeys::Listener listener{
+        keyboard, windows, clock, calls,
+        [this](const glyphrun::SnippetBody &body, platform::WindowHandle front) { inserter->type_text(body, front); }};
 
     // An inserter that has built nothing yet, as after the program starts.
     std::unique_ptr<hotkeys::Inserter> fresh_inserter()

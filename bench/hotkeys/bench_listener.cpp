@@ -55,7 +55,8 @@ struct Fixture {
     OneWindow windows;
     SilentClock clock;
     hotkeys::HostCalls host;
-    hotkeys::Listener listener{keyboard, windows, clock, host, [](const glyphrun::SnippetBody &) {}};
+    hotkeys::Listener listener{keyboard, windows, clock, host,
+                               [](const glyphrun::SnippetBody &, platform::WindowHandle) {}};
     Fixture() { listener.rebuild_commands(library()); }
     void type(const char *text)
     {

@@ -115,7 +115,7 @@ private slots:
         desk.windows.reset();
         on_insert = nullptr;
         listener = std::make_unique<hotkeys::Listener>(keyboard, desk.windows, clock, host,
-                                                       [this](const glyphrun::SnippetBody &b) {
+                                                       [this](const glyphrun::SnippetBody &b, platform::WindowHandle) {
                                                            log.add("insert " + b.encoded_text.toStdString());
                                                            if (on_insert)
                                                                on_insert(b);
@@ -249,7 +249,9 @@ private slots:
         QFETCH(bool, fails);
         listener = std::make_unique<hotkeys::Listener>(
             keyboard, desk.windows, clock, host,
-            [this](const glyphrun::SnippetBody &b) { log.add("insert " + b.encoded_text.toStdString()); },
+            [this](const glyphrun::SnippetBody &b, platform::WindowHandle) {
+                log.add("insert " + b.encoded_text.toStdString());
+            },
             [this, fails](const glyphrun::SnippetBody &b) {
                 const bool in_the_pause = log.wait_for("wait 200", std::chrono::seconds(5));
                 log.add((in_the_pause ? "prepared in the pause " : "prepared outside the pause ")

@@ -23,8 +23,9 @@ private slots:
         hotkeys::HostCalls host;
         std::atomic<int> insertions{0};
         platform::FakeWindowProbe windows;
-        hotkeys::Listener listener(keyboard, windows, clock, host,
-                                   [&insertions](const glyphrun::SnippetBody &) { ++insertions; });
+        hotkeys::Listener listener(
+            keyboard, windows, clock, host,
+            [&insertions](const glyphrun::SnippetBody &, platform::WindowHandle) { ++insertions; });
         QVERIFY(listener.start());
 
         std::atomic<bool> snapshots_whole{true};
@@ -73,7 +74,7 @@ private slots:
         std::mutex inserted_mutex;
         QStringList inserted;
         hotkeys::Listener listener(desk.keyboard, desk.windows, desk.clock, desk.host,
-                                   [&](const glyphrun::SnippetBody &body) {
+                                   [&](const glyphrun::SnippetBody &body, platform::WindowHandle) {
                                        std::lock_guard lock(inserted_mutex);
                                        inserted << body.encoded_text;
                                    });
@@ -107,8 +108,8 @@ private slots:
         std::atomic<int> insertions{0};
         hotkeys::Listener listener(
             desk.keyboard, desk.windows, desk.clock, desk.host,
-            [&](const glyphrun::SnippetBody &body) {
-                inserter.type_text(body);
+            [&](const glyphrun::SnippetBody &body, platform::WindowHandle front) {
+                inserter.type_text(body, front);
                 ++insertions;
             },
             [&](const glyphrun::SnippetBody &body) { inserter.prepare(body); });
@@ -132,8 +133,9 @@ private slots:
     {
         testing::FakeDesk desk;
         std::atomic<int> insertions{0};
-        hotkeys::Listener listener(desk.keyboard, desk.windows, desk.clock, desk.host,
-                                   [&insertions](const glyphrun::SnippetBody &) { ++insertions; });
+        hotkeys::Listener listener(
+            desk.keyboard, desk.windows, desk.clock, desk.host,
+            [&insertions](const glyphrun::SnippetBody &, platform::WindowHandle) { ++insertions; });
         listener.await_commands();
         QVERIFY(listener.start());
         for (const char *key : {"+", "s", "i", "g", "space"})

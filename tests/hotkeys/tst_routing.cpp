@@ -486,11 +486,11 @@ private slots:
         gui->host.clipboard_succeeds = last_set;
         QElapsedTimer waited;
         waited.start();
-        QCOMPARE(calls.set_clipboard_rich("<b>last</b>", "last"), last_set);
+        QCOMPARE(calls.set_clipboard_rich("<b>last</b>", "last").has_value(), last_set);
         gui->host.clipboard_succeeds = true;
 
         std::atomic<int> next{-1};
-        std::thread listener_thread([&] { next = calls.set_clipboard_rich("<b>next</b>", "next"); });
+        std::thread listener_thread([&] { next = calls.set_clipboard_rich("<b>next</b>", "next").has_value(); });
         if (meanwhile == "paste")
             gui->host.paste_now();
         else if (meanwhile == "copy")

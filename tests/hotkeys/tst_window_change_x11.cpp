@@ -73,7 +73,9 @@ private slots:
         testing::FakeOfficeRoads office(log);
         hotkeys::Inserter inserter(*probe, keyboard, clock, host, office);
         hotkeys::Listener listener(keyboard, *probe, clock, host,
-                                   [&inserter](const glyphrun::SnippetBody &body) { inserter.type_text(body); });
+                                   [&inserter](const glyphrun::SnippetBody &body, platform::WindowHandle front) {
+                                       inserter.type_text(body, front);
+                                   });
         listener.rebuild_commands({{"+sig", body_of("SIG")}});
 
         bool switched = false;

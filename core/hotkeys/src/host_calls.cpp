@@ -22,6 +22,7 @@ struct HostCalls::PendingCall {
     std::condition_variable done_changed;
     bool done = false;
     bool ok = false;
+    std::chrono::steady_clock::time_point done_at;
 
     // False when the call was given up before it could start: then it must not run.
     bool start()
@@ -38,18 +39,22 @@ struct HostCalls::PendingCall {
                 return;
             done = true;
             ok = result;
+            done_at = std::chrono::steady_clock::now();
         }
         done_changed.notify_all();
     }
 
-    // False, and the call is given up, when it has not finished within the patience.
-    bool wait(std::chrono::milliseconds patience)
+    // False, and the call is given up, when it has not finished within the patience; answered_at
+    // is when it finished or was given up.
+    bool wait(std::chrono::milliseconds patience, std::chrono::steady_clock::time_point &answered_at)
     {
         std::unique_lock lock(mutex);
         if (!done_changed.wait_for(lock, patience, [this] { return done; })) {
             done = true;
             ok = false;
+            done_at = std::chrono::steady_clock::now();
         }
+        answered_at = done_at;
         return ok;
     }
 };
@@ -184,18 +189,20 @@ HostAnswer HostCalls::increment_snippet_usage(const QString &trigger)
     });
 }
 
-bool HostCalls::set_clipboard_rich(const QString &html, const QString &text)
+std::optional<std::chrono::steady_clock::time_point> HostCalls::set_clipboard_rich(const QString &html,
+                                                                                   const QString &text)
 {
     wait_for_paste();
     const std::uint64_t put = pastes_->begin_put();
     const auto pasted = [pastes = pastes_, put] { pastes->note_read(put); };
     const auto gone = [pastes = pastes_, put] { pastes->note_gone(put); };
-    const bool set = post([html, text, pasted, gone](ListenerHost &host) {
-                         return host.set_clipboard_rich(html, text, pasted, gone);
-                     }).wait();
-    if (!set)
+    HostAnswer answer = post(
+        [html, text, pasted, gone](ListenerHost &host) { return host.set_clipboard_rich(html, text, pasted, gone); });
+    if (!answer.wait()) {
         pastes_->forget(put);
-    return set;
+        return std::nullopt;
+    }
+    return answer.answered_at();
 }
 
 void HostCalls::paste_not_sent()
@@ -247,7 +254,7 @@ HostAnswer HostCalls::post(Call call)
 bool HostAnswer::wait()
 {
     if (pending_)
-        answer_ = std::exchange(pending_, nullptr)->wait(patience_);
+        answer_ = std::exchange(pending_, nullptr)->wait(patience_, answered_at_);
     return answer_;
 }
 

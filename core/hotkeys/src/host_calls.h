@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -58,10 +59,11 @@ public:
     // cancelled, when the window's thread did not answer within the answer patience (the call is
     // then given up), or when the method threw; set_clipboard_rich also when the window reports
     // failure. set_clipboard_rich first waits until the snippet it put on the clipboard last has
-    // been read or has left the clipboard, or the paste patience since it was put has passed.
+    // been read or has left the clipboard, or the paste patience since it was put has passed; it
+    // answers when the window set the clipboard, nothing when it did not.
     // Never wait for them on the window's thread with a queued call pending there.
     [[nodiscard]] HostAnswer increment_snippet_usage(const QString &trigger);
-    bool set_clipboard_rich(const QString &html, const QString &text);
+    std::optional<std::chrono::steady_clock::time_point> set_clipboard_rich(const QString &html, const QString &text);
     // No paste was asked for the snippet put on the clipboard last: the next one does not wait
     // for it to be read.
     void paste_not_sent();
@@ -100,10 +102,12 @@ class HOTKEYS_TEST_EXPORT HostAnswer {
 public:
     // Waits for the answer, within the answer patience from now; once only.
     bool wait();
+    // When the window's thread finished the call (or the wait gave it up), once waited for.
+    std::chrono::steady_clock::time_point answered_at() const { return answered_at_; }
 
 private:
     friend class HostCalls;
-    explicit HostAnswer(bool answer) : answer_(answer) {}
+    explicit HostAnswer(bool answer) : answered_at_(std::chrono::steady_clock::now()), answer_(answer) {}
     HostAnswer(std::shared_ptr<HostCalls::PendingCall> pending, std::chrono::milliseconds patience)
         : pending_(std::move(pending)), patience_(patience)
     {
@@ -111,6 +115,7 @@ private:
 
     std::shared_ptr<HostCalls::PendingCall> pending_; // none when the answer is known
     std::chrono::milliseconds patience_{0};
+    std::chrono::steady_clock::time_point answered_at_;
     bool answer_ = false;
 };
 

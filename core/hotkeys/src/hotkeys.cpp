@@ -21,12 +21,13 @@ struct Runtime {
     HostCalls host;
     std::unique_ptr<OfficeRoads> office = make_office_roads();
     Inserter inserter{*windows, *keyboard, clock, host, *office};
-    Listener listener{*keyboard,
-                      *windows,
-                      clock,
-                      host,
-                      [this](const glyphrun::SnippetBody &body) { inserter.type_text(body); },
-                      [this](const glyphrun::SnippetBody &body) { inserter.prepare(body); }};
+    Listener listener{
+        *keyboard,
+        *windows,
+        clock,
+        host,
+        [this](const glyphrun::SnippetBody &body, platform::WindowHandle front) { inserter.type_text(body, front); },
+        [this](const glyphrun::SnippetBody &body) { inserter.prepare(body); }};
 };
 
 Runtime &runtime()

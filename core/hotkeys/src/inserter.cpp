@@ -130,9 +130,9 @@ QString Inserter::focused_class(platform::WindowHandle window)
     return focused ? from_utf8(windows_.class_name(focused)) : QString();
 }
 
-Inserter::Front Inserter::front()
+Inserter::Front Inserter::front(platform::WindowHandle window)
 {
-    Front front{windows_.foreground()};
+    Front front{window};
     if (front.window) {
         front.window_class = from_utf8(windows_.class_name(front.window));
         front.title = from_utf8(windows_.title(front.window)).toLower();
@@ -155,7 +155,7 @@ ClipboardFlavours Inserter::flavours(const glyphrun::SnippetBody &protected_body
 
 void Inserter::prepare(const glyphrun::SnippetBody &source)
 {
-    const Front probed = front();
+    const Front probed = front(windows_.foreground());
     if (probed.window_class == QLatin1String(WORD_WINDOW_CLASS)) {
         protected_body(source, false);
         return;
@@ -165,8 +165,13 @@ void Inserter::prepare(const glyphrun::SnippetBody &source)
 
 void Inserter::type_text(const glyphrun::SnippetBody &source)
 {
+    type_text(source, windows_.foreground());
+}
+
+void Inserter::type_text(const glyphrun::SnippetBody &source, platform::WindowHandle foreground)
+{
     const Stopwatch probing;
-    const Front probed = front();
+    const Front probed = front(foreground);
 
     if (probed.window_class == QLatin1String(WORD_WINDOW_CLASS)) {
         qCDebug(lc_hotkeys) << "Word is in front: the Word road";
@@ -212,14 +217,18 @@ bool Inserter::set_rich_clipboard(const glyphrun::SnippetBody &protected_body, c
 {
     const Stopwatch setting;
     const ClipboardFlavours built = flavours(protected_body, options);
-    if (!host_.set_clipboard_rich(built.html, built.text)) {
+    const std::optional<std::chrono::steady_clock::time_point> set_at =
+        host_.set_clipboard_rich(built.html, built.text);
+    if (!set_at) {
         qCWarning(lc_hotkeys) << "the host window did not set the clipboard: nothing is pasted";
         return false;
     }
-    const long long set = setting.microseconds();
+    // The pause runs from the moment the window's thread set the clipboard: this thread's wake-up
+    // with the answer is part of it, not time before it.
     Pauses pause(clock_);
-    pause.sleep(100ms);
-    qCDebug(lc_hotkeys) << "set the clipboard in" << set << "us, paused" << pause.microseconds() << "us";
+    pause.sleep_from(*set_at, 100ms);
+    qCDebug(lc_hotkeys) << "set the clipboard in" << setting.microseconds_until(*set_at) << "us, paused"
+                        << pause.microseconds() << "us";
     return true;
 }
 

@@ -51,6 +51,9 @@ public:
 
     // Inserts body (as stored) into the foreground program.
     void type_text(const glyphrun::SnippetBody &body);
+    // The same into foreground, the window found in front just now: the question for it carried
+    // those for its class, title and process, which need no other.
+    void type_text(const glyphrun::SnippetBody &body, platform::WindowHandle foreground);
     // Builds ahead what type_text() would build for the window in front now (the body with its
     // line breaks protected, the clipboard's flavours), so that the insertion finds it ready
     // unless the window changes meanwhile. Inserts nothing; never at the same time as type_text().
@@ -70,8 +73,8 @@ private:
     struct Prepared;
     struct Front;
 
-    // The window in front: its handle, class and lower-cased title.
-    Front front();
+    // The window in front, given: its handle, class and lower-cased title.
+    Front front(platform::WindowHandle window);
     // The clipboard road's options for the window in front.
     ClipboardOptions options_for(const Front &front);
     ClipboardFlavours flavours(const glyphrun::SnippetBody &protected_body, const ClipboardOptions &options);

@@ -356,7 +356,7 @@ void Listener::match(const std::u32string &typed, const QString &trigger, const 
         return;
     }
     qCDebug(lc_hotkeys) << "a command matched; inserting its snippet";
-    type_text_(body);
+    type_text_(body, typed_in_);
 }
 
 void Listener::hold_keys()

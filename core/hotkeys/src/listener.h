@@ -31,7 +31,8 @@ inline constexpr std::size_t TYPED_LIMIT = 50;
 
 class HOTKEYS_TEST_EXPORT Listener {
 public:
-    using TypeText = std::function<void(const glyphrun::SnippetBody &)>;
+    // Inserts the snippet into the window the command was typed in, found in front just now.
+    using TypeText = std::function<void(const glyphrun::SnippetBody &, platform::WindowHandle front)>;
     // Work for the insertion that can be done ahead: it runs on a thread of its own during the
     // pause before the insertion, which starts once it has finished.
     using PrepareText = std::function<void(const glyphrun::SnippetBody &)>;

@@ -9,9 +9,11 @@ namespace hotkeys {
 class Stopwatch {
 public:
     // Microseconds since the stopwatch was made.
-    long long microseconds() const
+    long long microseconds() const { return microseconds_until(std::chrono::steady_clock::now()); }
+    // Microseconds from the stopwatch's making to end.
+    long long microseconds_until(std::chrono::steady_clock::time_point end) const
     {
-        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count();
+        return std::chrono::duration_cast<std::chrono::microseconds>(end - start_).count();
     }
 
 private:

@@ -2,15 +2,35 @@
 
 #include <thread>
 
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
 namespace platform {
+
+namespace {
+
+// Linux lets a sleeping thread wake up to its timer slack late, 50 us unless asked otherwise, so
+// that wake-ups can be gathered: each pause of an expansion, one after every Backspace among them,
+// would outlast its prescribed length by that much. The thread that pauses asks to wake on time.
+void wake_on_time()
+{
+#ifdef __linux__
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
+}
+
+} // namespace
 
 void SystemClock::sleep(std::chrono::milliseconds duration)
 {
+    wake_on_time();
     std::this_thread::sleep_for(duration);
 }
 
 void SystemClock::sleep_from(std::chrono::steady_clock::time_point start, std::chrono::milliseconds duration)
 {
+    wake_on_time();
     std::this_thread::sleep_until(start + duration);
 }
 

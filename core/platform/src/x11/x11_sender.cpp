@@ -5,9 +5,9 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib-xcb.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -134,6 +134,8 @@ Display *Sender::display()
         resource_base_ = setup->resource_id_base;
         resource_mask_ = setup->resource_id_mask;
         modifiers_ = modifier_keys(display_);
+        // Asked now, not at the first key.
+        xcb_prefetch_extension_data(XGetXCBConnection(display_), &xcb_test_id);
     }
     // Follow layout changes (setxkbmap), so that a chord's keysyms find today's key codes. The
     // grab's key events stay queued.
@@ -146,18 +148,30 @@ Display *Sender::display()
     return display_;
 }
 
+// A send's requests all go through xcb, XTest's key events included, so that they leave in one
+// write: Xlib and xcb each write out what they hold when the other takes the connection, and the
+// server, woken for each write, would handle the keys while the rest of the send was still to come.
 void Sender::fake(unsigned keycode, bool press)
 {
-    XTestFakeKeyEvent(display_, keycode, press, CurrentTime);
+    // xcb would close the connection for a request of an extension the server lacks.
+    xcb_connection_t *connection = XGetXCBConnection(display_);
+    const xcb_query_extension_reply_t *xtest = xcb_get_extension_data(connection, &xcb_test_id);
+    if (!xtest || !xtest->present)
+        return;
+    xcb_test_fake_input(connection, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, std::uint8_t(keycode), XCB_CURRENT_TIME,
+                        XCB_NONE, 0, 0, 0);
 }
 
 std::bitset<256> Sender::keys_down()
 {
-    char bits[32] = {};
-    XQueryKeymap(display_, bits);
+    xcb_connection_t *connection = XGetXCBConnection(display_);
+    xcb_query_keymap_reply_t *keymap = xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr);
     std::bitset<256> down;
-    for (unsigned code = 0; code < 256; ++code)
-        down[code] = (bits[code / 8] >> (code % 8)) & 1;
+    if (keymap) {
+        for (unsigned code = 0; code < 256; ++code)
+            down[code] = (keymap->keys[code / 8] >> (code % 8)) & 1;
+    }
+    std::free(keymap);
     return down;
 }
 
@@ -188,7 +202,7 @@ void Sender::take_grabbed()
 
 std::optional<std::bitset<256>> Sender::begin_sending(std::optional<Window> only_to)
 {
-    XGrabServer(display_);
+    xcb_grab_server(XGetXCBConnection(display_));
     // The look at the window in front goes with the question for the keys down: one round trip,
     // and no switch can come between it and the keys.
     std::optional<FrontAsked> front_asked;
@@ -200,12 +214,12 @@ std::optional<std::bitset<256>> Sender::begin_sending(std::optional<Window> only
     }
     const std::bitset<256> down = keys_down();
     if (only_to && !in_front(*only_to, *front_asked, class_asked)) {
-        XUngrabServer(display_);
-        XFlush(display_);
+        xcb_ungrab_server(XGetXCBConnection(display_));
+        xcb_flush(XGetXCBConnection(display_));
         return std::nullopt;
     }
     if (holding_)
-        XUngrabKeyboard(display_, CurrentTime);
+        xcb_ungrab_keyboard(XGetXCBConnection(display_), XCB_CURRENT_TIME);
     return down;
 }
 
@@ -225,8 +239,8 @@ void Sender::end_sending()
 {
     if (holding_)
         pending_grab_ = ask_grab(display_, grab_window_).sequence;
-    XUngrabServer(display_);
-    XFlush(display_);
+    xcb_ungrab_server(XGetXCBConnection(display_));
+    xcb_flush(XGetXCBConnection(display_));
 }
 
 void Sender::send_chord(const std::vector<Key> &keys, std::bitset<256> down)
