@@ -65,6 +65,28 @@ void TestLinks::inlineUrls_data()
                                         << encode_run(u"caf\u00e9"_s, true) + " (h)!";
     QTest::newRow("nested links ending together") << "abcdef" << R"([[0,6,"h1"],[2,6,"h2"]])" << false
                                                   << "abcdef (h2) (h1)";
+    // The editor stores the emoji pictures of a link outside it: the pieces around them are one link.
+    QTest::newRow("pieces around an emoji") << "Visit \U0001F600 our site" << R"([[0,6,"h"],[7,16,"h"]])" << false
+                                            << "Visit \U0001F600 our site (h)";
+    QTest::newRow("pieces around two emoji") << "a\U0001F600\u2764\uFE0Fb" << R"([[0,1,"h"],[4,5,"h"]])" << false
+                                             << "a\U0001F600\u2764\uFE0Fb (h)";
+    QTest::newRow("pieces around a joined emoji and a skin tone")
+        << "a\U0001F469\u200D\U0001F4BB\U0001F44D\U0001F3FDb" << R"([[0,1,"h"],[6,7,"h"]])" << false
+        << "a\U0001F469\u200D\U0001F4BB\U0001F44D\U0001F3FDb (h)";
+    QTest::newRow("pieces around a keycap and a flag")
+        << "a1\uFE0F\u20E3\U0001F1E9\U0001F1F0b" << R"([[0,1,"h"],[6,7,"h"]])" << false
+        << "a1\uFE0F\u20E3\U0001F1E9\U0001F1F0b (h)";
+    QTest::newRow("bold pieces around an emoji")
+        << bold(u"go "_s) + u"\U0001F600"_s + bold(u" now"_s) << R"([[0,3,"h"],[4,8,"h"]])" << false
+        << bold(u"go "_s) + u"\U0001F600"_s + bold(u" now"_s) + " (h)";
+    QTest::newRow("pieces around an emoji, bare urls")
+        << "Visit \U0001F600 x.test" << R"([[0,6,"http://x.test"],[7,14,"http://x.test"]])" << true
+        << "Visit \U0001F600 x.test (http://x.test)";
+    QTest::newRow("emoji and a letter between pieces") << "a\U0001F600b c" << R"([[0,1,"h"],[4,5,"h"]])" << false
+                                                       << "a (h)\U0001F600b c (h)";
+    QTest::newRow("a digit between pieces") << "a1b" << R"([[0,1,"h"],[2,3,"h"]])" << false << "a (h)1b (h)";
+    QTest::newRow("emoji between links of two hrefs") << "a\U0001F600b" << R"([[0,1,"h1"],[2,3,"h2"]])" << false
+                                                      << "a (h1)\U0001F600b (h2)";
     QTest::newRow("after an emoji") << "\U0001F600 go" << R"([[2,4,"h"]])" << false << "\U0001F600 go (h)";
     // A bare link written first (it ends last) leaves the text the links inside it still need.
     QTest::newRow("link ending with a bare link inside it")

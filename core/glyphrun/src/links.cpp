@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -50,16 +51,52 @@ QString bare_url(QStringView url)
     return without_trailing_slashes(rest).toString().toLower();
 }
 
-// The editor stores a link in pieces wherever the format changes inside it; pieces of one
-// href that touch or overlap become one link.
-QList<LinkRun> merged_links(QList<LinkRun> links)
+// A code point of an emoji as the editor shows it: a pictograph or symbol, or a part of an emoji
+// sequence (joiner, variation selector, skin tone, keycap, flag tag).
+bool is_emoji_part(char32_t c)
+{
+    return QChar::category(c) == QChar::Symbol_Other || c == 0x200D || c == 0xFE0E || c == 0xFE0F || c == 0x20E3
+        || (c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0xE0020 && c <= 0xE007F) || c == 0x203C || c == 0x2049
+        || c == 0x3030 || c == 0x303D;
+}
+
+// True when the code points of plain from up to to are all emoji, and there is at least one; a
+// keycap's digit, "#" or "*" counts when an emoji sequence part follows it.
+bool only_emoji_between(const QList<uint> &plain, qsizetype from, qsizetype to)
+{
+    if (from >= to || to > plain.size())
+        return false;
+    for (qsizetype i = from; i < to; ++i) {
+        const char32_t c = plain[i];
+        const bool keycap_base = (c == '#' || c == '*' || (c >= '0' && c <= '9')) && i + 1 < to
+            && (plain[i + 1] == 0xFE0F || plain[i + 1] == 0x20E3);
+        if (!keycap_base && !is_emoji_part(c))
+            return false;
+    }
+    return true;
+}
+
+// The editor stores a link in pieces wherever the format changes inside it, and leaves out the
+// emoji pictures inside it: pieces of one href that touch, overlap or stand apart by nothing
+// but emoji become one link.
+QList<LinkRun> merged_links(QList<LinkRun> links, const QString &plain)
 {
     std::sort(links.begin(), links.end(), [](const LinkRun &a, const LinkRun &b) {
         return std::tie(a.start, a.end, a.value) < std::tie(b.start, b.end, b.value);
     });
+    std::optional<QList<uint>> code_points; // only when a gap has to be looked at
+    const auto joins = [&](const LinkRun &last, const LinkRun &link) {
+        if (last.value != link.value)
+            return false;
+        if (link.start <= last.end)
+            return true;
+        if (!code_points)
+            code_points = plain.toUcs4();
+        return only_emoji_between(*code_points, last.end, link.start);
+    };
     QList<LinkRun> merged;
     for (const LinkRun &link : links) {
-        if (!merged.isEmpty() && merged.last().value == link.value && link.start <= merged.last().end)
+        if (!merged.isEmpty() && joins(merged.last(), link))
             merged.last().end = std::max(merged.last().end, link.end);
         else
             merged.append(link);
@@ -126,7 +163,7 @@ QString inline_link_urls(const QString &encoded_text, const QString &plain, cons
 {
     if (link_runs.isEmpty())
         return encoded_text;
-    QList<LinkRun> links = merged_links(valid_link_runs(link_runs, detail::code_point_count(plain)));
+    QList<LinkRun> links = merged_links(valid_link_runs(link_runs, detail::code_point_count(plain)), plain);
     if (links.isEmpty())
         return encoded_text;
 

@@ -9,6 +9,7 @@
 #include "emoji/emoji_images.h"
 
 #include <glyphrun/codec.h>
+#include <glyphrun/links.h>
 #include <glyphrun/separators.h>
 
 #include <QSignalSpy>
@@ -250,6 +251,35 @@ private slots:
         const auto expected =
             body(u"see "_qs + encode_run(u"docs", false, false, true), "[]", "[]", "[[4, 8, \"https://e.example\"]]");
         QCOMPARE(stored_after_load(editor, input), body_json(expected));
+    }
+
+    // The store leaves a link's emoji pictures out of it; its plain-text form still shows the
+    // address once, after the whole link.
+    void link_around_emoji_shows_its_address_once_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expanded");
+        QTest::newRow("emoji inside") << u"Visit \U0001F600 our site"_qs
+                                      << u"Visit \U0001F600 our site (https://e.example)"_qs;
+        QTest::newRow("bold around emoji") << encode_run(u"Visit \U0001F600\U0001F600 our site", true)
+                                           << u"Visit \U0001F600\U0001F600 our site (https://e.example)"_qs;
+        QTest::newRow("skin tone inside") << u"Visit \U0001F44D\U0001F3FD site"_qs
+                                          << u"Visit \U0001F44D\U0001F3FD site (https://e.example)"_qs;
+        QTest::newRow("emoji at the start and end") << u"\U0001F600Visit\U0001F600"_qs
+                                                    << u"\U0001F600Visit (https://e.example)\U0001F600"_qs;
+    }
+    void link_around_emoji_shows_its_address_once()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expanded);
+        const qsizetype length = glyphrun::decode_runs(text).plain.toUcs4().size();
+        const QJsonArray links{QJsonValue(QJsonArray{0, length, "https://e.example"})};
+        SmartPasteTextEdit editor;
+        set_body_field_from_encoded(&editor, SnippetBody{text, {}, {}, links, {}});
+        QVERIFY(editor.toPlainText().contains(QChar(0xFFFC)));
+        const SnippetBody stored = encode_body_field(&editor);
+        const QString plain_text = glyphrun::inline_link_urls(stored.encoded_text, stored.link_runs);
+        QCOMPARE(glyphrun::decode_runs(plain_text).plain, expanded);
     }
 
     void stored_line_breaks_become_line_feeds_data()

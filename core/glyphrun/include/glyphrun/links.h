@@ -12,7 +12,8 @@ namespace glyphrun {
 // Writes " (href)" after each link's text in an encoded text, unless the text already shows
 // the address. With bare_urls, a link whose text is its own address (scheme, case and a
 // trailing "/" aside) is reduced to that text, unstyled, so plain-text targets link it
-// themselves. Malformed or out-of-range link runs are ignored; pieces of one link are joined.
+// themselves. Malformed or out-of-range link runs are ignored; pieces of one link are joined,
+// also where nothing but emoji (which the editor stores outside the link) stands between them.
 GLYPHRUN_EXPORT QString inline_link_urls(const QString &encoded_text, const QJsonArray &link_runs,
                                          bool bare_urls = false);
 // The same for a caller that has decoded the text already: plain is decode_runs(encoded_text).plain.
