@@ -54,6 +54,14 @@ bool display_available()
     return true;
 }
 
+// The dialog that tells why this start ends, in the user's theme: started from a desktop, the
+// user sees no error output.
+std::unique_ptr<dialogs::AppAlert> start_failure_alert(const QString &title, const QString &message)
+{
+    shellview::apply_app_theme(app::dark_theme_chosen());
+    return dialogs::AppAlert::error(nullptr, title, message);
+}
+
 // The window on the GUI thread once the loader has built the core; the listener starts once
 // the window is registered, so its first call finds the window.
 class Startup final : public QObject {
@@ -152,11 +160,10 @@ private:
     {
         const QString message = failure_->isEmpty() ? QStringLiteral("The program could not start.") : *failure_;
         std::fprintf(stderr, "%s\n", qPrintable(message));
-        shellview::apply_app_theme(app::dark_theme_chosen());
-        auto *alert = dialogs::AppAlert::error(nullptr, QStringLiteral("The snippet library cannot be read"),
-                                               message
-                                                   + QStringLiteral("\n\nMend or move the file, then start "
-                                                                    "Zub Snippets again."))
+        auto *alert = start_failure_alert(QStringLiteral("The snippet library cannot be read"),
+                                          message
+                                              + QStringLiteral("\n\nMend or move the file, then start "
+                                                               "Zub Snippets again."))
                           .release();
         alert->setAttribute(Qt::WA_DeleteOnClose);
         connect(alert, &QDialog::finished, &app_, [] { QCoreApplication::exit(1); });
@@ -212,6 +219,9 @@ int main(int argc, char **argv)
     if (!claim.granted) {
         const bool shown = app::summon_running_window();
         std::fprintf(stderr, "%s%s\n", qPrintable(claim.message), shown ? " Its window was brought to the front." : "");
+        // A running program's window coming forward says enough; anything else is said here.
+        if (!shown)
+            start_failure_alert(QStringLiteral("Zub Snippets cannot start"), claim.message)->exec();
         return 1;
     }
     app::close_on_signals(app);

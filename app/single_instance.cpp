@@ -44,7 +44,10 @@ InstanceClaim claim_single_instance()
         return {true, {}};
     const QString path = resources::user_file(QStringLiteral("zub-snippets.lock"));
     if (!resources::ensure_user_folder())
-        return {false, QString("Zub Snippets cannot create its folder for %1.").arg(path)};
+        return {false,
+                QString("Zub Snippets cannot create its folder %1, which holds its lock file, snippets and "
+                        "settings: something else may be in its place, or this user may not write there.")
+                    .arg(resources::user_folder())};
     auto lock = std::make_unique<QLockFile>(path);
     // The lock is held for as long as the program runs: it is stale only when its program is gone.
     lock->setStaleLockTime(0);

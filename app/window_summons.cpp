@@ -5,6 +5,8 @@
 #include <resources/user_folder.h>
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocalSocket>
 
 namespace app {
@@ -19,9 +21,13 @@ constexpr int WAIT_MS = 2000;
 
 QString summons_name()
 {
-    const QByteArray folder = resources::user_folder().toUtf8();
+    // The running program and a second start may name the one folder differently (a home reached
+    // through a symbolic link, a trailing slash in XDG_DATA_HOME): both take the folder itself.
+    const QString given = resources::user_folder();
+    const QString canonical = QFileInfo(given).canonicalFilePath();
+    const QByteArray folder = (canonical.isEmpty() ? QDir::cleanPath(QDir(given).absolutePath()) : canonical).toUtf8();
     return QStringLiteral("zub-snippets-")
-           + QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16));
+        + QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16));
 }
 
 WindowSummons::WindowSummons(QObject *parent) : QObject(parent)

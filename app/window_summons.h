@@ -31,7 +31,8 @@ private:
 // The second start's end: asks the running program to show its window; true when it answered.
 bool summon_running_window();
 
-// The socket's name: one per user folder, so that two users of one machine never meet.
+// The socket's name: one per user folder, so that two users of one machine never meet, whatever
+// path leads to the folder.
 QString summons_name();
 
 } // namespace app

@@ -1,9 +1,15 @@
 // The running program's end of a second start's summons: the one request line brings the window
 // forward and is answered; any other input is refused and the connection closed, so a client
-// that never sends a line break is not kept, nor its bytes.
+// that never sends a line break is not kept, nor its bytes. A second start finds the running
+// program by its folder, whatever path leads there.
 
+#include "scoped_env.h"
 #include "window_summons.h"
 
+#include <resources/user_folder.h>
+
+#include <QDir>
+#include <QFile>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -44,6 +50,40 @@ private slots:
         QTRY_COMPARE(client.state(), QLocalSocket::UnconnectedState);
         QCOMPARE(summons_spy.size(), summoned ? 1 : 0);
         QCOMPARE(client.readAll(), summoned ? QByteArray("shown\n") : QByteArray());
+    }
+
+    // The running program's data folder is <scratch>/home/ZubDesk; the second start reaches it,
+    // or another one, through its own XDG_DATA_HOME.
+    void a_second_start_reaches_the_running_window_data()
+    {
+        QTest::addColumn<QString>("second_data_home"); // relative to the scratch folder
+        QTest::addColumn<bool>("reached");
+        QTest::newRow("the same path") << "home" << true;
+        QTest::newRow("with a trailing slash") << "home/" << true;
+        QTest::newRow("with a dot folder") << "./home" << true;
+        QTest::newRow("through a symbolic link") << "link" << true;
+        QTest::newRow("another user's folder") << "other" << false;
+    }
+    void a_second_start_reaches_the_running_window()
+    {
+        QFETCH(QString, second_data_home);
+        QFETCH(bool, reached);
+        QTemporaryDir scratch;
+        const QString home = scratch.filePath("home");
+        QVERIFY(QDir().mkpath(home));
+        QVERIFY(QFile::link(home, scratch.filePath("link")));
+        QVERIFY(QDir().mkpath(scratch.filePath("other")));
+        app::WindowSummons summons;
+        {
+            const ScopedEnv running("XDG_DATA_HOME", home);
+            QVERIFY(resources::ensure_user_folder());
+            QVERIFY(summons.listen());
+        }
+        const ScopedEnv second("XDG_DATA_HOME", scratch.path() + '/' + second_data_home);
+        QVERIFY(resources::ensure_user_folder());
+        QLocalSocket second_start;
+        second_start.connectToServer(app::summons_name());
+        QCOMPARE(second_start.waitForConnected(), reached);
     }
 };
 

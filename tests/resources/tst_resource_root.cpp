@@ -1,6 +1,7 @@
 // Finding data/ and styles/ and the per-user folder.
 #include "resources/resource_root.h"
 #include "resources/user_folder.h"
+#include "scoped_env.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,6 +75,25 @@ private slots:
         QVERIFY(!QFileInfo(resources::user_folder()).exists());
         QVERIFY(resources::ensure_user_folder());
         QVERIFY(QFileInfo(resources::user_folder()).isDir());
+    }
+
+    // A relative XDG_DATA_HOME is no folder: whatever the working folder, the files are in the
+    // home's default data folder.
+    void a_relative_data_home_is_passed_over_data()
+    {
+        QTest::addColumn<QString>("data_home");
+        QTest::newRow("a bare name") << "data";
+        QTest::newRow("from the working folder") << "./data";
+        QTest::newRow("from the folder above") << "../data";
+        QTest::newRow("a leading dash") << "-data";
+    }
+    void a_relative_data_home_is_passed_over()
+    {
+        QFETCH(QString, data_home);
+        QTemporaryDir home;
+        const ScopedEnv home_env("HOME", home.path());
+        const ScopedEnv data_home_env("XDG_DATA_HOME", data_home);
+        QCOMPARE(resources::user_folder(), home.path() + QStringLiteral("/.local/share/ZubDesk"));
     }
 };
 
