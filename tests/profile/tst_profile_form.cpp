@@ -3,6 +3,7 @@
 // theme, the logout label and the start program's entry point.
 #include "avatar_widget.h"
 #include "profile_fixture.h"
+#include "rendered.h"
 
 #include <commonwidgets/modern_dropdown.h>
 #include <gatehouse/session.h>
@@ -31,6 +32,23 @@ QStringList chooser_items(ModernDropdown *chooser)
     for (int i = 0; i < chooser->count(); ++i)
         items << chooser->itemText(i) + QLatin1Char('=') + chooser->itemData(i).toString();
     return items;
+}
+
+ProfileValues sample_profile_of(const QJsonValue &name, const QJsonValue &email)
+{
+    ProfileValues values = sample_profile();
+    values.first_name = name;
+    values.email = email;
+    return values;
+}
+
+// Whether anything is drawn in the image's last column.
+bool inked_at_right_edge(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        if (qAlpha(image.pixel(image.width() - 1, y)) > 0)
+            return true;
+    return false;
 }
 
 const QByteArray SMALL_COUNTRIES = R"({
@@ -155,14 +173,38 @@ private slots:
         QFETCH(QString, shown_email);
         QFETCH(QString, initials);
         ProfileEnvironment env;
-        ProfileValues values = sample_profile();
-        values.first_name = name;
-        values.email = email;
-        ProfileWindow window(values);
+        ProfileWindow window(sample_profile_of(name, email));
         QCOMPARE(child<QLabel>(window, "HeaderName")->text(), shown_name);
         QCOMPARE(child<QLabel>(window, "HeaderName")->textFormat(), Qt::PlainText);
         QCOMPARE(child<QLabel>(window, "HeaderEmail")->text(), shown_email);
         QCOMPARE(window.findChild<profile::detail::AvatarWidget *>()->initials(), initials);
+    }
+
+    void a_long_name_or_address_ends_in_an_ellipsis_data()
+    {
+        QTest::addColumn<QJsonValue>("name");
+        QTest::addColumn<QJsonValue>("email");
+        QTest::newRow("name in another script")
+            << QJsonValue(QStringLiteral("Αναστασία Παπαδοπούλου-Κωνσταντινίδου Ελευθερία"))
+            << QJsonValue("ana@example.test");
+        QTest::newRow("long address") << QJsonValue("Ana")
+                                      << QJsonValue(QString(60, u'a') + QStringLiteral("@example.test"));
+    }
+
+    void a_long_name_or_address_ends_in_an_ellipsis()
+    {
+        QFETCH(QJsonValue, name);
+        QFETCH(QJsonValue, email);
+        ProfileEnvironment env;
+        ProfileWindow window(sample_profile_of(name, email));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Cut off at its edge, the text's last letter would run into the label's last column; shortened, it ends
+        // in an ellipsis with room to spare.
+        for (const char *label : {"HeaderName", "HeaderEmail"})
+            QVERIFY2(!inked_at_right_edge(rendered(*child<QLabel>(window, label))), label);
+        QCOMPARE(child<QLabel>(window, "HeaderName")->text(), name.toString());
+        QCOMPARE(child<QLabel>(window, "HeaderEmail")->text(), email.toString());
     }
 
     void chooser_lists_the_file_in_order_and_preselects_without_a_change()
