@@ -2,10 +2,12 @@
 // (The offscreen platform warns that it cannot raise or grab for pop-ups; that is harmless.)
 #include "commonwidgets/modern_dropdown.h"
 
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using commonwidgets::ModernDropdown;
 
@@ -85,6 +87,43 @@ private slots:
         QCOMPARE(changes.first().first().toInt(), 3);
         QCOMPARE(dropdown.currentData().toString(), QStringLiteral("FR"));
         QVERIFY(!dropdown.property("open").toBool());
+        QTRY_VERIFY(!popup_of(dropdown));
+    }
+
+    void a_pick_whose_handler_waits_in_a_loop_data()
+    {
+        QTest::addColumn<bool>("by_mouse"); // else by Return in the search field
+        QTest::newRow("click on a row") << true;
+        QTest::newRow("Return in the search field") << false;
+    }
+
+    // A window that answers a choice with a message box runs an event loop inside the pick: the
+    // pop-up, hidden by then, must still be there when the pick comes back to it.
+    void a_pick_whose_handler_waits_in_a_loop()
+    {
+        QFETCH(bool, by_mouse);
+        ModernDropdown dropdown(!by_mouse, QStringLiteral("Search country"));
+        fill(dropdown);
+        dropdown.show();
+        int waited = 0;
+        connect(&dropdown, &QComboBox::currentIndexChanged, &dropdown, [&] {
+            QEventLoop box;
+            QTimer::singleShot(0, &box, &QEventLoop::quit);
+            box.exec();
+            ++waited;
+        });
+        dropdown.showPopup();
+        QFrame *popup = popup_of(dropdown);
+        auto *list = popup->findChild<QListView *>(QStringLiteral("dropdownList"));
+        const QModelIndex france = list->model()->index(3, 0);
+        if (by_mouse) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(france).center());
+        } else {
+            type(popup->findChild<QLineEdit *>(), QStringLiteral("fra"));
+            QTest::keyClick(popup->findChild<QLineEdit *>(), Qt::Key_Return);
+        }
+        QCOMPARE(waited, 1);
+        QCOMPARE(dropdown.currentData().toString(), QStringLiteral("FR"));
         QTRY_VERIFY(!popup_of(dropdown));
     }
 

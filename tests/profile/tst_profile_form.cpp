@@ -9,6 +9,7 @@
 #include <gatehouse/session.h>
 
 #include <QLineEdit>
+#include <QListView>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -341,8 +342,16 @@ private slots:
         QCOMPARE(watcher.alerts.size(), 1);
     }
 
+    void the_other_country_when_chosen_data()
+    {
+        QTest::addColumn<bool>("clicked");
+        QTest::newRow("chosen by the program") << false;
+        QTest::newRow("clicked in the list") << true;
+    }
+
     void the_other_country_when_chosen()
     {
+        QFETCH(bool, clicked);
         ProfileEnvironment env;
         env.write_countries(SMALL_COUNTRIES);
         AlertWatcher watcher;
@@ -351,7 +360,17 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto *chooser = child<ModernDropdown>(window, "countryCombo");
-        chooser->setCurrentIndex(chooser->findData(QStringLiteral("Other")));
+        const int other = chooser->findData(QStringLiteral("Other"));
+        if (clicked) {
+            chooser->showPopup();
+            auto *list = chooser->findChild<QListView *>(QStringLiteral("dropdownList"));
+            QVERIFY(list);
+            const QModelIndex row = list->model()->index(other, 0);
+            list->scrollTo(row);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+        } else {
+            chooser->setCurrentIndex(other);
+        }
         QCOMPARE(watcher.alerts.size(), 1);
         QCOMPARE(watcher.alerts.front().parent, &window);
         QCOMPARE(opened.pages.size(), 1);

@@ -143,8 +143,13 @@ void DropdownPopup::pick(const QModelIndex &filtered)
     if (!filtered.isValid())
         return;
     const int row = filter_->mapToSource(filtered).row();
+    // The chooser's owner may answer the pick with a message box, whose event loop would carry out
+    // a deletion asked for on closing while the list's click or key handler still runs: the
+    // pop-up goes only once the pick is over.
+    setAttribute(Qt::WA_DeleteOnClose, false);
     hide();
     emit picked(row);
+    deleteLater();
 }
 
 void DropdownPopup::move_current(int step)
