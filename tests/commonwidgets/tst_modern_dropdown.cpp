@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QListView>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -190,6 +191,18 @@ private slots:
         QCOMPARE(dropdown.currentData().toString(), QStringLiteral("DE"));
         QCOMPARE(changes.size(), 0);
         QVERIFY(!dropdown.property("open").toBool());
+    }
+
+    void an_item_wider_than_the_screen_keeps_the_popup_on_it()
+    {
+        ModernDropdown dropdown(true);
+        fill(dropdown);
+        dropdown.addItem(QString(3000, u'W'), QStringLiteral("XX"));
+        dropdown.show();
+        dropdown.showPopup();
+        const QRect room = dropdown.screen()->availableGeometry();
+        QVERIFY2(room.contains(popup_of(dropdown)->geometry()),
+                 qPrintable(QStringLiteral("%1 wide").arg(popup_of(dropdown)->width())));
     }
 
     void palette_colours_the_popup()
