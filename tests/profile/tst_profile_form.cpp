@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <optional>
+
 using commonwidgets::ModernDropdown;
 using profile::ProfileValues;
 using profile::ProfileWindow;
@@ -377,17 +379,37 @@ private slots:
         QVERIFY(child<QLabel>(window, "vatHintLabel")->isVisible());
     }
 
-    void no_contact_page_configured_opens_nothing()
+    void a_contact_page_that_cannot_be_opened_is_told_data()
     {
+        QTest::addColumn<bool>("configured");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("no contact page configured") << false << "contact page";
+        QTest::newRow("no browser takes it") << true << "No web browser could open " + CONTACT_PAGE;
+    }
+
+    void a_contact_page_that_cannot_be_opened_is_told()
+    {
+        QFETCH(bool, configured);
+        QFETCH(QString, told);
         ProfileEnvironment env;
-        env.write_services(QJsonObject{});
+        if (!configured)
+            env.write_services(QJsonObject{});
         env.write_countries(SMALL_COUNTRIES);
+        QWidget host;
         AlertWatcher watcher;
-        OpenedPages opened;
+        // Without a configured page nothing is handed to the desktop; offscreen, no browser takes one.
+        std::optional<OpenedPages> opened;
+        if (!configured)
+            opened.emplace();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("contact page cannot be opened")));
-        ProfileWindow window(sample_profile(QStringLiteral("Other")));
-        QCOMPARE(watcher.alerts.size(), 1);
-        QVERIFY(opened.pages.isEmpty());
+        ProfileWindow window(sample_profile(QStringLiteral("Other")), &host);
+        QCOMPARE(watcher.alerts.size(), 2);
+        const SeenAlert &failure = watcher.alerts.back();
+        QCOMPARE(failure.glyph, QStringLiteral("\u2715"));
+        QVERIFY2(failure.message.contains(told), qPrintable(failure.message));
+        QCOMPARE(failure.parent, &host);
+        if (opened)
+            QVERIFY(opened->pages.isEmpty());
     }
 
     void theme_data()
