@@ -2,10 +2,13 @@
 // (The offscreen platform warns that it cannot raise or grab for pop-ups; that is harmless.)
 #include "commonwidgets/modern_dropdown.h"
 
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QListView>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using commonwidgets::ModernDropdown;
 
@@ -88,6 +91,43 @@ private slots:
         QTRY_VERIFY(!popup_of(dropdown));
     }
 
+    void a_pick_whose_handler_waits_in_a_loop_data()
+    {
+        QTest::addColumn<bool>("by_mouse"); // else by Return in the search field
+        QTest::newRow("click on a row") << true;
+        QTest::newRow("Return in the search field") << false;
+    }
+
+    // A window that answers a choice with a message box runs an event loop inside the pick: the
+    // pop-up, hidden by then, must still be there when the pick comes back to it.
+    void a_pick_whose_handler_waits_in_a_loop()
+    {
+        QFETCH(bool, by_mouse);
+        ModernDropdown dropdown(!by_mouse, QStringLiteral("Search country"));
+        fill(dropdown);
+        dropdown.show();
+        int waited = 0;
+        connect(&dropdown, &QComboBox::currentIndexChanged, &dropdown, [&] {
+            QEventLoop box;
+            QTimer::singleShot(0, &box, &QEventLoop::quit);
+            box.exec();
+            ++waited;
+        });
+        dropdown.showPopup();
+        QFrame *popup = popup_of(dropdown);
+        auto *list = popup->findChild<QListView *>(QStringLiteral("dropdownList"));
+        const QModelIndex france = list->model()->index(3, 0);
+        if (by_mouse) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(france).center());
+        } else {
+            type(popup->findChild<QLineEdit *>(), QStringLiteral("fra"));
+            QTest::keyClick(popup->findChild<QLineEdit *>(), Qt::Key_Return);
+        }
+        QCOMPARE(waited, 1);
+        QCOMPARE(dropdown.currentData().toString(), QStringLiteral("FR"));
+        QTRY_VERIFY(!popup_of(dropdown));
+    }
+
     void search_filters_the_items_data()
     {
         QTest::addColumn<QString>("typed");
@@ -151,6 +191,18 @@ private slots:
         QCOMPARE(dropdown.currentData().toString(), QStringLiteral("DE"));
         QCOMPARE(changes.size(), 0);
         QVERIFY(!dropdown.property("open").toBool());
+    }
+
+    void an_item_wider_than_the_screen_keeps_the_popup_on_it()
+    {
+        ModernDropdown dropdown(true);
+        fill(dropdown);
+        dropdown.addItem(QString(3000, u'W'), QStringLiteral("XX"));
+        dropdown.show();
+        dropdown.showPopup();
+        const QRect room = dropdown.screen()->availableGeometry();
+        QVERIFY2(room.contains(popup_of(dropdown)->geometry()),
+                 qPrintable(QStringLiteral("%1 wide").arg(popup_of(dropdown)->width())));
     }
 
     void palette_colours_the_popup()

@@ -3,13 +3,17 @@
 // theme, the logout label and the start program's entry point.
 #include "avatar_widget.h"
 #include "profile_fixture.h"
+#include "rendered.h"
 
 #include <commonwidgets/modern_dropdown.h>
 #include <gatehouse/session.h>
 
 #include <QLineEdit>
+#include <QListView>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <optional>
 
 using commonwidgets::ModernDropdown;
 using profile::ProfileValues;
@@ -31,6 +35,23 @@ QStringList chooser_items(ModernDropdown *chooser)
     for (int i = 0; i < chooser->count(); ++i)
         items << chooser->itemText(i) + QLatin1Char('=') + chooser->itemData(i).toString();
     return items;
+}
+
+ProfileValues sample_profile_of(const QJsonValue &name, const QJsonValue &email)
+{
+    ProfileValues values = sample_profile();
+    values.first_name = name;
+    values.email = email;
+    return values;
+}
+
+// Whether anything is drawn in the image's last column.
+bool inked_at_right_edge(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        if (qAlpha(image.pixel(image.width() - 1, y)) > 0)
+            return true;
+    return false;
 }
 
 const QByteArray SMALL_COUNTRIES = R"({
@@ -155,14 +176,38 @@ private slots:
         QFETCH(QString, shown_email);
         QFETCH(QString, initials);
         ProfileEnvironment env;
-        ProfileValues values = sample_profile();
-        values.first_name = name;
-        values.email = email;
-        ProfileWindow window(values);
+        ProfileWindow window(sample_profile_of(name, email));
         QCOMPARE(child<QLabel>(window, "HeaderName")->text(), shown_name);
         QCOMPARE(child<QLabel>(window, "HeaderName")->textFormat(), Qt::PlainText);
         QCOMPARE(child<QLabel>(window, "HeaderEmail")->text(), shown_email);
         QCOMPARE(window.findChild<profile::detail::AvatarWidget *>()->initials(), initials);
+    }
+
+    void a_long_name_or_address_ends_in_an_ellipsis_data()
+    {
+        QTest::addColumn<QJsonValue>("name");
+        QTest::addColumn<QJsonValue>("email");
+        QTest::newRow("name in another script")
+            << QJsonValue(QStringLiteral("Αναστασία Παπαδοπούλου-Κωνσταντινίδου Ελευθερία"))
+            << QJsonValue("ana@example.test");
+        QTest::newRow("long address") << QJsonValue("Ana")
+                                      << QJsonValue(QString(60, u'a') + QStringLiteral("@example.test"));
+    }
+
+    void a_long_name_or_address_ends_in_an_ellipsis()
+    {
+        QFETCH(QJsonValue, name);
+        QFETCH(QJsonValue, email);
+        ProfileEnvironment env;
+        ProfileWindow window(sample_profile_of(name, email));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Cut off at its edge, the text's last letter would run into the label's last column; shortened, it ends
+        // in an ellipsis with room to spare.
+        for (const char *label : {"HeaderName", "HeaderEmail"})
+            QVERIFY2(!inked_at_right_edge(rendered(*child<QLabel>(window, label))), label);
+        QCOMPARE(child<QLabel>(window, "HeaderName")->text(), name.toString());
+        QCOMPARE(child<QLabel>(window, "HeaderEmail")->text(), email.toString());
     }
 
     void chooser_lists_the_file_in_order_and_preselects_without_a_change()
@@ -299,8 +344,16 @@ private slots:
         QCOMPARE(watcher.alerts.size(), 1);
     }
 
+    void the_other_country_when_chosen_data()
+    {
+        QTest::addColumn<bool>("clicked");
+        QTest::newRow("chosen by the program") << false;
+        QTest::newRow("clicked in the list") << true;
+    }
+
     void the_other_country_when_chosen()
     {
+        QFETCH(bool, clicked);
         ProfileEnvironment env;
         env.write_countries(SMALL_COUNTRIES);
         AlertWatcher watcher;
@@ -309,24 +362,54 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto *chooser = child<ModernDropdown>(window, "countryCombo");
-        chooser->setCurrentIndex(chooser->findData(QStringLiteral("Other")));
+        const int other = chooser->findData(QStringLiteral("Other"));
+        if (clicked) {
+            chooser->showPopup();
+            auto *list = chooser->findChild<QListView *>(QStringLiteral("dropdownList"));
+            QVERIFY(list);
+            const QModelIndex row = list->model()->index(other, 0);
+            list->scrollTo(row);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+        } else {
+            chooser->setCurrentIndex(other);
+        }
         QCOMPARE(watcher.alerts.size(), 1);
         QCOMPARE(watcher.alerts.front().parent, &window);
         QCOMPARE(opened.pages.size(), 1);
         QVERIFY(child<QLabel>(window, "vatHintLabel")->isVisible());
     }
 
-    void no_contact_page_configured_opens_nothing()
+    void a_contact_page_that_cannot_be_opened_is_told_data()
     {
+        QTest::addColumn<bool>("configured");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("no contact page configured") << false << "contact page";
+        QTest::newRow("no browser takes it") << true << "No web browser could open " + CONTACT_PAGE;
+    }
+
+    void a_contact_page_that_cannot_be_opened_is_told()
+    {
+        QFETCH(bool, configured);
+        QFETCH(QString, told);
         ProfileEnvironment env;
-        env.write_services(QJsonObject{});
+        if (!configured)
+            env.write_services(QJsonObject{});
         env.write_countries(SMALL_COUNTRIES);
+        QWidget host;
         AlertWatcher watcher;
-        OpenedPages opened;
+        // Without a configured page nothing is handed to the desktop; offscreen, no browser takes one.
+        std::optional<OpenedPages> opened;
+        if (!configured)
+            opened.emplace();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("contact page cannot be opened")));
-        ProfileWindow window(sample_profile(QStringLiteral("Other")));
-        QCOMPARE(watcher.alerts.size(), 1);
-        QVERIFY(opened.pages.isEmpty());
+        ProfileWindow window(sample_profile(QStringLiteral("Other")), &host);
+        QCOMPARE(watcher.alerts.size(), 2);
+        const SeenAlert &failure = watcher.alerts.back();
+        QCOMPARE(failure.glyph, QStringLiteral("\u2715"));
+        QVERIFY2(failure.message.contains(told), qPrintable(failure.message));
+        QCOMPARE(failure.parent, &host);
+        if (opened)
+            QVERIFY(opened->pages.isEmpty());
     }
 
     void theme_data()

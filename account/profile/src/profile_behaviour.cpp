@@ -110,19 +110,23 @@ void ProfileWindow::_on_country_changed()
                                             QStringLiteral("Your country is not served yet. We will open our contact "
                                                            "page so that you can get in touch.")))
         ->exec();
-    open_contact_page();
+    open_contact_page(over);
 }
 
-void ProfileWindow::open_contact_page()
+void ProfileWindow::open_contact_page(QWidget *over)
 {
     const services::Result<services::ServiceConfig> config = services::ServiceConfig::load();
     const services::Result<QUrl> page = config ? config->contact_page() : services::Result<QUrl>(config.error());
-    if (!page) {
-        qCWarning(lc_profile).noquote() << "the contact page cannot be opened:" << page.error().text();
+    QString problem;
+    if (!page)
+        problem = page.error().text();
+    else if (!QDesktopServices::openUrl(*page))
+        problem = QStringLiteral("No web browser could open %1.").arg(page->toDisplayString());
+    if (problem.isEmpty())
         return;
-    }
-    if (!QDesktopServices::openUrl(*page))
-        qCWarning(lc_profile) << "no browser took the contact page";
+    qCWarning(lc_profile).noquote() << "the contact page cannot be opened:" << problem;
+    // The notice just closed promised the page: the user learns that it did not open.
+    dialogs::AppAlert::error(over, QStringLiteral("Error"), problem)->exec();
 }
 
 void ProfileWindow::reset_vat_look()

@@ -9,6 +9,7 @@
 #include "press_label.h"
 #include "profile_value.h"
 
+#include <commonwidgets/elided_label.h>
 #include <commonwidgets/modern_dropdown.h>
 #include <commonwidgets/placeholder_colour.h>
 #include <commonwidgets/screen_room.h>
@@ -74,12 +75,11 @@ void ProfileWindow::build_header()
     auto *column = new QVBoxLayout;
     column->setSpacing(0);
     column->setContentsMargins(0, 0, 0, 0);
-    name_label_header_ = new QLabel(name.isEmpty() ? QStringLiteral("\u2014") : name);
+    // A long name or address ends in an ellipsis rather than at the window's edge.
+    name_label_header_ = new commonwidgets::ElidedLabel(name.isEmpty() ? QStringLiteral("\u2014") : name);
     name_label_header_->setObjectName(QStringLiteral("HeaderName"));
-    name_label_header_->setTextFormat(Qt::PlainText);
-    email_label_header_ = new QLabel(detail::value_text(values_.email));
+    email_label_header_ = new commonwidgets::ElidedLabel(detail::value_text(values_.email));
     email_label_header_->setObjectName(QStringLiteral("HeaderEmail"));
-    email_label_header_->setTextFormat(Qt::PlainText);
     column->addWidget(name_label_header_);
     column->addWidget(email_label_header_);
 

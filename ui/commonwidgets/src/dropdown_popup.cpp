@@ -95,11 +95,13 @@ void DropdownPopup::open()
     int height = rows * row_height + 2 * list_->frameWidth() + margins.top() + margins.bottom() + 2 * frameWidth();
     if (search_)
         height += search_->sizeHint().height() + layout()->spacing();
-    const int width = std::max(dropdown_->width(), list_->sizeHintForColumn(0) + margins.left() + margins.right() + 24);
+    int width = std::max(dropdown_->width(), list_->sizeHintForColumn(0) + margins.left() + margins.right() + 24);
 
     QPoint below = dropdown_->mapToGlobal(QPoint(0, dropdown_->height() + 2));
     if (const QScreen *screen = dropdown_->screen()) {
         const QRect room = screen->availableGeometry();
+        // An item longer than the screen is wide is shortened in the list rather than widen it.
+        width = std::min(width, room.width());
         if (below.y() + height > room.bottom() && below.y() - dropdown_->height() - height - 4 >= room.top())
             below.setY(below.y() - dropdown_->height() - height - 4);
         below.setX(std::clamp(below.x(), room.left(), std::max(room.left(), room.right() - width)));
@@ -143,8 +145,13 @@ void DropdownPopup::pick(const QModelIndex &filtered)
     if (!filtered.isValid())
         return;
     const int row = filter_->mapToSource(filtered).row();
+    // The chooser's owner may answer the pick with a message box, whose event loop would carry out
+    // a deletion asked for on closing while the list's click or key handler still runs: the
+    // pop-up goes only once the pick is over.
+    setAttribute(Qt::WA_DeleteOnClose, false);
     hide();
     emit picked(row);
+    deleteLater();
 }
 
 void DropdownPopup::move_current(int step)

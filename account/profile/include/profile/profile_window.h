@@ -101,7 +101,8 @@ private:
     void show_vat_invalid();
     // The VAT field's own style sheet: empty for the window's look, or the invalid look.
     void set_vat_style(const QString &style);
-    void open_contact_page();
+    // Opens the contact page in the browser, or tells the user over the window over why it did not.
+    void open_contact_page(QWidget *over);
 
     // A modal themed box over the window; kind as the themed dialogs take it ("info", "success",
     // "error"...).

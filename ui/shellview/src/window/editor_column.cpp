@@ -7,6 +7,8 @@
 #include "window/keyboard_filters.h"
 #include "window/window_images.h"
 
+#include <commonwidgets/elided_label.h>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,7 +56,7 @@ QVBoxLayout *command_block(MainUI &w)
     label_row->setSpacing(6);
     w.commandLabel = field_label(QStringLiteral("Command"));
     // However long the command, the badge gives way rather than widen the window.
-    w.commandFull = new detail::ElidedLabel;
+    w.commandFull = new commonwidgets::ElidedLabel;
     w.commandFull->setObjectName(QStringLiteral("snippetCmd"));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setRetainSizeWhenHidden(false);

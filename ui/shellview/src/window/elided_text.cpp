@@ -1,6 +1,5 @@
 #include "window/elided_text.h"
 
-#include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -28,33 +27,6 @@ void ElidedTextButton::paintEvent(QPaintEvent *)
     // The text is a name, drawn as written: an "&" in it is no shortcut mark.
     option.text = fontMetrics().elidedText(text(), Qt::ElideRight, room.width()).replace(u'&', QStringLiteral("&&"));
     painter.drawControl(QStyle::CE_PushButton, option);
-}
-
-ElidedLabel::ElidedLabel(QWidget *parent) : QLabel(parent)
-{
-    setTextFormat(Qt::PlainText);
-}
-
-QSize ElidedLabel::minimumSizeHint() const
-{
-    QSize hint = QLabel::minimumSizeHint();
-    const int frame = width() - contentsRect().width();
-    hint.setWidth(std::min(hint.width(), fontMetrics().horizontalAdvance(QStringLiteral("\u2026")) + frame));
-    return hint;
-}
-
-void ElidedLabel::paintEvent(QPaintEvent *event)
-{
-    const QRect room = contentsRect();
-    if (fontMetrics().horizontalAdvance(text()) <= room.width()) {
-        QLabel::paintEvent(event);
-        return;
-    }
-    QPainter painter(this);
-    drawFrame(&painter);
-    style()->drawItemText(&painter, room, QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
-                          isEnabled(), fontMetrics().elidedText(text(), Qt::ElideRight, room.width()),
-                          foregroundRole());
 }
 
 } // namespace shellview::detail
