@@ -32,6 +32,11 @@ namespace {
 
 constexpr int ANSWER_WAIT_MS = 20000;
 const QString ASTRAL = QStringLiteral("\U0001F600"); // one character, two UTF-16 units
+// What laying out a shown answer takes for a while, per character under the sanitizers. A panel that
+// falls behind a fast stream shows at one turn all that arrived meanwhile, up to the whole answer:
+// one paragraph, laid out at the bubble's width and at the width its height is measured at, some
+// 63 MB for the longest answer.
+constexpr qint64 ANSWER_LAYOUT_BYTES_PER_CHAR = 48;
 
 QByteArray model_path(const QString &model)
 {
@@ -257,6 +262,7 @@ private slots:
         QFETCH(Reply, reply);
         QFETCH(QString, failure);
         QFETCH(qint64, limit);
+        QFETCH(qint64, answer_chars);
         Conversation c;
         c.answer_every_model(Reply::json(503, R"({"error": {"message": "overloaded"}})"));
         c.server.set_reply(model_path(musecore::MODELS[3]), reply);
@@ -264,7 +270,8 @@ private slots:
         c.type_and_send(QStringLiteral("Hello?"));
         QVERIFY(c.wait_until_idle());
         QCOMPARE(c.bubbles().value(1)->text(), QStringLiteral("\u274C  ") + failure);
-        QVERIFY2(memory.growth() < limit + REQUEST_MEMORY_SLACK, qPrintable(QString::number(memory.growth())));
+        const qint64 bound = limit + answer_chars * ANSWER_LAYOUT_BYTES_PER_CHAR + REQUEST_MEMORY_SLACK;
+        QVERIFY2(memory.growth() < bound, qPrintable(QString::number(memory.growth())));
     }
 
     void failed_model_pieces_give_way_to_the_next_answer()
