@@ -16,16 +16,28 @@ constexpr bool is_unicode_space(char32_t c)
         || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
-// The text without the white space at either end (every white space character is in the BMP).
+// Where the text without the white space at either end begins and ends (every white space
+// character is in the BMP).
+struct TrimBounds {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+};
+
+inline TrimBounds unicode_trim_bounds(QStringView text)
+{
+    TrimBounds bounds{0, text.size()};
+    while (bounds.begin < bounds.end && is_unicode_space(text.at(bounds.begin).unicode()))
+        ++bounds.begin;
+    while (bounds.end > bounds.begin && is_unicode_space(text.at(bounds.end - 1).unicode()))
+        --bounds.end;
+    return bounds;
+}
+
+// The text without the white space at either end.
 inline QString trimmed_unicode(QStringView text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && is_unicode_space(text.at(begin).unicode()))
-        ++begin;
-    while (end > begin && is_unicode_space(text.at(end - 1).unicode()))
-        --end;
-    return text.sliced(begin, end - begin).toString();
+    const TrimBounds bounds = unicode_trim_bounds(text);
+    return text.sliced(bounds.begin, bounds.end - bounds.begin).toString();
 }
 
 } // namespace glyphrun

@@ -33,14 +33,9 @@ glyphrun::WordCounts counts_as_stored(QString text, const QList<bool> &spaced)
 {
     if (holds_combining_mark(text))
         text = glyphrun::decode_runs(text).plain;
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && glyphrun::is_unicode_space(text[first].unicode()))
-        ++first;
-    while (last > first && glyphrun::is_unicode_space(text[last - 1].unicode()))
-        --last;
-    const QString stored = text.sliced(first, last - first);
-    const qsizetype lines_before = QStringView(text).first(first).count(u'\n');
+    const glyphrun::TrimBounds kept = glyphrun::unicode_trim_bounds(text);
+    const QString stored = text.sliced(kept.begin, kept.end - kept.begin);
+    const qsizetype lines_before = QStringView(text).first(kept.begin).count(u'\n');
     return glyphrun::real_word_char_counts(stored, spaced.mid(lines_before, stored.count(u'\n') + 1));
 }
 
