@@ -150,6 +150,9 @@ private slots:
         tiles.append(grab_of(picker));
 
         search->setText(u"xyzzy"_qs);
+        // The page lays out its remaining button once the layout requests queued by the search
+        // have been handled, as the window does before its next paint.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         tiles.append(grab_of(picker));
 
         const QString path =
