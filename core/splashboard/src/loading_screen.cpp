@@ -66,7 +66,12 @@ QLabel *make_logo_label(QWidget *parent)
         return logo_lbl;
     }
     const QPixmap clean = remove_white_background(raw);
-    logo_lbl->setPixmap(clean.scaledToWidth(BANNER_WIDTH, Qt::SmoothTransformation));
+    // In the pixels of the card's screen: made at the banner's width and enlarged, it would blur
+    // on a screen at 125 %, 150 % or 200 %.
+    const qreal ratio = parent->devicePixelRatioF();
+    QPixmap banner = clean.scaledToWidth(qRound(BANNER_WIDTH * ratio), Qt::SmoothTransformation);
+    banner.setDevicePixelRatio(ratio);
+    logo_lbl->setPixmap(banner);
     return logo_lbl;
 }
 

@@ -1,26 +1,42 @@
 // The window's icons: image files scaled to fit their square, an empty icon for a missing file
-// or one that holds no image; the emoji button drawn for the screen's pixel ratio (this test
-// runs at a scale factor of 2).
+// or one that holds no image; the emoji button, the icons and the banner drawn for the screen's
+// pixel ratio (this test runs at a scale factor of 2).
 #include "temporary_resource_root.h"
 #include "window/window_images.h"
 #include "window_fixture.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 namespace {
 
-QByteArray png_of_size(int width, int height)
+QByteArray png_of(const QImage &image)
 {
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(Qt::red);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+QByteArray png_of_size(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    return png_of(image);
+}
+
+// Black and white squares of 4 pixels: fine detail that an enlarged small picture loses.
+QImage checkerboard(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixelColor(x, y, (x / 4 + y / 4) % 2 ? Qt::black : Qt::white);
+    return image;
 }
 
 } // namespace
@@ -54,7 +70,35 @@ private slots:
         const QIcon icon = size == 20 ? shellview::_icon(name) : shellview::_icon(name, size);
         QCOMPARE(icon.isNull(), pixmap.isEmpty());
         if (!pixmap.isEmpty())
-            QCOMPARE(icon.availableSizes(), QList<QSize>{pixmap});
+            QCOMPARE(icon.pixmap(QSize(size, size), 1.0).size(), pixmap);
+    }
+
+    // On a screen at 200 % an icon is drawn from its image in the screen's pixels, as sharp as the
+    // image allows, not enlarged from the picture made for 100 %.
+    void icons_are_sharp_on_a_scaled_screen()
+    {
+        const QImage image = checkerboard(96, 96);
+        const TemporaryResourceRoot root({{u"styles/img/Fine.png"_qs, png_of(image)}});
+        const QImage drawn = shellview::_icon(u"Fine"_qs, 24).pixmap(QSize(24, 24), 2.0).toImage();
+        QImage sharp =
+            image.scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation).convertToFormat(drawn.format());
+        sharp.setDevicePixelRatio(2.0);
+        QCOMPARE(drawn, sharp);
+    }
+
+    // The header's banner is 62 points high in the screen's pixels: 124 of them at 200 %.
+    void banner_is_sharp_on_a_scaled_screen()
+    {
+        const TemporaryResourceRoot root({{u"styles/img/banner2.png"_qs, png_of(checkerboard(600, 124))}});
+        HostWindow window;
+        window._build_ui();
+        const auto *banner = window.findChild<QLabel *>(u"bannerLogo"_qs);
+        QVERIFY(banner);
+        const QPixmap picture = banner->pixmap();
+        QCOMPARE(picture.devicePixelRatio(), 2.0);
+        QCOMPARE(picture.height(), 124);
+        QCOMPARE(picture.deviceIndependentSize().height(), 62.0);
+        QCOMPARE(banner->sizeHint().height(), 62);
     }
 
     void emoji_button_follows_the_pixel_ratio()

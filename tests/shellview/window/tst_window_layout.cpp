@@ -480,46 +480,63 @@ private slots:
     }
 
     // On a screen too narrow for the window (a laptop at 150 % has 1280 x 720 points, less a task
-    // bar and a title bar), the list columns give up width, down to a floor, so that the editor
-    // column with its buttons stays whole on the screen; the window never gets less than its
-    // controls need, and a wide screen changes nothing.
+    // bar and a title bar), the list columns give up width, down to a floor, and on a narrower
+    // screen down to what their own controls need, so that the editor column with its buttons
+    // stays whole on the screen; the window never gets less than its controls need, and a wide
+    // screen changes nothing.
     void fits_a_small_screen_data()
     {
         QTest::addColumn<QSize>("room");
         QTest::addColumn<bool>("columns_narrowed");
-        QTest::newRow("wide screen") << QSize(1920, 1000) << false;
-        QTest::newRow("laptop at 150 %") << QSize(1280, 640) << true;
-        QTest::newRow("narrower than the columns go") << QSize(1024, 560) << true;
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("wide screen") << QSize(1920, 1000) << false << true;
+        QTest::newRow("laptop at 150 %") << QSize(1280, 640) << true << true;
+        QTest::newRow("1440 x 900 at 125 %") << QSize(1152, 640) << true << true;
+        QTest::newRow("1366 x 768 at 125 %: narrower than the controls go") << QSize(1093, 534) << true << false;
     }
     void fits_a_small_screen()
     {
         QFETCH(QSize, room);
         QFETCH(bool, columns_narrowed);
+        QFETCH(bool, fits);
         const auto style = with_app_style();
         HostWindow window;
         window._build_ui();
         const QSize built = window.minimumSize();
         const int column_room = 300 + 330 - 2 * 240;
+        QWidget *groups_column = child(&window, "groupsColumn");
+        QWidget *snippets_column = child(&window, "snippetsColumn");
 
         window.fit_to_screen(room);
-        const int groups = child(&window, "groupsColumn")->minimumWidth();
-        const int snippets = child(&window, "snippetsColumn")->minimumWidth();
+        const int groups = groups_column->minimumWidth();
+        const int snippets = snippets_column->minimumWidth();
+        const int groups_need = groups_column->minimumSizeHint().width();
+        const int snippets_need = snippets_column->minimumSizeHint().width();
         QCOMPARE(groups + snippets < 300 + 330, columns_narrowed);
-        QVERIFY(groups >= 240 && snippets >= 240);
+        QVERIFY(groups >= groups_need && snippets >= snippets_need);
+        if (built.width() - room.width() <= column_room)
+            QVERIFY(groups >= 240 && snippets >= 240);
         QCOMPARE(window.minimumSize(), window.minimumSize().expandedTo(window.minimumSizeHint()));
         if (!columns_narrowed)
             QCOMPARE(window.minimumSize(), built);
-        else if (built.width() - room.width() <= column_room)
-            QVERIFY(window.minimumWidth() <= room.width() && window.minimumHeight() <= room.height());
-        else
-            QCOMPARE(groups + snippets, 2 * 240);
+        QCOMPARE(window.minimumWidth() <= room.width() && window.minimumHeight() <= room.height(), fits);
+        if (!fits)
+            QCOMPARE(groups + snippets, groups_need + snippets_need);
 
         window.resize(window.minimumSize());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.size(), window.minimumSize());
-        for (const QWidget *button : {window.btnEdit, window.btnDelete, window._tbAI})
+        const QList<const QWidget *> buttons{window.btnEdit, window.btnDelete, window._tbAI, window.btnProfile};
+        for (const QWidget *button : buttons)
             QVERIFY2(window.rect().contains(rect_in(button, &window)), qPrintable(button->objectName()));
+
+        // The columns' delete buttons show once rows are selected; the titles beside them stay whole.
+        for (QPushButton *button : window.findChildren<QPushButton *>(QRegularExpression(u"^btnDeleteSelected"_qs)))
+            button->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (const QLabel *title : window.findChildren<QLabel *>(u"colTitle"_qs))
+            QVERIFY2(title->width() >= title->minimumSizeHint().width(), qPrintable(title->text()));
     }
 
     // With the program's style sheet, the command's badge appearing beside its label moves no

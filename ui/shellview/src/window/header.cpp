@@ -17,14 +17,18 @@ QFrame *header_divider()
     return vertical_divider(QStringLiteral("headerDivider"), 32);
 }
 
-// The banner image 62 px high; the text title when the image is missing or is no image.
-QLabel *banner_logo()
+// The banner image 62 px high, in the pixels of the window's screen; the text title when the image
+// is missing or is no image.
+QLabel *banner_logo(qreal pixel_ratio)
 {
     auto *logo = new QLabel;
     logo->setObjectName(QStringLiteral("bannerLogo"));
     const QPixmap banner = window_image(QStringLiteral("banner2"));
     if (!banner.isNull()) {
-        logo->setPixmap(banner.scaledToHeight(62, Qt::SmoothTransformation));
+        // Made at 62 pixels and enlarged, it would blur on a screen at 125 %, 150 % or 200 %.
+        QPixmap sharp = banner.scaledToHeight(qRound(62 * pixel_ratio), Qt::SmoothTransformation);
+        sharp.setDevicePixelRatio(pixel_ratio);
+        logo->setPixmap(sharp);
     } else {
         logo->setText(QStringLiteral("Zub Snippets"));
         logo->setObjectName(QStringLiteral("appTitle"));
@@ -44,7 +48,7 @@ QWidget *MainUI::_make_header()
     layout->setContentsMargins(26, 0, 22, 0);
     layout->setSpacing(0);
 
-    QLabel *logo = banner_logo();
+    QLabel *logo = banner_logo(devicePixelRatioF());
     bannerImage = std::make_unique<QPushButton>();
     bannerImage->setObjectName(QStringLiteral("bannerImage"));
     bannerImage->hide();

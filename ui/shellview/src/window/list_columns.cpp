@@ -54,6 +54,11 @@ QPushButton *delete_selected_button(const QString &obj_name, const QString &tool
     } else {
         button->setText(QStringLiteral("\U0001F5D1"));
     }
+    // Its room in the title row is kept while it is hidden, so a column narrowed to what its
+    // controls need (on a small screen) still has room for the title when the button shows.
+    QSizePolicy policy = button->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    button->setSizePolicy(policy);
     button->hide();
     return button;
 }

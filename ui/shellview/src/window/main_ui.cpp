@@ -21,7 +21,7 @@ namespace {
 // The window's least size where the screen has room for it, and the size it opens at.
 constexpr QSize LEAST_SIZE(1200, 720);
 constexpr QSize OPENING_SIZE(1480, 880);
-// How narrow a list column may get on a screen too narrow for the window.
+// How narrow a list column gets first on a screen too narrow for the window.
 constexpr int LEAST_COLUMN_WIDTH = 240;
 
 } // namespace
@@ -58,17 +58,23 @@ void MainUI::_build_ui()
 void MainUI::fit_to_screen(QSize room)
 {
     int short_by = minimumWidth() - room.width();
-    for (const char *name : {"groupsColumn", "snippetsColumn"}) {
-        auto *column = findChild<QWidget *>(QLatin1String(name));
-        if (!column || short_by <= 0)
-            break;
-        const int given = std::clamp(column->minimumWidth() - LEAST_COLUMN_WIDTH, 0, short_by);
-        column->setFixedWidth(column->minimumWidth() - given);
-        short_by -= given;
-        // Before the window shows, the layouts above would keep the sizes they have noted.
-        for (QWidget *holder = column->parentWidget(); holder; holder = holder->parentWidget()) {
-            holder->updateGeometry();
-            holder->layout()->invalidate();
+    // Down to LEAST_COLUMN_WIDTH first; on a screen narrower still (1366 x 768 at 125 %, 1920 x
+    // 1080 at 175 %) down to what the column's own controls need, since beyond the screen's edge
+    // the editor's Save and Delete buttons and the header's buttons could not be clicked.
+    for (const bool to_controls : {false, true}) {
+        for (const char *name : {"groupsColumn", "snippetsColumn"}) {
+            auto *column = findChild<QWidget *>(QLatin1String(name));
+            if (!column || short_by <= 0)
+                break;
+            const int floor = to_controls ? column->minimumSizeHint().width() : LEAST_COLUMN_WIDTH;
+            const int given = std::clamp(column->minimumWidth() - floor, 0, short_by);
+            column->setFixedWidth(column->minimumWidth() - given);
+            short_by -= given;
+            // Before the window shows, the layouts above would keep the sizes they have noted.
+            for (QWidget *holder = column->parentWidget(); holder; holder = holder->parentWidget()) {
+                holder->updateGeometry();
+                holder->layout()->invalidate();
+            }
         }
     }
     commonwidgets::lower_least_size_to(*this, room);

@@ -20,7 +20,11 @@ QIcon _icon(const QString &name, int size)
     const QPixmap image = window_image(name);
     if (image.isNull())
         return {};
-    return QIcon(image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    QIcon icon(image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // A scaled screen (125 %, 150 %, 200 %) asks for more pixels than the square has: QIcon then
+    // shrinks the image itself to them, where enlarging the square would blur the icon.
+    icon.addPixmap(image);
+    return icon;
 }
 
 } // namespace shellview
