@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -28,6 +29,14 @@ QString quoted(const QString &name)
 QString deleting_the_snippet(const QString &name)
 {
     return QStringLiteral("Delete the snippet %1? This cannot be undone.").arg(quoted(name));
+}
+
+// A one-line field's text as it is stored: a pasted text may bring line breaks, which the field
+// shows as spaces, so they are stored as spaces too.
+QString field_text(const QLineEdit *field)
+{
+    static const QRegularExpression line_break(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
+    return QString(field->text()).replace(line_break, QStringLiteral(" ")).trimmed();
 }
 
 // The command as the form shows it: the "+" stands in its own box before the field.
@@ -63,8 +72,8 @@ void HostWindow::load_form(qsizetype index, BodyOnLoad body)
         field->setText(text);
         field->setCursorPosition(0);
     };
-    show(nameField, fields.name, nameField->text().trimmed() == fields.name);
-    show(descriptionField, fields.description, descriptionField->text().trimmed() == fields.description);
+    show(nameField, fields.name, field_text(nameField) == fields.name);
+    show(descriptionField, fields.description, field_text(descriptionField) == fields.description);
     show(cmdKey2, typed_part(fields.command), full_command(cmdKey2->text()) == fields.command);
     comboGroupBtn->setText(fields.group.isEmpty() ? QStringLiteral("Select group") : fields.group);
     if (body == BodyOnLoad::Load)
@@ -82,8 +91,8 @@ void HostWindow::load_form(qsizetype index, BodyOnLoad body)
 SnippetFields HostWindow::form_fields() const
 {
     SnippetFields fields;
-    fields.name = nameField->text().trimmed();
-    fields.description = descriptionField->text().trimmed();
+    fields.name = field_text(nameField);
+    fields.description = field_text(descriptionField);
     const QString group = comboGroupBtn->text();
     fields.group = visible_groups().contains(group) ? group : group_;
     fields.command = full_command(cmdKey2->text());
@@ -111,7 +120,7 @@ bool HostWindow::edits_in_file()
 
 QString HostWindow::unsaved_name() const
 {
-    const QString name = nameField->text().trimmed();
+    const QString name = field_text(nameField);
     return name.isEmpty() ? QStringLiteral("New snippet") : name;
 }
 

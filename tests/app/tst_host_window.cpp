@@ -225,6 +225,41 @@ private slots:
         QVERIFY(!w().has_unsaved_changes());
     }
 
+    // A text of several lines pasted into a one-line field shows its lines side by side, and is
+    // stored so: it came into the file with its line breaks, and the snippet list showed a row of
+    // several lines.
+    void a_pasted_text_of_several_lines_is_stored_on_one_line_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("name") << u"nameField"_qs << u"name"_qs << u"Kind regards\nJane\n"_qs << u"Kind regards Jane"_qs;
+        QTest::newRow("name, Windows line ends")
+            << u"nameField"_qs << u"name"_qs << u"Kind regards\r\nJane"_qs << u"Kind regards Jane"_qs;
+        QTest::newRow("description, Unicode line breaks")
+            << u"descriptionField"_qs << u"description"_qs << u"at the end\u2028of\u2029mails"_qs
+            << u"at the end of mails"_qs;
+    }
+    void a_pasted_text_of_several_lines_is_stored_on_one_line()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, key);
+        QFETCH(QString, pasted);
+        QFETCH(QString, stored);
+        f.pick(w().snippetList, "Signature");
+        auto *edit = w().findChild<QLineEdit *>(field);
+        QVERIFY(edit);
+        QGuiApplication::clipboard()->setText(pasted);
+        edit->selectAll();
+        edit->paste();
+
+        w().save_snippet();
+        QCOMPARE(f.prompts->problems, QStringList());
+        QCOMPARE(f.stored_snippets()[0].toObject()[key].toString(), stored);
+        QVERIFY(!w().has_unsaved_changes());
+    }
+
     void a_command_that_cannot_be_stored_is_refused_data()
     {
         QTest::addColumn<QString>("typed");

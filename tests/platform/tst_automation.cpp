@@ -71,7 +71,10 @@ void TestAutomation::fakeAutomationServices()
     com.set_window(42, word->object());
     QCOMPARE(com.window_object(42), word->object());
     int made = 0;
+    QVERIFY(!com.installed(u"Word.Application"));
     com.set_creatable(u"Word.Application", [&] { ++made; return word->object(); });
+    QVERIFY(com.installed(u"Word.Application"));
+    QCOMPARE(made, 0);
     com.create(u"Word.Application");
     QCOMPARE(made, 1);
     com.initialize_thread();
@@ -84,6 +87,7 @@ void TestAutomation::systemHasNoOfficeHere()
     com.initialize_thread();
     QVERIFY_THROWS_EXCEPTION(AutomationError, com.attach(u"Word.Application"));
     QVERIFY_THROWS_EXCEPTION(AutomationError, com.create(u"Word.Application"));
+    QVERIFY(!com.installed(u"Word.Application"));
     QVERIFY_THROWS_EXCEPTION(AutomationError, com.window_object(1));
 }
 

@@ -88,6 +88,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "starting Scripting.Dictionary failed (0x80040154)", REGDB_E_CLASSNOTREG}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Wine registers its own Scripting.Dictionary but no Office.
+TEST(Automation, InstalledProgramsAreThoseRegistered)
+{
+    EXPECT_FALSE(automation().installed(u"Word.Application"));
+    EXPECT_FALSE(automation().installed(u"Outlook.Application"));
+    EXPECT_TRUE(automation().installed(u"Scripting.Dictionary"));
+}
+
 TEST(Automation, WindowsWithoutAnObjectModelFailCleanly)
 {
     HWND plain = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);

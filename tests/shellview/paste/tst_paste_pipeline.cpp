@@ -6,6 +6,8 @@
 #include "paste/paste_pipeline.h"
 #include "paste_fixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -732,6 +734,30 @@ private slots:
         QVERIFY(editor.toPlainText() != QStringLiteral("before"));
         editor.undo();
         QCOMPARE(editor.toPlainText(), QStringLiteral("before"));
+    }
+
+    void nothingToPaste_data()
+    {
+        QTest::addColumn<QStringList>("formats");
+        // Nothing copied since the desktop started, or the program that copied has ended.
+        QTest::newRow("empty clipboard") << QStringList{};
+        QTest::newRow("picture only") << QStringList{"image/png"};
+        QTest::newRow("rtf only") << QStringList{"text/rtf"};
+    }
+    // Ctrl+V with data the body cannot take leaves the body as it was, with nothing to undo.
+    void nothingToPaste()
+    {
+        QFETCH(QStringList, formats);
+        TestEditor editor;
+        editor.setPlainText(QStringLiteral("kept"));
+        editor.moveCursor(QTextCursor::End);
+        auto *md = new QMimeData;
+        for (const QString &format : formats)
+            md->setData(format, QByteArray("data"));
+        QGuiApplication::clipboard()->setMimeData(md);
+        editor.paste();
+        QCOMPARE(editor.toPlainText(), QStringLiteral("kept"));
+        QVERIFY(!editor.document()->isUndoAvailable());
     }
 
     void acceptsHtmlAndTextOnly()

@@ -1,12 +1,17 @@
 // "Paste with Formatting": the context-menu action, and the paste through the fake Word that
 // gives the user's clipboard back byte for byte, also when the conversion fails.
-#include <QMenu>
-#include <QTextBlock>
-#include <QTest>
-
 #include "fake_word.h"
-#include "paste_fixture.h"
 #include "paste/paste_with_formatting.h"
+#include "paste_fixture.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+
+#include <optional>
 
 using namespace shellview;
 
@@ -48,23 +53,65 @@ private slots:
     void enabled_data()
     {
         QTest::addColumn<bool>("editorEnabled");
+        QTest::addColumn<bool>("wordAvailable");
         QTest::addColumn<QStringList>("formats");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("rtf and text") << true << QStringList{"text/plain", "text/rtf"} << true;
-        QTest::newRow("html beside rtf") << true << QStringList{"text/html", "text/rtf"} << false;
-        QTest::newRow("text only") << true << QStringList{"text/plain"} << false;
-        QTest::newRow("disabled editor") << false << QStringList{"text/plain", "text/rtf"} << false;
-        QTest::newRow("empty rtf") << true << QStringList{"text/rtf="} << false;
+        QTest::newRow("rtf and text") << true << true << QStringList{"text/plain", "text/rtf"} << true;
+        QTest::newRow("html beside rtf") << true << true << QStringList{"text/html", "text/rtf"} << false;
+        QTest::newRow("text only") << true << true << QStringList{"text/plain"} << false;
+        QTest::newRow("disabled editor") << false << true << QStringList{"text/plain", "text/rtf"} << false;
+        QTest::newRow("empty rtf") << true << true << QStringList{"text/rtf="} << false;
+        QTest::newRow("no word") << true << false << QStringList{"text/plain", "text/rtf"} << false;
     }
     void enabled()
     {
         QFETCH(bool, editorEnabled);
+        QFETCH(bool, wordAvailable);
         QFETCH(QStringList, formats);
         QFETCH(bool, enabled);
         QMimeData md;
         for (const QString &f : formats)
             md.setData(f.section(u'=', 0, 0), f.endsWith(u'=') ? QByteArray() : QByteArray("x"));
-        QCOMPARE(paste_with_formatting_available(editorEnabled, &md), enabled);
+        QCOMPARE(paste_with_formatting_available(editorEnabled, wordAvailable, &md), enabled);
+    }
+
+    void editorMenu_data()
+    {
+        QTest::addColumn<bool>("wordInstalled");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("word installed") << true << true;
+        // Neither the action nor the ordinary paste could take RTF alone: the action did nothing.
+        QTest::newRow("no word") << false << false;
+    }
+    // The editor's own context menu, for a clipboard of RTF alone (a word processor's copy as
+    // some programs offer it).
+    void editorMenu()
+    {
+        QFETCH(bool, wordInstalled);
+        QFETCH(bool, enabled);
+        FakeWord word;
+        platform::fake::FakeAutomation without_word;
+        HiddenWordRtfConverter converter(wordInstalled ? word.automation : without_word);
+        TestEditor editor;
+        editor.set_rtf_converter(&converter);
+        editor.show();
+        put_on_clipboard({{"text/rtf", "{\\rtf1\\ansi{\\b Converted} text\\par}"}});
+
+        std::optional<bool> shown_enabled;
+        QTimer::singleShot(0, this, [&shown_enabled] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction *action : menu->actions()) {
+                if (action->text() == QStringLiteral("Paste with Formatting"))
+                    shown_enabled = action->isEnabled();
+            }
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), editor.mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(&editor, &event);
+        QCOMPARE(shown_enabled, std::optional(enabled));
+        QCOMPARE(word.started, 0);
     }
 
     void placement_data()

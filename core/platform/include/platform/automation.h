@@ -119,6 +119,9 @@ public:
     virtual Object attach(TextView prog_id) = 0;
     // A new instance of prog_id, started for this program and not shown.
     virtual Object create(TextView prog_id) = 0;
+    // Whether a program is registered under prog_id, so that create may start it. Asking starts
+    // nothing and never fails.
+    virtual bool installed(TextView prog_id) noexcept = 0;
     // The native object model behind a window (for a Word document control: Word's Window).
     virtual Object window_object(WindowHandle window) = 0;
 };

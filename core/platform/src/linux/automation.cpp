@@ -16,6 +16,7 @@ public:
     {
         throw AutomationError(to_utf8(prog_id) + " cannot be started (no automation on this system)");
     }
+    bool installed(TextView) noexcept override { return false; }
     Object window_object(WindowHandle) override
     {
         throw AutomationError("no object model behind windows on this system");

@@ -313,6 +313,12 @@ public:
         return adopt(dispatch);
     }
 
+    bool installed(TextView prog_id) noexcept override
+    {
+        CLSID clsid;
+        return SUCCEEDED(CLSIDFromProgID(wide(prog_id).c_str(), &clsid));
+    }
+
     Object window_object(WindowHandle window) override
     {
         IDispatch *dispatch = nullptr;

@@ -291,6 +291,12 @@ Object FakeAutomation::create(TextView prog_id)
     return factory();
 }
 
+bool FakeAutomation::installed(TextView prog_id) noexcept
+{
+    std::lock_guard lock(mutex_);
+    return creatable_.contains(Text(prog_id));
+}
+
 Object FakeAutomation::window_object(WindowHandle window)
 {
     recorder_->record(Access::Kind::Window, "window_object",

@@ -44,8 +44,9 @@ void SmartPasteTextEdit::insertFromMimeData(const QMimeData *source)
 void SmartPasteTextEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     std::unique_ptr<QMenu> menu(createStandardContextMenu());
-    QAction *action = add_paste_with_formatting_action(
-        menu.get(), paste_with_formatting_available(isEnabled(), QGuiApplication::clipboard()->mimeData()));
+    const bool available = paste_with_formatting_available(isEnabled(), rtf_converter().available(),
+                                                           QGuiApplication::clipboard()->mimeData());
+    QAction *action = add_paste_with_formatting_action(menu.get(), available);
     connect(action, &QAction::triggered, this, &SmartPasteTextEdit::paste_with_formatting);
     menu->exec(event->globalPos());
 }
@@ -64,9 +65,14 @@ void SmartPasteTextEdit::keyPressEvent(QKeyEvent *event)
         setCurrentCharFormat(typing);
 }
 
+HiddenWordRtfConverter &SmartPasteTextEdit::rtf_converter() const
+{
+    return rtf_converter_ ? *rtf_converter_ : word_rtf_converter();
+}
+
 void SmartPasteTextEdit::paste_with_formatting()
 {
-    shellview::paste_with_formatting(rtf_converter_ ? *rtf_converter_ : word_rtf_converter(),
+    shellview::paste_with_formatting(rtf_converter(),
                                      {[this](const QMimeData *md) { insertFromMimeData(md); }, [this] { paste(); }});
 }
 

@@ -35,6 +35,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    HiddenWordRtfConverter &rtf_converter() const;
+
     HiddenWordRtfConverter *rtf_converter_ = nullptr;
 };
 

@@ -244,8 +244,8 @@ void insert_pasted_mime(QTextEdit *editor, const QMimeData *source,
     if (!source->hasHtml() || !paste_html(editor, source)) {
         if (const std::optional<QString> text = commonwidgets::plain_text_of(*source))
             paste_plain_text(editor, *text);
-        else
-            qt_insert(source);
+        else if (!source->formats().isEmpty())
+            qt_insert(source); // Qt 6.4's own insertion reads the first format without looking
     }
     replace_emojis_with_images(editor, pasted_start,
                                std::min(pasted_start + doc->characterCount() - kept_length, doc->characterCount() - 1));

@@ -35,9 +35,9 @@ void restore(const Snapshot &snapshot)
 
 } // namespace
 
-bool paste_with_formatting_available(bool editor_enabled, const QMimeData *clipboard)
+bool paste_with_formatting_available(bool editor_enabled, bool word_available, const QMimeData *clipboard)
 {
-    if (!editor_enabled || !clipboard || clipboard->hasHtml())
+    if (!editor_enabled || !word_available || !clipboard || clipboard->hasHtml())
         return false;
     const std::optional<QByteArray> rtf = rtf_bytes_from_mime(clipboard);
     return rtf && !rtf->isEmpty();

@@ -16,9 +16,11 @@ namespace shellview {
 // The action's text in the editor's context menu.
 extern const QString PASTE_WITH_FORMATTING_TEXT;
 
-// Whether the action is enabled: an enabled editor, no HTML on the clipboard and RTF with at
-// least one byte.
-SHELLVIEW_TEST_EXPORT bool paste_with_formatting_available(bool editor_enabled, const QMimeData *clipboard);
+// Whether the action is enabled: an enabled editor, a Word to convert with (without one the
+// action could only do the ordinary paste, and nothing at all for RTF alone), no HTML on the
+// clipboard and RTF with at least one byte.
+SHELLVIEW_TEST_EXPORT bool paste_with_formatting_available(bool editor_enabled, bool word_available,
+                                                           const QMimeData *clipboard);
 
 // Adds the action to the menu, right before the first entry whose text (without "&", trimmed,
 // lower-cased) starts with "paste", else at the end. Returns the action, owned by the menu.

@@ -19,6 +19,8 @@ Text text(const QString &s)
     return Text(reinterpret_cast<const char16_t *>(s.utf16()), size_t(s.size()));
 }
 
+const platform::TextView WORD = u"Word.Application";
+
 // Office's msoAutomationSecurityForceDisable: no macro of the opened file runs.
 constexpr int FORCE_DISABLE_MACROS = 3;
 // Word's wdAlertsNone.
@@ -59,7 +61,7 @@ Object HiddenWordRtfConverter::instance()
         }
     }
     automation_.initialize_thread();
-    const Object word = automation_.create(u"Word.Application");
+    const Object word = automation_.create(WORD);
     try {
         word.put(u"Visible", false);
         word.put(u"DisplayAlerts", NO_ALERTS);
@@ -74,6 +76,14 @@ Object HiddenWordRtfConverter::instance()
     }
     word_ = word;
     return word_;
+}
+
+bool HiddenWordRtfConverter::available() noexcept
+{
+    if (word_)
+        return true;
+    automation_.initialize_thread();
+    return automation_.installed(WORD);
 }
 
 void HiddenWordRtfConverter::shutdown() noexcept

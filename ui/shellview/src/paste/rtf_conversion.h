@@ -32,6 +32,9 @@ public:
     // the temporary file always deleted. The clipboard then holds Word's copy.
     std::optional<QString> convert(const QByteArray &rtf);
 
+    // Whether a conversion can start at all: a Word runs or one is installed. Starts nothing.
+    bool available() noexcept;
+
     // Quits and forgets the kept instance; nothing when there is none.
     void shutdown() noexcept;
 

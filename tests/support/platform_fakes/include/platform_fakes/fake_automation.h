@@ -127,6 +127,8 @@ public:
     void initialize_thread() noexcept override;
     Object attach(TextView prog_id) override;
     Object create(TextView prog_id) override;
+    // True for what set_creatable registered.
+    bool installed(TextView prog_id) noexcept override;
     Object window_object(WindowHandle window) override;
 
 private:
