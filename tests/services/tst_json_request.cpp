@@ -72,10 +72,11 @@ private slots:
             << Reply::json(401, R"({"success": false, "error_code": 2102})") << true << "error_code";
         QTest::newRow("server error with a JSON object is an answer")
             << Reply::json(500, R"({"success": 0})") << true << "success";
-        QTest::newRow("HTML error page that echoes the URL") << Reply::text(
-            502, "text/html",
-            "<p>Bad gateway for " + login_path + "?code=" + testing_config::access_code(0).toLatin1() + "</p>")
-                                                             << false << "The service's reply is not JSON: ";
+        QTest::newRow("HTML error page that echoes the URL")
+            << Reply::text(502, "text/html",
+                           "<p>Bad gateway for " + login_path + "?code=" + testing_config::access_code(0).toLatin1()
+                               + "</p>")
+            << false << "The service answered with HTTP status 502 instead of a JSON reply.";
         QTest::newRow("JSON array") << Reply::json(200, "[1, 2]") << false
                                     << "The service's reply is not a JSON object.";
         QTest::newRow("empty body") << Reply::json(200, "") << false << "The service's reply is not JSON: ";
@@ -123,6 +124,40 @@ private slots:
             QVERIFY2(result.error().text().contains(text, Qt::CaseInsensitive), qPrintable(result.error().text()));
             verify_scrubbed(result.error().text());
         }
+    }
+
+    void error_statuses_without_json_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<QString>("text");
+        const auto redirect = [](int status) {
+            Reply r = Reply::json(status, {});
+            r.headers.append({QByteArray("Location"), QByteArray("/elsewhere")});
+            return r;
+        };
+        const QString moved = QStringLiteral(
+            "The service answered with HTTP status %1, a redirect to another address, which is not followed.");
+        QTest::newRow("301") << redirect(301) << moved.arg(301);
+        QTest::newRow("302") << redirect(302) << moved.arg(302);
+        QTest::newRow("307") << redirect(307) << moved.arg(307);
+        const QString status = QStringLiteral("The service answered with HTTP status %1 instead of a JSON reply.");
+        for (const int code : {401, 404, 500, 503})
+            QTest::newRow(qPrintable(QString::number(code))) << Reply::json(code, {}) << status.arg(code);
+        QTest::newRow("503 with a text") << Reply::text(503, "text/plain", "Service Unavailable") << status.arg(503);
+    }
+
+    // An error status or a redirect whose body is empty or no JSON is told by its status; the
+    // redirect is not followed.
+    void error_statuses_without_json()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(QString, text);
+        LoopbackHttpServer server;
+        server.set_reply(login_path, reply);
+        const auto result = sign_in(testing_config::loopback(server.origin(), key));
+        QVERIFY(!result);
+        QCOMPARE(result.error().text(), text);
+        QCOMPARE(server.requests().size(), 1);
     }
 
     void replies_are_read_up_to_1_mib_data()

@@ -19,6 +19,21 @@ namespace {
 // The longest account reply read: the service answers with a small object.
 constexpr qsizetype ACCOUNT_REPLY_LIMIT = 1024 * 1024;
 
+// The failure of a reply whose body is not JSON. After a status other than success, that status
+// says what went wrong, where the parser would only describe an empty body or an error page.
+ServiceError not_json(const QNetworkReply &reply, const QJsonParseError &parse_error, const Scrubber &scrubber)
+{
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid() || (status.toInt() >= 200 && status.toInt() < 300))
+        return scrubber.error(QStringLiteral("The service's reply is not JSON: %1.").arg(parse_error.errorString()));
+    if (reply.attribute(QNetworkRequest::RedirectionTargetAttribute).isValid())
+        return ServiceError(QStringLiteral("The service answered with HTTP status %1, a redirect to another "
+                                           "address, which is not followed.")
+                                .arg(status.toInt()));
+    return ServiceError(
+        QStringLiteral("The service answered with HTTP status %1 instead of a JSON reply.").arg(status.toInt()));
+}
+
 } // namespace
 
 QByteArray encode(const QJsonValue &value)
@@ -133,7 +148,7 @@ Result<QJsonObject> post_json(const ServiceConfig &config, const QUrl &url, cons
     QJsonParseError parse_error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse_error);
     if (parse_error.error != QJsonParseError::NoError)
-        return scrubber.error(QStringLiteral("The service's reply is not JSON: %1.").arg(parse_error.errorString()));
+        return not_json(*reply, parse_error, scrubber);
     if (!document.isObject())
         return ServiceError(QStringLiteral("The service's reply is not a JSON object."));
     return document.object();

@@ -50,8 +50,9 @@ SERVICES_EXPORT std::optional<ServiceError> short_of_its_length(const QNetworkRe
 // is held back meanwhile, so the calling window cannot start a second request. The HTTP status is
 // not looked at: any reply whose body is a JSON object is the answer. Fails with a scrubbed text
 // when the service cannot be reached, the connection breaks, timeout passes without a complete
-// reply, the body is not a JSON object, or it grows past 1 MiB (at once, without reading the
-// rest). Uses the configuration's TLS trust and scrubber.
+// reply, the body is not a JSON object (named by its status when that is not a success), or it
+// grows past 1 MiB (at once, without reading the rest). Uses the configuration's TLS trust and
+// scrubber.
 SERVICES_EXPORT Result<QJsonObject> post_json(const ServiceConfig &config, const QUrl &url, const OrderedMembers &body,
                                               std::chrono::milliseconds timeout);
 
