@@ -196,6 +196,14 @@ private slots:
             << Reply::json(400, R"({"error": {"code": 400}})") << "400: {\"error\": {\"code\": 400}}";
         QTest::newRow("error message that is not a text")
             << Reply::json(429, R"({"error": {"message": 7}})") << "429: {\"error\": {\"message\": 7}}";
+        QTest::newRow("authentication challenge") << [] {
+            Reply r = Reply::json(401, R"({"error": {"message": "API key not valid"}})");
+            r.headers.append({QByteArray("WWW-Authenticate"), QByteArray("Bearer realm=\"models\"")});
+            return r;
+        }() << "401: API key not valid";
+        QTest::newRow("error object after a long body") << Reply::json(
+            503, R"({"details": ")" + QByteArray(60 * 1024, 'd') + R"(", "error": {"message": "overloaded"}})")
+                                                        << "503: overloaded";
         QTest::newRow("201 is no success") << Reply::json(201, R"({"candidates": []})") << "201: {\"candidates\": []}";
         QTest::newRow("HTML page that echoes the URL and key")
             << Reply::text(502, "text/html", echo)
@@ -293,6 +301,9 @@ private slots:
         QTest::newRow("compressed stream that expands too far")
             << compressed_bodies::encoded(Reply::event_stream({{compressed_bodies::gzip_expanding_too_far()}}), "gzip")
             << false << 60000 << QStringList{} << "Decompression failed: ";
+        QTest::newRow("error reply that expands too far")
+            << compressed_bodies::encoded(Reply::json(503, compressed_bodies::gzip_expanding_too_far()), "gzip")
+            << false << 60000 << QStringList{} << "503: ";
     }
 
     void time_outs()

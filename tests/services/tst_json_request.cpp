@@ -72,6 +72,11 @@ private slots:
             << Reply::json(401, R"({"success": false, "error_code": 2102})") << true << "error_code";
         QTest::newRow("server error with a JSON object is an answer")
             << Reply::json(500, R"({"success": 0})") << true << "success";
+        QTest::newRow("authentication challenge with a JSON object is an answer") << [] {
+            Reply r = Reply::json(401, R"({"success": false, "error_code": 2102})");
+            r.headers.append({QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"accounts\"")});
+            return r;
+        }() << true << "error_code";
         QTest::newRow("HTML error page that echoes the URL")
             << Reply::text(502, "text/html",
                            "<p>Bad gateway for " + login_path + "?code=" + testing_config::access_code(0).toLatin1()
@@ -100,6 +105,11 @@ private slots:
         QTest::newRow("compressed body that expands too far")
             << compressed_bodies::encoded(Reply::json(200, compressed_bodies::gzip_expanding_too_far()), "gzip")
             << false << "Decompression failed";
+        // Qt refuses the body and never finishes the reply: the refusal ends the wait, long before
+        // the time-out, and the status tells what the service meant.
+        QTest::newRow("error status with a compressed body that expands too far")
+            << compressed_bodies::encoded(Reply::json(500, compressed_bodies::gzip_expanding_too_far()), "gzip")
+            << false << "The service answered with HTTP status 500 instead of a JSON reply.";
         // Qt reports such a connection either as closed or, in 6.4, often as the body's end.
         QTest::newRow("body shorter than its length, cut after a whole object") << [&] {
             Reply r = Reply::json(200, answer);
@@ -166,6 +176,7 @@ private slots:
         QTest::addColumn<bool>("answered");
         constexpr qsizetype mib = 1024 * 1024;
         QTest::newRow("exactly 1 MiB") << long_replies::json_object(200, mib) << true;
+        QTest::newRow("exactly 1 MiB after an error status") << long_replies::json_object(500, mib) << true;
         QTest::newRow("a byte more") << long_replies::json_object(200, mib + 1) << false;
         QTest::newRow("150 MB") << long_replies::json_object(200, 150'000'000) << false;
         QTest::newRow("150 MB error page") << long_replies::text(500, 150'000'000) << false;

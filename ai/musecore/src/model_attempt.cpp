@@ -49,11 +49,9 @@ ModelAttempt::ModelAttempt(QNetworkAccessManager &manager, const ServiceEndpoint
     connect(reply, &QNetworkReply::readyRead, this, [this] { read_arrived(); });
     connect(reply, &QNetworkReply::finished, this, [this] { end(); });
     // Qt can report a failed transfer and never finish the reply (a compressed body it refuses to
-    // decode while more of it arrives): such a failure ends the attempt at once.
-    connect(reply, &QNetworkReply::errorOccurred, this, [this] {
-        if (services::failed_in_transport(*reply_))
-            end();
-    });
+    // decode while more of it arrives, whatever the status): any failure ends the attempt at once.
+    // Qt reports an error status only after the whole body, so that one ends nothing early.
+    connect(reply, &QNetworkReply::errorOccurred, this, [this] { end(); });
 }
 
 ModelAttempt::~ModelAttempt() = default;

@@ -124,11 +124,9 @@ Result<QJsonObject> post_json(const ServiceConfig &config, const QUrl &url, cons
     });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     // Qt can report a failed transfer and never finish the reply (a compressed body it refuses to
-    // decode while more of it arrives): the failure ends the wait too.
-    QObject::connect(reply.get(), &QNetworkReply::errorOccurred, &loop, [&] {
-        if (failed_in_transport(*reply))
-            loop.quit();
-    });
+    // decode while more of it arrives, whatever the status): any failure ends the wait. Qt reports
+    // an error status only after the whole body, so that one ends nothing early.
+    QObject::connect(reply.get(), &QNetworkReply::errorOccurred, &loop, &QEventLoop::quit);
     deadline.start(timeout);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
