@@ -29,6 +29,10 @@ namespace {
 
 const QString configured_key = QStringLiteral("AIzaConfiguredKey-0123456789");
 
+// What a compressed body that Qt cannot decode fails with.
+const QString undecodable =
+    QStringLiteral("The reply's compressed body could not be decoded: it is damaged, cut off or expands too far.");
+
 QByteArray model_path(const QString &model)
 {
     return "/v1beta/models/" + model.toUtf8() + ":streamGenerateContent";
@@ -232,7 +236,7 @@ private slots:
         const QByteArray lines = sse_event({"Hel"}) + sse_event({"lo"}) + sse_event({" there"});
         QTest::newRow("compressed stream that fails its check after whole lines")
             << compressed_bodies::encoded(Reply::event_stream(compressed_bodies::gzip_failing_its_check(lines)), "gzip")
-            << "Decompression failed…";
+            << undecodable;
         const QByteArray gzip = compressed_bodies::gzip(lines);
         QTest::newRow("compressed stream cut in the middle") << compressed_bodies::encoded(
             Reply::event_stream({{gzip.left(gzip.size() / 2)}}, Reply::Ending::Drop), "gzip")
@@ -300,7 +304,7 @@ private slots:
         // before its wait would.
         QTest::newRow("compressed stream that expands too far")
             << compressed_bodies::encoded(Reply::event_stream({{compressed_bodies::gzip_expanding_too_far()}}), "gzip")
-            << false << 60000 << QStringList{} << "Decompression failed: ";
+            << false << 60000 << QStringList{} << undecodable;
         QTest::newRow("error reply that expands too far")
             << compressed_bodies::encoded(Reply::json(503, compressed_bodies::gzip_expanding_too_far()), "gzip")
             << false << 60000 << QStringList{} << "503: ";

@@ -21,6 +21,10 @@ namespace {
 const QString key = QStringLiteral("AIzaJsonTestKey");
 const QByteArray login_path = "/api/validate_login_v2";
 
+// What a compressed body that Qt cannot decode fails with.
+const QString undecodable =
+    QStringLiteral("The reply's compressed body could not be decoded: it is damaged, cut off or expands too far.");
+
 // The secrets and the query may appear in no failure text.
 void verify_scrubbed(const QString &text)
 {
@@ -101,10 +105,10 @@ private slots:
             Reply r = compressed_bodies::encoded(Reply::json(200, {}), "gzip");
             r.pieces = compressed_bodies::gzip_failing_its_check(answer);
             return r;
-        }() << false << "Decompression failed";
+        }() << false << undecodable;
         QTest::newRow("compressed body that expands too far")
             << compressed_bodies::encoded(Reply::json(200, compressed_bodies::gzip_expanding_too_far()), "gzip")
-            << false << "Decompression failed";
+            << false << undecodable;
         // Qt refuses the body and never finishes the reply: the refusal ends the wait, long before
         // the time-out, and the status tells what the service meant.
         QTest::newRow("error status with a compressed body that expands too far")

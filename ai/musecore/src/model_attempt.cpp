@@ -121,7 +121,7 @@ services::Result<QString> ModelAttempt::outcome()
     }
     const services::Scrubber &scrubber = endpoint_.scrubber;
     if (services::failed_in_transport(*reply_))
-        return scrubber.error(reply_->errorString());
+        return services::transport_failure(*reply_, scrubber);
     if (!streaming()) {
         if (!services::read_within(*reply_, error_body_, ERROR_BODY_LIMIT))
             return error_body_too_long();

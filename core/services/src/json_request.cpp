@@ -34,6 +34,17 @@ ServiceError not_json(const QNetworkReply &reply, const QJsonParseError &parse_e
         QStringLiteral("The service answered with HTTP status %1 instead of a JSON reply.").arg(status.toInt()));
 }
 
+// The errors Qt gives an HTTP error status: content and server errors, and the two it files
+// elsewhere (400 and 418 as invalid operations, 407 as a proxy failure). A broken transfer can end
+// in ProtocolFailure even after a status arrived, so that one is not among them.
+bool is_status_error(QNetworkReply::NetworkError code)
+{
+    return (code >= QNetworkReply::ContentAccessDenied && code <= QNetworkReply::UnknownContentError)
+        || (code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError)
+        || code == QNetworkReply::ProtocolInvalidOperationError
+        || code == QNetworkReply::ProxyAuthenticationRequiredError;
+}
+
 } // namespace
 
 QByteArray encode(const QJsonValue &value)
@@ -68,18 +79,21 @@ QNetworkRequest json_request(const QUrl &url, const QSslConfiguration &tls)
 
 bool failed_in_transport(const QNetworkReply &reply)
 {
-    // The errors Qt gives an HTTP error status: content and server errors, and the two it files
-    // elsewhere (400 and 418 as invalid operations, 407 as a proxy failure). A broken transfer can
-    // end in ProtocolFailure even after a status arrived, so that one counts as transport.
-    const int code = reply.error();
-    const bool from_status = (code >= QNetworkReply::ContentAccessDenied && code <= QNetworkReply::UnknownContentError)
-        || (code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError)
-        || code == QNetworkReply::ProtocolInvalidOperationError
-        || code == QNetworkReply::ProxyAuthenticationRequiredError;
     // Only a status of 400 or more is an error status. Qt files a compressed body it cannot decode
     // (cut off or damaged) as a content error too, and after a success status that is all it is.
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    return code != QNetworkReply::NoError && !(from_status && status.isValid() && status.toInt() >= 400);
+    return reply.error() != QNetworkReply::NoError
+        && !(is_status_error(reply.error()) && status.isValid() && status.toInt() >= 400);
+}
+
+ServiceError transport_failure(const QNetworkReply &reply, const Scrubber &scrubber)
+{
+    // An error of the kinds a status gets, in transport, is Qt's refusal of a compressed body; its
+    // own words for that are "Decompression failed: " and often nothing more.
+    if (is_status_error(reply.error()))
+        return ServiceError(QStringLiteral(
+            "The reply's compressed body could not be decoded: it is damaged, cut off or expands too far."));
+    return scrubber.error(reply.errorString());
 }
 
 std::optional<ServiceError> short_of_its_length(const QNetworkReply &reply, qint64 body_bytes)
@@ -140,7 +154,7 @@ Result<QJsonObject> post_json(const ServiceConfig &config, const QUrl &url, cons
         return ServiceError(
             QStringLiteral("The service's reply is longer than %1.").arg(size_text(ACCOUNT_REPLY_LIMIT)));
     if (failed_in_transport(*reply))
-        return scrubber.error(reply->errorString());
+        return transport_failure(*reply, scrubber);
     if (auto cut = short_of_its_length(*reply, bytes.size()))
         return *std::move(cut);
     QJsonParseError parse_error;

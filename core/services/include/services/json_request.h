@@ -22,6 +22,7 @@ class QSslConfiguration;
 
 namespace services {
 
+class Scrubber;
 class ServiceConfig;
 
 // The members of a JSON object in the order they are sent, as the services read them; a
@@ -40,6 +41,10 @@ SERVICES_EXPORT QNetworkRequest json_request(const QUrl &url, const QSslConfigur
 // that cannot be decoded, an abort) rather than with an HTTP error status, whose body is still the
 // server's answer.
 SERVICES_EXPORT bool failed_in_transport(const QNetworkReply &reply);
+
+// The failure of a reply that failed in transport: Qt's description with its secrets hidden, or,
+// for a compressed body Qt could not decode, a text that says so in words a user can read.
+SERVICES_EXPORT ServiceError transport_failure(const QNetworkReply &reply, const Scrubber &scrubber);
 
 // The failure of a finished reply whose body, body_bytes long, fell short of its Content-Length;
 // none for a whole one. Qt can take a connection that breaks off inside a body for the body's end.
