@@ -208,6 +208,9 @@ private slots:
         QTest::newRow("error object after a long body") << Reply::json(
             503, R"({"details": ")" + QByteArray(60 * 1024, 'd') + R"(", "error": {"message": "overloaded"}})")
                                                         << "503: overloaded";
+        QTest::newRow("error message in another charset")
+            << Reply::json(403, "{\"error\": {\"message\": \"Schl\xfcssel ung\xfcltig\"}}")
+            << QStringLiteral("403: Schl\ufffdssel ung\ufffdltig");
         QTest::newRow("201 is no success") << Reply::json(201, R"({"candidates": []})") << "201: {\"candidates\": []}";
         QTest::newRow("HTML page that echoes the URL and key")
             << Reply::text(502, "text/html", echo)

@@ -140,6 +140,31 @@ private slots:
         }
     }
 
+    void replies_are_read_as_utf8_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("UTF-8") << QByteArray("{\"success\": false, \"message\": \"Ung\xc3\xbcltig\"}")
+                               << QStringLiteral("Ung\u00fcltig");
+        // A server that writes its own charset: what does not decode is U+FFFD, the rest is read.
+        QTest::newRow("Latin-1") << QByteArray("{\"success\": false, \"message\": \"Ung\xfcltig\"}")
+                                 << QStringLiteral("Ung\ufffdltig");
+        QTest::newRow("UTF-8 cut inside a character")
+            << QByteArray("{\"success\": false, \"message\": \"Ung\xc3\"}") << QStringLiteral("Ung\ufffd");
+    }
+
+    void replies_are_read_as_utf8()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        LoopbackHttpServer server;
+        server.set_reply(login_path, Reply::text(200, "application/json; charset=ISO-8859-1", body));
+        const auto result = sign_in(testing_config::loopback(server.origin(), key));
+        QVERIFY2(result, qPrintable(result ? QString() : result.error().text()));
+        QCOMPARE(result->value("success"), QJsonValue(false));
+        QCOMPARE(result->value("message").toString(), message);
+    }
+
     void error_statuses_without_json_data()
     {
         QTest::addColumn<Reply>("reply");

@@ -20,7 +20,8 @@ constexpr qsizetype ERROR_BODY_LIMIT = 64 * 1024;
 // or the whole body when it carries none.
 QString status_failure(int status, const QByteArray &body)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(body);
+    QJsonParseError parse_error;
+    const QJsonDocument document = services::reply_json(body, parse_error);
     const QJsonValue error = document.object().value(QLatin1String("error"));
     const QJsonValue message = error.toObject().value(QLatin1String("message"));
     const QString detail = error.isObject() && message.isString() ? message.toString() : QString::fromUtf8(body);

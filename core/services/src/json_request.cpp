@@ -64,6 +64,14 @@ QByteArray encode(const OrderedMembers &members)
     return text + '}';
 }
 
+QJsonDocument reply_json(const QByteArray &body, QJsonParseError &error)
+{
+    QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error == QJsonParseError::IllegalUTF8String)
+        document = QJsonDocument::fromJson(QString::fromUtf8(body).toUtf8(), &error);
+    return document;
+}
+
 QNetworkRequest json_request(const QUrl &url, const QSslConfiguration &tls)
 {
     QNetworkRequest request(url);
@@ -158,7 +166,7 @@ Result<QJsonObject> post_json(const ServiceConfig &config, const QUrl &url, cons
     if (auto cut = short_of_its_length(*reply, bytes.size()))
         return *std::move(cut);
     QJsonParseError parse_error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse_error);
+    const QJsonDocument document = reply_json(bytes, parse_error);
     if (parse_error.error != QJsonParseError::NoError)
         return not_json(*reply, parse_error, scrubber);
     if (!document.isObject())

@@ -6,6 +6,7 @@
 #include "services/services_export.h"
 
 #include <QByteArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -32,6 +33,10 @@ using OrderedMembers = QList<std::pair<QString, QJsonValue>>;
 // The compact UTF-8 text of a value, and of an object with these members in this order.
 SERVICES_EXPORT QByteArray encode(const QJsonValue &value);
 SERVICES_EXPORT QByteArray encode(const OrderedMembers &members);
+
+// The JSON document of a reply's body, read as UTF-8 whatever charset the reply declares: bytes
+// that do not decode count as U+FFFD instead of failing the whole reply.
+SERVICES_EXPORT QJsonDocument reply_json(const QByteArray &body, QJsonParseError &error);
 
 // A request for url that sends a JSON body and trusts what tls trusts; no other header is set,
 // redirects are not followed and HTTP/1.1 is used.
