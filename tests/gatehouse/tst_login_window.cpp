@@ -259,7 +259,7 @@ private slots:
         QTest::addColumn<bool>("configured");
         QTest::addColumn<QString>("text");
         QTest::newRow("HTML error page") << Reply::text(500, "text/html", "<html><b>oops</b></html>") << true
-                                         << "The service's reply is not JSON: ";
+                                         << "The service answered with HTTP status 500 instead of a JSON reply.";
         QTest::newRow("JSON array") << Reply::json(200, "[true]") << true
                                     << "The service's reply is not a JSON object.";
         QTest::newRow("connection dropped") << Reply::dropped() << true << "closed";

@@ -151,7 +151,8 @@ private slots:
         QTest::newRow("no success") << Reply::json(200, R"({"status": "ok"})") << int(QMessageBox::Warning)
                                     << "<reset_error>";
         QTest::newRow("HTML error page") << Reply::text(502, "text/html", "<h1>Bad gateway</h1>")
-                                         << int(QMessageBox::Critical) << "The service's reply is not JSON: ";
+                                         << int(QMessageBox::Critical)
+                                         << "The service answered with HTTP status 502 instead of a JSON reply.";
         QTest::newRow("connection dropped") << Reply::dropped() << int(QMessageBox::Critical) << "closed";
     }
 

@@ -29,6 +29,10 @@ namespace {
 
 const QString configured_key = QStringLiteral("AIzaConfiguredKey-0123456789");
 
+// What a compressed body that Qt cannot decode fails with.
+const QString undecodable =
+    QStringLiteral("The reply's compressed body could not be decoded: it is damaged, cut off or expands too far.");
+
 QByteArray model_path(const QString &model)
 {
     return "/v1beta/models/" + model.toUtf8() + ":streamGenerateContent";
@@ -196,6 +200,17 @@ private slots:
             << Reply::json(400, R"({"error": {"code": 400}})") << "400: {\"error\": {\"code\": 400}}";
         QTest::newRow("error message that is not a text")
             << Reply::json(429, R"({"error": {"message": 7}})") << "429: {\"error\": {\"message\": 7}}";
+        QTest::newRow("authentication challenge") << [] {
+            Reply r = Reply::json(401, R"({"error": {"message": "API key not valid"}})");
+            r.headers.append({QByteArray("WWW-Authenticate"), QByteArray("Bearer realm=\"models\"")});
+            return r;
+        }() << "401: API key not valid";
+        QTest::newRow("error object after a long body") << Reply::json(
+            503, R"({"details": ")" + QByteArray(60 * 1024, 'd') + R"(", "error": {"message": "overloaded"}})")
+                                                        << "503: overloaded";
+        QTest::newRow("error message in another charset")
+            << Reply::json(403, "{\"error\": {\"message\": \"Schl\xfcssel ung\xfcltig\"}}")
+            << QStringLiteral("403: Schl\ufffdssel ung\ufffdltig");
         QTest::newRow("201 is no success") << Reply::json(201, R"({"candidates": []})") << "201: {\"candidates\": []}";
         QTest::newRow("HTML page that echoes the URL and key")
             << Reply::text(502, "text/html", echo)
@@ -224,7 +239,7 @@ private slots:
         const QByteArray lines = sse_event({"Hel"}) + sse_event({"lo"}) + sse_event({" there"});
         QTest::newRow("compressed stream that fails its check after whole lines")
             << compressed_bodies::encoded(Reply::event_stream(compressed_bodies::gzip_failing_its_check(lines)), "gzip")
-            << "Decompression failed…";
+            << undecodable;
         const QByteArray gzip = compressed_bodies::gzip(lines);
         QTest::newRow("compressed stream cut in the middle") << compressed_bodies::encoded(
             Reply::event_stream({{gzip.left(gzip.size() / 2)}}, Reply::Ending::Drop), "gzip")
@@ -292,7 +307,10 @@ private slots:
         // before its wait would.
         QTest::newRow("compressed stream that expands too far")
             << compressed_bodies::encoded(Reply::event_stream({{compressed_bodies::gzip_expanding_too_far()}}), "gzip")
-            << false << 60000 << QStringList{} << "Decompression failed: ";
+            << false << 60000 << QStringList{} << undecodable;
+        QTest::newRow("error reply that expands too far")
+            << compressed_bodies::encoded(Reply::json(503, compressed_bodies::gzip_expanding_too_far()), "gzip")
+            << false << 60000 << QStringList{} << "503: ";
     }
 
     void time_outs()

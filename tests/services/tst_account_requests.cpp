@@ -187,7 +187,7 @@ private slots:
         const QByteArray code = testing_config::access_code(2).toLatin1();
         QTest::newRow("HTML error page repeating the URL")
             << Reply::text(502, "text/html", "<h1>Bad gateway</h1><p>" + change_path + "?code=" + code + "</p>")
-            << "The service's reply is not JSON";
+            << "The service answered with HTTP status 502 instead of a JSON reply.";
         QTest::newRow("JSON array") << Reply::json(200, R"([{"success": true}])")
                                     << "The service's reply is not a JSON object.";
         QTest::newRow("connection dropped") << Reply::dropped() << "closed";

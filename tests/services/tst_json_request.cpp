@@ -21,6 +21,10 @@ namespace {
 const QString key = QStringLiteral("AIzaJsonTestKey");
 const QByteArray login_path = "/api/validate_login_v2";
 
+// What a compressed body that Qt cannot decode fails with.
+const QString undecodable =
+    QStringLiteral("The reply's compressed body could not be decoded: it is damaged, cut off or expands too far.");
+
 // The secrets and the query may appear in no failure text.
 void verify_scrubbed(const QString &text)
 {
@@ -72,10 +76,16 @@ private slots:
             << Reply::json(401, R"({"success": false, "error_code": 2102})") << true << "error_code";
         QTest::newRow("server error with a JSON object is an answer")
             << Reply::json(500, R"({"success": 0})") << true << "success";
-        QTest::newRow("HTML error page that echoes the URL") << Reply::text(
-            502, "text/html",
-            "<p>Bad gateway for " + login_path + "?code=" + testing_config::access_code(0).toLatin1() + "</p>")
-                                                             << false << "The service's reply is not JSON: ";
+        QTest::newRow("authentication challenge with a JSON object is an answer") << [] {
+            Reply r = Reply::json(401, R"({"success": false, "error_code": 2102})");
+            r.headers.append({QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"accounts\"")});
+            return r;
+        }() << true << "error_code";
+        QTest::newRow("HTML error page that echoes the URL")
+            << Reply::text(502, "text/html",
+                           "<p>Bad gateway for " + login_path + "?code=" + testing_config::access_code(0).toLatin1()
+                               + "</p>")
+            << false << "The service answered with HTTP status 502 instead of a JSON reply.";
         QTest::newRow("JSON array") << Reply::json(200, "[1, 2]") << false
                                     << "The service's reply is not a JSON object.";
         QTest::newRow("empty body") << Reply::json(200, "") << false << "The service's reply is not JSON: ";
@@ -95,10 +105,15 @@ private slots:
             Reply r = compressed_bodies::encoded(Reply::json(200, {}), "gzip");
             r.pieces = compressed_bodies::gzip_failing_its_check(answer);
             return r;
-        }() << false << "Decompression failed";
+        }() << false << undecodable;
         QTest::newRow("compressed body that expands too far")
             << compressed_bodies::encoded(Reply::json(200, compressed_bodies::gzip_expanding_too_far()), "gzip")
-            << false << "Decompression failed";
+            << false << undecodable;
+        // Qt refuses the body and never finishes the reply: the refusal ends the wait, long before
+        // the time-out, and the status tells what the service meant.
+        QTest::newRow("error status with a compressed body that expands too far")
+            << compressed_bodies::encoded(Reply::json(500, compressed_bodies::gzip_expanding_too_far()), "gzip")
+            << false << "The service answered with HTTP status 500 instead of a JSON reply.";
         // Qt reports such a connection either as closed or, in 6.4, often as the body's end.
         QTest::newRow("body shorter than its length, cut after a whole object") << [&] {
             Reply r = Reply::json(200, answer);
@@ -125,12 +140,72 @@ private slots:
         }
     }
 
+    void replies_are_read_as_utf8_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("UTF-8") << QByteArray("{\"success\": false, \"message\": \"Ung\xc3\xbcltig\"}")
+                               << QStringLiteral("Ung\u00fcltig");
+        // A server that writes its own charset: what does not decode is U+FFFD, the rest is read.
+        QTest::newRow("Latin-1") << QByteArray("{\"success\": false, \"message\": \"Ung\xfcltig\"}")
+                                 << QStringLiteral("Ung\ufffdltig");
+        QTest::newRow("UTF-8 cut inside a character")
+            << QByteArray("{\"success\": false, \"message\": \"Ung\xc3\"}") << QStringLiteral("Ung\ufffd");
+    }
+
+    void replies_are_read_as_utf8()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        LoopbackHttpServer server;
+        server.set_reply(login_path, Reply::text(200, "application/json; charset=ISO-8859-1", body));
+        const auto result = sign_in(testing_config::loopback(server.origin(), key));
+        QVERIFY2(result, qPrintable(result ? QString() : result.error().text()));
+        QCOMPARE(result->value("success"), QJsonValue(false));
+        QCOMPARE(result->value("message").toString(), message);
+    }
+
+    void error_statuses_without_json_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<QString>("text");
+        const auto redirect = [](int status) {
+            Reply r = Reply::json(status, {});
+            r.headers.append({QByteArray("Location"), QByteArray("/elsewhere")});
+            return r;
+        };
+        const QString moved = QStringLiteral(
+            "The service answered with HTTP status %1, a redirect to another address, which is not followed.");
+        QTest::newRow("301") << redirect(301) << moved.arg(301);
+        QTest::newRow("302") << redirect(302) << moved.arg(302);
+        QTest::newRow("307") << redirect(307) << moved.arg(307);
+        const QString status = QStringLiteral("The service answered with HTTP status %1 instead of a JSON reply.");
+        for (const int code : {401, 404, 500, 503})
+            QTest::newRow(qPrintable(QString::number(code))) << Reply::json(code, {}) << status.arg(code);
+        QTest::newRow("503 with a text") << Reply::text(503, "text/plain", "Service Unavailable") << status.arg(503);
+    }
+
+    // An error status or a redirect whose body is empty or no JSON is told by its status; the
+    // redirect is not followed.
+    void error_statuses_without_json()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(QString, text);
+        LoopbackHttpServer server;
+        server.set_reply(login_path, reply);
+        const auto result = sign_in(testing_config::loopback(server.origin(), key));
+        QVERIFY(!result);
+        QCOMPARE(result.error().text(), text);
+        QCOMPARE(server.requests().size(), 1);
+    }
+
     void replies_are_read_up_to_1_mib_data()
     {
         QTest::addColumn<Reply>("reply");
         QTest::addColumn<bool>("answered");
         constexpr qsizetype mib = 1024 * 1024;
         QTest::newRow("exactly 1 MiB") << long_replies::json_object(200, mib) << true;
+        QTest::newRow("exactly 1 MiB after an error status") << long_replies::json_object(500, mib) << true;
         QTest::newRow("a byte more") << long_replies::json_object(200, mib + 1) << false;
         QTest::newRow("150 MB") << long_replies::json_object(200, 150'000'000) << false;
         QTest::newRow("150 MB error page") << long_replies::text(500, 150'000'000) << false;

@@ -1,5 +1,6 @@
 #include "event_stream.h"
 
+#include <services/json_request.h>
 #include <services/reply_limits.h>
 
 #include <QJsonArray>
@@ -33,11 +34,8 @@ bool read_chunk(QByteArrayView json, QStringList &pieces, QString &error)
 {
     const QByteArray bytes = QByteArray::fromRawData(json.data(), json.size());
     QJsonParseError parse_error;
-    QJsonDocument document = QJsonDocument::fromJson(bytes, &parse_error);
-    if (parse_error.error == QJsonParseError::IllegalUTF8String) {
-        // Bytes that are not UTF-8 count as U+FFFD, like everywhere else in the reply.
-        document = QJsonDocument::fromJson(QString::fromUtf8(bytes).toUtf8(), &parse_error);
-    }
+    // Bytes that are not UTF-8 count as U+FFFD, like everywhere else in the reply.
+    const QJsonDocument document = services::reply_json(bytes, parse_error);
     if (parse_error.error != QJsonParseError::NoError) {
         error = QStringLiteral("Invalid JSON in the reply stream: %1.").arg(parse_error.errorString());
         return false;

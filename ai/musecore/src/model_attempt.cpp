@@ -20,7 +20,8 @@ constexpr qsizetype ERROR_BODY_LIMIT = 64 * 1024;
 // or the whole body when it carries none.
 QString status_failure(int status, const QByteArray &body)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(body);
+    QJsonParseError parse_error;
+    const QJsonDocument document = services::reply_json(body, parse_error);
     const QJsonValue error = document.object().value(QLatin1String("error"));
     const QJsonValue message = error.toObject().value(QLatin1String("message"));
     const QString detail = error.isObject() && message.isString() ? message.toString() : QString::fromUtf8(body);
@@ -49,11 +50,9 @@ ModelAttempt::ModelAttempt(QNetworkAccessManager &manager, const ServiceEndpoint
     connect(reply, &QNetworkReply::readyRead, this, [this] { read_arrived(); });
     connect(reply, &QNetworkReply::finished, this, [this] { end(); });
     // Qt can report a failed transfer and never finish the reply (a compressed body it refuses to
-    // decode while more of it arrives): such a failure ends the attempt at once.
-    connect(reply, &QNetworkReply::errorOccurred, this, [this] {
-        if (services::failed_in_transport(*reply_))
-            end();
-    });
+    // decode while more of it arrives, whatever the status): any failure ends the attempt at once.
+    // Qt reports an error status only after the whole body, so that one ends nothing early.
+    connect(reply, &QNetworkReply::errorOccurred, this, [this] { end(); });
 }
 
 ModelAttempt::~ModelAttempt() = default;
@@ -123,7 +122,7 @@ services::Result<QString> ModelAttempt::outcome()
     }
     const services::Scrubber &scrubber = endpoint_.scrubber;
     if (services::failed_in_transport(*reply_))
-        return scrubber.error(reply_->errorString());
+        return services::transport_failure(*reply_, scrubber);
     if (!streaming()) {
         if (!services::read_within(*reply_, error_body_, ERROR_BODY_LIMIT))
             return error_body_too_long();

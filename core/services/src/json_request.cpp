@@ -19,6 +19,32 @@ namespace {
 // The longest account reply read: the service answers with a small object.
 constexpr qsizetype ACCOUNT_REPLY_LIMIT = 1024 * 1024;
 
+// The failure of a reply whose body is not JSON. After a status other than success, that status
+// says what went wrong, where the parser would only describe an empty body or an error page.
+ServiceError not_json(const QNetworkReply &reply, const QJsonParseError &parse_error, const Scrubber &scrubber)
+{
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid() || (status.toInt() >= 200 && status.toInt() < 300))
+        return scrubber.error(QStringLiteral("The service's reply is not JSON: %1.").arg(parse_error.errorString()));
+    if (reply.attribute(QNetworkRequest::RedirectionTargetAttribute).isValid())
+        return ServiceError(QStringLiteral("The service answered with HTTP status %1, a redirect to another "
+                                           "address, which is not followed.")
+                                .arg(status.toInt()));
+    return ServiceError(
+        QStringLiteral("The service answered with HTTP status %1 instead of a JSON reply.").arg(status.toInt()));
+}
+
+// The errors Qt gives an HTTP error status: content and server errors, and the two it files
+// elsewhere (400 and 418 as invalid operations, 407 as a proxy failure). A broken transfer can end
+// in ProtocolFailure even after a status arrived, so that one is not among them.
+bool is_status_error(QNetworkReply::NetworkError code)
+{
+    return (code >= QNetworkReply::ContentAccessDenied && code <= QNetworkReply::UnknownContentError)
+        || (code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError)
+        || code == QNetworkReply::ProtocolInvalidOperationError
+        || code == QNetworkReply::ProxyAuthenticationRequiredError;
+}
+
 } // namespace
 
 QByteArray encode(const QJsonValue &value)
@@ -38,6 +64,14 @@ QByteArray encode(const OrderedMembers &members)
     return text + '}';
 }
 
+QJsonDocument reply_json(const QByteArray &body, QJsonParseError &error)
+{
+    QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error == QJsonParseError::IllegalUTF8String)
+        document = QJsonDocument::fromJson(QString::fromUtf8(body).toUtf8(), &error);
+    return document;
+}
+
 QNetworkRequest json_request(const QUrl &url, const QSslConfiguration &tls)
 {
     QNetworkRequest request(url);
@@ -53,18 +87,21 @@ QNetworkRequest json_request(const QUrl &url, const QSslConfiguration &tls)
 
 bool failed_in_transport(const QNetworkReply &reply)
 {
-    // The errors Qt gives an HTTP error status: content and server errors, and the two it files
-    // elsewhere (400 and 418 as invalid operations, 407 as a proxy failure). A broken transfer can
-    // end in ProtocolFailure even after a status arrived, so that one counts as transport.
-    const int code = reply.error();
-    const bool from_status = (code >= QNetworkReply::ContentAccessDenied && code <= QNetworkReply::UnknownContentError)
-        || (code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError)
-        || code == QNetworkReply::ProtocolInvalidOperationError
-        || code == QNetworkReply::ProxyAuthenticationRequiredError;
     // Only a status of 400 or more is an error status. Qt files a compressed body it cannot decode
     // (cut off or damaged) as a content error too, and after a success status that is all it is.
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    return code != QNetworkReply::NoError && !(from_status && status.isValid() && status.toInt() >= 400);
+    return reply.error() != QNetworkReply::NoError
+        && !(is_status_error(reply.error()) && status.isValid() && status.toInt() >= 400);
+}
+
+ServiceError transport_failure(const QNetworkReply &reply, const Scrubber &scrubber)
+{
+    // An error of the kinds a status gets, in transport, is Qt's refusal of a compressed body; its
+    // own words for that are "Decompression failed: " and often nothing more.
+    if (is_status_error(reply.error()))
+        return ServiceError(QStringLiteral(
+            "The reply's compressed body could not be decoded: it is damaged, cut off or expands too far."));
+    return scrubber.error(reply.errorString());
 }
 
 std::optional<ServiceError> short_of_its_length(const QNetworkReply &reply, qint64 body_bytes)
@@ -109,11 +146,9 @@ Result<QJsonObject> post_json(const ServiceConfig &config, const QUrl &url, cons
     });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     // Qt can report a failed transfer and never finish the reply (a compressed body it refuses to
-    // decode while more of it arrives): the failure ends the wait too.
-    QObject::connect(reply.get(), &QNetworkReply::errorOccurred, &loop, [&] {
-        if (failed_in_transport(*reply))
-            loop.quit();
-    });
+    // decode while more of it arrives, whatever the status): any failure ends the wait. Qt reports
+    // an error status only after the whole body, so that one ends nothing early.
+    QObject::connect(reply.get(), &QNetworkReply::errorOccurred, &loop, &QEventLoop::quit);
     deadline.start(timeout);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
@@ -127,13 +162,13 @@ Result<QJsonObject> post_json(const ServiceConfig &config, const QUrl &url, cons
         return ServiceError(
             QStringLiteral("The service's reply is longer than %1.").arg(size_text(ACCOUNT_REPLY_LIMIT)));
     if (failed_in_transport(*reply))
-        return scrubber.error(reply->errorString());
+        return transport_failure(*reply, scrubber);
     if (auto cut = short_of_its_length(*reply, bytes.size()))
         return *std::move(cut);
     QJsonParseError parse_error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse_error);
+    const QJsonDocument document = reply_json(bytes, parse_error);
     if (parse_error.error != QJsonParseError::NoError)
-        return scrubber.error(QStringLiteral("The service's reply is not JSON: %1.").arg(parse_error.errorString()));
+        return not_json(*reply, parse_error, scrubber);
     if (!document.isObject())
         return ServiceError(QStringLiteral("The service's reply is not a JSON object."));
     return document.object();
