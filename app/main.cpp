@@ -88,6 +88,10 @@ public:
     // closed, or a quit signal came, during the load.
     bool loading() const { return !window_ && loader_->isRunning(); }
 
+    // Whether the loading screen was closed, or a quit signal came, in the turns it took to show
+    // itself: the quit was asked before the event loop ran, and Qt drops such a quit.
+    bool closed_before_start() const { return !splash_.isVisible(); }
+
     ~Startup() override
     {
         loader_->wait();
@@ -240,7 +244,8 @@ int main(int argc, char **argv)
     int result = 0;
     {
         Startup startup(app, summons);
-        result = app.exec();
+        if (!startup.closed_before_start())
+            result = app.exec();
         if (startup.loading()) {
             // Closed during the load: waiting for the loader kept the program running unseen, and
             // a new start turned away, until a large library or a slow disk was read. The loader
