@@ -7,6 +7,7 @@
 #include "quit_signals.h"
 #include "single_instance.h"
 #include "snippet_library.h"
+#include "start_claim.h"
 #include "theme_choice.h"
 #include "window_fit.h"
 #include "window_summons.h"
@@ -219,13 +220,13 @@ int main(int argc, char **argv)
     qCDebug(app::lc_app).noquote() << "resource root:" << resources::resource_root();
     app::log_focus_changes(app);
 
-    const app::InstanceClaim claim = app::claim_single_instance();
-    if (!claim.granted) {
-        const bool shown = app::summon_running_window();
-        std::fprintf(stderr, "%s%s\n", qPrintable(claim.message), shown ? " Its window was brought to the front." : "");
+    const app::StartClaim claim = app::claim_or_summon();
+    if (!claim.lock.granted) {
+        std::fprintf(stderr, "%s%s\n", qPrintable(claim.lock.message),
+                     claim.summoned ? " Its window was brought to the front." : "");
         // A running program's window coming forward says enough; anything else is said here.
-        if (!shown)
-            start_failure_alert(QStringLiteral("Zub Snippets cannot start"), claim.message)->exec();
+        if (!claim.summoned)
+            start_failure_alert(QStringLiteral("Zub Snippets cannot start"), claim.lock.message)->exec();
         return 1;
     }
     app::close_on_signals(app);
