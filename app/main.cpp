@@ -7,6 +7,7 @@
 #include "quit_signals.h"
 #include "single_instance.h"
 #include "snippet_library.h"
+#include "start_claim.h"
 #include "theme_choice.h"
 #include "window_fit.h"
 #include "window_summons.h"
@@ -87,6 +88,10 @@ public:
     // Whether the loader is still at work and no window has come up: the loading screen was
     // closed, or a quit signal came, during the load.
     bool loading() const { return !window_ && loader_->isRunning(); }
+
+    // Whether the loading screen was closed, or a quit signal came, in the turns it took to show
+    // itself: the quit was asked before the event loop ran, and Qt drops such a quit.
+    bool closed_before_start() const { return !splash_.isVisible(); }
 
     ~Startup() override
     {
@@ -215,13 +220,13 @@ int main(int argc, char **argv)
     qCDebug(app::lc_app).noquote() << "resource root:" << resources::resource_root();
     app::log_focus_changes(app);
 
-    const app::InstanceClaim claim = app::claim_single_instance();
-    if (!claim.granted) {
-        const bool shown = app::summon_running_window();
-        std::fprintf(stderr, "%s%s\n", qPrintable(claim.message), shown ? " Its window was brought to the front." : "");
+    const app::StartClaim claim = app::claim_or_summon();
+    if (!claim.lock.granted) {
+        std::fprintf(stderr, "%s%s\n", qPrintable(claim.lock.message),
+                     claim.summoned ? " Its window was brought to the front." : "");
         // A running program's window coming forward says enough; anything else is said here.
-        if (!shown)
-            start_failure_alert(QStringLiteral("Zub Snippets cannot start"), claim.message)->exec();
+        if (!claim.summoned)
+            start_failure_alert(QStringLiteral("Zub Snippets cannot start"), claim.lock.message)->exec();
         return 1;
     }
     app::close_on_signals(app);
@@ -240,7 +245,8 @@ int main(int argc, char **argv)
     int result = 0;
     {
         Startup startup(app, summons);
-        result = app.exec();
+        if (!startup.closed_before_start())
+            result = app.exec();
         if (startup.loading()) {
             // Closed during the load: waiting for the loader kept the program running unseen, and
             // a new start turned away, until a large library or a slow disk was read. The loader

@@ -41,10 +41,10 @@ bool take_over_nameless_lock(QLockFile &lock, const QString &path)
 InstanceClaim claim_single_instance()
 {
     if (held_lock())
-        return {true, {}};
+        return {true, false, {}};
     const QString path = resources::user_file(QStringLiteral("zub-snippets.lock"));
     if (!resources::ensure_user_folder())
-        return {false,
+        return {false, false,
                 QString("Zub Snippets cannot create its folder %1, which holds its lock file, snippets and "
                         "settings: something else may be in its place, or this user may not write there.")
                     .arg(resources::user_folder())};
@@ -53,20 +53,20 @@ InstanceClaim claim_single_instance()
     lock->setStaleLockTime(0);
     if (lock->tryLock(0) || (lock->error() == QLockFile::LockFailedError && take_over_nameless_lock(*lock, path))) {
         held_lock() = std::move(lock);
-        return {true, {}};
+        return {true, false, {}};
     }
     if (lock->error() == QLockFile::LockFailedError) {
         qint64 pid = 0;
         QString host;
         QString name;
         lock->getLockInfo(&pid, &host, &name);
-        return {false,
+        return {false, true,
                 QString("Zub Snippets is already running for this user (process %1): this start ends. "
                         "Use the program that is running.")
                     .arg(pid)};
     }
     return {
-        false,
+        false, false,
         QString("Zub Snippets cannot create its lock file %1, so it cannot make sure it runs only once.").arg(path)};
 }
 

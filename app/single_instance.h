@@ -8,7 +8,8 @@ namespace app {
 
 struct InstanceClaim {
     bool granted = false;
-    QString message;  // when not granted: what to tell the user
+    bool held_elsewhere = false; // not granted because another running program holds the lock
+    QString message;             // when not granted: what to tell the user
 };
 
 // Takes the lock unless another running program of this user holds it. A lock left by a program
