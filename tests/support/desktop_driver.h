@@ -108,7 +108,8 @@ inline bool press_keys(const QString &keys)
                QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")} + keys.split(u' '));
 }
 
-// openbox for as long as the object lives; started() waits until it manages the screen.
+// openbox for as long as the object lives; started() waits until it manages the screen and takes
+// its keys.
 class WindowManager {
 public:
     ~WindowManager()
@@ -125,18 +126,33 @@ public:
         if (!process_.waitForStarted())
             return false;
         // A window manager announces itself on the root window.
-        return QTest::qWaitFor(
+        if (!QTest::qWaitFor([] { return root_property("_NET_SUPPORTING_WM_CHECK").contains("window id"); }, 10000))
+            return false;
+        // openbox announces itself before it takes its key bindings, and a key pressed in between
+        // (Alt+F4) goes to the window in front instead. Its show-desktop key, pressed until it
+        // acts, tells when it has taken them; a second press puts the desktop back.
+        const bool keys_taken = QTest::qWaitFor(
             [] {
-                QProcess xprop;
-                xprop.start(QStringLiteral("xprop"),
-                            {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-                finished(xprop);
-                return xprop.readAllStandardOutput().contains("window id");
+                if (showing_desktop())
+                    return true;
+                return press_keys(QStringLiteral("super+d")) && QTest::qWaitFor(showing_desktop, 2000);
             },
-            10000);
+            PATIENCE_MS);
+        return keys_taken && press_keys(QStringLiteral("super+d"))
+            && QTest::qWaitFor([] { return !showing_desktop(); }, PATIENCE_MS);
     }
 
 private:
+    static QByteArray root_property(const char *name)
+    {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QLatin1String(name)});
+        finished(xprop);
+        return xprop.readAllStandardOutput();
+    }
+
+    static bool showing_desktop() { return root_property("_NET_SHOWING_DESKTOP").trimmed().endsWith("= 1"); }
+
     QProcess process_;
 };
 
