@@ -196,7 +196,6 @@ void SnippetLibrary::reload_done(LibraryDisk::Reload reload)
         return;
     }
     take_version(std::move(reload), false);
-    qCDebug(lc_app) << "the library file was changed by someone else; it was read again";
     if (!unwritten_uses_.isEmpty())
         write_timer_.start();
 }
@@ -219,6 +218,8 @@ void SnippetLibrary::take_version(LibraryDisk::Reload reload, bool edits_lost)
                                             "again.")
                                  .arg(path()),
                              true);
+    // Said whichever way the new version came, through the file watch or a write that met it.
+    qCDebug(lc_app) << "the library file was changed by someone else; it was read again";
     emit snippets_changed();
 }
 

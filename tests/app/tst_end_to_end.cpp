@@ -375,8 +375,9 @@ private slots:
         snippets.append(snippet("Edited", "+edited", "Added by hand"));
         const qsizetype reads_before = program_log.count(LIBRARY_READ_AGAIN);
         write_library(QJsonObject{{"snippets", snippets}});
-        // The program notices the edit through its file watch; reading the library again starts
-        // the typed word afresh, so the new command is typed once that is done.
+        // The program notices the edit through its file watch, or through a write of the uses
+        // counted before that meets it; reading the library again starts the typed word afresh,
+        // so the new command is typed once that is done.
         QTRY_VERIFY_WITH_TIMEOUT(program_log.count(LIBRARY_READ_AGAIN) > reads_before, desktop::PATIENCE_MS);
         start_with(target.editor);
         xdotool_type("+edited ");

@@ -14,7 +14,9 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -467,15 +469,29 @@ private slots:
         QCOMPARE(read_file(path())[0].value("encoded_text").toString(), "Best regards");
     }
 
-    // An outside change is read again and announced; a use not yet written is kept in it.
+    // An outside change is read again, announced and logged, whether the file watch finds it or
+    // a write of the uses meets it first; a use not yet written is kept in it.
+    void outside_change_is_read_again_data()
+    {
+        QTest::addColumn<bool>("met_by_a_write");
+        QTest::newRow("found by the file watch") << false;
+        QTest::newRow("met by a write") << true;
+    }
     void outside_change_is_read_again()
     {
+        QFETCH(bool, met_by_a_write);
+        QLoggingCategory::setFilterRules(QStringLiteral("zub.app.debug=true"));
+        const auto quiet = qScopeGuard([] { QLoggingCategory::setFilterRules({}); });
+        QTest::ignoreMessage(QtDebugMsg, "the library file was changed by someone else; it was read again");
         write_file(path(), file_text({record("+sig", "Best", 0)}));
         SnippetLibrary library(path());
         QVERIFY(library.load());
         QSignalSpy changed(&library, &SnippetLibrary::snippets_changed);
         QVERIFY(library.record_use("+sig"));
         write_file(path(), file_text({record("+sig", "Best", 10), record("+new", "New", 0)}));
+        // The write runs before the event loop can hand this thread the file watch's news.
+        if (met_by_a_write)
+            QVERIFY(library.flush());
         QTRY_VERIFY_WITH_TIMEOUT(changed.count() >= 1, 10000);
         QCOMPARE(library.records().size(), 2);
         QCOMPARE(library.records()[0].value("uses").toInteger(), 11);

@@ -50,6 +50,21 @@ static_assert(!Registrable<CallsWithoutThread> && !RegistrableMainWindow<CallsWi
 const QStringList PASTED_HTML{"clipboard html+text", "wait 100", "key ctrl+v"};
 const QStringList PASTED_TEXT{"clipboard text", "wait 100", "key ctrl+v"};
 
+// Types the next snippet on a thread of its own, as the listener does, while this thread serves
+// the clipboard; false when it was still waiting after a long while (its wait is then ended).
+bool next_snippet_goes_on(hotkeys::Inserter &inserter, hotkeys::HostCalls &calls)
+{
+    std::atomic<bool> done{false};
+    std::thread next([&] {
+        inserter.type_text(body_of("Bye"));
+        done = true;
+    });
+    const bool went_on = QTest::qWaitFor([&] { return done.load(); }, 20000);
+    calls.cancel_waits(); // lets a waiting thread end, so that it can be joined
+    next.join();
+    return went_on;
+}
+
 } // namespace
 
 class TestRouting : public QObject {
@@ -516,6 +531,35 @@ private slots:
         QCOMPARE(gui->host.text, next_set ? "next" : "last");
     }
 
+    // A window that takes longer than the paste patience to set the clipboard (its thread busy
+    // on a loaded machine) still leaves the target the whole patience after the Ctrl+V to read
+    // the snippet: the next one, if nothing read it, replaces it only then.
+    void paste_patience_runs_from_the_ctrl_v()
+    {
+        constexpr std::chrono::milliseconds PATIENCE(500);
+        hotkeys::HostCalls calls(hotkeys::HOST_ANSWER_PATIENCE, PATIENCE);
+        calls.set(&gui->host);
+        hotkeys::Inserter patient(windows, keyboard, clock, calls, office);
+        show("Notepad", "x", "notepad.exe", QString());
+        gui->host.pasted_at_once = false;
+        QElapsedTimer since_set;
+        since_set.start();
+        gui->host.on_clipboard = [&] {
+            while (since_set.elapsed() <= PATIENCE.count())
+                std::this_thread::sleep_for(PATIENCE / 10);
+        };
+        patient.type_text(body_of("Hello"));
+        gui->host.on_clipboard = nullptr;
+        QCOMPARE(lines_of(log), PASTED_HTML);
+
+        log.clear();
+        QVERIFY(next_snippet_goes_on(patient, calls));
+        // The Ctrl+V went out once the set had taken the patience; the wait took another.
+        QVERIFY2(since_set.elapsed() >= 2 * PATIENCE.count(), qPrintable(QString::number(since_set.elapsed())));
+        QCOMPARE(lines_of(log), PASTED_HTML);
+        calls.set(nullptr);
+    }
+
     // The user brings another window to the front while the clipboard is set (or, on the Outlook
     // road, while Word fails to paste, as when the message is closed): Ctrl+V would paste the
     // snippet into it. Nothing is pasted, and the next snippet does not wait for this one to be
@@ -552,15 +596,7 @@ private slots:
 
         log.clear();
         show("Notepad", "x", "notepad.exe", QString());
-        std::atomic<bool> done{false};
-        std::thread next([&] {
-            patient.type_text(body_of("Bye"));
-            done = true;
-        });
-        const bool went_on = QTest::qWaitFor([&] { return done.load(); }, 20000);
-        calls.cancel_waits(); // lets a waiting thread end, so that it can be joined
-        next.join();
-        QVERIFY(went_on);
+        QVERIFY(next_snippet_goes_on(patient, calls));
         QCOMPARE(lines_of(log), PASTED_HTML);
         calls.set(nullptr);
     }

@@ -52,9 +52,17 @@ private slots:
         const auto reply = services::post_with_backpressure(manager, services::json_request(url, tls), "{}");
         qint64 read = 0;
         QEventLoop loop;
-        connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] { read += reply->readAll().size(); });
+        // A reply that stalls fails below; one that goes on arriving, however slowly on a loaded
+        // machine under the sanitizers, is read to its end.
+        QTimer stall;
+        stall.setSingleShot(true);
+        connect(&stall, &QTimer::timeout, &loop, &QEventLoop::quit);
+        connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
+            read += reply->readAll().size();
+            stall.start(60s);
+        });
         connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(60s, &loop, &QEventLoop::quit); // a reply that stalls fails below
+        stall.start(60s);
         loop.exec();
         read += reply->readAll().size();
 

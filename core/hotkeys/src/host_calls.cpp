@@ -65,6 +65,7 @@ struct HostCalls::Pastes {
     std::condition_variable read_changed;
     std::uint64_t put = 0;
     std::uint64_t read = 0;
+    // When the data put last went on the clipboard, then when its paste was asked for.
     std::chrono::steady_clock::time_point put_at;
     bool cancelled = false;
 
@@ -73,6 +74,13 @@ struct HostCalls::Pastes {
         std::lock_guard lock(mutex);
         put_at = std::chrono::steady_clock::now();
         return ++put;
+    }
+
+    // The paste of the data put last was asked for now: a target reads it only after that.
+    void paste_asked()
+    {
+        std::lock_guard lock(mutex);
+        put_at = std::chrono::steady_clock::now();
     }
 
     // The clipboard does not hold the data: there is nothing to wait for.
@@ -208,6 +216,11 @@ std::optional<std::chrono::steady_clock::time_point> HostCalls::set_clipboard_ri
 void HostCalls::paste_not_sent()
 {
     pastes_->forget_last();
+}
+
+void HostCalls::paste_sent()
+{
+    pastes_->paste_asked();
 }
 
 void HostCalls::wait_for_paste()

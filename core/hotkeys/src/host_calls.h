@@ -27,8 +27,9 @@ class HostAnswer;
 // How long the listener waits for the window's thread: the user's keys are held meanwhile, so a
 // window that hangs must not hang the keyboard with it; a healthy one answers in milliseconds.
 inline constexpr std::chrono::milliseconds HOST_ANSWER_PATIENCE{5000};
-// How long a snippet put on the clipboard waits to be pasted before the next one replaces it: a
-// target busy with something else may read it late, one that ignores Ctrl+V never does.
+// How long a snippet put on the clipboard waits to be pasted, from its Ctrl+V, before the next
+// one replaces it: a target busy with something else may read it late, one that ignores Ctrl+V
+// never does.
 inline constexpr std::chrono::milliseconds PASTE_PATIENCE{2000};
 
 class HOTKEYS_TEST_EXPORT HostCalls {
@@ -59,14 +60,18 @@ public:
     // cancelled, when the window's thread did not answer within the answer patience (the call is
     // then given up), or when the method threw; set_clipboard_rich also when the window reports
     // failure. set_clipboard_rich first waits until the snippet it put on the clipboard last has
-    // been read or has left the clipboard, or the paste patience since it was put has passed; it
-    // answers when the window set the clipboard, nothing when it did not.
+    // been read or has left the clipboard, or the paste patience since its Ctrl+V (without one,
+    // since it was put) has passed; it answers when the window set the clipboard, nothing when it
+    // did not.
     // Never wait for them on the window's thread with a queued call pending there.
     [[nodiscard]] HostAnswer increment_snippet_usage(const QString &trigger);
     std::optional<std::chrono::steady_clock::time_point> set_clipboard_rich(const QString &html, const QString &text);
     // No paste was asked for the snippet put on the clipboard last: the next one does not wait
     // for it to be read.
     void paste_not_sent();
+    // Ctrl+V went out for the snippet put on the clipboard last: its paste patience runs from now,
+    // as no target reads it sooner, however long the window took to set the clipboard.
+    void paste_sent();
 
     // Makes every waiting and later call return false at once, so a stop never waits for the GUI
     // thread; allow_waits() ends that.

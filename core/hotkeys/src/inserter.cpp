@@ -252,6 +252,7 @@ bool Inserter::send_paste(platform::WindowHandle target)
     switch (keyboard_.send_to("ctrl+v", target, windows_)) {
     case platform::Sent::Keys:
         qCDebug(lc_hotkeys) << "looked at the window in front and sent Ctrl+V in" << sending.microseconds() << "us";
+        host_.paste_sent();
         return true;
     case platform::Sent::WindowLeft:
         qCDebug(lc_hotkeys) << "another window came to the front before Ctrl+V: nothing is pasted";
