@@ -5,13 +5,13 @@
 #include "snippet_library.h"
 #include "snippet_rows.h"
 
+#include <commonwidgets/one_line.h>
 #include <musedeck/open_ai_panel.h>
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -31,12 +31,10 @@ QString deleting_the_snippet(const QString &name)
     return QStringLiteral("Delete the snippet %1? This cannot be undone.").arg(quoted(name));
 }
 
-// A one-line field's text as it is stored: a pasted text may bring line breaks, which the field
-// shows as spaces, so they are stored as spaces too.
+// A one-line field's text as it is stored: as the field shows it, pasted line breaks as spaces.
 QString field_text(const QLineEdit *field)
 {
-    static const QRegularExpression line_break(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
-    return QString(field->text()).replace(line_break, QStringLiteral(" ")).trimmed();
+    return commonwidgets::one_line(field->text()).trimmed();
 }
 
 // The command as the form shows it: the "+" stands in its own box before the field.

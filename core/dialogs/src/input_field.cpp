@@ -1,7 +1,8 @@
 #include "input_field.h"
 
+#include <commonwidgets/one_line.h>
+
 #include <QEvent>
-#include <QRegularExpression>
 #include <QValidator>
 
 #include <algorithm>
@@ -24,10 +25,8 @@ public:
 
     State validate(QString &input, int &pos) const override
     {
-        static const QRegularExpression line_break(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
-        const QString space = QStringLiteral(" ");
-        const QString before = input.left(pos).replace(line_break, space);
-        input.replace(line_break, space);
+        const QString before = commonwidgets::one_line(input.left(pos));
+        input = commonwidgets::one_line(input);
         pos = int(std::min(before.size(), input.size()));
         return Acceptable;
     }
