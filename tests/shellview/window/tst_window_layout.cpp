@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -198,6 +199,39 @@ Widget *child(const QWidget *parent, const char *name)
 {
     shellview::apply_app_theme(false);
     return qScopeGuard([] { qApp->setStyleSheet(QString()); });
+}
+
+// The toolbar's controls, on one row or folded into two: each whole inside the toolbar, none over
+// another, the AI button at the right end of the last row, and the separator that would start the
+// second row hidden.
+void check_toolbar(const HostWindow &w, bool folded)
+{
+    const QWidget *toolbar = w.findChild<QWidget *>(u"richToolbar"_qs);
+    const QList<const QWidget *> first{child(toolbar, "fontWrap"),
+                                       child(toolbar, "sizeWrap"),
+                                       w._tbSizeMinus,
+                                       w._tbSizePlus,
+                                       w._tbBold,
+                                       w._tbItalic,
+                                       w._tbUnder};
+    const QList<const QWidget *> second{w._tbBullet, w._tbNum, w._tbEmoji, w._tbUndo, w._tbRedo, w._tbAI};
+    QList<QRect> taken;
+    for (const QWidget *control : first + second) {
+        const QRect place = rect_in(control, toolbar);
+        QVERIFY2(toolbar->rect().contains(place), qPrintable(control->toolTip()));
+        for (const QRect &other : taken)
+            QVERIFY2(!other.intersects(place), qPrintable(control->toolTip()));
+        taken.append(place);
+    }
+    const int second_row = rect_in(w._tbBullet, toolbar).y();
+    for (const QWidget *control : second)
+        QCOMPARE(rect_in(control, toolbar).y(), second_row);
+    QCOMPARE(second_row > rect_in(w._tbUnder, toolbar).bottom(), folded);
+    QCOMPARE(toolbar->height() == 52, !folded);
+    QCOMPARE(rect_in(w._tbAI, toolbar).right() + 1, toolbar->width() - 14);
+    const QList<QFrame *> separators = toolbar->findChildren<QFrame *>(u"toolbarSep"_qs);
+    QCOMPARE(std::count_if(separators.begin(), separators.end(), [](const QFrame *s) { return s->isVisible(); }),
+             folded ? 2 : 3);
 }
 
 } // namespace
@@ -480,24 +514,31 @@ private slots:
     }
 
     // On a screen too narrow for the window (a laptop at 150 % has 1280 x 720 points, less a task
-    // bar and a title bar), the list columns give up width, down to a floor, and on a narrower
-    // screen down to what their own controls need, so that the editor column with its buttons
-    // stays whole on the screen; the window never gets less than its controls need, and a wide
-    // screen changes nothing.
+    // bar and a title bar), the list columns give up width, down to a floor; on a narrower screen
+    // the toolbar folds into two rows where the columns alone could not make up the rest, and the
+    // columns narrow down to what their own controls need, so that the editor column with its
+    // buttons stays whole on the screen; the window never gets less than its controls need, and a
+    // wide screen changes nothing. The rooms are the screens' points less a Windows task bar and
+    // a title bar; at 200 % a 1920 x 1080 screen is lower than the header, the form, the toolbar
+    // and a body of a few lines.
     void fits_a_small_screen_data()
     {
         QTest::addColumn<QSize>("room");
         QTest::addColumn<bool>("columns_narrowed");
+        QTest::addColumn<bool>("toolbar_folded");
         QTest::addColumn<bool>("fits");
-        QTest::newRow("wide screen") << QSize(1920, 1000) << false << true;
-        QTest::newRow("laptop at 150 %") << QSize(1280, 640) << true << true;
-        QTest::newRow("1440 x 900 at 125 %") << QSize(1152, 640) << true << true;
-        QTest::newRow("1366 x 768 at 125 %: narrower than the controls go") << QSize(1093, 534) << true << false;
+        QTest::newRow("wide screen") << QSize(1920, 1000) << false << false << true;
+        QTest::newRow("laptop at 150 %") << QSize(1280, 640) << true << false << true;
+        QTest::newRow("1440 x 900 at 125 %") << QSize(1152, 640) << true << false << true;
+        QTest::newRow("1366 x 768 at 125 %") << QSize(1093, 534) << true << true << true;
+        QTest::newRow("1920 x 1080 at 175 %") << QSize(1097, 550) << true << true << true;
+        QTest::newRow("1920 x 1080 at 200 %: lower than the controls go") << QSize(960, 476) << true << true << false;
     }
     void fits_a_small_screen()
     {
         QFETCH(QSize, room);
         QFETCH(bool, columns_narrowed);
+        QFETCH(bool, toolbar_folded);
         QFETCH(bool, fits);
         const auto style = with_app_style();
         HostWindow window;
@@ -522,6 +563,9 @@ private slots:
         QCOMPARE(window.minimumWidth() <= room.width() && window.minimumHeight() <= room.height(), fits);
         if (!fits)
             QCOMPARE(groups + snippets, groups_need + snippets_need);
+        // Folding spares the lists: they narrow below the floor only where the fold was not enough.
+        if (toolbar_folded && fits)
+            QVERIFY(groups >= 240 && snippets >= 240);
 
         window.resize(window.minimumSize());
         window.show();
@@ -530,6 +574,7 @@ private slots:
         const QList<const QWidget *> buttons{window.btnEdit, window.btnDelete, window._tbAI, window.btnProfile};
         for (const QWidget *button : buttons)
             QVERIFY2(window.rect().contains(rect_in(button, &window)), qPrintable(button->objectName()));
+        check_toolbar(window, toolbar_folded);
 
         // The columns' delete buttons show once rows are selected; the titles beside them stay whole.
         for (QPushButton *button : window.findChildren<QPushButton *>(QRegularExpression(u"^btnDeleteSelected"_qs)))

@@ -48,10 +48,12 @@ public:
 
     // Fits the window to a screen with the given room (its available size). On a screen narrower
     // than the window's least width (a laptop screen at 150 % has 1280 points), the two list
-    // columns give up width, each down to a floor and, where that is not enough, down to what its
-    // own controls need, so that the editor column with its Save button stays on the screen; on a
-    // screen lower than the least height, the lists get shorter. The
-    // least size never gets below what the controls need. Called before the window is shown.
+    // columns give up width, each down to a floor; where that is not enough, the rich-text
+    // toolbar folds into two rows if the columns alone could not make up the rest, and the
+    // columns narrow further, down to what their own controls need, so that the editor column
+    // with its Save button stays on the screen; on a screen lower than the least height, the
+    // lists get shorter. The least size never gets below what the controls need. Called before
+    // the window is shown.
     void fit_to_screen(QSize room);
 
     // Shows a stored body in bodyField, with nothing to undo afterwards.

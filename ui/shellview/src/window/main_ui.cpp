@@ -3,6 +3,7 @@
 #include "document/body_load.h"
 #include "document/body_store.h"
 #include "editor/editor_state.h"
+#include "window/toolbar_fold.h"
 
 #include <commonwidgets/screen_room.h>
 
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 
 namespace shellview {
 
@@ -23,6 +25,43 @@ constexpr QSize LEAST_SIZE(1200, 720);
 constexpr QSize OPENING_SIZE(1480, 880);
 // How narrow a list column gets first on a screen too narrow for the window.
 constexpr int LEAST_COLUMN_WIDTH = 240;
+constexpr std::array<const char *, 2> LIST_COLUMNS{"groupsColumn", "snippetsColumn"};
+
+// Before the window shows, the layouts above a widget would keep the sizes they have noted.
+void lay_out_again_from(QWidget &widget)
+{
+    for (QWidget *holder = widget.parentWidget(); holder; holder = holder->parentWidget()) {
+        holder->updateGeometry();
+        holder->layout()->invalidate();
+    }
+}
+
+// Narrows the list columns, one after the other, by up to short_by in all, each down to floor
+// but never below what its own controls need.
+void narrow_list_columns(QWidget &window, int floor, int short_by)
+{
+    for (const char *name : LIST_COLUMNS) {
+        auto *column = window.findChild<QWidget *>(QLatin1String(name));
+        if (!column || short_by <= 0)
+            return;
+        const int least = std::max(floor, column->minimumSizeHint().width());
+        const int given = std::clamp(column->minimumWidth() - least, 0, short_by);
+        column->setFixedWidth(column->minimumWidth() - given);
+        short_by -= given;
+        lay_out_again_from(*column);
+    }
+}
+
+// How much narrower the list columns could still get: down to what their own controls need.
+int list_columns_spare(const QWidget &window)
+{
+    int spare = 0;
+    for (const char *name : LIST_COLUMNS) {
+        if (const auto *column = window.findChild<QWidget *>(QLatin1String(name)))
+            spare += std::max(0, column->minimumWidth() - column->minimumSizeHint().width());
+    }
+    return spare;
+}
 
 } // namespace
 
@@ -57,26 +96,19 @@ void MainUI::_build_ui()
 
 void MainUI::fit_to_screen(QSize room)
 {
-    int short_by = minimumWidth() - room.width();
-    // Down to LEAST_COLUMN_WIDTH first; on a screen narrower still (1366 x 768 at 125 %, 1920 x
-    // 1080 at 175 %) down to what the column's own controls need, since beyond the screen's edge
-    // the editor's Save and Delete buttons and the header's buttons could not be clicked.
-    for (const bool to_controls : {false, true}) {
-        for (const char *name : {"groupsColumn", "snippetsColumn"}) {
-            auto *column = findChild<QWidget *>(QLatin1String(name));
-            if (!column || short_by <= 0)
-                break;
-            const int floor = to_controls ? column->minimumSizeHint().width() : LEAST_COLUMN_WIDTH;
-            const int given = std::clamp(column->minimumWidth() - floor, 0, short_by);
-            column->setFixedWidth(column->minimumWidth() - given);
-            short_by -= given;
-            // Before the window shows, the layouts above would keep the sizes they have noted.
-            for (QWidget *holder = column->parentWidget(); holder; holder = holder->parentWidget()) {
-                holder->updateGeometry();
-                holder->layout()->invalidate();
-            }
-        }
+    const auto short_by = [this, room] { return minimumSizeHint().width() - room.width(); };
+    // Down to LEAST_COLUMN_WIDTH first. On a screen narrower still (1366 x 768 at 125 %, 1920 x
+    // 1080 at 175 %), beyond whose edge the editor's Save and Delete buttons and the header's
+    // buttons could not be clicked, the toolbar folds into two rows where the columns, narrowed
+    // to what their own controls need, could not make up the rest; then they narrow as far as is
+    // still needed.
+    narrow_list_columns(*this, LEAST_COLUMN_WIDTH, short_by());
+    auto *toolbar = findChild<QWidget *>(QStringLiteral("richToolbar"));
+    if (toolbar && short_by() > list_columns_spare(*this)) {
+        detail::fold_toolbar(*toolbar);
+        lay_out_again_from(*toolbar);
     }
+    narrow_list_columns(*this, 0, short_by());
     commonwidgets::lower_least_size_to(*this, room);
 }
 

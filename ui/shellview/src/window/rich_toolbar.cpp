@@ -1,4 +1,5 @@
-// The body editor block: the rich-text toolbar above the body editor.
+// The body editor block: the rich-text toolbar above the body editor, and the toolbar folded
+// into two rows for a narrow editor column.
 #include "common/constants.h"
 #include "document/paragraph_spacing.h"
 #include "document/point_sizes.h"
@@ -7,6 +8,7 @@
 #include "shellview/main_ui.h"
 #include "window/arrow_box.h"
 #include "window/elided_text.h"
+#include "window/toolbar_fold.h"
 #include "window/window_images.h"
 
 #include <QHBoxLayout>
@@ -18,6 +20,12 @@ namespace {
 
 // Height of the font and size boxes and both sides of every toolbar button.
 constexpr int TB_H = 32;
+// The toolbar's height on one row, and the room above, between and below its two folded rows.
+constexpr int TOOLBAR_H = 52;
+constexpr int FOLDED_ROOM = 8;
+// Names that let the fold find the toolbar's parts.
+const QString TOOLBAR_ROWS = QStringLiteral("toolbarRows");
+const QString FOLD_SEPARATOR = QStringLiteral("toolbarFoldSeparator");
 
 // Toolbar buttons never take the focus, so a click leaves focus and selection in the editor.
 QPushButton *toolbar_button(const QString &text, const QString &obj, const QString &tip, bool checkable)
@@ -65,15 +73,32 @@ QWidget *MainUI::_make_body_editor()
     block_layout->setContentsMargins(0, 0, 0, 0);
     block_layout->setSpacing(0);
 
+    // Three parts side by side: the font, size and style controls; the separator before the
+    // lists; the lists, emoji, undo and AI. Folded, the first and the last stand in two rows.
     auto *toolbar = new QWidget;
     toolbar->setObjectName(QStringLiteral("richToolbar"));
-    toolbar->setFixedHeight(52);
-    auto *bar = new QHBoxLayout(toolbar);
-    bar->setContentsMargins(14, 0, 14, 0);
-    bar->setSpacing(4);
-    const auto add = [bar](QWidget *widget) { bar->addWidget(widget, 0, Qt::AlignVCenter); };
+    toolbar->setFixedHeight(TOOLBAR_H);
+    auto *rows = new QBoxLayout(QBoxLayout::LeftToRight, toolbar);
+    rows->setObjectName(TOOLBAR_ROWS);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(4);
+    auto *first_row = new QHBoxLayout;
+    first_row->setContentsMargins(14, 0, 0, 0);
+    first_row->setSpacing(4);
+    auto *fold_separator = new QHBoxLayout;
+    fold_separator->setObjectName(FOLD_SEPARATOR);
+    fold_separator->setSpacing(4);
+    auto *second_row = new QHBoxLayout;
+    second_row->setContentsMargins(0, 0, 14, 0);
+    second_row->setSpacing(4);
+    rows->addLayout(first_row);
+    rows->addLayout(fold_separator);
+    rows->addLayout(second_row, 1);
+
+    QHBoxLayout *bar = first_row;
+    const auto add = [&bar](QWidget *widget) { bar->addWidget(widget, 0, Qt::AlignVCenter); };
     // Room between groups of controls that gives way first when the window is narrow.
-    const auto add_room = [bar](int width) { bar->addItem(new QSpacerItem(width, 0, QSizePolicy::Preferred)); };
+    const auto add_room = [&bar](int width) { bar->addItem(new QSpacerItem(width, 0, QSizePolicy::Preferred)); };
     const auto add_separator = [&] {
         add_room(12);
         add(_tsep());
@@ -117,7 +142,9 @@ QWidget *MainUI::_make_body_editor()
     add(_tbBold);
     add(_tbItalic);
     add(_tbUnder);
+    bar = fold_separator;
     add_separator();
+    bar = second_row;
     add(_tbBullet);
     add(_tbNum);
     add_separator();
@@ -140,4 +167,33 @@ QWidget *MainUI::_make_body_editor()
     return block;
 }
 
+namespace detail {
+
+void fold_toolbar(QWidget &toolbar)
+{
+    auto *rows = toolbar.findChild<QBoxLayout *>(TOOLBAR_ROWS);
+    auto *fold_separator = toolbar.findChild<QLayout *>(FOLD_SEPARATOR);
+    if (!rows || !fold_separator || rows->direction() == QBoxLayout::TopToBottom)
+        return;
+    // A separator at the start of the second row would part nothing from nothing; with it hidden
+    // and its room being spacers, its part of the toolbar takes no place at all.
+    for (int i = 0; i < fold_separator->count(); ++i) {
+        if (QWidget *separator = fold_separator->itemAt(i)->widget())
+            separator->hide();
+    }
+    // Without a stretch of its own the first row would spread its controls over the width.
+    if (auto *first_row = qobject_cast<QBoxLayout *>(rows->itemAt(0)->layout()))
+        first_row->addStretch(1);
+    rows->setDirection(QBoxLayout::TopToBottom);
+    rows->setContentsMargins(0, FOLDED_ROOM, 0, FOLDED_ROOM);
+    rows->setSpacing(FOLDED_ROOM);
+    // Each row now ends where the toolbar does, so each keeps the toolbar's margin on both sides.
+    for (int i = 0; i < rows->count(); ++i) {
+        if (QLayout *row = rows->itemAt(i)->layout())
+            row->setContentsMargins(14, 0, 14, 0);
+    }
+    toolbar.setFixedHeight(2 * TB_H + 3 * FOLDED_ROOM);
+}
+
+} // namespace detail
 } // namespace shellview
