@@ -71,6 +71,7 @@ bool SnippetHost::set_clipboard_rich(const QString &html, const QString &text, s
     data->setText(text);
     if (!html.isEmpty())
         data->setHtml(glyphrun::with_fragment_markers(html));
+    data->setData(QString::fromLatin1(glyphrun::EXPANSION_FLAVOUR), QByteArrayLiteral("1"));
     put_ = data;
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->setMimeData(data);

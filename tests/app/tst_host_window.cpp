@@ -695,6 +695,34 @@ private slots:
         QCOMPARE(pasted, 1);
     }
 
+    // A command typed in the body is replaced by its snippet as in any other program: what the
+    // user types on follows the snippet, also in a body that was empty.
+    void typing_on_after_a_snippet_expanded_in_the_body_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("html");
+        QTest::newRow("empty body") << ""
+                                    << "<b>Hi</b>";
+        QTest::newRow("empty body, plain text only") << ""
+                                                     << "";
+        QTest::newRow("blank body") << " "
+                                    << "<b>Hi</b>";
+        QTest::newRow("body with text") << "Dear Ann, "
+                                        << "<b>Hi</b>";
+    }
+    void typing_on_after_a_snippet_expanded_in_the_body()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, html);
+        w().bodyField->setPlainText(before);
+        w().bodyField->moveCursor(QTextCursor::End);
+        QVERIFY(w().set_clipboard_rich(
+            html, "Hi", [] {}, [] {}));
+        w().bodyField->paste();
+        w().bodyField->textCursor().insertText(" there");
+        QCOMPARE(w().bodyField->toPlainText(), before + "Hi there");
+    }
+
     void the_new_size_applies_to_what_is_typed_next()
     {
         f.pick(w().snippetList, "Signature");
