@@ -723,6 +723,19 @@ private slots:
         QCOMPARE(w().bodyField->toPlainText(), before + "Hi there");
     }
 
+    // The snippet left on the clipboard after its expansion, pasted by hand into an empty body,
+    // is pasted as any other text: the caret goes to the top.
+    void a_snippet_pasted_again_by_hand_is_an_ordinary_paste()
+    {
+        QVERIFY(w().set_clipboard_rich(
+            "<b>Hi</b>", "Hi", [] {}, [] {}));
+        w().bodyField->paste();
+        w().bodyField->clear();
+        w().bodyField->paste();
+        QCOMPARE(w().bodyField->toPlainText(), "Hi");
+        QCOMPARE(w().bodyField->textCursor().position(), 0);
+    }
+
     void the_new_size_applies_to_what_is_typed_next()
     {
         f.pick(w().snippetList, "Signature");
