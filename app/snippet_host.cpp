@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
+#include <QStringList>
 
 #include <utility>
 
@@ -16,14 +17,27 @@ namespace app {
 namespace {
 
 // The snippet's flavours on the clipboard. The first read of one of them is the target's paste
-// (other programs asking which flavours there are read none).
+// (other programs asking which flavours there are read none). Until then the snippet is marked as
+// an expansion; pasted again later by hand, it is an ordinary paste.
 class PastedSnippet final : public QMimeData {
 public:
-    explicit PastedSnippet(std::function<void()> pasted) : pasted_(std::move(pasted)) {}
+    explicit PastedSnippet(std::function<void()> pasted) : pasted_(std::move(pasted))
+    {
+        setData(QString::fromLatin1(glyphrun::EXPANSION_FLAVOUR), QByteArrayLiteral("1"));
+    }
+
+    QStringList formats() const override
+    {
+        QStringList all = QMimeData::formats();
+        if (read_)
+            all.removeAll(QString::fromLatin1(glyphrun::EXPANSION_FLAVOUR));
+        return all;
+    }
 
 protected:
     QVariant retrieveData(const QString &mime_type, QMetaType type) const override
     {
+        read_ = true;
         if (pasted_)
             std::exchange(pasted_, nullptr)();
         return QMimeData::retrieveData(mime_type, type);
@@ -31,6 +45,7 @@ protected:
 
 private:
     mutable std::function<void()> pasted_;
+    mutable bool read_ = false;
 };
 
 // Whether the clipboard still holds put: it was neither replaced in this program (which deletes

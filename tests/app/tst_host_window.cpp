@@ -695,6 +695,47 @@ private slots:
         QCOMPARE(pasted, 1);
     }
 
+    // A command typed in the body is replaced by its snippet as in any other program: what the
+    // user types on follows the snippet, also in a body that was empty.
+    void typing_on_after_a_snippet_expanded_in_the_body_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("html");
+        QTest::newRow("empty body") << ""
+                                    << "<b>Hi</b>";
+        QTest::newRow("empty body, plain text only") << ""
+                                                     << "";
+        QTest::newRow("blank body") << " "
+                                    << "<b>Hi</b>";
+        QTest::newRow("body with text") << "Dear Ann, "
+                                        << "<b>Hi</b>";
+    }
+    void typing_on_after_a_snippet_expanded_in_the_body()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, html);
+        w().bodyField->setPlainText(before);
+        w().bodyField->moveCursor(QTextCursor::End);
+        QVERIFY(w().set_clipboard_rich(
+            html, "Hi", [] {}, [] {}));
+        w().bodyField->paste();
+        w().bodyField->textCursor().insertText(" there");
+        QCOMPARE(w().bodyField->toPlainText(), before + "Hi there");
+    }
+
+    // The snippet left on the clipboard after its expansion, pasted by hand into an empty body,
+    // is pasted as any other text: the caret goes to the top.
+    void a_snippet_pasted_again_by_hand_is_an_ordinary_paste()
+    {
+        QVERIFY(w().set_clipboard_rich(
+            "<b>Hi</b>", "Hi", [] {}, [] {}));
+        w().bodyField->paste();
+        w().bodyField->clear();
+        w().bodyField->paste();
+        QCOMPARE(w().bodyField->toPlainText(), "Hi");
+        QCOMPARE(w().bodyField->textCursor().position(), 0);
+    }
+
     void the_new_size_applies_to_what_is_typed_next()
     {
         f.pick(w().snippetList, "Signature");

@@ -6,6 +6,8 @@
 #include "paste/paste_pipeline.h"
 #include "paste_fixture.h"
 
+#include <glyphrun/clipboard_html.h>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -89,8 +91,9 @@ private slots:
                                               << "12345678901. a|12345678902. b";
         QTest::newRow("start beyond 64 bits") << "<ol start=\"99999999999999999999\"><li>a</li><li>b</li></ol>"
                                               << "99999999999999999999. a|100000000000000000000. b";
-        QTest::newRow("start with sign and zeros") << "<ol start=\" +0012 \"><li>a</li></ol><ol start=\"-3\"><li>b</li></ol>"
-                                                   << "12. a|13. b";
+        QTest::newRow("start with sign and zeros")
+            << "<ol start=\" +0012 \"><li>a</li></ol><ol start=\"-3\"><li>b</li></ol>"
+            << "12. a|13. b";
         QTest::newRow("bullet breaks the count") << "<ol><li>a</li></ol><ul><li>x</li></ul><ol><li>b</li></ol>"
                                                  << "1. a|\u2022 x|1. b";
         QTest::newRow("text breaks the count") << "<ol><li>a</li></ol><p>t</p><ol><li>b</li></ol>"
@@ -123,9 +126,10 @@ private slots:
         QTest::newRow("indented table after a paragraph")
             << "<p>a</p>\n<table>\n <tbody>\n <tr>\n  <td>b</td>\n  <td>c</td>\n </tr>\n </tbody>\n</table>\n<p>z</p>"
             << "a|b | c|z";
-        QTest::newRow("tables nested deep") << QStringLiteral("<p>a</p>") + QStringLiteral("<table><tr><td>").repeated(40)
-                + QStringLiteral("b | c") + QStringLiteral("</td></tr></table>").repeated(40) + QStringLiteral("<p>z</p>")
-                                            << "a|b | c|z";
+        QTest::newRow("tables nested deep")
+            << QStringLiteral("<p>a</p>") + QStringLiteral("<table><tr><td>").repeated(40) + QStringLiteral("b | c")
+                + QStringLiteral("</td></tr></table>").repeated(40) + QStringLiteral("<p>z</p>")
+            << "a|b | c|z";
         QTest::newRow("paragraph separator in text") << "<p>a\u2029b</p>"
                                                      << "a|b";
         QTest::newRow("dropped picture, marker on text") << "<ul><li><img src=\"x.png\"><b>t</b></li></ul>"
@@ -501,6 +505,34 @@ private slots:
             TestEditor editor;
             editor.setPlainText(before);
             paste_over(editor, selStart, selEnd, QStringLiteral("xy"), html);
+            QCOMPARE(editor.textCursor().position(), caret);
+        }
+    }
+
+    // A snippet expanded in place of its command, into a body however empty, leaves the caret
+    // after it, where the user types on, on both roads.
+    void caretAfterExpansion_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("empty body") << "" << 2;
+        QTest::newRow("blank body") << " \u00A0" << 4;
+        QTest::newRow("body with text") << "abc" << 5;
+    }
+    void caretAfterExpansion()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, caret);
+        for (bool html : {true, false}) {
+            TestEditor editor;
+            editor.setPlainText(before);
+            editor.moveCursor(QTextCursor::End);
+            QMimeData md;
+            if (html)
+                md.setHtml(QStringLiteral("<p>xy</p>"));
+            md.setText(QStringLiteral("xy"));
+            md.setData(QString::fromLatin1(glyphrun::EXPANSION_FLAVOUR), QByteArrayLiteral("1"));
+            editor.insertFromMimeData(&md);
             QCOMPARE(editor.textCursor().position(), caret);
         }
     }

@@ -31,12 +31,9 @@ GLYPHRUN_EXPORT QString para_spacing_css(const ParaSpec &spec, bool word_html = 
 
 // The whole HTML document for plain with its style runs and stored run lists. Malformed
 // run items are ignored; style runs are clipped to the text.
-GLYPHRUN_EXPORT QString build_html_for_clipboard(const QString &plain,
-                                                 const QList<StyleRun> &style_runs,
-                                                 const QJsonArray &font_runs = {},
-                                                 const QJsonArray &size_runs = {},
-                                                 const QJsonArray &link_runs = {},
-                                                 const HtmlOptions &options = {});
+GLYPHRUN_EXPORT QString build_html_for_clipboard(const QString &plain, const QList<StyleRun> &style_runs,
+                                                 const QJsonArray &font_runs = {}, const QJsonArray &size_runs = {},
+                                                 const QJsonArray &link_runs = {}, const HtmlOptions &options = {});
 
 // html with the clipboard's fragment markers around the body's content, as both the insertion
 // and the editor's copy put it on the clipboard: Windows' HTML format then takes the head and its
@@ -44,5 +41,10 @@ GLYPHRUN_EXPORT QString build_html_for_clipboard(const QString &plain,
 // comments. HTML that holds a start marker already is returned as it is; HTML without a body is
 // wrapped whole.
 GLYPHRUN_EXPORT QString with_fragment_markers(const QString &html);
+
+// The clipboard flavour that marks a snippet put there to be pasted in place of its command, so
+// that the program's own fields paste it as any other program would. What it holds is no matter,
+// but some clipboards drop a flavour that holds nothing.
+inline constexpr char EXPANSION_FLAVOUR[] = "application/x-zub-snippets-expansion";
 
 } // namespace glyphrun

@@ -16,6 +16,7 @@
 #include "paste/word_spacing.h"
 
 #include <commonwidgets/plain_text_of.h>
+#include <glyphrun/clipboard_html.h>
 #include <glyphrun/code_points.h>
 #include <glyphrun/codec.h>
 
@@ -228,9 +229,12 @@ void insert_pasted_mime(QTextEdit *editor, const QMimeData *source,
 {
     QTextDocument *doc = editor->document();
     const QTextCursor before = editor->textCursor();
-    const bool from_scratch = trimmed_ws(editor->toPlainText()).isEmpty()
-        || (before.hasSelection() && before.selectionStart() == 0
-            && before.selectionEnd() >= doc->characterCount() - 1);
+    // A paste that fills the body starts the view at its top. A snippet expanded in place of
+    // its command leaves the caret after it, as in any other program: the user types on there.
+    const bool from_scratch = !source->hasFormat(QString::fromLatin1(glyphrun::EXPANSION_FLAVOUR))
+        && (trimmed_ws(editor->toPlainText()).isEmpty()
+            || (before.hasSelection() && before.selectionStart() == 0
+                && before.selectionEnd() >= doc->characterCount() - 1));
 
     // The pasted text starts where the selection did and is as long as the document grew.
     const int pasted_start = before.selectionStart();

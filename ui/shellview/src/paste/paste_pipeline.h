@@ -20,7 +20,8 @@ bool can_insert_pasted(const QMimeData *source, const std::function<bool(const Q
 
 // Inserts source into the editor, turns the emoji it brought into pictures, re-spaces the whole
 // document and, after a paste into a blank body or over the whole body, puts the caret at the
-// start. The paste is one undo step. qt_insert is QTextEdit's own insertion, used for data with
+// start (a snippet expanded in place of its command excepted: the caret stays after it). The
+// paste is one undo step. qt_insert is QTextEdit's own insertion, used for data with
 // neither HTML nor text.
 void insert_pasted_mime(QTextEdit *editor, const QMimeData *source,
                         const std::function<void(const QMimeData *)> &qt_insert);
