@@ -136,7 +136,11 @@ private:
     // The editor column. A saved body that the editor already shows can stay as it is, with its
     // cursor, scroll position and undo history, so that typing on after a save goes where it was.
     enum class BodyOnLoad { Load, KeepShown };
-    void load_form(qsizetype index, BodyOnLoad body = BodyOnLoad::Load);
+    // Opening another snippet ends the AI panel's review of the body shown. A snippet read again
+    // from the file leaves it to the caller, which knows whether it is still the one reviewed.
+    enum class ReviewOnLoad { EndForAnother, CallerDecides };
+    void load_form(qsizetype index, BodyOnLoad body = BodyOnLoad::Load,
+                   ReviewOnLoad review = ReviewOnLoad::EndForAnother);
     SnippetFields form_fields() const;
     void show_full_command();
     // The name the form's questions call the snippet by, also before it has one.

@@ -47,7 +47,7 @@ QString typed_part(const QString &command)
 
 // ---- The form ----
 
-void HostWindow::load_form(qsizetype index, BodyOnLoad body)
+void HostWindow::load_form(qsizetype index, BodyOnLoad body, ReviewOnLoad review)
 {
     const SnippetRecords &records = library_.records();
     const qsizetype shown = current_;
@@ -76,9 +76,10 @@ void HostWindow::load_form(qsizetype index, BodyOnLoad body)
     comboGroupBtn->setText(fields.group.isEmpty() ? QStringLiteral("Select group") : fields.group);
     if (body == BodyOnLoad::Load)
         _set_body_field_from_encoded(fields.body);
-    // A late suggestion belongs to the snippet it was asked for: saving, or reading the same
-    // snippet again, keeps the review on screen and lets an answer still on its way land.
-    if (auto *panel = musedeck::find_ai_panel(this); panel && !same_snippet)
+    // A late suggestion belongs to the snippet it was asked for: saving keeps the review on
+    // screen and lets an answer still on its way land. A snippet read again from the file has
+    // been judged by the caller already.
+    if (auto *panel = musedeck::find_ai_panel(this); panel && !same_snippet && review == ReviewOnLoad::EndForAnother)
         panel->reset_librarian_session();
     show_full_command();
     // What the editor made of the stored body, so a body stored in another but equal form

@@ -57,6 +57,19 @@ QPushButton *tab_button(musedeck::AIPanelWindow &panel, const QString &name)
     return nullptr;
 }
 
+// Opens the window's AI panel on its Librarian tab and sends the request typed there; none when
+// the panel has no Librarian tab.
+musedeck::AIPanelWindow *ask_librarian(app::HostWindow &window, const QString &request)
+{
+    musedeck::AIPanelWindow *panel = open_panel(window);
+    QPushButton *librarian = panel ? tab_button(*panel, QStringLiteral("Librarian")) : nullptr;
+    if (!librarian)
+        return nullptr;
+    librarian->click();
+    send_text(*panel, request);
+    return panel;
+}
+
 // The Librarian preview's state: "idle", "loading", "result" ...
 QString librarian_state(musedeck::AIPanelWindow &panel)
 {
@@ -106,6 +119,8 @@ struct Setup : HostWindowFixture {
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(OutsideChange)
 
 class TestAiPanelBody : public QObject {
     Q_OBJECT
@@ -263,12 +278,8 @@ private slots:
                            Reply::event_stream({{stream_chunks::sse_event({"<editor>Kind regards</editor>"})}}));
         s.open();
         s.pick(s.window->snippetList, "Signature");
-        musedeck::AIPanelWindow *panel = open_panel(*s.window);
+        musedeck::AIPanelWindow *panel = ask_librarian(*s.window, QStringLiteral("Warmer, please"));
         QVERIFY(panel);
-        QPushButton *librarian = tab_button(*panel, QStringLiteral("Librarian"));
-        QVERIFY(librarian);
-        librarian->click();
-        send_text(*panel, QStringLiteral("Warmer, please"));
         QVERIFY(
             QTest::qWaitFor([panel] { return librarian_state(*panel) == QStringLiteral("result"); }, ANSWER_WAIT_MS));
 
@@ -277,6 +288,82 @@ private slots:
         else
             s.pick(s.window->snippetList, "Thanks");
         QCOMPARE(librarian_state(*panel), state);
+    }
+
+    // A Librarian suggestion belongs to the snippet it was made for, as it was then. When someone
+    // else deletes that snippet (a namesake may take its place in the form) or changes its body
+    // or command, the suggestion goes, on screen or still on its way, and the preview says why;
+    // nothing lands on the snippet the form shows now. A change that leaves its body and command
+    // alone keeps the suggestion, and Replace puts it in the form.
+    void a_librarian_suggestion_goes_when_its_snippet_changes_outside_data()
+    {
+        QTest::addColumn<OutsideChange>("change");
+        QTest::addColumn<QString>("name_typed"); // before the change, when not empty
+        QTest::addColumn<QString>("shown_name");
+        QTest::addColumn<QString>("shown_body");
+        QTest::addColumn<bool>("kept");
+        const auto remove = [](qsizetype index) {
+            return OutsideChange([index](QJsonArray &snippets) { snippets.removeAt(index); });
+        };
+        const OutsideChange both_gone = [](QJsonArray &snippets) { snippets = {snippets[2]}; };
+        const auto row = [](const char *name, const OutsideChange &change, const char *typed, const char *shown_name,
+                            const char *shown_body, bool kept) {
+            QTest::newRow(name) << change << QString(typed) << QString(shown_name) << QString(shown_body) << kept;
+        };
+        row("deleted, a namesake left", remove(0), "", "Sig", "Cheers, B", false);
+        row("deleted", both_gone, "", "", "", false);
+        row("deleted while its name was being edited", both_gone, "Sig A", "Sig A", "Best regards, A", false);
+        row("its body changed", with_field(0, "encoded_text", "Regards from outside"), "", "Sig",
+            "Regards from outside", false);
+        row("its command changed", with_field(0, "command", "+sigx"), "", "Sig", "Best regards, A", false);
+        row("its name changed", with_field(0, "name", "Signature"), "", "Signature", "Kind regards", true);
+        row("another snippet changed", with_field(1, "encoded_text", "Cheers!"), "", "Sig", "Kind regards", true);
+    }
+
+    void a_librarian_suggestion_goes_when_its_snippet_changes_outside()
+    {
+        QFETCH(OutsideChange, change);
+        QFETCH(QString, name_typed);
+        QFETCH(QString, shown_name);
+        QFETCH(QString, shown_body);
+        QFETCH(bool, kept);
+        for (const bool on_its_way : {false, true}) {
+            Setup s;
+            loopback::Piece suggestion{stream_chunks::sse_event({"<editor>Kind regards</editor>"})};
+            suggestion.after_let_go = on_its_way ? 1 : 0;
+            s.server.set_reply(model_path(musecore::MODELS[0]), Reply::event_stream({suggestion}));
+            s.open(QJsonObject{{"snippets",
+                                QJsonArray{snippet_record("Sig", "Mail", "+siga", "Best regards, A"),
+                                           snippet_record("Sig", "Mail", "+sigb", "Cheers, B"),
+                                           snippet_record("Thanks", "Mail", "+thx", "Thank you!")}}});
+            s.pick(s.window->snippetList, "Sig");
+            QCOMPARE(s.body_text(), QStringLiteral("Best regards, A"));
+            musedeck::AIPanelWindow *panel = ask_librarian(*s.window, QStringLiteral("Warmer, please"));
+            QVERIFY(panel);
+            QVERIFY(s.server.wait_for_requests(1));
+            if (!on_its_way)
+                QVERIFY(QTest::qWaitFor([panel] { return librarian_state(*panel) == QStringLiteral("result"); },
+                                        ANSWER_WAIT_MS));
+
+            if (!name_typed.isEmpty())
+                s.window->nameField->setText(name_typed);
+            s.rewrite_outside(change);
+            s.server.let_go();
+            auto *send = panel->findChild<QPushButton *>(QStringLiteral("AISendBtn"));
+            QVERIFY(QTest::qWaitFor([send] { return send->isEnabled(); }, ANSWER_WAIT_MS));
+
+            QCOMPARE(s.window->nameField->text(), shown_name);
+            QCOMPARE(librarian_state(*panel), kept ? QStringLiteral("result") : QStringLiteral("info"));
+            auto *replace = panel->findChild<QPushButton *>(QStringLiteral("LibrarianReplaceBtn"));
+            QCOMPARE(replace->isEnabled(), kept);
+            if (kept)
+                replace->click();
+            else
+                QVERIFY(panel->findChild<QTextEdit *>(QStringLiteral("LibrarianPreviewBody"))
+                            ->toPlainText()
+                            .contains(QStringLiteral("changed or deleted outside")));
+            QCOMPARE(s.body_text(), shown_body);
+        }
     }
 };
 

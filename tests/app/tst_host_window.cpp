@@ -906,24 +906,7 @@ private slots:
     // until the program has read the file again.
     void change_outside(qsizetype index, const QString &key, const QString &value)
     {
-        rewrite_outside([&](QJsonArray &snippets) {
-            QJsonObject snippet = snippets[index].toObject();
-            snippet[key] = value;
-            snippets[index] = snippet;
-        });
-    }
-    void rewrite_outside(const std::function<void(QJsonArray &)> &change)
-    {
-        QSignalSpy read_again(f.library.get(), &app::SnippetLibrary::snippets_changed);
-        QJsonObject content = f.read_file();
-        QJsonArray snippets = content["snippets"].toArray();
-        change(snippets);
-        content["snippets"] = snippets;
-        QSaveFile file(f.library_path());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(content).toJson());
-        QVERIFY(file.commit());
-        QTRY_VERIFY_WITH_TIMEOUT(read_again.count() > 0, 10000);
+        f.rewrite_outside(with_field(index, key, value));
     }
 
     // The shown snippet is Signature; someone else changes a body while the window is open.
@@ -1024,7 +1007,7 @@ private slots:
         w().nameField->setText("Edited");
         f.prompts->unsaved_answers = {answer};
         f.prompts->while_asking = [this] {
-            rewrite_outside(
+            f.rewrite_outside(
                 [](QJsonArray &snippets) { snippets.prepend(snippet_record("Hello", "Mail", "+hi", "Hello!")); });
         };
         f.pick(w().snippetList, "Thanks");
@@ -1047,7 +1030,7 @@ private slots:
         f.row(w().snippetList, "Thanks")->setSelected(true);
         f.prompts->delete_answers = {true};
         f.prompts->while_asking = [this] {
-            rewrite_outside(
+            f.rewrite_outside(
                 [](QJsonArray &snippets) { snippets.prepend(snippet_record("Hello", "Mail", "+hi", "Hello!")); });
         };
         w().btnDeleteSelectedSnippets->click();
@@ -1065,7 +1048,7 @@ private slots:
     {
         f.pick(w().snippetList, "Signature");
         f.prompts->delete_answers = {true};
-        f.prompts->while_asking = [this] { rewrite_outside([](QJsonArray &snippets) { snippets.removeAt(0); }); };
+        f.prompts->while_asking = [this] { f.rewrite_outside([](QJsonArray &snippets) { snippets.removeAt(0); }); };
         w().btnDelete->click();
         QCOMPARE(w().current_snippet(), -1);
         QCOMPARE(w().nameField->text(), QString());
@@ -1091,7 +1074,7 @@ private slots:
         QCOMPARE(w().current_snippet(), -1);
         QCOMPARE(w().current_group(), "Mail");
         w().nameField->setText(typed);
-        rewrite_outside([](QJsonArray &snippets) { snippets = QJsonArray{snippets[2]}; });
+        f.rewrite_outside([](QJsonArray &snippets) { snippets = QJsonArray{snippets[2]}; });
         QCOMPARE(w().current_group(), "Contact");
         QCOMPARE(w().comboGroupBtn->text(), "Contact");
         QCOMPARE(w().nameField->text(), typed);
