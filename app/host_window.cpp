@@ -309,7 +309,7 @@ void HostWindow::library_reloaded()
     show_time_saved();
     const bool edited = has_unsaved_changes();
     const bool was_stored = current_ >= 0;
-    current_ = find_snippet(library_.records(), loaded_, current_);
+    current_ = find_snippet(library_.records(), loaded_, current_, namesakes_);
     // The AI panel's review of the body was asked for this snippet as it was loaded. Gone, found
     // again only by its name (a namesake may stand in its place), or with another body, it is not
     // that snippet any more, and a suggestion for it must not land on what the form shows now.

@@ -196,6 +196,9 @@ private:
     qsizetype current_ = -1;
     SnippetFields baseline_; // the editor column as loaded or last saved
     SnippetFields loaded_;   // the shown snippet as stored when the form was loaded
+    // The commands of its namesakes then: a file read again without the snippet may still hold
+    // them, and the form must not take one of them for it.
+    QStringList namesakes_;
     // Its newer version, read from the file while the form held an edit: a save first says so,
     // and the next one puts the edit on top of it.
     std::optional<SnippetFields> changed_outside_;

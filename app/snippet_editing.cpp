@@ -53,6 +53,7 @@ void HostWindow::load_form(qsizetype index, BodyOnLoad body, ReviewOnLoad review
     const qsizetype shown = current_;
     current_ = index >= 0 && index < records.size() ? index : -1;
     loaded_ = current_ >= 0 ? fields_of(records[current_]) : SnippetFields{};
+    namesakes_ = namesake_commands(records, library_.index(), current_);
     pending_saves_.clear();
     changed_outside_.reset();
     outside_change_told_ = false;

@@ -92,6 +92,7 @@ inline QJsonObject snippet_record(const QString &name, const QString &group, con
 
 // A change someone else makes to the stored snippets.
 using OutsideChange = std::function<void(QJsonArray &snippets)>;
+Q_DECLARE_METATYPE(OutsideChange)
 
 // The stored snippet at index with one field replaced.
 inline OutsideChange with_field(qsizetype index, const QString &key, const QString &value)
@@ -110,6 +111,16 @@ inline QJsonObject sample_library()
              QJsonArray{snippet_record("Signature", "Mail", "+sig", "Best regards"),
                         snippet_record("Thanks", "Mail", "+thanks", "Thank you!"),
                         snippet_record("Address", "Contact", "+addr", "Zub Street 1")}}};
+}
+
+// Mail: Sig (+siga, "Best regards, A"), Sig (+sigb, "Cheers, B"), Thanks (+thx): two snippets of
+// one name.
+inline QJsonObject namesakes_library()
+{
+    return {{"snippets",
+             QJsonArray{snippet_record("Sig", "Mail", "+siga", "Best regards, A"),
+                        snippet_record("Sig", "Mail", "+sigb", "Cheers, B"),
+                        snippet_record("Thanks", "Mail", "+thx", "Thank you!")}}};
 }
 
 class HostWindowFixture {

@@ -120,8 +120,6 @@ struct Setup : HostWindowFixture {
 
 } // namespace
 
-Q_DECLARE_METATYPE(OutsideChange)
-
 class TestAiPanelBody : public QObject {
     Q_OBJECT
 
@@ -291,10 +289,10 @@ private slots:
     }
 
     // A Librarian suggestion belongs to the snippet it was made for, as it was then. When someone
-    // else deletes that snippet (a namesake may take its place in the form) or changes its body
-    // or command, the suggestion goes, on screen or still on its way, and the preview says why;
-    // nothing lands on the snippet the form shows now. A change that leaves its body and command
-    // alone keeps the suggestion, and Replace puts it in the form.
+    // else deletes that snippet (one of the same name staying) or changes its body or command,
+    // the suggestion goes, on screen or still on its way, and the preview says why; nothing lands
+    // on the snippet the form shows now. A change that leaves its body and command alone keeps
+    // the suggestion, and Replace puts it in the form.
     void a_librarian_suggestion_goes_when_its_snippet_changes_outside_data()
     {
         QTest::addColumn<OutsideChange>("change");
@@ -302,15 +300,13 @@ private slots:
         QTest::addColumn<QString>("shown_name");
         QTest::addColumn<QString>("shown_body");
         QTest::addColumn<bool>("kept");
-        const auto remove = [](qsizetype index) {
-            return OutsideChange([index](QJsonArray &snippets) { snippets.removeAt(index); });
-        };
         const OutsideChange both_gone = [](QJsonArray &snippets) { snippets = {snippets[2]}; };
         const auto row = [](const char *name, const OutsideChange &change, const char *typed, const char *shown_name,
                             const char *shown_body, bool kept) {
             QTest::newRow(name) << change << QString(typed) << QString(shown_name) << QString(shown_body) << kept;
         };
-        row("deleted, a namesake left", remove(0), "", "Sig", "Cheers, B", false);
+        row(
+            "deleted, a namesake left", [](QJsonArray &snippets) { snippets.removeAt(0); }, "", "", "", false);
         row("deleted", both_gone, "", "", "", false);
         row("deleted while its name was being edited", both_gone, "Sig A", "Sig A", "Best regards, A", false);
         row("its body changed", with_field(0, "encoded_text", "Regards from outside"), "", "Sig",
@@ -332,10 +328,7 @@ private slots:
             loopback::Piece suggestion{stream_chunks::sse_event({"<editor>Kind regards</editor>"})};
             suggestion.after_let_go = on_its_way ? 1 : 0;
             s.server.set_reply(model_path(musecore::MODELS[0]), Reply::event_stream({suggestion}));
-            s.open(QJsonObject{{"snippets",
-                                QJsonArray{snippet_record("Sig", "Mail", "+siga", "Best regards, A"),
-                                           snippet_record("Sig", "Mail", "+sigb", "Cheers, B"),
-                                           snippet_record("Thanks", "Mail", "+thx", "Thank you!")}}});
+            s.open(namesakes_library());
             s.pick(s.window->snippetList, "Sig");
             QCOMPARE(s.body_text(), QStringLiteral("Best regards, A"));
             musedeck::AIPanelWindow *panel = ask_librarian(*s.window, QStringLiteral("Warmer, please"));

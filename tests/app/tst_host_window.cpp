@@ -990,6 +990,39 @@ private slots:
         QCOMPARE(stored[2].toObject()["encoded_text"].toString(), "Zub Street 2");
     }
 
+    // Someone else deletes the open snippet, the first of two named Sig, while the form holds an
+    // edit of it: the other Sig is another snippet, and the edit is saved as the snippet it was,
+    // never over the other's fields. When only the open snippet's command changed outside, the
+    // edit goes into it.
+    void a_namesake_never_takes_the_place_of_a_snippet_deleted_outside_data()
+    {
+        QTest::addColumn<OutsideChange>("change");
+        QTest::addColumn<QJsonArray>("stored"); // the commands and bodies after the save
+        const auto kept = [](const char *command, const char *body) { return QJsonArray{command, body}; };
+        QTest::newRow("deleted") << OutsideChange([](QJsonArray &snippets) {
+            snippets.removeAt(0);
+        }) << QJsonArray{kept("+sigb", "Cheers, B"), kept("+thx", "Thank you!"), kept("+siga", "Edited A")};
+        QTest::newRow("its command changed")
+            << with_field(0, "command", "+sigx")
+            << QJsonArray{kept("+sigx", "Edited A"), kept("+sigb", "Cheers, B"), kept("+thx", "Thank you!")};
+    }
+    void a_namesake_never_takes_the_place_of_a_snippet_deleted_outside()
+    {
+        QFETCH(OutsideChange, change);
+        QFETCH(QJsonArray, stored);
+        f.open(namesakes_library());
+        w().snippetList->setCurrentRow(0);
+        w().bodyField->setPlainText("Edited A");
+        f.rewrite_outside(change);
+        QCOMPARE(f.body_text(), "Edited A");
+        w().save_snippet();
+        w().save_snippet(); // a change outside is told at the first
+        QJsonArray saved;
+        for (const QJsonValue &snippet : f.stored_snippets())
+            saved.append(QJsonArray{snippet["command"], snippet["encoded_text"]});
+        QCOMPARE(saved, stored);
+    }
+
     // Someone else puts a snippet first in the file while the question about the unsaved edit of
     // Signature is open: the snippet clicked, Thanks, is the one opened whatever the answer.
     void the_snippet_clicked_opens_after_an_outside_change_data()
