@@ -156,7 +156,8 @@ private slots:
 
     // What the user does while the AI rewrites the body of "Signature", and what the form shows
     // once the answer has arrived: the new body lands on the snippet it was asked for, also after
-    // a save, and never on another snippet opened meanwhile.
+    // a save, and never on another snippet opened meanwhile, nor on its own body changed by
+    // someone else after the question was asked about the one before.
     void a_new_body_lands_on_the_snippet_it_was_asked_for_data()
     {
         QTest::addColumn<QString>("meanwhile");
@@ -171,6 +172,9 @@ private slots:
         QTest::newRow("another snippet opened") << "open Thanks"
                                                 << "Thanks"
                                                 << "Thank you!";
+        QTest::newRow("its body changed outside") << "change outside"
+                                                  << "Signature"
+                                                  << "Changed outside";
     }
 
     void a_new_body_lands_on_the_snippet_it_was_asked_for()
@@ -195,6 +199,8 @@ private slots:
             s.window->save_snippet();
         else if (meanwhile == QStringLiteral("open Thanks"))
             s.pick(s.window->snippetList, "Thanks");
+        else if (meanwhile == QStringLiteral("change outside"))
+            s.rewrite_outside(with_field(0, "encoded_text", "Changed outside"));
         s.server.let_go();
         auto *send = panel->findChild<QPushButton *>(QStringLiteral("AISendBtn"));
         QVERIFY(QTest::qWaitFor([send] { return send->isEnabled(); }, ANSWER_WAIT_MS));
