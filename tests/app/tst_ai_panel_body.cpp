@@ -271,6 +271,8 @@ private slots:
                                            << "result";
         QTest::newRow("another snippet opened") << "open Thanks"
                                                 << "idle";
+        QTest::newRow("the snippet expanded") << "expand"
+                                              << "result";
     }
 
     void a_librarian_suggestion_stays_with_its_snippet()
@@ -287,10 +289,15 @@ private slots:
         QVERIFY(
             QTest::qWaitFor([panel] { return librarian_state(*panel) == QStringLiteral("result"); }, ANSWER_WAIT_MS));
 
-        if (meanwhile == QStringLiteral("save"))
+        if (meanwhile == QStringLiteral("save")) {
             s.window->save_snippet();
-        else
+        } else if (meanwhile == QStringLiteral("expand")) {
+            // The use counted is written to the file.
+            s.window->increment_snippet_usage(QStringLiteral("+sig"));
+            QTRY_COMPARE_WITH_TIMEOUT(s.stored_snippets()[0].toObject()["uses"].toInt(), 1, 10000);
+        } else {
             s.pick(s.window->snippetList, "Thanks");
+        }
         QCOMPARE(librarian_state(*panel), state);
     }
 
