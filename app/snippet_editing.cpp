@@ -352,9 +352,11 @@ void HostWindow::delete_selected_snippets()
 {
     QList<qsizetype> indexes;
     QList<SnippetFields> chosen;
+    QList<QStringList> namesakes;
     for (const QListWidgetItem *item : snippetList->selectedItems()) {
         indexes.append(row_record(item));
         chosen.append(fields_of(library_.records()[indexes.last()]));
+        namesakes.append(namesake_commands(library_.records(), library_.index(), indexes.last()));
     }
     if (indexes.isEmpty())
         return;
@@ -365,9 +367,9 @@ void HostWindow::delete_selected_snippets()
     if (!prompts_->confirm_delete(this, title, question))
         return;
     // The file may have been read again while the question was open, and its records moved: a
-    // snippet gone meanwhile is gone already.
+    // snippet gone meanwhile is gone already, and another of its name stays.
     for (qsizetype i = 0; i < indexes.size(); ++i)
-        indexes[i] = find_snippet(library_.records(), chosen[i], indexes[i]);
+        indexes[i] = find_snippet(library_.records(), chosen[i], indexes[i], namesakes[i]);
     indexes.removeAll(-1);
     if (!store(delete_snippets(current_library(), indexes)))
         return;

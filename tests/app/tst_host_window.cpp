@@ -1075,6 +1075,29 @@ private slots:
         QCOMPARE(f.rows(w().snippetList), QStringList({"Hello"}));
     }
 
+    // Someone else deletes the first of two snippets named Sig while the question about deleting
+    // it is open: the other Sig, which the user did not choose, stays, whichever button asked.
+    void a_namesake_is_never_deleted_in_place_of_a_snippet_gone_meanwhile_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("the form's Delete") << "btnDelete";
+        QTest::newRow("delete the selected rows") << "btnDeleteSelectedSnippets";
+    }
+    void a_namesake_is_never_deleted_in_place_of_a_snippet_gone_meanwhile()
+    {
+        QFETCH(QString, button);
+        f.open(namesakes_library());
+        w().snippetList->setCurrentRow(0);
+        f.prompts->delete_answers = {true};
+        f.prompts->while_asking = [this] { f.rewrite_outside([](QJsonArray &snippets) { snippets.removeAt(0); }); };
+        w().findChild<QPushButton *>(button)->click();
+        QCOMPARE(f.prompts->asked.size(), 1);
+        QStringList stored;
+        for (const QJsonValue &snippet : f.stored_snippets())
+            stored << snippet.toObject()["command"].toString();
+        QCOMPARE(stored, QStringList({"+sigb", "+thx"}));
+    }
+
     // Someone else deletes the open snippet while the question about deleting it is open: the
     // form empties, and the rows left still open their snippets.
     void the_open_snippet_deleted_meanwhile()
