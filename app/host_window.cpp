@@ -308,7 +308,21 @@ void HostWindow::library_reloaded()
 {
     show_time_saved();
     const bool edited = has_unsaved_changes();
-    current_ = find_snippet(library_.records(), loaded_, current_);
+    const bool was_stored = current_ >= 0;
+    current_ = find_snippet(library_.records(), loaded_, current_, namesakes_);
+    // The AI panel's review of the body was asked for this snippet as it was loaded. Gone, found
+    // again only by its name (a namesake may stand in its place), or with another body, it is not
+    // that snippet any more, and a suggestion for it must not land on what the form shows now.
+    const auto reviewed_snippet_kept = [this] {
+        if (current_ < 0)
+            return false;
+        const SnippetFields now = fields_of(library_.records()[current_]);
+        return now.command == loaded_.command && now.body == loaded_.body;
+    };
+    if (was_stored && !reviewed_snippet_kept()) {
+        if (auto *panel = musedeck::find_ai_panel(this))
+            panel->snippet_changed_outside();
+    }
     // The group shown may be gone (renamed or deleted by someone else, or a rename the file did
     // not take): the lists go to the open snippet's group, else to the first, where an empty form
     // loaded again below belongs.
@@ -317,12 +331,12 @@ void HostWindow::library_reloaded()
         group_ = current_ >= 0 ? group_of(library_.records()[current_]) : groups.isEmpty() ? QString() : groups.first();
     if (current_ < 0) {
         if (!edited)
-            load_form(-1);
+            load_form(-1, BodyOnLoad::Load, ReviewOnLoad::CallerDecides);
     } else if (const SnippetFields stored = fields_of(library_.records()[current_]); stored != loaded_) {
         // Without an edit the form shows the new version; with one it keeps the edit, and the
         // next save says what happened instead of writing the old fields back.
         if (!edited) {
-            load_form(current_);
+            load_form(current_, BodyOnLoad::Load, ReviewOnLoad::CallerDecides);
         } else {
             changed_outside_ = stored;
             // A save the file did not take has been told about already.

@@ -136,7 +136,11 @@ private:
     // The editor column. A saved body that the editor already shows can stay as it is, with its
     // cursor, scroll position and undo history, so that typing on after a save goes where it was.
     enum class BodyOnLoad { Load, KeepShown };
-    void load_form(qsizetype index, BodyOnLoad body = BodyOnLoad::Load);
+    // Opening another snippet ends the AI panel's review of the body shown. A snippet read again
+    // from the file leaves it to the caller, which knows whether it is still the one reviewed.
+    enum class ReviewOnLoad { EndForAnother, CallerDecides };
+    void load_form(qsizetype index, BodyOnLoad body = BodyOnLoad::Load,
+                   ReviewOnLoad review = ReviewOnLoad::EndForAnother);
     SnippetFields form_fields() const;
     void show_full_command();
     // The name the form's questions call the snippet by, also before it has one.
@@ -192,6 +196,9 @@ private:
     qsizetype current_ = -1;
     SnippetFields baseline_; // the editor column as loaded or last saved
     SnippetFields loaded_;   // the shown snippet as stored when the form was loaded
+    // The commands of its namesakes then: a file read again without the snippet may still hold
+    // them, and the form must not take one of them for it.
+    QStringList namesakes_;
     // Its newer version, read from the file while the form held an edit: a save first says so,
     // and the next one puts the edit on top of it.
     std::optional<SnippetFields> changed_outside_;

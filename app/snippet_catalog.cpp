@@ -161,15 +161,17 @@ LibraryEdit delete_groups(LibraryEdit library, const QStringList &names)
     return library;
 }
 
-qsizetype find_snippet(const SnippetRecords &records, const SnippetFields &loaded, qsizetype was)
+qsizetype find_snippet(const SnippetRecords &records, const SnippetFields &loaded, qsizetype was,
+                       const QStringList &namesakes)
 {
     if (was >= 0 && was < records.size() && fields_of(records[was]) == loaded)
         return was;
     const auto same_command = [&loaded](const SnippetRecord &record) {
         return !loaded.command.isEmpty() && record.text(Text::Command) == loaded.command;
     };
-    const auto same_name = [&loaded](const SnippetRecord &record) {
-        return !loaded.name.isEmpty() && record.text(Text::Name) == loaded.name && group_of(record) == loaded.group;
+    const auto same_name = [&loaded, &namesakes](const SnippetRecord &record) {
+        return !loaded.name.isEmpty() && record.text(Text::Name) == loaded.name && group_of(record) == loaded.group
+            && !namesakes.contains(record.text(Text::Command));
     };
     // Snippets may share a name (and a file written by hand a command): among them the one still
     // as loaded is the one shown, else the one nearest its old place.
@@ -190,6 +192,20 @@ qsizetype find_snippet(const SnippetRecords &records, const SnippetFields &loade
     };
     const qsizetype by_command = best(same_command);
     return by_command >= 0 ? by_command : best(same_name);
+}
+
+QStringList namesake_commands(const SnippetRecords &records, const LibraryIndex &index, qsizetype of)
+{
+    QStringList commands;
+    if (of < 0 || of >= records.size())
+        return commands;
+    const QString name = records[of].text(Text::Name);
+    for (const qsizetype other : index.in_group(group_of(records[of]))) {
+        const QString command = records[other].text(Text::Command);
+        if (other != of && !command.isEmpty() && records[other].text(Text::Name) == name)
+            commands.append(command);
+    }
+    return commands;
 }
 
 LibraryEdit delete_snippets(LibraryEdit library, QList<qsizetype> indexes)

@@ -83,8 +83,12 @@ LibraryEdit delete_groups(LibraryEdit library, const QStringList &names);
 // The record that holds the snippet whose fields were loaded from the record at was, found again
 // after someone else changed the file: the record at was while it holds them, else by its
 // command, else by name and group; among several, the one still as loaded, else the one nearest
-// was; -1 when it is gone.
-qsizetype find_snippet(const SnippetRecords &records, const SnippetFields &loaded, qsizetype was);
+// was; -1 when it is gone. A record under a command of namesakes (the other snippets of that
+// name and group when it was loaded) is one of them, never the snippet.
+qsizetype find_snippet(const SnippetRecords &records, const SnippetFields &loaded, qsizetype was,
+                       const QStringList &namesakes = {});
+// The commands of the other snippets named and grouped as the record at of.
+QStringList namesake_commands(const SnippetRecords &records, const LibraryIndex &index, qsizetype of);
 
 // Removes the records at the indexes (any order, duplicates ignored).
 LibraryEdit delete_snippets(LibraryEdit library, QList<qsizetype> indexes);

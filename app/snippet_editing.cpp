@@ -47,12 +47,13 @@ QString typed_part(const QString &command)
 
 // ---- The form ----
 
-void HostWindow::load_form(qsizetype index, BodyOnLoad body)
+void HostWindow::load_form(qsizetype index, BodyOnLoad body, ReviewOnLoad review)
 {
     const SnippetRecords &records = library_.records();
     const qsizetype shown = current_;
     current_ = index >= 0 && index < records.size() ? index : -1;
     loaded_ = current_ >= 0 ? fields_of(records[current_]) : SnippetFields{};
+    namesakes_ = namesake_commands(records, library_.index(), current_);
     pending_saves_.clear();
     changed_outside_.reset();
     outside_change_told_ = false;
@@ -76,9 +77,10 @@ void HostWindow::load_form(qsizetype index, BodyOnLoad body)
     comboGroupBtn->setText(fields.group.isEmpty() ? QStringLiteral("Select group") : fields.group);
     if (body == BodyOnLoad::Load)
         _set_body_field_from_encoded(fields.body);
-    // A late suggestion belongs to the snippet it was asked for: saving, or reading the same
-    // snippet again, keeps the review on screen and lets an answer still on its way land.
-    if (auto *panel = musedeck::find_ai_panel(this); panel && !same_snippet)
+    // A late suggestion belongs to the snippet it was asked for: saving keeps the review on
+    // screen and lets an answer still on its way land. A snippet read again from the file has
+    // been judged by the caller already.
+    if (auto *panel = musedeck::find_ai_panel(this); panel && !same_snippet && review == ReviewOnLoad::EndForAnother)
         panel->reset_librarian_session();
     show_full_command();
     // What the editor made of the stored body, so a body stored in another but equal form
@@ -350,9 +352,11 @@ void HostWindow::delete_selected_snippets()
 {
     QList<qsizetype> indexes;
     QList<SnippetFields> chosen;
+    QList<QStringList> namesakes;
     for (const QListWidgetItem *item : snippetList->selectedItems()) {
         indexes.append(row_record(item));
         chosen.append(fields_of(library_.records()[indexes.last()]));
+        namesakes.append(namesake_commands(library_.records(), library_.index(), indexes.last()));
     }
     if (indexes.isEmpty())
         return;
@@ -363,9 +367,9 @@ void HostWindow::delete_selected_snippets()
     if (!prompts_->confirm_delete(this, title, question))
         return;
     // The file may have been read again while the question was open, and its records moved: a
-    // snippet gone meanwhile is gone already.
+    // snippet gone meanwhile is gone already, and another of its name stays.
     for (qsizetype i = 0; i < indexes.size(); ++i)
-        indexes[i] = find_snippet(library_.records(), chosen[i], indexes[i]);
+        indexes[i] = find_snippet(library_.records(), chosen[i], indexes[i], namesakes[i]);
     indexes.removeAll(-1);
     if (!store(delete_snippets(current_library(), indexes)))
         return;

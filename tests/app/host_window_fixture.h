@@ -12,6 +12,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QListWidget>
+#include <QSaveFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -88,6 +90,20 @@ inline QJsonObject snippet_record(const QString &name, const QString &group, con
             {"uses", uses}};
 }
 
+// A change someone else makes to the stored snippets.
+using OutsideChange = std::function<void(QJsonArray &snippets)>;
+Q_DECLARE_METATYPE(OutsideChange)
+
+// The stored snippet at index with one field replaced.
+inline OutsideChange with_field(qsizetype index, const QString &key, const QString &value)
+{
+    return [=](QJsonArray &snippets) {
+        QJsonObject snippet = snippets[index].toObject();
+        snippet[key] = value;
+        snippets[index] = snippet;
+    };
+}
+
 // Mail: Signature (+sig), Thanks (+thanks); Contact: Address (+addr).
 inline QJsonObject sample_library()
 {
@@ -95,6 +111,16 @@ inline QJsonObject sample_library()
              QJsonArray{snippet_record("Signature", "Mail", "+sig", "Best regards"),
                         snippet_record("Thanks", "Mail", "+thanks", "Thank you!"),
                         snippet_record("Address", "Contact", "+addr", "Zub Street 1")}}};
+}
+
+// Mail: Sig (+siga, "Best regards, A"), Sig (+sigb, "Cheers, B"), Thanks (+thx): two snippets of
+// one name.
+inline QJsonObject namesakes_library()
+{
+    return {{"snippets",
+             QJsonArray{snippet_record("Sig", "Mail", "+siga", "Best regards, A"),
+                        snippet_record("Sig", "Mail", "+sigb", "Cheers, B"),
+                        snippet_record("Thanks", "Mail", "+thx", "Thank you!")}}};
 }
 
 class HostWindowFixture {
@@ -126,6 +152,22 @@ public:
     }
 
     QJsonArray stored_snippets() const { return read_file().value("snippets").toArray(); }
+
+    // Changes the stored snippets as someone else writing the file would (by hand, a sync tool),
+    // and waits until the program has read the file again.
+    void rewrite_outside(const OutsideChange &change)
+    {
+        QSignalSpy read_again(library.get(), &app::SnippetLibrary::snippets_changed);
+        QJsonObject content = read_file();
+        QJsonArray snippets = content["snippets"].toArray();
+        change(snippets);
+        content["snippets"] = snippets;
+        QSaveFile file(library_path());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(content).toJson());
+        QVERIFY(file.commit());
+        QTRY_VERIFY_WITH_TIMEOUT(read_again.count() > 0, 10000);
+    }
 
     // A window on the library written as given.
     void open(const QJsonObject &content = sample_library())

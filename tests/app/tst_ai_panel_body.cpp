@@ -57,6 +57,19 @@ QPushButton *tab_button(musedeck::AIPanelWindow &panel, const QString &name)
     return nullptr;
 }
 
+// Opens the window's AI panel on its Librarian tab and sends the request typed there; none when
+// the panel has no Librarian tab.
+musedeck::AIPanelWindow *ask_librarian(app::HostWindow &window, const QString &request)
+{
+    musedeck::AIPanelWindow *panel = open_panel(window);
+    QPushButton *librarian = panel ? tab_button(*panel, QStringLiteral("Librarian")) : nullptr;
+    if (!librarian)
+        return nullptr;
+    librarian->click();
+    send_text(*panel, request);
+    return panel;
+}
+
 // The Librarian preview's state: "idle", "loading", "result" ...
 QString librarian_state(musedeck::AIPanelWindow &panel)
 {
@@ -143,7 +156,8 @@ private slots:
 
     // What the user does while the AI rewrites the body of "Signature", and what the form shows
     // once the answer has arrived: the new body lands on the snippet it was asked for, also after
-    // a save, and never on another snippet opened meanwhile.
+    // a save, and never on another snippet opened meanwhile, nor on its own body changed by
+    // someone else after the question was asked about the one before.
     void a_new_body_lands_on_the_snippet_it_was_asked_for_data()
     {
         QTest::addColumn<QString>("meanwhile");
@@ -158,6 +172,9 @@ private slots:
         QTest::newRow("another snippet opened") << "open Thanks"
                                                 << "Thanks"
                                                 << "Thank you!";
+        QTest::newRow("its body changed outside") << "change outside"
+                                                  << "Signature"
+                                                  << "Changed outside";
     }
 
     void a_new_body_lands_on_the_snippet_it_was_asked_for()
@@ -182,6 +199,8 @@ private slots:
             s.window->save_snippet();
         else if (meanwhile == QStringLiteral("open Thanks"))
             s.pick(s.window->snippetList, "Thanks");
+        else if (meanwhile == QStringLiteral("change outside"))
+            s.rewrite_outside(with_field(0, "encoded_text", "Changed outside"));
         s.server.let_go();
         auto *send = panel->findChild<QPushButton *>(QStringLiteral("AISendBtn"));
         QVERIFY(QTest::qWaitFor([send] { return send->isEnabled(); }, ANSWER_WAIT_MS));
@@ -252,6 +271,8 @@ private slots:
                                            << "result";
         QTest::newRow("another snippet opened") << "open Thanks"
                                                 << "idle";
+        QTest::newRow("the snippet expanded") << "expand"
+                                              << "result";
     }
 
     void a_librarian_suggestion_stays_with_its_snippet()
@@ -263,20 +284,92 @@ private slots:
                            Reply::event_stream({{stream_chunks::sse_event({"<editor>Kind regards</editor>"})}}));
         s.open();
         s.pick(s.window->snippetList, "Signature");
-        musedeck::AIPanelWindow *panel = open_panel(*s.window);
+        musedeck::AIPanelWindow *panel = ask_librarian(*s.window, QStringLiteral("Warmer, please"));
         QVERIFY(panel);
-        QPushButton *librarian = tab_button(*panel, QStringLiteral("Librarian"));
-        QVERIFY(librarian);
-        librarian->click();
-        send_text(*panel, QStringLiteral("Warmer, please"));
         QVERIFY(
             QTest::qWaitFor([panel] { return librarian_state(*panel) == QStringLiteral("result"); }, ANSWER_WAIT_MS));
 
-        if (meanwhile == QStringLiteral("save"))
+        if (meanwhile == QStringLiteral("save")) {
             s.window->save_snippet();
-        else
+        } else if (meanwhile == QStringLiteral("expand")) {
+            // The use counted is written to the file.
+            s.window->increment_snippet_usage(QStringLiteral("+sig"));
+            QTRY_COMPARE_WITH_TIMEOUT(s.stored_snippets()[0].toObject()["uses"].toInt(), 1, 10000);
+        } else {
             s.pick(s.window->snippetList, "Thanks");
+        }
         QCOMPARE(librarian_state(*panel), state);
+    }
+
+    // A Librarian suggestion belongs to the snippet it was made for, as it was then. When someone
+    // else deletes that snippet (one of the same name staying) or changes its body or command,
+    // the suggestion goes, on screen or still on its way, and the preview says why; nothing lands
+    // on the snippet the form shows now. A change that leaves its body and command alone keeps
+    // the suggestion, and Replace puts it in the form.
+    void a_librarian_suggestion_goes_when_its_snippet_changes_outside_data()
+    {
+        QTest::addColumn<OutsideChange>("change");
+        QTest::addColumn<QString>("name_typed"); // before the change, when not empty
+        QTest::addColumn<QString>("shown_name");
+        QTest::addColumn<QString>("shown_body");
+        QTest::addColumn<bool>("kept");
+        const OutsideChange both_gone = [](QJsonArray &snippets) { snippets = {snippets[2]}; };
+        const auto row = [](const char *name, const OutsideChange &change, const char *typed, const char *shown_name,
+                            const char *shown_body, bool kept) {
+            QTest::newRow(name) << change << QString(typed) << QString(shown_name) << QString(shown_body) << kept;
+        };
+        row(
+            "deleted, a namesake left", [](QJsonArray &snippets) { snippets.removeAt(0); }, "", "", "", false);
+        row("deleted", both_gone, "", "", "", false);
+        row("deleted while its name was being edited", both_gone, "Sig A", "Sig A", "Best regards, A", false);
+        row("its body changed", with_field(0, "encoded_text", "Regards from outside"), "", "Sig",
+            "Regards from outside", false);
+        row("its command changed", with_field(0, "command", "+sigx"), "", "Sig", "Best regards, A", false);
+        row("its name changed", with_field(0, "name", "Signature"), "", "Signature", "Kind regards", true);
+        row("another snippet changed", with_field(1, "encoded_text", "Cheers!"), "", "Sig", "Kind regards", true);
+    }
+
+    void a_librarian_suggestion_goes_when_its_snippet_changes_outside()
+    {
+        QFETCH(OutsideChange, change);
+        QFETCH(QString, name_typed);
+        QFETCH(QString, shown_name);
+        QFETCH(QString, shown_body);
+        QFETCH(bool, kept);
+        for (const bool on_its_way : {false, true}) {
+            Setup s;
+            loopback::Piece suggestion{stream_chunks::sse_event({"<editor>Kind regards</editor>"})};
+            suggestion.after_let_go = on_its_way ? 1 : 0;
+            s.server.set_reply(model_path(musecore::MODELS[0]), Reply::event_stream({suggestion}));
+            s.open(namesakes_library());
+            s.pick(s.window->snippetList, "Sig");
+            QCOMPARE(s.body_text(), QStringLiteral("Best regards, A"));
+            musedeck::AIPanelWindow *panel = ask_librarian(*s.window, QStringLiteral("Warmer, please"));
+            QVERIFY(panel);
+            QVERIFY(s.server.wait_for_requests(1));
+            if (!on_its_way)
+                QVERIFY(QTest::qWaitFor([panel] { return librarian_state(*panel) == QStringLiteral("result"); },
+                                        ANSWER_WAIT_MS));
+
+            if (!name_typed.isEmpty())
+                s.window->nameField->setText(name_typed);
+            s.rewrite_outside(change);
+            s.server.let_go();
+            auto *send = panel->findChild<QPushButton *>(QStringLiteral("AISendBtn"));
+            QVERIFY(QTest::qWaitFor([send] { return send->isEnabled(); }, ANSWER_WAIT_MS));
+
+            QCOMPARE(s.window->nameField->text(), shown_name);
+            QCOMPARE(librarian_state(*panel), kept ? QStringLiteral("result") : QStringLiteral("info"));
+            auto *replace = panel->findChild<QPushButton *>(QStringLiteral("LibrarianReplaceBtn"));
+            QCOMPARE(replace->isEnabled(), kept);
+            if (kept)
+                replace->click();
+            else
+                QVERIFY(panel->findChild<QTextEdit *>(QStringLiteral("LibrarianPreviewBody"))
+                            ->toPlainText()
+                            .contains(QStringLiteral("changed or deleted outside")));
+            QCOMPARE(s.body_text(), shown_body);
+        }
     }
 };
 

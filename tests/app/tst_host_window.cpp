@@ -947,24 +947,7 @@ private slots:
     // until the program has read the file again.
     void change_outside(qsizetype index, const QString &key, const QString &value)
     {
-        rewrite_outside([&](QJsonArray &snippets) {
-            QJsonObject snippet = snippets[index].toObject();
-            snippet[key] = value;
-            snippets[index] = snippet;
-        });
-    }
-    void rewrite_outside(const std::function<void(QJsonArray &)> &change)
-    {
-        QSignalSpy read_again(f.library.get(), &app::SnippetLibrary::snippets_changed);
-        QJsonObject content = f.read_file();
-        QJsonArray snippets = content["snippets"].toArray();
-        change(snippets);
-        content["snippets"] = snippets;
-        QSaveFile file(f.library_path());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(content).toJson());
-        QVERIFY(file.commit());
-        QTRY_VERIFY_WITH_TIMEOUT(read_again.count() > 0, 10000);
+        f.rewrite_outside(with_field(index, key, value));
     }
 
     // The shown snippet is Signature; someone else changes a body while the window is open.
@@ -1048,6 +1031,39 @@ private slots:
         QCOMPARE(stored[2].toObject()["encoded_text"].toString(), "Zub Street 2");
     }
 
+    // Someone else deletes the open snippet, the first of two named Sig, while the form holds an
+    // edit of it: the other Sig is another snippet, and the edit is saved as the snippet it was,
+    // never over the other's fields. When only the open snippet's command changed outside, the
+    // edit goes into it.
+    void a_namesake_never_takes_the_place_of_a_snippet_deleted_outside_data()
+    {
+        QTest::addColumn<OutsideChange>("change");
+        QTest::addColumn<QJsonArray>("stored"); // the commands and bodies after the save
+        const auto kept = [](const char *command, const char *body) { return QJsonArray{command, body}; };
+        QTest::newRow("deleted") << OutsideChange([](QJsonArray &snippets) {
+            snippets.removeAt(0);
+        }) << QJsonArray{kept("+sigb", "Cheers, B"), kept("+thx", "Thank you!"), kept("+siga", "Edited A")};
+        QTest::newRow("its command changed")
+            << with_field(0, "command", "+sigx")
+            << QJsonArray{kept("+sigx", "Edited A"), kept("+sigb", "Cheers, B"), kept("+thx", "Thank you!")};
+    }
+    void a_namesake_never_takes_the_place_of_a_snippet_deleted_outside()
+    {
+        QFETCH(OutsideChange, change);
+        QFETCH(QJsonArray, stored);
+        f.open(namesakes_library());
+        w().snippetList->setCurrentRow(0);
+        w().bodyField->setPlainText("Edited A");
+        f.rewrite_outside(change);
+        QCOMPARE(f.body_text(), "Edited A");
+        w().save_snippet();
+        w().save_snippet(); // a change outside is told at the first
+        QJsonArray saved;
+        for (const QJsonValue &snippet : f.stored_snippets())
+            saved.append(QJsonArray{snippet["command"], snippet["encoded_text"]});
+        QCOMPARE(saved, stored);
+    }
+
     // Someone else puts a snippet first in the file while the question about the unsaved edit of
     // Signature is open: the snippet clicked, Thanks, is the one opened whatever the answer.
     void the_snippet_clicked_opens_after_an_outside_change_data()
@@ -1065,7 +1081,7 @@ private slots:
         w().nameField->setText("Edited");
         f.prompts->unsaved_answers = {answer};
         f.prompts->while_asking = [this] {
-            rewrite_outside(
+            f.rewrite_outside(
                 [](QJsonArray &snippets) { snippets.prepend(snippet_record("Hello", "Mail", "+hi", "Hello!")); });
         };
         f.pick(w().snippetList, "Thanks");
@@ -1088,7 +1104,7 @@ private slots:
         f.row(w().snippetList, "Thanks")->setSelected(true);
         f.prompts->delete_answers = {true};
         f.prompts->while_asking = [this] {
-            rewrite_outside(
+            f.rewrite_outside(
                 [](QJsonArray &snippets) { snippets.prepend(snippet_record("Hello", "Mail", "+hi", "Hello!")); });
         };
         w().btnDeleteSelectedSnippets->click();
@@ -1100,13 +1116,36 @@ private slots:
         QCOMPARE(f.rows(w().snippetList), QStringList({"Hello"}));
     }
 
+    // Someone else deletes the first of two snippets named Sig while the question about deleting
+    // it is open: the other Sig, which the user did not choose, stays, whichever button asked.
+    void a_namesake_is_never_deleted_in_place_of_a_snippet_gone_meanwhile_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("the form's Delete") << "btnDelete";
+        QTest::newRow("delete the selected rows") << "btnDeleteSelectedSnippets";
+    }
+    void a_namesake_is_never_deleted_in_place_of_a_snippet_gone_meanwhile()
+    {
+        QFETCH(QString, button);
+        f.open(namesakes_library());
+        w().snippetList->setCurrentRow(0);
+        f.prompts->delete_answers = {true};
+        f.prompts->while_asking = [this] { f.rewrite_outside([](QJsonArray &snippets) { snippets.removeAt(0); }); };
+        w().findChild<QPushButton *>(button)->click();
+        QCOMPARE(f.prompts->asked.size(), 1);
+        QStringList stored;
+        for (const QJsonValue &snippet : f.stored_snippets())
+            stored << snippet.toObject()["command"].toString();
+        QCOMPARE(stored, QStringList({"+sigb", "+thx"}));
+    }
+
     // Someone else deletes the open snippet while the question about deleting it is open: the
     // form empties, and the rows left still open their snippets.
     void the_open_snippet_deleted_meanwhile()
     {
         f.pick(w().snippetList, "Signature");
         f.prompts->delete_answers = {true};
-        f.prompts->while_asking = [this] { rewrite_outside([](QJsonArray &snippets) { snippets.removeAt(0); }); };
+        f.prompts->while_asking = [this] { f.rewrite_outside([](QJsonArray &snippets) { snippets.removeAt(0); }); };
         w().btnDelete->click();
         QCOMPARE(w().current_snippet(), -1);
         QCOMPARE(w().nameField->text(), QString());
@@ -1132,7 +1171,7 @@ private slots:
         QCOMPARE(w().current_snippet(), -1);
         QCOMPARE(w().current_group(), "Mail");
         w().nameField->setText(typed);
-        rewrite_outside([](QJsonArray &snippets) { snippets = QJsonArray{snippets[2]}; });
+        f.rewrite_outside([](QJsonArray &snippets) { snippets = QJsonArray{snippets[2]}; });
         QCOMPARE(w().current_group(), "Contact");
         QCOMPARE(w().comboGroupBtn->text(), "Contact");
         QCOMPARE(w().nameField->text(), typed);

@@ -289,6 +289,51 @@ private slots:
         QVERIFY(!f.rows().value(0)->isEnabled());
     }
 
+    // A reset that gives its reason (the snippet changed outside the program) shows it in place of
+    // the suggestion it drops, on screen or on its way, and an answer arriving later changes
+    // nothing; where no suggestion is dropped, the preview is idle as after any reset.
+    void a_reset_with_a_reason_shows_it_for_the_suggestion_dropped_data()
+    {
+        QTest::addColumn<FlowStep>("before");
+        QTest::addColumn<QString>("state_after");
+        QTest::newRow("idle") << FlowStep([](Flow &) {}) << "idle";
+        QTest::newRow("a request on its way") << FlowStep([](Flow &f) { f.click_row(0); }) << "info";
+        QTest::newRow("a suggestion") << FlowStep([](Flow &f) { f.suggest(QStringLiteral("Better")); }) << "info";
+        QTest::newRow("a refinement on its way") << FlowStep([](Flow &f) {
+            f.suggest(QStringLiteral("Better"));
+            f.card->handle_librarian_free_text(QStringLiteral("Shorter"));
+        }) << "info";
+        QTest::newRow("a suggestion applied") << FlowStep([](Flow &f) {
+            f.suggest(QStringLiteral("Better"));
+            named<QPushButton>(f.panel(), "LibrarianReplaceBtn")->click();
+        }) << "idle";
+        QTest::newRow("a failure") << FlowStep([](Flow &f) {
+            f.click_row(0);
+            f.window.failed(QStringLiteral("Service down"));
+        }) << "idle";
+        QTest::newRow("an empty body") << FlowStep([](Flow &f) {
+            f.window.body.clear();
+            f.click_row(0);
+        }) << "idle";
+    }
+
+    void a_reset_with_a_reason_shows_it_for_the_suggestion_dropped()
+    {
+        QFETCH(FlowStep, before);
+        QFETCH(QString, state_after);
+        const QString why = QStringLiteral("The snippet changed outside.");
+        Flow f;
+        before(f);
+        f.card->reset_librarian(why);
+        QCOMPARE(f.panel()->state(), state_after);
+        QCOMPARE(f.body_shown() == why, state_after == QStringLiteral("info"));
+        QVERIFY(!f.replace_enabled());
+        QCOMPARE(f.window.placeholder, INPUT_PLACEHOLDER);
+        if (f.window.done)
+            f.window.done(QStringLiteral("late answer"));
+        QCOMPARE(f.panel()->state(), state_after);
+    }
+
     void a_refused_send_shows_until_the_running_answer_arrives()
     {
         Flow f;

@@ -52,6 +52,9 @@ public:
     // request is left behind, its preview returns to idle, and a chat answer that would replace
     // the body is no longer applied, since it was asked about another snippet.
     void reset_librarian_session();
+    // The snippet being edited was changed or deleted by someone else: as reset_librarian_session,
+    // and a Librarian suggestion on screen or on its way says that it was dropped, and why.
+    void snippet_changed_outside();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -91,6 +94,9 @@ private:
     void _on_error(const QString &error);
     void _clear();
     void _welcome();
+    // Answers on their way no longer change the body; why, when given, is shown in place of a
+    // Librarian suggestion dropped.
+    void _end_snippet_session(const QString &why);
 
     std::function<QString()> get_text_;
     TextCallback apply_;
@@ -106,7 +112,8 @@ private:
     std::unique_ptr<Labels> labels_;
     std::unique_ptr<DottedWavePicture> wave_;
     bool online_ = false;
-    // Raised by reset_librarian_session: a chat answer applies only to the snippet it was asked about.
+    // Raised whenever the Librarian session goes stale: a chat answer applies only to the snippet it
+    // was asked about.
     quint64 snippet_session_ = 0;
 
     QWidget *header_widget_ = nullptr;

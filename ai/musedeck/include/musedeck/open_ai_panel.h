@@ -12,7 +12,8 @@ namespace musedeck {
 // on the first call stay in use: get_editor_text returns the body of the snippet being edited now
 // (plain text), apply_to_editor replaces that body with the given plain text, and an empty
 // api_key means the service configuration's key. The host also calls set_theme when its theme
-// changes and reset_librarian_session when another snippet is opened.
+// changes, reset_librarian_session when another snippet is opened, and snippet_changed_outside
+// when someone else changed or deleted the snippet open.
 MUSEDECK_EXPORT AIPanelWindow *open_ai_panel(QWidget *host, std::function<QString()> get_editor_text,
                                              AIPanelWindow::TextCallback apply_to_editor, bool is_dark,
                                              const QString &api_key = {});

@@ -124,11 +124,17 @@ void WelcomeCard::_auto_hide_due()
         auto_hide_panel_->show_idle();
 }
 
-void WelcomeCard::reset_librarian()
+void WelcomeCard::reset_librarian(const QString &why)
 {
     ++librarian_generation_;
-    if (librarian_preview_)
-        librarian_preview_->show_idle();
+    if (librarian_preview_) {
+        const QString state = librarian_preview_->state().value_or(QString());
+        const bool review_dropped = state == QStringLiteral("loading") || state == QStringLiteral("result");
+        if (review_dropped && !why.isEmpty())
+            librarian_preview_->show_info(why);
+        else
+            librarian_preview_->show_idle();
+    }
     _update_placeholder();
 }
 

@@ -65,7 +65,8 @@ public:
     // first request. False when nothing was run (no preview, no sender, an empty snippet body).
     bool handle_librarian_free_text(const QString &user_text);
     // The Librarian session went stale: a running request is left behind and the preview is idle.
-    void reset_librarian();
+    // With why, a suggestion on screen or on its way says why it went instead.
+    void reset_librarian(const QString &why = {});
 
 signals:
     // A quick action or a translation was picked: display for the user's bubble, prompt for the model.

@@ -50,6 +50,10 @@ inline constexpr LabelText LIBRARIAN_UNAVAILABLE{"ai_librarian_unavailable"_L1,
                                                  u"The AI assistant isn't available right now."};
 inline constexpr LabelText LIBRARIAN_EMPTY_BODY{"ai_librarian_empty_body"_L1,
                                                 u"Add some text to the snippet before using Librarian."};
+inline constexpr LabelText LIBRARIAN_SNIPPET_CHANGED{
+    "ai_librarian_snippet_changed"_L1,
+    u"The snippet under review was changed or deleted outside Zub Snippets, so its suggestion was dropped and "
+    u"no snippet was changed. Choose an action again to review the snippet open now."};
 
 // A failure as a bubble or the Librarian preview shows it: a cross mark, then its text.
 inline QString failure(const QString &message)

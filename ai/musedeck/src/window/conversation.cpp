@@ -240,9 +240,19 @@ void AIPanelWindow::_welcome()
 
 void AIPanelWindow::reset_librarian_session()
 {
+    _end_snippet_session({});
+}
+
+void AIPanelWindow::snippet_changed_outside()
+{
+    _end_snippet_session(labels_->t(text::LIBRARIAN_SNIPPET_CHANGED));
+}
+
+void AIPanelWindow::_end_snippet_session(const QString &why)
+{
     ++snippet_session_;
     if (welcome_card_)
-        welcome_card_->reset_librarian();
+        welcome_card_->reset_librarian(why);
 }
 
 void AIPanelWindow::closeEvent(QCloseEvent *event)
