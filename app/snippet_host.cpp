@@ -15,8 +15,9 @@ namespace app {
 
 namespace {
 
-// The snippet's flavours on the clipboard. The first read of one of them is the target's paste
-// (other programs asking which flavours there are read none).
+// The snippet's flavours on the clipboard. Each read of one of them is a paste's (other programs
+// asking which flavours there are read none, nor does a look for a flavour it lacks): a target
+// that pastes late may read it for the Ctrl+V of the snippet before, and then for its own.
 class PastedSnippet final : public QMimeData {
 public:
     explicit PastedSnippet(std::function<void()> pasted) : pasted_(std::move(pasted)) {}
@@ -24,13 +25,13 @@ public:
 protected:
     QVariant retrieveData(const QString &mime_type, QMetaType type) const override
     {
-        if (pasted_)
-            std::exchange(pasted_, nullptr)();
+        if (pasted_ && hasFormat(mime_type))
+            pasted_();
         return QMimeData::retrieveData(mime_type, type);
     }
 
 private:
-    mutable std::function<void()> pasted_;
+    const std::function<void()> pasted_;
 };
 
 // Whether the clipboard still holds put: it was neither replaced in this program (which deletes
