@@ -16,9 +16,11 @@ namespace app {
 
 namespace {
 
-// The snippet's flavours on the clipboard. The first read of one of them is the target's paste
-// (other programs asking which flavours there are read none). Until then the snippet is marked as
-// an expansion; pasted again later by hand, it is an ordinary paste.
+// The snippet's flavours on the clipboard. Each read of one of them is a paste's (other programs
+// asking which flavours there are read none, nor does a look for a flavour it lacks): a target
+// that pastes late may read it for the Ctrl+V of the snippet before, and then for its own. Until
+// its first read the snippet is marked as an expansion; pasted again later by hand, it is an
+// ordinary paste.
 class PastedSnippet final : public QMimeData {
 public:
     explicit PastedSnippet(std::function<void()> pasted) : pasted_(std::move(pasted))
@@ -37,14 +39,16 @@ public:
 protected:
     QVariant retrieveData(const QString &mime_type, QMetaType type) const override
     {
-        read_ = true;
-        if (pasted_)
-            std::exchange(pasted_, nullptr)();
+        if (hasFormat(mime_type)) {
+            read_ = true;
+            if (pasted_)
+                pasted_();
+        }
         return QMimeData::retrieveData(mime_type, type);
     }
 
 private:
-    mutable std::function<void()> pasted_;
+    const std::function<void()> pasted_;
     mutable bool read_ = false;
 };
 

@@ -681,7 +681,8 @@ private slots:
     }
 
     // The listener's next snippet waits until this one has been pasted: a program asking which
-    // flavours there are has not pasted; its first read of one has, once.
+    // flavours there are has not pasted; each read of one it holds is a paste's, as a target
+    // lagging behind reads it for the Ctrl+V before its own and then for its own.
     void the_listener_hears_when_its_snippet_is_pasted()
     {
         int pasted = 0;
@@ -691,8 +692,9 @@ private slots:
         QVERIFY(clipboard && clipboard->hasHtml() && clipboard->hasText());
         QCOMPARE(pasted, 0);
         QCOMPARE(clipboard->text(), "Hi");
-        QVERIFY(clipboard->html().contains("Hi"));
         QCOMPARE(pasted, 1);
+        QVERIFY(clipboard->html().contains("Hi"));
+        QCOMPARE(pasted, 2);
     }
 
     // A command typed in the body is replaced by its snippet as in any other program: what the

@@ -1,5 +1,5 @@
-// The listener's snippet on a real X clipboard: the host says when a program pasted it and when
-// it left the clipboard unread, for another program's copy or the next snippet. Starts its own Xvfb.
+// The listener's snippet on a real X clipboard: the host says each time a program pasted it and
+// when it left the clipboard unread, for another program's copy or the next snippet. Starts its own Xvfb.
 #include "private_x_server.h"
 #include "snippet_host.h"
 #include "snippet_library.h"
@@ -94,6 +94,8 @@ private slots:
         QTest::addColumn<int>("pasted");
         QTest::addColumn<int>("gone");
         QTest::newRow("the target pasted it") << "paste" << 1 << 0;
+        // A target lagging behind pastes it for the Ctrl+V before and then for its own.
+        QTest::newRow("the target pasted it twice") << "paste" << 2 << 0;
         QTest::newRow("another program copied over it") << "copy" << 0 << 1;
         QTest::newRow("the next snippet replaced it") << "next" << 0 << 1;
     }
@@ -106,13 +108,15 @@ private slots:
         QVERIFY(put(heard));
         QTRY_VERIFY(QGuiApplication::clipboard()->ownsClipboard());
         AnotherProgram other;
-        if (meanwhile == "paste")
-            QVERIFY(paste_in_another_program());
-        else if (meanwhile == "copy")
+        if (meanwhile == "paste") {
+            for (int i = 0; i < pasted; ++i)
+                QVERIFY(paste_in_another_program());
+        } else if (meanwhile == "copy") {
             QVERIFY(other.copy());
-        else
+        } else {
             QVERIFY(put(std::make_shared<Heard>()));
-        QTRY_COMPARE(heard->pasted + heard->gone, 1);
+        }
+        QTRY_COMPARE(heard->pasted + heard->gone, pasted + gone);
         QCOMPARE(heard->pasted, pasted);
         QCOMPARE(heard->gone, gone);
     }

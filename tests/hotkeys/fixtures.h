@@ -43,8 +43,9 @@ struct FakeDesk {
 };
 
 // The start program's window: both calls log into the shared log. What it puts on the clipboard
-// is pasted at once, unless a test pastes it itself (paste_now()) or has another program copy
-// over it (take_over()). on_clipboard, when set, runs as the clipboard is set.
+// is pasted at once, unless a test pastes it itself (paste_now(), as often as the target pastes)
+// or has another program copy over it (take_over()). on_clipboard, when set, runs as the
+// clipboard is set.
 class RecordingHost : public QObject, public hotkeys::ListenerHost {
 public:
     explicit RecordingHost(platform::FakeLog &log) : log_(log) {}
@@ -58,8 +59,11 @@ public:
     bool set_clipboard_rich(const QString &html_flavour, const QString &text_flavour, std::function<void()> pasted,
                             std::function<void()> gone) override
     {
-        html = html_flavour;
-        text = text_flavour;
+        {
+            std::lock_guard lock(mutex_);
+            html = html_flavour;
+            text = text_flavour;
+        }
         log_.add(html_flavour.isEmpty() ? "clipboard text" : "clipboard html+text");
         if (on_clipboard)
             on_clipboard();
@@ -72,13 +76,14 @@ public:
         }
         return clipboard_succeeds;
     }
-    // The target reads what is on the clipboard.
-    void paste_now()
+    // The target pastes: it reads what is on the clipboard, and gets its text.
+    QString paste_now()
     {
         std::lock_guard lock(mutex_);
         log_.add("pasted");
         if (pasted_)
-            std::exchange(pasted_, nullptr)();
+            pasted_();
+        return text;
     }
     // Another program copies: the clipboard no longer holds the snippet, unread.
     void take_over()

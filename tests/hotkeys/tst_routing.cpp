@@ -560,6 +560,53 @@ private slots:
         calls.set(nullptr);
     }
 
+    // A target lagging behind (busy, or on a loaded machine) pastes for a Ctrl+V only after the
+    // patience, when the next snippet has replaced the one it was sent for: that paste gets the
+    // next snippet. It is not taken for the next snippet's own paste, which the snippet after
+    // still waits for, so the lag costs that one paste and not every one after it.
+    void a_late_paste_is_not_the_next_snippets_own_data()
+    {
+        QTest::addColumn<bool>("own_paste");
+        QTest::newRow("its own paste follows") << true;
+        QTest::newRow("no paste follows") << false;
+    }
+    void a_late_paste_is_not_the_next_snippets_own()
+    {
+        QFETCH(bool, own_paste);
+        constexpr std::chrono::milliseconds PATIENCE(2000);
+        hotkeys::HostCalls calls(hotkeys::HOST_ANSWER_PATIENCE, PATIENCE);
+        calls.set(&gui->host);
+        gui->host.pasted_at_once = false;
+        QVERIFY(calls.set_clipboard_rich("<b>first</b>", "first"));
+        calls.paste_sent();
+        // Nothing reads the first: the second replaces it once the patience has passed.
+        QVERIFY(calls.set_clipboard_rich("<b>second</b>", "second"));
+        calls.paste_sent();
+        // The target's paste for the first Ctrl+V comes now.
+        QCOMPARE(gui->host.paste_now(), "second");
+
+        QElapsedTimer waited;
+        waited.start();
+        std::atomic<bool> third_set{false};
+        std::thread listener_thread([&] { third_set = calls.set_clipboard_rich("<b>third</b>", "third").has_value(); });
+        if (own_paste)
+            QCOMPARE(gui->host.paste_now(), "second");
+        const bool went_on = QTest::qWaitFor([&] { return third_set.load(); }, 20000);
+        calls.cancel_waits(); // a wait still running ends, so that the thread can be joined
+        listener_thread.join();
+        QVERIFY(went_on);
+        // Without its own paste the second stayed on the clipboard for the whole patience.
+        if (!own_paste)
+            QVERIFY2(waited.elapsed() >= PATIENCE.count(), qPrintable(QString::number(waited.elapsed())));
+        QStringList expected{"clipboard html+text", "clipboard html+text", "pasted"};
+        if (own_paste)
+            expected << "pasted";
+        expected << "clipboard html+text";
+        QCOMPARE(lines_of(log), expected);
+        QCOMPARE(gui->host.text, "third");
+        calls.set(nullptr);
+    }
+
     // The user brings another window to the front while the clipboard is set (or, on the Outlook
     // road, while Word fails to paste, as when the message is closed): Ctrl+V would paste the
     // snippet into it. Nothing is pasted, and the next snippet does not wait for this one to be

@@ -67,12 +67,23 @@ struct HostCalls::Pastes {
     std::uint64_t read = 0;
     // When the data put last went on the clipboard, then when its paste was asked for.
     std::chrono::steady_clock::time_point put_at;
+    // Whether Ctrl+V went out for the data put last.
+    bool paste_asked_for_last = false;
+    // A paste asked for data that was replaced unread is still to come: a target that lags
+    // behind reads the next data for it, and only its next read is that data's own paste.
+    bool late_paste_to_come = false;
+    // Whether a read of the data put last was taken for such a late paste. It may have been the
+    // data's own paste after all (the Ctrl+V before went to a window that ignores it): the data
+    // then leaves no late paste behind, or every snippet after would wait for a second read.
+    bool late_paste_read_last = false;
     bool cancelled = false;
 
     std::uint64_t begin_put()
     {
         std::lock_guard lock(mutex);
         put_at = std::chrono::steady_clock::now();
+        paste_asked_for_last = false;
+        late_paste_read_last = false;
         return ++put;
     }
 
@@ -81,16 +92,34 @@ struct HostCalls::Pastes {
     {
         std::lock_guard lock(mutex);
         put_at = std::chrono::steady_clock::now();
+        paste_asked_for_last = true;
+    }
+
+    // A program read the data numbered number: a paste, unless it was the late paste of the
+    // data before.
+    void note_pasted(std::uint64_t number)
+    {
+        {
+            std::lock_guard lock(mutex);
+            if (number <= read)
+                return;
+            if (number == put && std::exchange(late_paste_to_come, false)) {
+                late_paste_read_last = true;
+                qCDebug(lc_hotkeys) << "a late paste read the snippet; its own paste is waited for";
+                return;
+            }
+        }
+        settle(number);
     }
 
     // The clipboard does not hold the data: there is nothing to wait for.
-    void forget(std::uint64_t number) { note_read(number); }
+    void forget(std::uint64_t number) { settle(number); }
 
     // The data left the clipboard: unless a program had read it, it was never pasted, and the
     // wait for it ends here rather than at the patience's end, with the keyboard held.
     void note_gone(std::uint64_t number)
     {
-        if (note_read(number))
+        if (settle(number))
             qCDebug(lc_hotkeys) << "a snippet left the clipboard before it was pasted";
     }
 
@@ -104,8 +133,8 @@ struct HostCalls::Pastes {
         read_changed.notify_all();
     }
 
-    // True when the data had not been read before.
-    bool note_read(std::uint64_t number)
+    // Nothing more is waited for up to the data numbered number; true when it still was.
+    bool settle(std::uint64_t number)
     {
         {
             std::lock_guard lock(mutex);
@@ -134,6 +163,9 @@ struct HostCalls::Pastes {
             return;
         const Stopwatch waiting;
         if (!read_changed.wait_until(lock, put_at + patience, done)) {
+            // The target may still paste: it then reads the next data.
+            if (paste_asked_for_last && !late_paste_read_last)
+                late_paste_to_come = true;
             qCDebug(lc_hotkeys) << "the last snippet was not pasted in time; the next one replaces it";
             return;
         }
@@ -202,7 +234,7 @@ std::optional<std::chrono::steady_clock::time_point> HostCalls::set_clipboard_ri
 {
     wait_for_paste();
     const std::uint64_t put = pastes_->begin_put();
-    const auto pasted = [pastes = pastes_, put] { pastes->note_read(put); };
+    const auto pasted = [pastes = pastes_, put] { pastes->note_pasted(put); };
     const auto gone = [pastes = pastes_, put] { pastes->note_gone(put); };
     HostAnswer answer = post(
         [html, text, pasted, gone](ListenerHost &host) { return host.set_clipboard_rich(html, text, pasted, gone); });

@@ -62,7 +62,9 @@ public:
     // failure. set_clipboard_rich first waits until the snippet it put on the clipboard last has
     // been read or has left the clipboard, or the paste patience since its Ctrl+V (without one,
     // since it was put) has passed; it answers when the window set the clipboard, nothing when it
-    // did not.
+    // did not. A snippet replaced unread after its Ctrl+V leaves a paste to come, which reads the
+    // next snippet: that read is not the next snippet's own paste, so a target lagging behind
+    // gets one snippet wrong and then each its own, not every one the next.
     // Never wait for them on the window's thread with a queued call pending there.
     [[nodiscard]] HostAnswer increment_snippet_usage(const QString &trigger);
     std::optional<std::chrono::steady_clock::time_point> set_clipboard_rich(const QString &html, const QString &text);

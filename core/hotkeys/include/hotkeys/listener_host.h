@@ -19,10 +19,10 @@ public:
     // Counts one use of the snippet whose trigger (lower-cased, "+" included) was expanded.
     virtual void increment_snippet_usage(const QString &trigger) = 0;
     // Puts the plain text, and the HTML when it is not empty, on the clipboard. True when the
-    // clipboard now holds them. pasted is to be called when a program first reads them (the
-    // target's paste), gone when the clipboard no longer holds them (another program's copy took
-    // it over, or the next snippet replaced them); calling either again, both, or from another
-    // thread does no harm.
+    // clipboard now holds them. pasted is to be called each time a program reads them (a paste),
+    // gone when the clipboard no longer holds them (another program's copy took it over, or the
+    // next snippet replaced them); calling either again, both, or from another thread does no
+    // harm.
     virtual bool set_clipboard_rich(const QString &html, const QString &text, std::function<void()> pasted,
                                     std::function<void()> gone) = 0;
 
