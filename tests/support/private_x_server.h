@@ -3,7 +3,8 @@
 // writes it to the pipe named by -displayfd, and DISPLAY points at it for this process and the
 // programs it starts. The server is stopped when the object goes away, or with the test however
 // it ends. Like a desktop's server it never resets when its last client leaves: a reset refuses
-// the next program that starts meanwhile.
+// the next program that starts meanwhile. Its keys do not repeat: on a busy machine the release
+// of a key a test types can come late enough for the key to repeat ("+ssssig").
 
 #include <QApplication>
 #include <QByteArray>
@@ -34,7 +35,7 @@ public:
         });
         server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                                QStringLiteral("0"), screen, QStringLiteral("-nolisten"),
-                                               QStringLiteral("tcp"), QStringLiteral("-noreset")});
+                                               QStringLiteral("tcp"), QStringLiteral("-noreset"), QStringLiteral("-r")});
         if (!server_.waitForStarted(10000))
             return;
         QByteArray number;
