@@ -3,6 +3,7 @@
 // manager is restarted: each dialog follows the desktop as it is when the dialog is built. Saves
 // dialog_<state>_<theme>.png next to the test for a person to look at.
 #include "compositing_manager_stand_in.h"
+#include "contrast.h"
 #include "dialog_fixture.h"
 #include "dialogs/app_alert.h"
 #include "private_x_server.h"
@@ -44,7 +45,8 @@ private slots:
     }
 
     // With a manager the dialog is see-through and casts its shadow; without one the window behind
-    // shows round the card, never a solid margin over it.
+    // shows round the card, never a solid margin over it, and the card's edge sets it apart from
+    // that window (a main window of the theme) in place of the shadow.
     void follows_the_manager_data()
     {
         QTest::addColumn<QString>("theme");
@@ -67,7 +69,8 @@ private slots:
             manager_.emplace();
         use_theme(theme);
 
-        const QColor behind(0x3C, 0x8D, 0x5A);
+        // The colour of the main window's columns in the theme.
+        const QColor behind = theme == QStringLiteral("dark") ? QColor(0x1C, 0x1A, 0x29) : QColor(Qt::white);
         SolidWindow window(behind, QRect(200, 200, 800, 500));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -86,6 +89,7 @@ private slots:
             QVERIFY(alert.mask().isEmpty());
             return;
         }
+        QVERIFY(!alert.mask().isEmpty());
         // What the screen shows in the margin round the card, beside each of its sides.
         const QRect card = alert.findChild<QWidget *>(QStringLiteral("_card"))->geometry();
         const QList<QPoint> margin = {
@@ -100,6 +104,11 @@ private slots:
                                   [&](const QPoint &point) { return screen.pixelColor(point) == behind; })),
                      qPrintable(QStringLiteral("the margin shows %1, not the window behind")
                                     .arg(screen.pixelColor(margin.first()).name())));
+        const QColor edge = screen.pixelColor(card.left(), card.center().y());
+        QVERIFY2(contrast_ratio(edge, behind) >= 3,
+                 qPrintable(QStringLiteral("edge %1 against %2: %3")
+                                .arg(edge.name(), behind.name())
+                                .arg(contrast_ratio(edge, behind))));
         QVERIFY(!alert.testAttribute(Qt::WA_TranslucentBackground));
         QVERIFY(!shadow);
         const QString path = QDir::current().filePath(QStringLiteral("dialog_without_manager_%1.png").arg(theme));
