@@ -2,6 +2,7 @@
 // as the start program styles them. Checks what a person would see: texts with a contrast of at
 // least 4.5:1, a visible focus ring, nothing cut off. Saves dialog_<kind>_<theme>.png and
 // dialogs_sheet.png (all of them) next to the test for a person to look at.
+#include "compositing_manager_stand_in.h"
 #include "contrast.h"
 #include "dialog_fixture.h"
 #include "dialogs/app_alert.h"
@@ -9,7 +10,6 @@
 #include "private_x_server.h"
 #include "resources/resource_root.h"
 
-#include <X11/Xlib.h>
 #include <platform/desktop.h>
 
 #include <QDir>
@@ -34,13 +34,18 @@ struct AlertTexts {
 
 const AlertTexts ALERTS[] = {
     {"info", "Update available", "Version 2.1 of Zub Snippets is ready. It will be installed the next time you start."},
-    {"warning", "Command in use", "The command +sig already belongs to the snippet \u201cSignature\u201d. Choose another command."},
-    {"error", "Library not saved", "The snippet library could not be written because the disk is full. Your edits are still open."},
+    {"warning", "Command in use",
+     "The command +sig already belongs to the snippet \u201cSignature\u201d. Choose another command."},
+    {"error", "Library not saved",
+     "The snippet library could not be written because the disk is full. Your edits are still open."},
     {"success", "Snippet saved", "\u201cSignature\u201d is stored in the group Sales."},
     {"question", "Discard changes?", "The snippet \u201cSignature\u201d has edits that are not saved yet."},
 };
 
-QColor backdrop(const QString &theme) { return theme == QStringLiteral("dark") ? QColor(0x15, 0x14, 0x1F) : QColor(0xE9, 0xE8, 0xF2); }
+QColor backdrop(const QString &theme)
+{
+    return theme == QStringLiteral("dark") ? QColor(0x15, 0x14, 0x1F) : QColor(0xE9, 0xE8, 0xF2);
+}
 
 // The dialog as it appears over a window of its theme: its see-through margin shows the shadow.
 QImage shot(QDialog &dialog, const QString &theme)
@@ -181,8 +186,8 @@ private slots:
     {
         QFETCH(QString, theme);
         use_theme(theme);
-        AppInput input(nullptr, QStringLiteral("Rename group"), QStringLiteral("New name for the group \u201cSales\u201d:"),
-                       QStringLiteral("Sales"));
+        AppInput input(nullptr, QStringLiteral("Rename group"),
+                       QStringLiteral("New name for the group \u201cSales\u201d:"), QStringLiteral("Sales"));
         wait_until_painted(input);
         keep(shot(input, theme), QStringLiteral("input"), theme);
         check_looks(input, theme);
@@ -212,13 +217,9 @@ private slots:
         QVERIFY(!shape.contains(card.topLeft() + QPoint(1, 1))); // the rounded corner
         QVERIFY(!shape.contains(QPoint(2, 2)));                  // the margin
 
-        Display *display = XOpenDisplay(nullptr);
-        QVERIFY(display);
-        const Window manager = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
-        XSetSelectionOwner(display, XInternAtom(display, "_NET_WM_CM_S0", False), manager, CurrentTime);
-        XSync(display, False);
+        const CompositingManagerStandIn manager;
+        QVERIFY(manager.running());
         QVERIFY(platform::desktop_shows_translucency());
-        XCloseDisplay(display);
     }
 
     // Cut to its card, a dialog's rounded corners show the card's colours only: no dark specks

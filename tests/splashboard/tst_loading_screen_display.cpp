@@ -12,6 +12,7 @@
 #include "contrast.h"
 #include "private_x_server.h"
 #include "scoped_env.h"
+#include "solid_window.h"
 #include "splashboard/loading_screen.h"
 
 using splashboard::LoadingScreen;
@@ -92,13 +93,7 @@ private slots:
     void corners_show_the_desktop_without_compositing()
     {
         const QColor desktop(0x3A, 0x7B, 0xD5);
-        QWidget behind;
-        behind.setWindowFlags(Qt::FramelessWindowHint);
-        behind.setAutoFillBackground(true);
-        QPalette colours = behind.palette();
-        colours.setColor(QPalette::Window, desktop);
-        behind.setPalette(colours);
-        behind.setGeometry(600, 300, 720, 480);
+        SolidWindow behind(desktop, QRect(600, 300, 720, 480));
         behind.show();
         QVERIFY(QTest::qWaitForWindowExposed(&behind));
 

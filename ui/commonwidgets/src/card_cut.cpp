@@ -10,9 +10,9 @@ namespace commonwidgets {
 
 bool see_through_shows_black()
 {
-    static const bool black =
-        QGuiApplication::platformName() == QLatin1String("xcb") && !platform::desktop_shows_translucency();
-    return black;
+    // Asked afresh for every window: a compositing manager may start or stop while the program
+    // runs (switched off in the desktop's settings, or restarted after a crash).
+    return QGuiApplication::platformName() == QLatin1String("xcb") && !platform::desktop_shows_translucency();
 }
 
 QRegion card_region(const QRectF &card, qreal radius)

@@ -12,7 +12,7 @@ class QRegion;
 
 namespace commonwidgets {
 
-// Whether see-through parts of a window show black on this desktop.
+// Whether see-through parts of a window show black on this desktop now.
 COMMONWIDGETS_EXPORT bool see_through_shows_black();
 
 // The region of a card with rounded corners, for a window's mask.
