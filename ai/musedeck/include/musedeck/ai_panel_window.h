@@ -76,6 +76,7 @@ private:
     void _insert_row(QLayout *row);
     void _scroll_bottom();
     void _scroll_to_widget(QWidget *widget);
+    void _bring_into_view(QWidget *widget);
     QString _editor_text() const;
 
     // Requests.

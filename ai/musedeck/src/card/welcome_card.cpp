@@ -224,6 +224,10 @@ void WelcomeCard::_toggle_lang_picker(const prompts::QuickAction &action)
     }
     lang_frame_ = frame;
     actions_layout_->addWidget(frame);
+    // The picker opens below the last row, out of sight where the panel is short (a small
+    // screen), so a click on Translate would seem to do nothing.
+    if (callbacks_.bring_into_view)
+        callbacks_.bring_into_view(frame);
 }
 
 void WelcomeCard::_pick_language(const QString &language, const prompts::QuickAction &action)

@@ -41,6 +41,8 @@ struct CardCallbacks {
     TextCallback set_placeholder;
     // Scrolls the conversation so the widget's top sits at the top of the view.
     std::function<void(QWidget *)> scroll_to_widget;
+    // Scrolls the conversation, once its layout has settled, only as far as shows the whole widget.
+    std::function<void(QWidget *)> bring_into_view;
 };
 
 class MUSEDECK_TEST_EXPORT WelcomeCard : public QFrame {

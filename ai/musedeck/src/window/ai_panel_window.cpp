@@ -281,6 +281,7 @@ void AIPanelWindow::_add_welcome_card()
     callbacks.clear_input = [this] { input_->clear(); };
     callbacks.set_placeholder = [this](const QString &text) { input_->setPlaceholderText(text); };
     callbacks.scroll_to_widget = [this](QWidget *widget) { _scroll_to_widget(widget); };
+    callbacks.bring_into_view = [this](QWidget *widget) { _bring_into_view(widget); };
 
     auto *card = new WelcomeCard(*labels_, std::move(callbacks));
     connect(card, &WelcomeCard::action_triggered, this, &AIPanelWindow::_send_quick_action);
@@ -313,6 +314,16 @@ void AIPanelWindow::_scroll_to_widget(QWidget *widget)
         return;
     const int y = widget->mapTo(msg_area_, QPoint(0, 0)).y();
     scroll_->verticalScrollBar()->setValue(std::max(y - 8, 0));
+}
+
+void AIPanelWindow::_bring_into_view(QWidget *widget)
+{
+    // The widget has its place only when the conversation has grown round it; the scroll waits
+    // for that, and for the view to have taken the new size.
+    connect(
+        scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, widget,
+        [this, widget] { scroll_->ensureWidgetVisible(widget, 0, 8); },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 QString AIPanelWindow::_editor_text() const
