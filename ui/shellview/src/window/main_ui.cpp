@@ -36,16 +36,20 @@ void lay_out_again_from(QWidget &widget)
     }
 }
 
-// Narrows the list columns, one after the other, by up to short_by in all, each down to floor
-// but never below what its own controls need.
+// How much narrower a list column can get: down to floor, never below what its own controls need.
+int spare_width(const QWidget &column, int floor)
+{
+    return std::max(0, column.minimumWidth() - std::max(floor, column.minimumSizeHint().width()));
+}
+
+// Narrows the list columns, one after the other, by up to short_by in all, each down to floor.
 void narrow_list_columns(QWidget &window, int floor, int short_by)
 {
     for (const char *name : LIST_COLUMNS) {
         auto *column = window.findChild<QWidget *>(QLatin1String(name));
         if (!column || short_by <= 0)
             return;
-        const int least = std::max(floor, column->minimumSizeHint().width());
-        const int given = std::clamp(column->minimumWidth() - least, 0, short_by);
+        const int given = std::min(spare_width(*column, floor), short_by);
         column->setFixedWidth(column->minimumWidth() - given);
         short_by -= given;
         lay_out_again_from(*column);
@@ -58,7 +62,7 @@ int list_columns_spare(const QWidget &window)
     int spare = 0;
     for (const char *name : LIST_COLUMNS) {
         if (const auto *column = window.findChild<QWidget *>(QLatin1String(name)))
-            spare += std::max(0, column->minimumWidth() - column->minimumSizeHint().width());
+            spare += spare_width(*column, 0);
     }
     return spare;
 }
