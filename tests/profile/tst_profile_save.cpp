@@ -6,6 +6,10 @@
 
 #include <commonwidgets/modern_dropdown.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -96,6 +100,48 @@ private slots:
         // The form keeps what was typed; the header keeps the name it was opened with.
         QCOMPARE(child<QLineEdit>(window, "first_name_field")->text(), QStringLiteral(" Ana Lima "));
         QCOMPARE(child<QLabel>(window, "HeaderName")->text(), QStringLiteral("Ana Lima"));
+    }
+
+    // A text of several lines pasted into a field shows its lines side by side, and is sent so:
+    // the service got line breaks the user never saw, and a VAT number that looked right was
+    // refused for the break in it.
+    void a_pasted_text_of_several_lines_is_sent_as_shown_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("address, blanks kept")
+            << u"adr2_field"_qs << u"Apt 2\nBack door\n"_qs << u"Adr2"_qs << u"Apt 2 Back door "_qs;
+        QTest::newRow("company, Windows line ends")
+            << u"company_field"_qs << u"Lima\r\nApS"_qs << u"Company"_qs << u"Lima ApS"_qs;
+        QTest::newRow("full name, Unicode line break")
+            << u"first_name_field"_qs << u"Ana\u2028Lima"_qs << u"DispName"_qs << u"Ana Lima"_qs;
+        QTest::newRow("VAT number split over two lines")
+            << u"vat_field"_qs << u"DE123\n456789"_qs << u"VatNo"_qs << u"DE123456789"_qs;
+    }
+
+    void a_pasted_text_of_several_lines_is_sent_as_shown()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, pasted);
+        QFETCH(QString, member);
+        QFETCH(QString, sent);
+        Setup setup;
+        setup.server.set_reply(PROFILE_PATH, Reply::json(200, R"({"success": true})"));
+        Host host;
+        ProfileWindow window(sample_profile(QStringLiteral("DE"), QString()), &host);
+        auto *edit = child<QLineEdit>(window, field.toLatin1().constData());
+        QGuiApplication::clipboard()->setText(pasted);
+        edit->selectAll();
+        edit->paste();
+        window.save_profile();
+
+        QCOMPARE(setup.requests().size(), 1);
+        const QJsonObject body = QJsonDocument::fromJson(setup.requests().front().body).object();
+        QCOMPARE(body.value(member).toString(), sent);
+        if (member == QStringLiteral("DispName"))
+            QCOMPARE(host.first_name, sent);
     }
 
     void host_sees_the_name_before_the_box()

@@ -9,6 +9,7 @@
 #include "vat_check.h"
 
 #include <commonwidgets/modern_dropdown.h>
+#include <commonwidgets/one_line.h>
 #include <commonwidgets/placeholder_colour.h>
 #include <dialogs/app_alert.h>
 #include <gatehouse/session.h>
@@ -27,6 +28,12 @@ namespace profile {
 namespace {
 
 const QString OTHER_COUNTRY = QStringLiteral("Other");
+
+// A field's text as the user sees it: a pasted line break shows as a space, and is sent as one.
+QString shown_text(const QLineEdit *field)
+{
+    return commonwidgets::one_line(field->text());
+}
 
 // The VAT field's look after a number that fails the check: a red frame on a pale red ground.
 QString vat_invalid_style(const QString &theme)
@@ -151,7 +158,7 @@ void ProfileWindow::show_vat_invalid()
 
 void ProfileWindow::save_profile()
 {
-    const QString vat = glyphrun::trimmed_unicode(vat_field_->text());
+    const QString vat = glyphrun::trimmed_unicode(shown_text(vat_field_));
     if (!detail::validate_vat(detail::load_countries(), vat, current_country().value_or(QString()))) {
         show_vat_invalid();
         return;
@@ -160,14 +167,14 @@ void ProfileWindow::save_profile()
 
     const DeletionHeldBack held_back(*this);
     services::ProfileUpdate update{detail::value_text(values_.email),
-                                   first_name_field_->text(),
-                                   adr1_field_->text(),
-                                   adr2_field_->text(),
-                                   phone_field_->text(),
-                                   zip_field_->text(),
-                                   state_field_->text(),
-                                   city_field_->text(),
-                                   company_field_->text(),
+                                   shown_text(first_name_field_),
+                                   shown_text(adr1_field_),
+                                   shown_text(adr2_field_),
+                                   shown_text(phone_field_),
+                                   shown_text(zip_field_),
+                                   shown_text(state_field_),
+                                   shown_text(city_field_),
+                                   shown_text(company_field_),
                                    vat,
                                    country_to_send()};
     const services::Result<QJsonObject> reply =
@@ -187,7 +194,7 @@ void ProfileWindow::save_profile()
                         update.state, update.city, update.country ? QJsonValue(*update.country) : QJsonValue(),
                         update.company, services::vat_sent_form(update.vat)});
     if (parent_window_)
-        parent_window_->setProperty("first_name", first_name_field_->text());
+        parent_window_->setProperty("first_name", update.display_name);
     _msg(QStringLiteral("success"), QStringLiteral("OK"),
          lang_->alert(QStringLiteral("profile_success"), QStringLiteral("Success")));
 }

@@ -5,10 +5,10 @@
 //
 // The start program opens it from its profile button with open_profile(); after a successful
 // save the window tells the values it sent (profile_saved) and sets the host's "first_name"
-// property to the full name as typed. Logout asks
-// the host first (LogoutGuard), deletes the session, releases the single-instance lock registered
-// with relaunch::set_single_instance_release() and replaces the running program with a new run
-// of itself with the same arguments.
+// property to the full name as typed. Every field is sent as it shows, a pasted line break as a
+// space. Logout asks the host first (LogoutGuard), deletes the session, releases the
+// single-instance lock registered with relaunch::set_single_instance_release() and replaces the
+// running program with a new run of itself with the same arguments.
 //
 // Style hooks (styles/qss/profile.qss): the dialog "ProfileWindow" with its "theme" property and
 // the object names "Header", "HeaderName", "HeaderEmail", "Body", "FieldLabel", "SaveButton" and
