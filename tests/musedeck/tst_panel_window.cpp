@@ -12,7 +12,6 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPainter>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalSpy>
 
@@ -20,10 +19,48 @@ using musedeck::AIPanelWindow;
 
 namespace {
 
+// Pixels a button's text keeps free on either side, its border included.
+constexpr int TEXT_ROOM = 10;
+
 QString header_html(AIPanelWindow &panel)
 {
     return named<QLabel>(&panel, "AIHeaderLabel")->text();
 }
+
+// The panel as the program shows it in a language: the labels of the program's language file and
+// the application's style sheet of the theme, both read before the environment moves the resource
+// root; shown at the size given.
+struct StyledPanel {
+    StyledPanel(const QString &code, bool dark, QSize size)
+        : sheet(resources::app_style_sheet(dark)), labels(labels_of(code))
+    {
+        env.write_labels(labels);
+        qApp->setStyleSheet(sheet);
+        panel = editor.open_panel(dark);
+        panel->resize(size);
+        panel->show();
+    }
+    ~StyledPanel()
+    {
+        panel.reset();
+        qApp->setStyleSheet({});
+    }
+    Q_DISABLE_COPY_MOVE(StyledPanel)
+
+    static QJsonObject labels_of(const QString &code)
+    {
+        QFile language(resources::resource_path(QStringLiteral("data/%1.json").arg(code)));
+        if (!language.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(language.readAll()).object().value("labels").toObject();
+    }
+
+    const QString sheet;
+    const QJsonObject labels;
+    PanelEnvironment env;
+    EditorStandIn editor;
+    std::unique_ptr<AIPanelWindow> panel;
+};
 
 } // namespace
 
@@ -51,7 +88,8 @@ private slots:
         QCOMPARE(named<QLabel>(panel.get(), "AIHeaderLabel")->textFormat(), Qt::RichText);
         for (const char *name : {"AIClearBtn", "AISendBtn", "AIInput"})
             QCOMPARE(named(panel.get(), name)->focusPolicy(), Qt::ClickFocus);
-        QCOMPARE(named(panel.get(), "AISendBtn")->size(), QSize(86, 40));
+        QCOMPARE(named(panel.get(), "AISendBtn")->minimumSize(), QSize(86, 40));
+        QCOMPARE(named(panel.get(), "AISendBtn")->maximumHeight(), 40);
     }
 
     void english_without_a_language_file()
@@ -346,17 +384,9 @@ private slots:
         QFETCH(QString, code);
         QFETCH(int, width);
         QFETCH(int, tab);
-        const QString sheet = resources::app_style_sheet(false);
-        QFile language(resources::resource_path(QStringLiteral("data/%1.json").arg(code)));
-        QVERIFY(language.open(QIODevice::ReadOnly));
-        PanelEnvironment env;
-        env.write_labels(QJsonDocument::fromJson(language.readAll()).object().value("labels").toObject());
-        qApp->setStyleSheet(sheet);
-        const auto unstyle = qScopeGuard([] { qApp->setStyleSheet({}); });
-        EditorStandIn editor;
-        auto panel = editor.open_panel(false);
-        panel->resize(width, 740);
-        panel->show();
+        StyledPanel styled(code, false, QSize(width, 740));
+        QVERIFY(!styled.labels.isEmpty());
+        const std::unique_ptr<AIPanelWindow> &panel = styled.panel;
         QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
         // Clicked, so that it also wears its wider focus ring.
         QTest::mouseClick(tab_button(panel.get(), tab), Qt::LeftButton);
@@ -384,6 +414,44 @@ private slots:
             ++checked;
         }
         QVERIFY(checked >= 6);
+    }
+
+    // The Send and Clear buttons show their word whole, with room on either side, in every
+    // language and at the panel's least width: the French "Envoyer" filled the 86 px Send button
+    // edge to edge.
+    void every_language_fits_the_send_and_clear_buttons_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("dark");
+        for (const char *code : {"en", "dk", "es", "fr", "it"}) {
+            QTest::addRow("%s light", code) << QString::fromLatin1(code) << false;
+            QTest::addRow("%s dark", code) << QString::fromLatin1(code) << true;
+        }
+    }
+    void every_language_fits_the_send_and_clear_buttons()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, dark);
+        // At the panel's least size.
+        StyledPanel styled(code, dark, QSize(420, 600));
+        QVERIFY(!styled.labels.isEmpty());
+        const std::unique_ptr<AIPanelWindow> &panel = styled.panel;
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        for (const char *name : {"AISendBtn", "AIClearBtn"}) {
+            auto *button = named<QPushButton>(panel.get(), name);
+            // Border and rounded corners take a few pixels on each side; the text keeps clear of them.
+            const int room = button->width() - button->fontMetrics().horizontalAdvance(button->text());
+            QVERIFY2(room >= 2 * TEXT_ROOM,
+                     qPrintable(QStringLiteral("%1 \"%2\": %3 px wide, %4 px beside the text")
+                                    .arg(QLatin1String(name), button->text())
+                                    .arg(button->width())
+                                    .arg(room)));
+            QVERIFY2(panel->rect().contains(QRect(button->mapTo(panel.get(), QPoint(0, 0)), button->size())), name);
+        }
+        auto *send = named<QPushButton>(panel.get(), "AISendBtn");
+        QCOMPARE(send->height(), 40);
+        QVERIFY(send->width() >= 86);
+        QVERIFY(named(panel.get(), "AIInput")->width() >= 200);
     }
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 // Screens side by side on the offscreen platform, as the small and scaled screens of laptops
-// give them in points: 1920 x 1080 at 150 %, 1366 x 768 at 100 %, 2560 x 1600 at 200 %, and a
-// wide screen. Call use_laptop_screens before the application is made (LAPTOP_SCREENS_TEST_MAIN
-// does); the folder must outlive it.
+// give them in points: 1920 x 1080 at 150 %, 1366 x 768 at 100 %, 2560 x 1600 at 200 %, a wide
+// screen, and 1366 x 768 at 125 %, the shortest. Call use_laptop_screens before the application
+// is made (LAPTOP_SCREENS_TEST_MAIN does); the folder must outlive it.
 
 #include <QApplication>
 #include <QByteArray>
@@ -20,6 +20,7 @@ inline const QString AT_150 = QStringLiteral("1920x1080 at 150%");
 inline const QString AT_100 = QStringLiteral("1366x768 at 100%");
 inline const QString AT_200 = QStringLiteral("2560x1600 at 200%");
 inline const QString WIDE = QStringLiteral("2560x1440 at 100%");
+inline const QString AT_125 = QStringLiteral("1366x768 at 125%");
 
 inline bool use_laptop_screens(const QTemporaryDir &folder)
 {
@@ -31,8 +32,9 @@ inline bool use_laptop_screens(const QTemporaryDir &folder)
         {"name": "%1", "x": 0, "y": 0, "width": 1280, "height": 720, "logicalDpi": 96, "dpr": 1},
         {"name": "%2", "x": 1280, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96, "dpr": 1},
         {"name": "%3", "x": 2646, "y": 0, "width": 1280, "height": 800, "logicalDpi": 96, "dpr": 1},
-        {"name": "%4", "x": 3926, "y": 0, "width": 2560, "height": 1440, "logicalDpi": 96, "dpr": 1}]})")
-                   .arg(AT_150, AT_100, AT_200, WIDE)
+        {"name": "%4", "x": 3926, "y": 0, "width": 2560, "height": 1440, "logicalDpi": 96, "dpr": 1},
+        {"name": "%5", "x": 6486, "y": 0, "width": 1093, "height": 614, "logicalDpi": 96, "dpr": 1}]})")
+                   .arg(AT_150, AT_100, AT_200, WIDE, AT_125)
                    .toUtf8());
     file.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toUtf8());

@@ -18,12 +18,15 @@
 #include <resources/resource_root.h>
 #include <resources/user_theme.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace profile {
@@ -34,6 +37,24 @@ constexpr int WINDOW_MIN_HEIGHT = 700;
 constexpr int HEADER_HEIGHT = 62;
 constexpr int HEADER_AVATAR_SIZE = 36;
 const QString SEARCH_COUNTRY = QStringLiteral("Search for a country\u2026");
+
+// A wheel turned over the country chooser scrolls the form, as it does over the rest of it, rather
+// than changing the country under the pointer on the way down.
+class WheelScrollsForm : public QObject {
+public:
+    explicit WheelScrollsForm(QScrollArea *form) : QObject(form), form_(form) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Wheel)
+            return QObject::eventFilter(watched, event);
+        QCoreApplication::sendEvent(form_->verticalScrollBar(), event);
+        return true;
+    }
+
+private:
+    QScrollArea *form_;
+};
 
 } // namespace
 
@@ -174,7 +195,18 @@ void ProfileWindow::build_body()
     column->addWidget(logout, 0, Qt::AlignHCenter);
     column->addStretch();
 
-    layout()->addWidget(body);
+    // On a short screen (1366 x 768 at 125 %) the form is taller than the room: it scrolls under
+    // the header, so Save and the logout link stay within reach rather than below the screen.
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("BodyScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    // Tab goes from field to field, and the form follows the focus; the frame is no stop of its own.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidget(body);
+    countryCombo_->installEventFilter(new WheelScrollsForm(scroll));
+    layout()->addWidget(scroll);
     // Once every part stands: sets the VAT field and the hint for the stored country.
     _on_country_changed();
 }

@@ -183,7 +183,11 @@ QWidget *AIPanelWindow::_make_input_bar()
     layout->addWidget(input_, 1);
 
     send_btn_ = click_focus_button(QStringLiteral("\u276F  ") + labels_->t(text::SEND_BTN), "AISendBtn", input_bar_);
-    send_btn_->setFixedSize(86, 40);
+    // 86 px wide at least, wider where the language's word for Send needs it (the French
+    // "Envoyer" filled the button edge to edge).
+    send_btn_->setFixedHeight(40);
+    send_btn_->setMinimumWidth(86);
+    send_btn_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(send_btn_, &QPushButton::clicked, this, &AIPanelWindow::_send);
     layout->addWidget(send_btn_);
     return input_bar_;
