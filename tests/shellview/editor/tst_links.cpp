@@ -1,6 +1,8 @@
 // Automatic links in the body editor: addresses typed with and without a scheme become links of
 // the document that follow the text, the characters after them stay plain, Ctrl+click opens
 // web and mail links only, and undo takes back typing and links together.
+#include "common/constants.h"
+#include "document/point_sizes.h"
 #include "editor/editor_fixture.h"
 #include "editor/links.h"
 
@@ -69,6 +71,36 @@ QPoint point_at(const HostWindow &window, int pos)
     QTextCursor cursor(window.bodyField->document());
     cursor.setPosition(pos);
     return window.bodyField->cursorRect(cursor).center();
+}
+
+// What shows of a character's format besides a link: "bold italic 20 DejaVu Serif".
+QString look(const QTextCharFormat &fmt)
+{
+    QStringList out;
+    if (fmt.fontWeight() >= QFont::Bold)
+        out << QStringLiteral("bold");
+    if (fmt.fontItalic())
+        out << QStringLiteral("italic");
+    if (fmt.hasProperty(QTextFormat::FontPointSize))
+        out << QString::number(fmt.fontPointSize());
+    if (const QStringList families = fmt.fontFamilies().toStringList(); !families.isEmpty())
+        out << families.first();
+    return out.join(u' ');
+}
+
+// The look of every character from first to last, neighbours that look alike joined:
+// "4-19 bold".
+QStringList looks(const HostWindow &window, int first, int last)
+{
+    QStringList out;
+    int from = first;
+    for (int pos = first; pos <= last; ++pos) {
+        if (pos < last && look(format_at(window, pos)) == look(format_at(window, from)))
+            continue;
+        out << QStringLiteral("%1-%2 %3").arg(from).arg(pos).arg(look(format_at(window, from)));
+        from = pos;
+    }
+    return out;
 }
 
 } // namespace
@@ -190,6 +222,60 @@ private slots:
                          && fmt.fontWeight() < QFont::Bold,
                      qPrintable(QStringLiteral("character %1").arg(pos)));
         }
+    }
+
+    // An address keeps the format it was typed in as it grows past where it was first linked,
+    // on screen and in the stored body, read back as it was saved; what follows it is plain.
+    // (The space before it is left out: a space carries no bold or italic in the stored text.)
+    void address_keeps_its_typed_format_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("shape"); // the typing format, as look() writes it
+        QTest::newRow("bold, www label") << "www.example.com"
+                                         << "bold";
+        QTest::newRow("italic, scheme") << "http://example.com/a"
+                                        << "italic";
+        QTest::newRow("chosen size") << "www.example.com"
+                                     << "20";
+        QTest::newRow("chosen font, bold and italic") << "https://example.com"
+                                                      << "bold italic DejaVu Serif";
+    }
+
+    void address_keeps_its_typed_format()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, shape);
+        set_body(window_, QStringLiteral("|"));
+        QTextCharFormat typing;
+        for (const QString &part : shape.split(u' ')) {
+            if (part == u"bold")
+                typing.setFontWeight(QFont::Bold);
+            else if (part == u"italic")
+                typing.setFontItalic(true);
+            else if (part == u"20") {
+                typing.setFontPointSize(20);
+                typing.setProperty(shellview::EXPLICIT_SIZE_PROP, true);
+            }
+        }
+        if (shape.endsWith(u"DejaVu Serif")) {
+            typing.setFontFamilies({QStringLiteral("DejaVu Serif")});
+            typing.setProperty(shellview::EXPLICIT_FONT_PROP, true);
+        }
+        window_.bodyField->setCurrentCharFormat(typing);
+        const QString text = QStringLiteral("see ") + address + QStringLiteral(" now");
+        press(window_.bodyField, text);
+        const int end = 4 + int(address.size());
+        const QString link = QStringLiteral("4-%1 %2").arg(end).arg(shellview::href_for_match(address));
+        const QStringList expected{QStringLiteral("4-%1 %2").arg(end).arg(look(typing)),
+                                   QStringLiteral("%1-%2 ").arg(end).arg(text.size())};
+        QCOMPARE(links(window_), QStringList{link});
+        QCOMPARE(looks(window_, 4, int(text.size())), expected);
+        QCOMPARE(underlined(window_), QStringList{QStringLiteral("4-%1").arg(end)});
+
+        window_._set_body_field_from_encoded(window_._encode_body_field());
+        QCOMPARE(window_.bodyField->toPlainText(), text);
+        QCOMPARE(links(window_), QStringList{link});
+        QCOMPARE(looks(window_, 4, int(text.size())), expected);
     }
 
     // Anchors that spill past an address are cleared up to the first character without one, up

@@ -6,8 +6,10 @@
 #include "shellview/body_format.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QMenu>
+#include <QTimer>
 
 #include <memory>
 
@@ -365,6 +367,109 @@ private slots:
         select_all_and(true);
         QCOMPARE(window_.bodyField->toPlainText(), QStringLiteral("ax"));
         QTRY_COMPARE(toolbar(window_).first(5), shown);
+    }
+
+    // A step that only changed formats, undone or redone where the caret or selection stands,
+    // leaves them there, so the toolbar shows the formats that came back in that text rather
+    // than those of the character after it. A caret elsewhere, and a step that changed text,
+    // end where the editor puts them.
+    void format_step_undone_and_redone_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<int>("anchor"); // where the caret or selection is put before each step
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("undone"); // the toolbar after the undo
+        QTest::addColumn<QString>("redone"); // and after the redo
+        QTest::addColumn<QString>("after");  // the body and caret after the undo, and after the redo
+        QTest::newRow("bold, caret inside, keys") << "bold"
+                                                  << "keys" << 8 << 8 << "-----|Segoe UI|12"
+                                                  << "B----|Segoe UI|12"
+                                                  << "hello wo|rld again";
+        QTest::newRow("bold, caret inside, toolbar") << "bold"
+                                                     << "toolbar" << 8 << 8 << "-----|Segoe UI|12"
+                                                     << "B----|Segoe UI|12"
+                                                     << "hello wo|rld again";
+        QTest::newRow("bold, caret inside, context menu") << "bold"
+                                                          << "context menu" << 8 << 8 << "-----|Segoe UI|12"
+                                                          << "B----|Segoe UI|12"
+                                                          << "hello wo|rld again";
+        QTest::newRow("bold, word selected from the right, keys") << "bold"
+                                                                  << "keys" << 11 << 6 << "-----|Segoe UI|12"
+                                                                  << "B----|Segoe UI|12"
+                                                                  << "hello |world{ again";
+        QTest::newRow("italic, caret at the word's start, keys") << "italic"
+                                                                 << "keys" << 6 << 6 << "-----|Segoe UI|12"
+                                                                 << "-I---|Segoe UI|12"
+                                                                 << "hello |world again";
+        QTest::newRow("size up, caret inside, toolbar") << "size up"
+                                                        << "toolbar" << 8 << 8 << "-----|Segoe UI|12"
+                                                        << "-----|Segoe UI|13"
+                                                        << "hello wo|rld again";
+        QTest::newRow("bold, caret elsewhere, keys") << "bold"
+                                                     << "keys" << 2 << 2 << "-----|Segoe UI|12"
+                                                     << "-----|Segoe UI|12"
+                                                     << "hello world| again";
+        QTest::newRow("typed text, caret inside, keys") << "type"
+                                                        << "keys" << 8 << 8 << "-----|Segoe UI|12"
+                                                        << "-----|Segoe UI|12"
+                                                        << "hello world| again / hello there| again";
+    }
+
+    void format_step_undone_and_redone()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, road);
+        QFETCH(int, anchor);
+        QFETCH(int, caret);
+        QFETCH(QString, undone);
+        QFETCH(QString, redone);
+        QFETCH(QString, after);
+        fill_pieces(window_, {QStringLiteral("hello world again")});
+        const auto place = [&](int from, int to) {
+            QTextCursor cursor(window_.bodyField->document());
+            cursor.setPosition(from);
+            cursor.setPosition(to, QTextCursor::KeepAnchor);
+            window_.bodyField->setTextCursor(cursor);
+        };
+        place(6, 11);
+        if (command == u"bold")
+            window_._tbBold->click();
+        else if (command == u"italic")
+            window_._tbItalic->click();
+        else if (command == u"size up")
+            window_._tbSizePlus->click();
+        else
+            press(window_.bodyField, QStringLiteral("there"));
+        const auto step = [&](bool redo) {
+            place(anchor, caret);
+            if (road == u"keys") {
+                press(window_.bodyField, redo ? QStringLiteral("<Ctrl+Shift+Z>") : QStringLiteral("<Ctrl+Z>"));
+            } else if (road == u"toolbar") {
+                (redo ? window_._tbRedo : window_._tbUndo)->click();
+            } else {
+                // The editor's own menu, as the menu key opens it, with its Undo or Redo chosen.
+                QTimer::singleShot(0, this, [redo] {
+                    QWidget *popup = QApplication::activePopupWidget();
+                    QVERIFY(popup);
+                    auto *action =
+                        popup->findChild<QAction *>(redo ? QStringLiteral("edit-redo") : QStringLiteral("edit-undo"));
+                    QVERIFY(action);
+                    action->trigger();
+                    popup->close();
+                });
+                QWidget *viewport = window_.bodyField->viewport();
+                const QPoint point = window_.bodyField->cursorRect().center();
+                QContextMenuEvent event(QContextMenuEvent::Keyboard, point, viewport->mapToGlobal(point));
+                QApplication::sendEvent(viewport, &event);
+            }
+        };
+        step(false);
+        QTRY_COMPARE(toolbar(window_), undone);
+        QCOMPARE(dump(window_), after.section(QStringLiteral(" / "), 0, 0));
+        step(true);
+        QTRY_COMPARE(toolbar(window_), redone);
+        QCOMPARE(dump(window_), after.section(QStringLiteral(" / "), -1));
     }
 
 private:

@@ -73,10 +73,36 @@ void EditorState::undo_redo(bool redo)
     undo_redo_running_ = true;
     const auto done = qScopeGuard([this] { undo_redo_running_ = false; });
     typing_.reset();
+
+    // The editor puts the caret at the end of what the step changed. When the step only changed
+    // formats (bold, a size) where the caret or selection stood, they stay as they were, so that
+    // the toolbar goes on showing the text the user is in, as the step left it, rather than the
+    // character after that stretch.
+    QTextDocument *doc = editor_->document();
+    const int anchor = editor_->textCursor().anchor();
+    const int caret = editor_->textCursor().position();
+    const QString text_before = doc->toRawText();
+    int first = -1, last = -1;
+    bool formats_only = true;
+    const QMetaObject::Connection watch =
+        connect(doc, &QTextDocument::contentsChange, this, [&](int position, int removed, int added) {
+            formats_only = formats_only && removed == added;
+            first = first < 0 ? position : std::min(first, position);
+            last = std::max(last, position + added);
+        });
     if (redo)
         editor_->redo();
     else
         editor_->undo();
+    disconnect(watch);
+
+    const bool touched = first >= 0 && std::min(anchor, caret) <= last && std::max(anchor, caret) >= first;
+    if (!formats_only || !touched || doc->toRawText() != text_before)
+        return;
+    QTextCursor kept(doc);
+    kept.setPosition(anchor);
+    kept.setPosition(caret, QTextCursor::KeepAnchor);
+    editor_->setTextCursor(kept);
 }
 
 bool EditorState::replaying_history() const

@@ -115,6 +115,30 @@ QTextCursor selecting(QTextDocument *doc, int start, int end)
     return cursor;
 }
 
+// Text typed at the end of an address starts without any format, as what follows an address
+// is typed plain. Where it went on with the address instead, it takes the format of the linked
+// character before it, so an address typed in bold, italic or another font or size keeps it
+// as it grows rather than only up to where it was first linked.
+void carry_format_into_address(QTextDocument *doc, int start, int end, JoinedEdit &edit)
+{
+    // Read a character at a time: an address is short, and its block may hold many fragments.
+    QTextCharFormat before;
+    for (int pos = start; pos < end;) {
+        const QTextCharFormat fmt = selecting(doc, pos, pos + 1).charFormat();
+        if (!fmt.properties().isEmpty() || !before.isAnchor()) {
+            before = fmt;
+            ++pos;
+            continue;
+        }
+        int to = pos + 1;
+        while (to < end && selecting(doc, to, to + 1).charFormat().properties().isEmpty())
+            ++to;
+        edit.open();
+        selecting(doc, pos, to).setCharFormat(before);
+        pos = to;
+    }
+}
+
 // Links the addresses of one block and cleans up behind them; true when the caret stands
 // right at the end of one of them.
 bool linkify_block(QTextDocument *doc, const QTextBlock &block, std::optional<int> caret, JoinedEdit &edit)
@@ -131,6 +155,7 @@ bool linkify_block(QTextDocument *doc, const QTextBlock &block, std::optional<in
         const QTextCharFormat last = range.charFormat();
         if (last.isAnchor() && last.anchorHref() == href)
             continue;
+        carry_format_into_address(doc, base + int(match.start), base + int(match.end), edit);
         edit.open();
         range.mergeCharFormat(detail::link_format(href));
     }

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMetaMethod>
 
 #include <memory>
 
@@ -44,6 +45,16 @@ void SmartPasteTextEdit::insertFromMimeData(const QMimeData *source)
 void SmartPasteTextEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    if (isSignalConnected(QMetaMethod::fromSignal(&SmartPasteTextEdit::history_step_requested))) {
+        for (const bool redo : {false, true}) {
+            QAction *step =
+                menu->findChild<QAction *>(redo ? QStringLiteral("edit-redo") : QStringLiteral("edit-undo"));
+            if (!step)
+                continue;
+            disconnect(step, &QAction::triggered, nullptr, nullptr);
+            connect(step, &QAction::triggered, this, [this, redo] { emit history_step_requested(redo); });
+        }
+    }
     const bool available = paste_with_formatting_available(isEnabled(), rtf_converter().available(),
                                                            QGuiApplication::clipboard()->mimeData());
     QAction *action = add_paste_with_formatting_action(menu.get(), available);

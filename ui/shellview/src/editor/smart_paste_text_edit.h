@@ -23,6 +23,11 @@ public:
     // The converter "Paste with Formatting" uses; the process's own unless set (tests).
     void set_rtf_converter(HiddenWordRtfConverter *converter) { rtf_converter_ = converter; }
 
+signals:
+    // Undo or Redo chosen in the context menu, when something listens: the window's editor
+    // behaviour then takes the step, as it does for the keys and the toolbar buttons.
+    void history_step_requested(bool redo);
+
 protected:
     // Copy, cut and drag: HTML and the encoded text of the selection.
     QMimeData *createMimeDataFromSelection() const override;

@@ -1,6 +1,7 @@
 // The editor column's wiring: toolbar commands, the body editor's signals, the link
 // highlighter, the event filter and the window's two shortcuts.
 #include "editor/editor_state.h"
+#include "editor/smart_paste_text_edit.h"
 #include "editor/url_highlighter.h"
 #include "shellview/main_ui.h"
 
@@ -30,6 +31,8 @@ void MainUI::_connect_editor_extras()
     connect(_tbEmoji, &QPushButton::clicked, this, &MainUI::_fmt_emoji);
     connect(_tbUndo, &QPushButton::clicked, editor_state_, [this] { editor_state_->undo_redo(false); });
     connect(_tbRedo, &QPushButton::clicked, editor_state_, [this] { editor_state_->undo_redo(true); });
+    if (auto *smart = qobject_cast<SmartPasteTextEdit *>(bodyField))
+        connect(smart, &SmartPasteTextEdit::history_step_requested, editor_state_, &detail::EditorState::undo_redo);
     connect(bodyField, &QTextEdit::cursorPositionChanged, this, &MainUI::_sync_toolbar);
     // In this order: the counters, then the links, then the toolbar, which so shows the links.
     connect(bodyField, &QTextEdit::textChanged, this, &MainUI::_update_counts);
