@@ -134,8 +134,26 @@ void TestClipboardHtml::body_data()
                                      << "<ol start=\"3\"" + LIST + item("a") + item("b") + "</ol>";
     QTest::newRow("numbered from 1") << "1. a\n2. b" << none << none << none << none << none << false
                                      << "<ol" + LIST + item("a") + item("b") + "</ol>";
+    // A line that does not count on from the one above starts a list of its own, or the target
+    // would show it with the next number of the list instead of its own.
     QTest::newRow("numbered 7 then 1") << "7. a\n1. b" << none << none << none << none << none << false
-                                       << "<ol start=\"7\"" + LIST + item("a") + item("b") + "</ol>";
+                                       << "<ol start=\"7\"" + LIST + item("a") + "</ol><ol" + LIST + item("b")
+            + "</ol>";
+    QTest::newRow("years apart") << "2019. a\n2024. b" << none << none << none << none << none << false
+                                 << "<ol start=\"2019\"" + LIST + item("a") + "</ol><ol start=\"2024\"" + LIST
+            + item("b") + "</ol>";
+    QTest::newRow("same number twice") << "1. a\n1. b" << none << none << none << none << none << false
+                                       << "<ol" + LIST + item("a") + "</ol><ol" + LIST + item("b") + "</ol>";
+    QTest::newRow("counting on past nine") << "9. a\n10. b\n11. c" << none << none << none << none << none << false
+                                           << "<ol start=\"9\"" + LIST + item("a") + item("b") + item("c") + "</ol>";
+    QTest::newRow("counting on past 64 bits")
+        << "18446744073709551615. a\n18446744073709551616. b" << none << none << none << none << none << false
+        << "<ol start=\"18446744073709551615\"" + LIST + item("a") + item("b") + "</ol>";
+    QTest::newRow("leading zeros count on") << "09. a\n10. b" << none << none << none << none << none << false
+                                            << "<ol start=\"9\"" + LIST + item("a") + item("b") + "</ol>";
+    QTest::newRow("a gap in the middle") << "1. a\n2. b\n5. c\n6. d" << none << none << none << none << none << false
+                                         << "<ol" + LIST + item("a") + item("b") + "</ol><ol start=\"5\"" + LIST
+            + item("c") + item("d") + "</ol>";
     QTest::newRow("leading zeros") << "007. a" << none << none << none << none << none << false
                                    << "<ol start=\"7\"" + LIST + item("a") + "</ol>";
     QTest::newRow("sans-serif bold digits") << "\U0001D7EE. x" << "[[0,1,true,false,false]]" << none << none

@@ -476,8 +476,12 @@ private:
                 break;
             case Kind::Bullets:
             case Kind::Numbers: {
+                // The target counts on from a list's start, so a numbered line that does not
+                // count on from the line above ("2024." after "2019.") starts a list of its own:
+                // it kept only its place in the list and showed another number.
                 size_t end = idx + 1;
-                while (end < segs.size() && segs[end].kind == seg.kind)
+                while (end < segs.size() && segs[end].kind == seg.kind
+                       && (seg.kind == Kind::Bullets || segs[end].number == decimal_plus(segs[end - 1].number, 1)))
                     ++end;
                 const QString tag = seg.kind == Kind::Bullets ? QStringLiteral("ul") : QStringLiteral("ol");
                 html += u'<' + tag;

@@ -13,6 +13,20 @@ QString g_format(double value)
     return QString::fromLatin1(buf, res.ptr - buf);
 }
 
+QString decimal_plus(QString digits, qint64 n)
+{
+    for (qsizetype i = digits.size() - 1; n > 0; --i) {
+        if (i < 0) {
+            digits.prepend(u'0');
+            i = 0;
+        }
+        const qint64 sum = (digits[i].unicode() - u'0') + n % 10;
+        digits[i] = QChar(u'0' + int(sum % 10));
+        n = n / 10 + sum / 10;
+    }
+    return digits;
+}
+
 namespace detail {
 
 QString plain_real(double value)

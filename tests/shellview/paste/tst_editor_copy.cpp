@@ -251,6 +251,17 @@ private slots:
                                                       << "[]" << "[]" << "[]";
         QTest::newRow("numbered from beyond 64 bits") << "123456789012345678901234. tracked" << "[]" << "[]" << "[]"
                                                       << "[]";
+        // Lines that do not count on from the line above keep their own numbers.
+        QTest::newRow("numbered with years") << "2019. Founded in Aarhus\n2024. Moved to Berlin"
+                                             << "[]"
+                                             << "[]"
+                                             << "[]"
+                                             << "[]";
+        QTest::newRow("numbered with a gap") << "1. one\n2. two\n10. ten\n11. eleven"
+                                             << "[]"
+                                             << "[]"
+                                             << "[]"
+                                             << "[]";
         QTest::newRow("paragraph spacing")
             << "Dear team,\nThanks\nBye" << "[]" << "[]" << "[]"
             << R"([[0,11,{"after":8,"before":0,"line":108}],[11,18,{"after":0,"before":6,"exact":true,"line_pt":15}]])";

@@ -13,6 +13,7 @@
 #include <glyphrun/alphabet.h>
 #include <glyphrun/code_points.h>
 #include <glyphrun/codec.h>
+#include <glyphrun/number_text.h>
 #include <glyphrun/separators.h>
 
 #include <QHash>
@@ -68,21 +69,6 @@ QString start_digits(QStringView text)
     while (text.startsWith(u'0'))
         text = text.sliced(1);
     return text.isEmpty() ? QStringLiteral("1") : text.toString();
-}
-
-// digits + n, for n >= 0.
-QString decimal_plus(QString digits, qint64 n)
-{
-    for (qsizetype i = digits.size() - 1; n > 0; --i) {
-        if (i < 0) {
-            digits.prepend(u'0');
-            i = 0;
-        }
-        const qint64 sum = (digits[i].unicode() - u'0') + n % 10;
-        digits[i] = QChar(u'0' + int(sum % 10));
-        n = n / 10 + sum / 10;
-    }
-    return digits;
 }
 
 // a < b for digits without leading zeros.
@@ -252,9 +238,9 @@ struct Numbering {
             run = false;
             return QStringLiteral("\u2022 ");
         }
-        QString number = decimal_plus(list_start(list), list->itemNumber(block));
+        QString number = glyphrun::decimal_plus(list_start(list), list->itemNumber(block));
         if (run && !decimal_less(counter, number))
-            number = decimal_plus(counter, 1);
+            number = glyphrun::decimal_plus(counter, 1);
         counter = number;
         run = true;
         return number + QStringLiteral(". ");
