@@ -1,10 +1,10 @@
 // The real program on a private X server: xdotool types commands into a small Qt editor, as a
 // user would, and each command and its space are replaced by the snippet, bold where the snippet
 // is bold. Around that, what the running program must not lose: commands that need Shift, text
-// typed on during an expansion at any speed, Shift held around an expansion, a long run of
-// expansions, another window's text, outside edits of the library file, a second start, a
-// keyboard layout switch. Where nothing may happen, a command typed afterwards that does expand
-// shows that everything before it has been handled.
+// typed on during an expansion at any speed, Shift held around an expansion, Space let go on a
+// focused button during an expansion, a long run of expansions, another window's text, outside
+// edits of the library file, a second start, a keyboard layout switch. Where nothing may happen,
+// a command typed afterwards that does expand shows that everything before it has been handled.
 
 #include "desktop_driver.h"
 #include "private_x_server.h"
@@ -13,13 +13,16 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -72,6 +75,32 @@ struct Window {
         editor.show();
     }
     QTextEdit editor;
+};
+
+// A dialog whose default button has the focus, and what it did with the keys it got.
+class ButtonDialog : public QObject {
+public:
+    ButtonDialog()
+    {
+        dialog.setWindowTitle("Question");
+        dialog.setGeometry(700, 50, 300, 120);
+        button.setGeometry(20, 20, 200, 40);
+        button.setDefault(true);
+        button.installEventFilter(this);
+        QObject::connect(&button, &QPushButton::clicked, [this] { ++clicks; });
+    }
+    QDialog dialog;
+    QPushButton button{"Delete", &dialog};
+    int clicks = 0;
+    int backspaces = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Backspace)
+            ++backspaces;
+        return false;
+    }
 };
 
 // Counts the times a window lost the focus or went inactive.
@@ -342,6 +371,29 @@ private slots:
         qInfo("long run: all %d expansions arrived at %lld ms", ROUNDS * PER_ROUND, run.elapsed());
         QTRY_COMPARE_WITH_TIMEOUT(stored_uses("+sig"), sig_uses + ROUNDS * PER_ROUND / 2, desktop::PATIENCE_MS);
         QTRY_COMPARE_WITH_TIMEOUT(stored_uses("+a_b"), a_b_uses + ROUNDS * PER_ROUND / 2, desktop::PATIENCE_MS);
+    }
+
+    // A command typed while a dialog's button has the focus, its Space let go while the
+    // expansion holds the keys: Space presses the button and its release clicks it, once, as it
+    // would without the program; the button is not left drawn pressed.
+    void space_on_a_focused_button()
+    {
+        ButtonDialog question;
+        question.dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&question.dialog));
+        const QPoint centre = question.button.mapToGlobal(question.button.rect().center());
+        xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y() + 40), "click", "1"});
+        QTRY_VERIFY_WITH_TIMEOUT(question.dialog.isActiveWindow(), desktop::PATIENCE_MS);
+        question.button.setFocus();
+        xdotool_type("+a_b");
+        xdotool({"keydown", "space"});
+        // The Backspaces begin once the keys are held: the release is let go during the hold.
+        QTRY_VERIFY_WITH_TIMEOUT(question.backspaces > 0, desktop::PATIENCE_MS);
+        QVERIFY(question.button.isDown());
+        QCOMPARE(question.clicks, 0);
+        xdotool({"keyup", "space"});
+        QTRY_COMPARE_WITH_TIMEOUT(question.clicks, 1, desktop::PATIENCE_MS);
+        QVERIFY(!question.button.isDown());
     }
 
     // "+si" typed here, "g" and the space in another window: nothing of that window's text is

@@ -202,6 +202,20 @@ protected:
     }
     virtual void handle(XEvent &event) = 0;
     virtual void idle() {}
+    // A window shown with the focus, as the one the user types in, that gets the events of mask.
+    Window focused_window(long mask)
+    {
+        const Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 200, 100, 0, 0, 0);
+        XSelectInput(display_, window, mask | StructureNotifyMask);
+        XMapWindow(display_, window);
+        XEvent event;
+        do
+            XNextEvent(display_, &event);
+        while (event.type != MapNotify);
+        XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+        XSync(display_, False);
+        return window;
+    }
 
     Display *const display_;
 
@@ -307,15 +321,7 @@ public:
     {
         for (const QByteArray &form : forms)
             forms_.push_back(XInternAtom(display_, form.constData(), False));
-        window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 200, 100, 0, 0, 0);
-        XSelectInput(display_, window_, KeyPressMask | StructureNotifyMask);
-        XMapWindow(display_, window_);
-        XEvent event;
-        do
-            XNextEvent(display_, &event);
-        while (event.type != MapNotify);
-        XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
-        XSync(display_, False);
+        window_ = focused_window(KeyPressMask);
         serve();
     }
 
@@ -376,6 +382,38 @@ private:
     Window window_ = None;
     std::mutex mutex_;
     std::string text_;
+};
+
+// A window with the focus that writes down each press ("+x") and release ("-x") it gets, as a
+// button does that is pressed by Space and clicks as Space is let go.
+class KeyLog final : public Client {
+public:
+    KeyLog()
+    {
+        window_ = focused_window(KeyPressMask | KeyReleaseMask);
+        serve();
+    }
+    ~KeyLog() override { stop(); }
+
+    QStringList keys()
+    {
+        std::lock_guard lock(mutex_);
+        return keys_;
+    }
+
+private:
+    void handle(XEvent &event) override
+    {
+        if (event.type != KeyPress && event.type != KeyRelease)
+            return;
+        const char *name = XKeysymToString(XLookupKeysym(&event.xkey, 0));
+        std::lock_guard lock(mutex_);
+        keys_.append((event.type == KeyPress ? "+" : "-") + QString::fromLatin1(name ? name : "?"));
+    }
+
+    Window window_ = None;
+    std::mutex mutex_;
+    QStringList keys_;
 };
 
 } // namespace
@@ -664,6 +702,68 @@ private slots:
         XkbGetState(user, XkbUseCoreKbd, &state);
         QCOMPARE(bool(state.locked_mods & LockMask), caps_lock_after);
         QCOMPARE(int(state.locked_group), layout_after);
+        keyboard->remove();
+    }
+
+    // A key pressed before the keys are held and let go while they are reaches the window as a
+    // press and a release, in order, and no press comes twice: Space on a focused button presses
+    // it, and only its release clicks it. "+x" presses a key, "-x" lets it go; the keys before
+    // HOLD reach the window before the hold begins.
+    void keys_let_go_during_the_hold_reach_the_window_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QStringList>("seen");
+        QTest::newRow("Space let go during the hold")
+            << QStringList{"+space", "HOLD", "-space"} << QStringList{"+space", "-space"};
+        QTest::newRow("Space let go, then a key typed on")
+            << QStringList{"+space", "HOLD", "-space", "+x", "-x"} << QStringList{"+space", "-space", "+x", "-x"};
+        QTest::newRow("a key typed on before Space is let go")
+            << QStringList{"+space", "HOLD", "+x", "-x", "-space"} << QStringList{"+space", "+x", "-x", "-space"};
+        QTest::newRow("Space pressed again during the hold")
+            << QStringList{"+space", "HOLD", "-space", "+space", "-space"}
+            << QStringList{"+space", "-space", "+space", "-space"};
+        QTest::newRow("a key pressed and let go during the hold")
+            << QStringList{"HOLD", "+x", "-x"} << QStringList{"+x", "-x"};
+        QTest::newRow("a key let go after the hold")
+            << QStringList{"+space", "HOLD", "RELEASE", "-space"} << QStringList{"+space", "-space"};
+    }
+    void keys_let_go_during_the_hold_reach_the_window()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, seen);
+        Display *user = XOpenDisplay(nullptr);
+        QVERIFY(user);
+        const auto close = qScopeGuard([&] { XCloseDisplay(user); });
+        KeyLog window;
+        KeptSink listener;
+        const auto keyboard = platform::make_native_keyboard();
+        QVERIFY(keyboard->install(listener.sink()));
+        std::size_t reported = 0;
+        bool holding = false;
+        // What the listener does after the insertion: the held keys go on, and the hold ends.
+        const auto release = [&] {
+            std::vector<platform::KeyEvent> held;
+            for (const platform::KeyEvent &key : listener.events())
+                if (key.held_back)
+                    held.push_back(key);
+            return keyboard->pass_on(held) && keyboard->release_keys();
+        };
+        for (const QString &step : typed) {
+            if (step == "HOLD" || step == "RELEASE") {
+                QTRY_COMPARE(listener.events().size(), reported);
+                holding = step == "HOLD";
+                QVERIFY(holding ? keyboard->hold_keys() : release());
+                continue;
+            }
+            const KeyCode code = XKeysymToKeycode(user, XStringToKeysym(qPrintable(step.mid(1))));
+            XTestFakeKeyEvent(user, code, step.startsWith('+'), CurrentTime);
+            XSync(user, False);
+            ++reported;
+        }
+        QTRY_COMPARE(listener.events().size(), reported);
+        if (holding)
+            QVERIFY(release());
+        QTRY_COMPARE(window.keys(), seen);
         keyboard->remove();
     }
 

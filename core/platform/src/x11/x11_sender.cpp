@@ -164,8 +164,12 @@ void Sender::fake(unsigned keycode, bool press)
 
 std::bitset<256> Sender::keys_down()
 {
-    xcb_connection_t *connection = XGetXCBConnection(display_);
-    xcb_query_keymap_reply_t *keymap = xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr);
+    return keys_down(xcb_query_keymap(XGetXCBConnection(display_)));
+}
+
+std::bitset<256> Sender::keys_down(xcb_query_keymap_cookie_t asked)
+{
+    xcb_query_keymap_reply_t *keymap = xcb_query_keymap_reply(XGetXCBConnection(display_), asked, nullptr);
     std::bitset<256> down;
     if (keymap) {
         for (unsigned code = 0; code < 256; ++code)
@@ -195,12 +199,20 @@ void Sender::take_grabbed()
 {
     XEvent event;
     while (XCheckIfEvent(display_, &event, is_key_event, nullptr)) {
-        grabbed_.push_back({event.xkey.keycode & 0xFFu, event.type == KeyPress, event.xkey.state});
+        const unsigned code = event.xkey.keycode & 0xFFu;
+        // The presses this connection made into its own grab are not the user's.
+        const auto own = std::find(own_presses_.begin(), own_presses_.end(), code);
+        if (event.type == KeyPress && own != own_presses_.end()) {
+            own_presses_.erase(own);
+            continue;
+        }
+        grabbed_.push_back({code, event.type == KeyPress, event.xkey.state});
         ++grabbed_count_;
     }
 }
 
-std::optional<std::bitset<256>> Sender::begin_sending(std::optional<Window> only_to)
+std::optional<std::bitset<256>> Sender::begin_sending(std::optional<Window> only_to,
+                                                      std::span<const unsigned> press_first)
 {
     xcb_grab_server(XGetXCBConnection(display_));
     // The look at the window in front goes with the question for the keys down: one round trip,
@@ -218,9 +230,20 @@ std::optional<std::bitset<256>> Sender::begin_sending(std::optional<Window> only
         xcb_flush(XGetXCBConnection(display_));
         return std::nullopt;
     }
-    if (holding_)
-        xcb_ungrab_keyboard(XGetXCBConnection(display_), XCB_CURRENT_TIME);
-    return down;
+    if (!holding_)
+        return down;
+    // Pressed while the grab takes them, so that the server lets their releases through; the
+    // window sees none of these presses.
+    std::bitset<256> now = down;
+    for (const unsigned code : press_first) {
+        if (now[code])
+            continue;
+        fake(code, true);
+        now[code] = true;
+        own_presses_.push_back(code);
+    }
+    xcb_ungrab_keyboard(XGetXCBConnection(display_), XCB_CURRENT_TIME);
+    return now;
 }
 
 bool Sender::in_front(Window window, const FrontAsked &asked, std::optional<xcb_get_property_cookie_t> class_asked)
@@ -274,9 +297,33 @@ void Sender::send_chord(const std::vector<Key> &keys, std::bitset<256> down)
     end_sending();
 }
 
-void Sender::replay(const std::vector<Key> &keys)
+std::vector<bool> Sender::lone_releases(const std::vector<Key> &keys)
 {
-    const std::bitset<256> before = *begin_sending();
+    std::vector<bool> lone(keys.size(), false);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const unsigned code = keys[i].code;
+        // A modifier's release would unlock Caps Lock or the layout pressed into the grab.
+        const bool modifier = std::any_of(modifiers_.begin(), modifiers_.end(), [&](const std::vector<KeyCode> &row) {
+            return std::find(row.begin(), row.end(), code) != row.end();
+        });
+        lone[i] = !keys[i].press && pressed_before_hold_[code] && !modifier;
+        // Replayed, a press goes with its release: the one the user makes later stays back.
+        pressed_before_hold_[code] = false;
+    }
+    return lone;
+}
+
+void Sender::replay(const std::vector<Key> &keys, bool last)
+{
+    // A key pressed before the hold and let go during it: the window has its press, and waits for
+    // its release (a button pressed with Space clicks on it). Only the keyboard's own grab can
+    // take the press that the server needs first.
+    const std::vector<bool> lone = lone_releases(keys);
+    std::vector<unsigned> press_first;
+    for (std::size_t i = 0; i < keys.size() && holding_; ++i)
+        if (lone[i])
+            press_first.push_back(keys[i].code);
+    const std::bitset<256> before = *begin_sending(std::nullopt, press_first);
     std::bitset<256> down = before;
     const auto set_modifier = [&](int index, bool held) {
         const std::vector<KeyCode> &row = modifiers_[std::size_t(index)];
@@ -312,8 +359,13 @@ void Sender::replay(const std::vector<Key> &keys)
                 && XkbGroupForCoreState(key.state) == now.locked_group);
     };
     const bool set_locks = has_locks && !std::all_of(keys.begin(), keys.end(), typed_as_now);
-    for (const Key &key : keys) {
-        // Releases come with the press, and the held modifiers with each key.
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const Key &key = keys[i];
+        if (lone[i] && down[key.code]) {
+            fake(key.code, false);
+            down[key.code] = false;
+        }
+        // Other releases come with the press, and the held modifiers with each key.
         if (!key.press || is_held_modifier(key.code))
             continue;
         if (set_locks) {
@@ -338,6 +390,8 @@ void Sender::replay(const std::vector<Key> &keys)
         XkbLockModifiers(display_, XkbUseCoreKbd, LOCKED_MODIFIERS, now.locked_mods & LOCKED_MODIFIERS);
         XkbLockGroup(display_, XkbUseCoreKbd, now.locked_group);
     }
+    if (last)
+        holding_ = false;
     end_sending();
 }
 
@@ -398,7 +452,11 @@ bool Sender::hold()
     std::uint64_t answered = 0;
     const auto grab = [&](Window window) {
         grab_window_ = window;
-        const std::optional<bool> grabbed = grab_answer(d, ask_grab(d, window));
+        const xcb_grab_keyboard_cookie_t asked = ask_grab(d, window);
+        // Asked together with the grab: the keys down then had their presses reach the window.
+        const xcb_query_keymap_cookie_t keymap = xcb_query_keymap(XGetXCBConnection(d));
+        const std::optional<bool> grabbed = grab_answer(d, asked);
+        pressed_before_hold_ = keys_down(keymap);
         answered += grabbed.has_value();
         return grabbed.value_or(false);
     };
@@ -463,6 +521,7 @@ bool Sender::release()
         XUngrabServer(display_);
         XFlush(display_);
         holding_ = false;
+        own_presses_.clear(); // taken from the queue with the rest
         return true;
     }
     XUngrabServer(display_);
@@ -490,13 +549,29 @@ void Sender::end_holding()
     }
     const std::vector<Key> rest(grabbed_.begin(), grabbed_.end());
     grabbed_.clear();
-    const bool was_holding = holding_;
-    holding_ = false;
-    if (was_holding)
-        XUngrabKeyboard(display_, CurrentTime);
+    // Replayed while the grab still holds, which it ends.
     if (!rest.empty())
-        replay(rest);
+        replay(rest, true);
+    if (holding_) {
+        holding_ = false;
+        XUngrabKeyboard(display_, CurrentTime);
+    }
     XFlush(display_);
+    forget_own_presses();
+}
+
+void Sender::forget_own_presses()
+{
+    if (own_presses_.empty())
+        return;
+    XSync(display_, False);
+    take_grabbed();
+    own_presses_.clear();
+    // A key the grab took in the moment before it ended.
+    const std::vector<Key> late(grabbed_.begin(), grabbed_.end());
+    grabbed_.clear();
+    if (!late.empty())
+        replay(late);
 }
 
 } // namespace platform::x11

@@ -61,15 +61,24 @@ private:
     // user holds are up for it and down again after it.
     void send_chord(const std::vector<Key> &keys, std::bitset<256> down);
     // The user's keys again: each press as a whole keystroke with the modifiers it was typed
-    // with, whatever the user holds now; the modifiers are as the user holds them after.
-    void replay(const std::vector<Key> &keys);
+    // with, whatever the user holds now; the modifiers are as the user holds them after. The
+    // release of a key pressed before the hold goes on too. With last, the hold ends with it.
+    void replay(const std::vector<Key> &keys, bool last = false);
+    // Which of the keys are releases of keys whose presses reached the window before the hold.
+    std::vector<bool> lone_releases(const std::vector<Key> &keys);
+    // Drops the presses made into the grab, which has ended, from the connection's queue.
+    void forget_own_presses();
     // Around sending: the server serves no other program, and the keyboard grab is let go; with
     // mutex_ held. begin_sending() returns the keys down now; with only_to, nothing when that
     // window is no longer in front, and then sending is over.
-    std::optional<std::bitset<256>> begin_sending(std::optional<Window> only_to = std::nullopt);
+    // The keys of press_first are pressed into the grab before it is let go, and are down in
+    // the keys returned.
+    std::optional<std::bitset<256>> begin_sending(std::optional<Window> only_to = std::nullopt,
+                                                  std::span<const unsigned> press_first = {});
     void end_sending();
     void fake(unsigned keycode, bool press);
     std::bitset<256> keys_down();
+    std::bitset<256> keys_down(xcb_query_keymap_cookie_t asked);
     // Whether window is in front, from the answers asked (its class among them) before keys_down().
     bool in_front(Window window, const FrontAsked &asked, std::optional<xcb_get_property_cookie_t> class_asked);
     void end_holding(); // with mutex_ held: the rest goes on, the grab ends
@@ -85,6 +94,8 @@ private:
     Window grab_window_ = None;            // the window the hold's grab is taken on, again after each send
     std::optional<unsigned> pending_grab_; // the sequence of a grab whose reply is still to come
     std::deque<Key> grabbed_;              // taken by the grab, not passed on yet
+    std::vector<unsigned> own_presses_;    // pressed into the grab by this connection, still in its queue
+    std::bitset<256> pressed_before_hold_; // down as the grab began, their releases not passed on yet
     std::uint64_t held_before_ = 0;        // held-back keys the recording had reported when the hold began
     std::uint64_t grabbed_count_ = 0;      // keys the grab took since the hold began
     // The clipboard's handovers the recording had seen when the last Ctrl+V went out, until the
