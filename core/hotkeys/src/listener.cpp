@@ -385,14 +385,21 @@ std::vector<platform::KeyEvent> Listener::keys_past_the_hold()
 
 bool Listener::clear_typed(std::size_t strokes, Pauses &pauses)
 {
+    // Each Backspace's look at the window in front is answered during the pause before it, and the
+    // key goes when the pause ends.
+    std::optional<std::chrono::steady_clock::time_point> due;
+    std::chrono::steady_clock::time_point sent_at;
     for (std::size_t i = 0; i < strokes; ++i) {
-        switch (keyboard_.send_to("backspace", typed_in_, windows_)) {
+        if (i > 0)
+            due = pauses.sleep_ahead(sent_at, 10ms, keyboard_.look_ahead());
+        switch (keyboard_.send_to("backspace", typed_in_, windows_, due)) {
         case platform::Sent::Keys: break;
         case platform::Sent::WindowLeft: log_window_left("while the command was erased"); return false;
         case platform::Sent::Failed: throw std::runtime_error("Backspace could not be sent to erase the command");
         }
-        pauses.sleep(10ms);
+        sent_at = std::chrono::steady_clock::now();
     }
+    pauses.sleep(10ms);
     return true;
 }
 

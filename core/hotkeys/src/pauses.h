@@ -21,6 +21,18 @@ public:
         taken_ += std::chrono::steady_clock::now() - start;
     }
 
+    // Sleeps until ahead before the end of a pause that began at start, and returns its end: what
+    // follows the pause is readied in its last stretch, and must not begin before that end. The
+    // pause counts as long as prescribed; what runs past its end is not the pause's.
+    std::chrono::steady_clock::time_point sleep_ahead(std::chrono::steady_clock::time_point start,
+                                                      std::chrono::milliseconds duration,
+                                                      std::chrono::microseconds ahead)
+    {
+        clock_.sleep_from(start - ahead, duration);
+        taken_ += duration;
+        return start + duration;
+    }
+
     // Microseconds paused since the object was made.
     long long microseconds() const { return std::chrono::duration_cast<std::chrono::microseconds>(taken_).count(); }
 
