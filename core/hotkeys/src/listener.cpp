@@ -337,7 +337,10 @@ void Listener::match(const std::u32string &typed, const QString &trigger, const 
     if (host_.registered())
         use = host_.increment_snippet_usage(trigger);
     std::future<void> prepared = prepare_ahead(prepare_text_, body);
-    pauses.sleep_from(pause_began, 200ms);
+    // The look at the window in front before the insertion is answered in the pause's last
+    // stretch; the insertion begins when the pause ends.
+    const std::chrono::microseconds look_ahead = keyboard_.look_ahead();
+    const auto insertion_due = pauses.sleep_ahead(pause_began, 200ms, look_ahead);
     wait_for_preparation(prepared);
     qCDebug(lc_hotkeys) << "erased the command: sent the Backspaces in" << sending << "us, paused"
                         << pauses.microseconds() << "us";
@@ -355,6 +358,7 @@ void Listener::match(const std::u32string &typed, const QString &trigger, const 
         type_again.window_left = true;
         return;
     }
+    pauses.rest_of(insertion_due, look_ahead);
     qCDebug(lc_hotkeys) << "a command matched; inserting its snippet";
     type_text_(body, typed_in_);
 }
