@@ -430,10 +430,35 @@ bool Sender::hold()
         answered += grabbed.has_value();
         return grabbed.value_or(false);
     };
+    // The focus is most often where it was at the last hold: the grab is asked on that window
+    // with the question for the focus, under a server grab, and stands if the focus is there.
+    const Window last = grab_window_;
+    Window focus = None;
+    if (last != None && last != DefaultRootWindow(d)) {
+        xcb_connection_t *connection = XGetXCBConnection(d);
+        xcb_grab_server(connection);
+        const xcb_get_input_focus_cookie_t focus_asked = xcb_get_input_focus(connection);
+        const xcb_grab_keyboard_cookie_t grab_asked = ask_grab(d, last);
+        xcb_ungrab_server(connection);
+        const auto asked = std::chrono::steady_clock::now();
+        xcb_get_input_focus_reply_t *focused = xcb_get_input_focus_reply(connection, focus_asked, nullptr);
+        focus = focused && focused->focus != XCB_NONE && focused->focus != XCB_INPUT_FOCUS_POINTER_ROOT
+            ? focused->focus
+            : DefaultRootWindow(d);
+        std::free(focused);
+        const std::optional<bool> grabbed = grab_answer(d, grab_asked);
+        note_round_trip(std::chrono::steady_clock::now() - asked);
+        answered += grabbed.has_value();
+        holding_ = focus == last && grabbed.value_or(false);
+        if (!holding_ && grabbed.value_or(false))
+            xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
+    } else {
+        focus = focus_window(d);
+    }
     // The program of that window is the one that pastes; with no window focused, any may.
-    const Window focus = focus_window(d);
     progress_.expect_paste_in(std::uint32_t(focus), resource_mask_);
-    holding_ = grab(focus);
+    if (!holding_)
+        holding_ = grab(focus);
     // A window on its way out cannot be grabbed; the root always can.
     if (!holding_ && grab_window_ != DefaultRootWindow(d))
         holding_ = grab(DefaultRootWindow(d));
