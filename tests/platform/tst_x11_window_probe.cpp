@@ -3,7 +3,7 @@
 // and whichever window the last probe found in front. Keys the keyboard sends only to one window
 // reach it while it is in front, and no window once another has come forward, whether the keyboard
 // holds the user's keys or not, and whichever kind of probe names the window; keys due at the end
-// of a pause go no sooner.
+// of a pause go no sooner; a later hold holds them where the focus is then.
 
 #include "private_x_server.h"
 
@@ -207,6 +207,42 @@ private slots:
             sent == platform::Sent::Keys ? QList<int>{Qt::Key_Backspace, Qt::Key_Escape} : QList<int>{Qt::Key_Escape};
         QCOMPARE(notes.pressed[&in_front], expected);
         QCOMPARE(notes.pressed[windows_[std::size_t(1 - front)].get()], QList<int>{});
+    }
+
+    void a_later_hold_takes_the_keys_where_the_focus_is_now_data()
+    {
+        QTest::addColumn<int>("second"); // the window in front at the second hold
+        QTest::newRow("the same window") << 0;
+        QTest::newRow("another window") << 1;
+    }
+
+    // A hold first tries the window of the last hold: when the focus has moved since, it holds
+    // the keys on the window in front now, and the keys sent go there.
+    void a_later_hold_takes_the_keys_where_the_focus_is_now()
+    {
+        QFETCH(int, second);
+        const auto keyboard = platform::make_native_keyboard();
+        const auto probe = platform::make_native_window_probe();
+        windows_[0]->activateWindow();
+        QTRY_VERIFY(windows_[0]->isActiveWindow());
+        QVERIFY(keyboard->hold_keys());
+        QVERIFY(keyboard->release_keys());
+
+        QWidget &in_front = *windows_[std::size_t(second)];
+        in_front.activateWindow();
+        QTRY_VERIFY(in_front.isActiveWindow());
+        KeyNotes notes;
+        for (auto &window : windows_)
+            window->installEventFilter(&notes);
+        QVERIFY(keyboard->hold_keys());
+        QCOMPARE(keyboard->send_to("backspace", platform::WindowHandle(in_front.winId()), *probe),
+                 platform::Sent::Keys);
+        QVERIFY(keyboard->release_keys());
+        QVERIFY(keyboard->send("esc"));
+        QTRY_VERIFY(notes.pressed[&in_front].contains(Qt::Key_Escape));
+        QCOMPARE(notes.pressed[&in_front], (QList<int>{Qt::Key_Backspace, Qt::Key_Escape}));
+        QCOMPARE(notes.pressed[windows_[std::size_t(1 - second)].get()], QList<int>{});
+        QVERIFY(in_front.isActiveWindow());
     }
 
     // A window that is gone gives empty answers, asked ahead or not.
