@@ -16,9 +16,12 @@
 // through the X server, and the look at the window before the insertion; it comes out below zero
 // when the window had the Ctrl+V before the program's thread, kept off the processor, could note
 // that it was sent. For comparison, x_key is one key's road from XTest to the window,
-// and x_round_trip one round trip to the X server, of which the program's steps make about 11
-// (the hold 2, each Backspace and the Ctrl+V one with the look at the window in front that goes
-// with it, the look before the insertion and the probe 1 each, the clipboard one).
+// and x_round_trip one round trip to the X server. The program's steps make about 4 outside the
+// pauses: the hold 2 (the focus, then the grab on it), the first Backspace 1 with the look at the
+// window in front that goes with it, the clipboard 1 on the host window's thread. The looks before
+// the other Backspaces, before the insertion (with the probe asked with it) and before Ctrl+V are
+// asked in the last stretch of the pause before them, and answered within it; what follows each
+// goes when the pause ends, and what is left of them after it counts as the program's.
 //
 // The benchmark never sleeps while it waits: QTest::qWaitFor sleeps up to 10 ms between its
 // looks, and a Ctrl+V arriving meanwhile would be stamped that much late. Its waits let the event

@@ -2,7 +2,8 @@
 // the process asked for with a window's class are that window's, whichever window is asked next,
 // and whichever window the last probe found in front. Keys the keyboard sends only to one window
 // reach it while it is in front, and no window once another has come forward, whether the keyboard
-// holds the user's keys or not, and whichever kind of probe names the window.
+// holds the user's keys or not, and whichever kind of probe names the window; keys due at the end
+// of a pause go no sooner; a later hold holds them where the focus is then.
 
 #include "private_x_server.h"
 
@@ -15,9 +16,12 @@
 #include <QWidget>
 
 #include <array>
+#include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -145,12 +149,20 @@ private slots:
         QTest::addColumn<bool>("held");
         QTest::addColumn<bool>("own_probe");
         QTest::addColumn<platform::Sent>("sent");
-        QTest::newRow("the window in front") << 0 << false << true << platform::Sent::Keys;
-        QTest::newRow("another window in front") << 1 << false << true << platform::Sent::WindowLeft;
-        QTest::newRow("the window in front, keys held") << 0 << true << true << platform::Sent::Keys;
-        QTest::newRow("another window in front, keys held") << 1 << true << true << platform::Sent::WindowLeft;
-        QTest::newRow("another probe names the window") << 0 << false << false << platform::Sent::Keys;
-        QTest::newRow("another probe names another window") << 1 << false << false << platform::Sent::WindowLeft;
+        QTest::addColumn<int>("pause_ms"); // the keys are due at the end of a pause this long
+        QTest::newRow("the window in front") << 0 << false << true << platform::Sent::Keys << 0;
+        QTest::newRow("another window in front") << 1 << false << true << platform::Sent::WindowLeft << 0;
+        QTest::newRow("the window in front, keys held") << 0 << true << true << platform::Sent::Keys << 0;
+        QTest::newRow("another window in front, keys held") << 1 << true << true << platform::Sent::WindowLeft << 0;
+        QTest::newRow("another probe names the window") << 0 << false << false << platform::Sent::Keys << 0;
+        QTest::newRow("another probe names another window") << 1 << false << false << platform::Sent::WindowLeft << 0;
+        QTest::newRow("the window in front, after a pause") << 0 << false << true << platform::Sent::Keys << 10;
+        QTest::newRow("the window in front, keys held, after a pause")
+            << 0 << true << true << platform::Sent::Keys << 10;
+        QTest::newRow("another window in front, keys held, after a pause")
+            << 1 << true << true << platform::Sent::WindowLeft << 10;
+        QTest::newRow("another probe names the window, after a pause")
+            << 0 << false << false << platform::Sent::Keys << 10;
     }
 
     // The keys are for window 0; window front is brought forward first.
@@ -160,6 +172,7 @@ private slots:
         QFETCH(bool, held);
         QFETCH(bool, own_probe);
         QFETCH(platform::Sent, sent);
+        QFETCH(int, pause_ms);
         QWidget &in_front = *windows_[std::size_t(front)];
         in_front.activateWindow();
         QTRY_VERIFY(in_front.isActiveWindow());
@@ -175,7 +188,16 @@ private slots:
             own_probe ? platform::make_native_window_probe() : std::make_unique<ToldProbe>(handle(front));
         if (held)
             QVERIFY(keyboard->hold_keys());
-        QCOMPARE(keyboard->send_to("backspace", handle(0), *probe), sent);
+        std::optional<std::chrono::steady_clock::time_point> due;
+        if (pause_ms > 0) {
+            // As the listener does, the pause is slept until the look is to be asked.
+            due = std::chrono::steady_clock::now() + std::chrono::milliseconds(pause_ms);
+            std::this_thread::sleep_until(*due - keyboard->look_ahead());
+        }
+        QCOMPARE(keyboard->send_to("backspace", handle(0), *probe, due), sent);
+        // The look may be answered before the pause ends; the keys never go before it.
+        if (due)
+            QVERIFY(std::chrono::steady_clock::now() >= *due);
         // A key sent after it reaches the window in front after the Backspace, had that been sent.
         QVERIFY(keyboard->send("esc"));
         if (held)
@@ -185,6 +207,42 @@ private slots:
             sent == platform::Sent::Keys ? QList<int>{Qt::Key_Backspace, Qt::Key_Escape} : QList<int>{Qt::Key_Escape};
         QCOMPARE(notes.pressed[&in_front], expected);
         QCOMPARE(notes.pressed[windows_[std::size_t(1 - front)].get()], QList<int>{});
+    }
+
+    void a_later_hold_takes_the_keys_where_the_focus_is_now_data()
+    {
+        QTest::addColumn<int>("second"); // the window in front at the second hold
+        QTest::newRow("the same window") << 0;
+        QTest::newRow("another window") << 1;
+    }
+
+    // A hold first tries the window of the last hold: when the focus has moved since, it holds
+    // the keys on the window in front now, and the keys sent go there.
+    void a_later_hold_takes_the_keys_where_the_focus_is_now()
+    {
+        QFETCH(int, second);
+        const auto keyboard = platform::make_native_keyboard();
+        const auto probe = platform::make_native_window_probe();
+        windows_[0]->activateWindow();
+        QTRY_VERIFY(windows_[0]->isActiveWindow());
+        QVERIFY(keyboard->hold_keys());
+        QVERIFY(keyboard->release_keys());
+
+        QWidget &in_front = *windows_[std::size_t(second)];
+        in_front.activateWindow();
+        QTRY_VERIFY(in_front.isActiveWindow());
+        KeyNotes notes;
+        for (auto &window : windows_)
+            window->installEventFilter(&notes);
+        QVERIFY(keyboard->hold_keys());
+        QCOMPARE(keyboard->send_to("backspace", platform::WindowHandle(in_front.winId()), *probe),
+                 platform::Sent::Keys);
+        QVERIFY(keyboard->release_keys());
+        QVERIFY(keyboard->send("esc"));
+        QTRY_VERIFY(notes.pressed[&in_front].contains(Qt::Key_Escape));
+        QCOMPARE(notes.pressed[&in_front], (QList<int>{Qt::Key_Backspace, Qt::Key_Escape}));
+        QCOMPARE(notes.pressed[windows_[std::size_t(1 - second)].get()], QList<int>{});
+        QVERIFY(in_front.isActiveWindow());
     }
 
     // A window that is gone gives empty answers, asked ahead or not.

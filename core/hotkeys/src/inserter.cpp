@@ -9,6 +9,7 @@
 
 #include <glyphrun/line_breaks.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -215,21 +216,28 @@ void Inserter::word_road(const glyphrun::SnippetBody &source, platform::WindowHa
 
 bool Inserter::set_rich_clipboard(const glyphrun::SnippetBody &protected_body, const ClipboardOptions &options)
 {
+    return set_rich_clipboard(protected_body, options, {}).has_value();
+}
+
+std::optional<std::chrono::steady_clock::time_point>
+Inserter::set_rich_clipboard(const glyphrun::SnippetBody &protected_body, const ClipboardOptions &options,
+                             std::chrono::microseconds ahead)
+{
     const Stopwatch setting;
     const ClipboardFlavours built = flavours(protected_body, options);
     const std::optional<std::chrono::steady_clock::time_point> set_at =
         host_.set_clipboard_rich(built.html, built.text);
     if (!set_at) {
         qCWarning(lc_hotkeys) << "the host window did not set the clipboard: nothing is pasted";
-        return false;
+        return std::nullopt;
     }
     // The pause runs from the moment the window's thread set the clipboard: this thread's wake-up
     // with the answer is part of it, not time before it.
     Pauses pause(clock_);
-    pause.sleep_from(*set_at, 100ms);
+    const auto due = pause.sleep_ahead(*set_at, 100ms, ahead);
     qCDebug(lc_hotkeys) << "set the clipboard in" << setting.microseconds_until(*set_at) << "us, paused"
                         << pause.microseconds() << "us";
-    return true;
+    return due;
 }
 
 bool Inserter::clipboard_rich_paste(const glyphrun::SnippetBody &protected_body, const ClipboardOptions &options,
@@ -239,19 +247,26 @@ bool Inserter::clipboard_rich_paste(const glyphrun::SnippetBody &protected_body,
         qCWarning(lc_hotkeys) << "no host window is registered: the snippet cannot go on the clipboard";
         return false;
     }
-    // Without a fresh clipboard, Ctrl+V would paste whatever the user copied last.
-    if (!set_rich_clipboard(protected_body, options))
+    // Without a fresh clipboard, Ctrl+V would paste whatever the user copied last. The look at the
+    // window in front before Ctrl+V is answered during the pause after setting it.
+    const auto due = set_rich_clipboard(protected_body, options, keyboard_.look_ahead());
+    if (!due)
         return false;
-    return send_paste(target);
+    return send_paste(target, *due);
 }
 
-bool Inserter::send_paste(platform::WindowHandle target)
+bool Inserter::send_paste(platform::WindowHandle target, std::optional<std::chrono::steady_clock::time_point> due)
 {
     // The user may have brought another window to the front meanwhile: it would get the snippet.
-    const Stopwatch sending;
-    switch (keyboard_.send_to("ctrl+v", target, windows_)) {
+    const auto sending = std::chrono::steady_clock::now();
+    switch (keyboard_.send_to("ctrl+v", target, windows_, due)) {
     case platform::Sent::Keys:
-        qCDebug(lc_hotkeys) << "looked at the window in front and sent Ctrl+V in" << sending.microseconds() << "us";
+        // Timed from the pause's end, when the keys were due.
+        qCDebug(lc_hotkeys) << "looked at the window in front and sent Ctrl+V in"
+                            << std::chrono::duration_cast<std::chrono::microseconds>(
+                                   std::chrono::steady_clock::now() - std::max(sending, due.value_or(sending)))
+                                   .count()
+                            << "us";
         host_.paste_sent();
         return true;
     case platform::Sent::WindowLeft:

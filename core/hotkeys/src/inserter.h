@@ -10,7 +10,9 @@
 
 #include <QString>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
 namespace hotkeys {
 
@@ -67,6 +69,11 @@ public:
                               platform::WindowHandle target);
     // Both flavours on the clipboard and a pause of 0.1 s; true when the host set them.
     bool set_rich_clipboard(const glyphrun::SnippetBody &protected_body, const ClipboardOptions &options);
+    // The same, with the pause slept until ahead before its end, which it returns; nothing when
+    // the host did not set the clipboard.
+    std::optional<std::chrono::steady_clock::time_point> set_rich_clipboard(const glyphrun::SnippetBody &protected_body,
+                                                                            const ClipboardOptions &options,
+                                                                            std::chrono::microseconds ahead);
 
 private:
     class Services;
@@ -83,8 +90,9 @@ private:
     glyphrun::SnippetBody protected_body(const glyphrun::SnippetBody &source, bool enter_as_soft);
     void word_road(const glyphrun::SnippetBody &source, platform::WindowHandle foreground);
     // Ctrl+V into target, the window in front when the insertion began; none when another window
-    // has come to the front since. True when sent.
-    bool send_paste(platform::WindowHandle target);
+    // has come to the front since. With due, no sooner than that. True when sent.
+    bool send_paste(platform::WindowHandle target,
+                    std::optional<std::chrono::steady_clock::time_point> due = std::nullopt);
     platform::WindowHandle focused_control(platform::WindowHandle window);
     QString focused_class(platform::WindowHandle window);
 

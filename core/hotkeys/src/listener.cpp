@@ -337,7 +337,10 @@ void Listener::match(const std::u32string &typed, const QString &trigger, const 
     if (host_.registered())
         use = host_.increment_snippet_usage(trigger);
     std::future<void> prepared = prepare_ahead(prepare_text_, body);
-    pauses.sleep_from(pause_began, 200ms);
+    // The look at the window in front before the insertion is answered in the pause's last
+    // stretch; the insertion begins when the pause ends.
+    const std::chrono::microseconds look_ahead = keyboard_.look_ahead();
+    const auto insertion_due = pauses.sleep_ahead(pause_began, 200ms, look_ahead);
     wait_for_preparation(prepared);
     qCDebug(lc_hotkeys) << "erased the command: sent the Backspaces in" << sending << "us, paused"
                         << pauses.microseconds() << "us";
@@ -355,6 +358,7 @@ void Listener::match(const std::u32string &typed, const QString &trigger, const 
         type_again.window_left = true;
         return;
     }
+    pauses.rest_of(insertion_due, look_ahead);
     qCDebug(lc_hotkeys) << "a command matched; inserting its snippet";
     type_text_(body, typed_in_);
 }
@@ -385,14 +389,21 @@ std::vector<platform::KeyEvent> Listener::keys_past_the_hold()
 
 bool Listener::clear_typed(std::size_t strokes, Pauses &pauses)
 {
+    // Each Backspace's look at the window in front is answered during the pause before it, and the
+    // key goes when the pause ends.
+    std::optional<std::chrono::steady_clock::time_point> due;
+    std::chrono::steady_clock::time_point sent_at;
     for (std::size_t i = 0; i < strokes; ++i) {
-        switch (keyboard_.send_to("backspace", typed_in_, windows_)) {
+        if (i > 0)
+            due = pauses.sleep_ahead(sent_at, 10ms, keyboard_.look_ahead());
+        switch (keyboard_.send_to("backspace", typed_in_, windows_, due)) {
         case platform::Sent::Keys: break;
         case platform::Sent::WindowLeft: log_window_left("while the command was erased"); return false;
         case platform::Sent::Failed: throw std::runtime_error("Backspace could not be sent to erase the command");
         }
-        pauses.sleep(10ms);
+        sent_at = std::chrono::steady_clock::now();
     }
+    pauses.sleep(10ms);
     return true;
 }
 

@@ -3,9 +3,11 @@
 
 #include "platform/window.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -67,8 +69,15 @@ public:
     virtual bool send(std::string_view chord) = 0;
     // As send(), only while window is the one that windows finds in front. Where the keyboard
     // can, it looks together with sending, so that no switch between the look and the keys sends
-    // them elsewhere, and the look costs no question of its own.
-    virtual Sent send_to(std::string_view chord, WindowHandle window, WindowProbe &windows);
+    // them elsewhere, and the look costs no question of its own. With due, the keys go out no
+    // sooner than that, the end of a pause before them that the caller slept until look_ahead()
+    // before it: a keyboard that looks with sending asks in that time, and the answer is in when
+    // the pause ends.
+    virtual Sent send_to(std::string_view chord, WindowHandle window, WindowProbe &windows,
+                         std::optional<std::chrono::steady_clock::time_point> due = std::nullopt);
+    // How long before the end of a pause send_to() asks its look at the window in front; none
+    // where the keyboard looks apart from sending.
+    virtual std::chrono::microseconds look_ahead() const { return {}; }
     // From now on the user's keys reach no window: the hook reports them with held_back set, and
     // each waits for pass_on(); the keys send() sends go through. When it returns, every key that
     // reached a window before has been reported. False when the keys cannot be held: they then go

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <utility>
 
 namespace platform::x11 {
@@ -22,6 +23,12 @@ using namespace std::chrono_literals;
 
 // How long the sender waits for the recording to catch up with its grab.
 constexpr auto RECORDING_PATIENCE = 1s;
+
+// The look at the window in front is asked this much earlier than its round trips have taken, for
+// the wake-up of the thread that asks, and never more than LOOK_AHEAD_MOST ahead of the keys: from
+// the look to the keys the server serves no other program.
+constexpr auto LOOK_AHEAD_MARGIN = 100us;
+constexpr auto LOOK_AHEAD_MOST = 1ms;
 
 // A window on X pastes once the clipboard's owner has answered its question for the content, and
 // many (GTK, Tk) handle the keys that come meanwhile first: the user's keys typed on during an
@@ -212,7 +219,8 @@ void Sender::take_grabbed()
 }
 
 std::optional<std::bitset<256>> Sender::begin_sending(std::optional<Window> only_to,
-                                                      std::span<const unsigned> press_first)
+                                                      std::span<const unsigned> press_first,
+                                                      std::optional<std::chrono::steady_clock::time_point> due)
 {
     xcb_grab_server(XGetXCBConnection(display_));
     // The look at the window in front goes with the question for the keys down: one round trip,
@@ -224,12 +232,19 @@ std::optional<std::bitset<256>> Sender::begin_sending(std::optional<Window> only
         if (*only_to != None)
             class_asked = ask_class(display_, *only_to);
     }
+    const auto asked = std::chrono::steady_clock::now();
     const std::bitset<256> down = keys_down();
+    note_round_trip(std::chrono::steady_clock::now() - asked);
     if (only_to && !in_front(*only_to, *front_asked, class_asked)) {
         xcb_ungrab_server(XGetXCBConnection(display_));
         xcb_flush(XGetXCBConnection(display_));
         return std::nullopt;
     }
+    // The look is answered; the keys wait for the pause's end under the same server grab, and
+    // with the keyboard still held, so that a key the user types meanwhile is held, not typed
+    // ahead of them.
+    if (due)
+        std::this_thread::sleep_until(*due);
     if (!holding_)
         return down;
     // Pressed while the grab takes them, so that the server lets their releases through; the
@@ -256,6 +271,16 @@ bool Sender::in_front(Window window, const FrontAsked &asked, std::optional<xcb_
     if (class_asked)
         xcb_discard_reply(XGetXCBConnection(display_), class_asked->sequence);
     return front == window;
+}
+
+void Sender::note_round_trip(std::chrono::steady_clock::duration took)
+{
+    round_trips_[next_round_trip_] = took;
+    next_round_trip_ = (next_round_trip_ + 1) % round_trips_.size();
+    const auto slowest = *std::max_element(round_trips_.begin(), round_trips_.end());
+    look_ahead_us_ = std::chrono::duration_cast<std::chrono::microseconds>(
+                         std::min<std::chrono::steady_clock::duration>(slowest + LOOK_AHEAD_MARGIN, LOOK_AHEAD_MOST))
+                         .count();
 }
 
 void Sender::end_sending()
@@ -401,7 +426,8 @@ bool Sender::open()
     return display() != nullptr;
 }
 
-Sent Sender::send(std::string_view chord, std::optional<Window> only_to)
+Sent Sender::send(std::string_view chord, std::optional<Window> only_to,
+                  std::optional<std::chrono::steady_clock::time_point> due)
 {
     std::vector<KeySym> keysyms;
     for (std::string_view key : chord_keys(chord)) {
@@ -410,6 +436,9 @@ Sent Sender::send(std::string_view chord, std::optional<Window> only_to)
             return Sent::Failed;
         keysyms.push_back(keysym);
     }
+    // The caller slept the pause until then, as a rule; the server is held only from the look.
+    if (due)
+        std::this_thread::sleep_until(*due - look_ahead());
     std::lock_guard lock(mutex_);
     Display *d = display();
     if (!d)
@@ -425,7 +454,7 @@ Sent Sender::send(std::string_view chord, std::optional<Window> only_to)
         keys.push_back({keys[i].code, false});
     finish_grab();
     const std::uint64_t handovers = progress_.handovers();
-    const std::optional<std::bitset<256>> down = begin_sending(only_to);
+    const std::optional<std::bitset<256>> down = begin_sending(only_to, {}, due);
     if (connection_lost(d))
         return Sent::Failed;
     if (!down)
@@ -452,10 +481,12 @@ bool Sender::hold()
     std::uint64_t answered = 0;
     const auto grab = [&](Window window) {
         grab_window_ = window;
-        const xcb_grab_keyboard_cookie_t asked = ask_grab(d, window);
+        const auto asked = std::chrono::steady_clock::now();
+        const xcb_grab_keyboard_cookie_t grab_asked = ask_grab(d, window);
         // Asked together with the grab: the keys down then had their presses reach the window.
         const xcb_query_keymap_cookie_t keymap = xcb_query_keymap(XGetXCBConnection(d));
-        const std::optional<bool> grabbed = grab_answer(d, asked);
+        const std::optional<bool> grabbed = grab_answer(d, grab_asked);
+        note_round_trip(std::chrono::steady_clock::now() - asked);
         pressed_before_hold_ = keys_down(keymap);
         answered += grabbed.has_value();
         return grabbed.value_or(false);

@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <bitset>
+#include <chrono>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -33,8 +34,13 @@ public:
     // for it while the user types on. False when the server cannot be reached.
     bool open();
     // Sends the chord; with only_to, only while that window is in front, looked at under the same
-    // server grab as the keys go out.
-    Sent send(std::string_view chord, std::optional<Window> only_to = std::nullopt);
+    // server grab as the keys go out. With due, the keys go out no sooner than that; the look is
+    // asked look_ahead() before it.
+    Sent send(std::string_view chord, std::optional<Window> only_to = std::nullopt,
+              std::optional<std::chrono::steady_clock::time_point> due = std::nullopt);
+    // About how long the look at the window in front takes to be answered: the slowest of the
+    // last few, with a margin for this thread's wake-up.
+    std::chrono::microseconds look_ahead() const { return std::chrono::microseconds(look_ahead_us_.load()); }
     bool hold();
     bool pass_on(std::span<const KeyEvent> keys);
     bool release();
@@ -72,9 +78,10 @@ private:
     // mutex_ held. begin_sending() returns the keys down now; with only_to, nothing when that
     // window is no longer in front, and then sending is over.
     // The keys of press_first are pressed into the grab before it is let go, and are down in
-    // the keys returned.
-    std::optional<std::bitset<256>> begin_sending(std::optional<Window> only_to = std::nullopt,
-                                                  std::span<const unsigned> press_first = {});
+    // the keys returned. With due, the keyboard grab is let go no sooner than that.
+    std::optional<std::bitset<256>>
+    begin_sending(std::optional<Window> only_to = std::nullopt, std::span<const unsigned> press_first = {},
+                  std::optional<std::chrono::steady_clock::time_point> due = std::nullopt);
     void end_sending();
     void fake(unsigned keycode, bool press);
     std::bitset<256> keys_down();
@@ -82,6 +89,8 @@ private:
     // Whether window is in front, from the answers asked (its class among them) before keys_down().
     bool in_front(Window window, const FrontAsked &asked, std::optional<xcb_get_property_cookie_t> class_asked);
     void end_holding(); // with mutex_ held: the rest goes on, the grab ends
+    // Notes how long a question to the server took to be answered, for look_ahead().
+    void note_round_trip(std::chrono::steady_clock::duration took);
 
     HoldProgress &progress_;
     std::mutex mutex_;
@@ -101,6 +110,9 @@ private:
     // The clipboard's handovers the recording had seen when the last Ctrl+V went out, until the
     // keys that follow it have waited for the next.
     std::optional<std::uint64_t> paste_handovers_;
+    std::array<std::chrono::steady_clock::duration, 8> round_trips_{}; // the last few, oldest next
+    std::size_t next_round_trip_ = 0;
+    std::atomic<long long> look_ahead_us_{0};
 };
 
 } // namespace platform::x11
