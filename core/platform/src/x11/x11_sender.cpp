@@ -114,6 +114,18 @@ constexpr int HELD_MODIFIERS[] = {ShiftMapIndex, ControlMapIndex, Mod1MapIndex, 
 // The rest lock: Caps Lock, and Num Lock on Mod2 as most layouts put it.
 constexpr unsigned LOCKED_MODIFIERS = LockMask | Mod2Mask | Mod3Mask;
 
+constexpr int ALL_MODIFIERS[] = {ShiftMapIndex, LockMapIndex, ControlMapIndex, Mod1MapIndex,
+                                 Mod2MapIndex,  Mod3MapIndex, Mod4MapIndex,    Mod5MapIndex};
+
+// Whether code is a key of one of the modifiers at indices in the mapping.
+bool is_modifier_key(const std::array<std::vector<KeyCode>, 8> &modifiers, unsigned code, std::span<const int> indices)
+{
+    return std::any_of(indices.begin(), indices.end(), [&](int index) {
+        const std::vector<KeyCode> &row = modifiers[std::size_t(index)];
+        return std::find(row.begin(), row.end(), code) != row.end();
+    });
+}
+
 } // namespace
 
 Sender::~Sender()
@@ -328,10 +340,7 @@ std::vector<bool> Sender::lone_releases(const std::vector<Key> &keys)
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const unsigned code = keys[i].code;
         // A modifier's release would unlock Caps Lock or the layout pressed into the grab.
-        const bool modifier = std::any_of(modifiers_.begin(), modifiers_.end(), [&](const std::vector<KeyCode> &row) {
-            return std::find(row.begin(), row.end(), code) != row.end();
-        });
-        lone[i] = !keys[i].press && pressed_before_hold_[code] && !modifier;
+        lone[i] = !keys[i].press && pressed_before_hold_[code] && !is_modifier_key(modifiers_, code, ALL_MODIFIERS);
         // Replayed, a press goes with its release: the one the user makes later stays back.
         pressed_before_hold_[code] = false;
     }
@@ -364,14 +373,6 @@ void Sender::replay(const std::vector<Key> &keys, bool last)
             }
         }
     };
-    const auto is_held_modifier = [&](unsigned code) {
-        for (int index : HELD_MODIFIERS) {
-            const std::vector<KeyCode> &row = modifiers_[std::size_t(index)];
-            if (std::find(row.begin(), row.end(), code) != row.end())
-                return true;
-        }
-        return false;
-    };
     // A lock key or a layout switch typed while the keys were held took effect on the server as
     // it was pressed: the keys before it would come out in its case or layout, and replayed, it
     // would switch back. Each key goes with the locks and the layout it was typed with, and the
@@ -391,7 +392,7 @@ void Sender::replay(const std::vector<Key> &keys, bool last)
             down[key.code] = false;
         }
         // Other releases come with the press, and the held modifiers with each key.
-        if (!key.press || is_held_modifier(key.code))
+        if (!key.press || is_modifier_key(modifiers_, key.code, HELD_MODIFIERS))
             continue;
         if (set_locks) {
             XkbLockModifiers(display_, XkbUseCoreKbd, LOCKED_MODIFIERS, key.state & LOCKED_MODIFIERS);
