@@ -230,6 +230,41 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w.filterBar);
     }
 
+    // Tab and Shift+Tab in the body editor keep the focus there, wherever the caret stands in a
+    // list line: Tab types a tab, Shift+Tab changes nothing. Shift+Tab once took the focus to
+    // the first plus button, so the next Space typed opened the "New group" dialog.
+    void tab_keys_stay_in_the_body_data()
+    {
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<KeyStroke>("stroke");
+        QTest::addColumn<QString>("expected");
+        const KeyStroke tab{Qt::Key_Tab};
+        const KeyStroke back{Qt::Key_Backtab, Qt::ShiftModifier};
+        QTest::newRow("Tab at the start") << 0 << tab << u"\t\u2022 item"_qs;
+        QTest::newRow("Tab after the bullet") << 2 << tab << u"\u2022 \titem"_qs;
+        QTest::newRow("Shift+Tab at the start") << 0 << back << u"\u2022 item"_qs;
+        QTest::newRow("Shift+Tab after the bullet") << 2 << back << u"\u2022 item"_qs;
+        QTest::newRow("Shift+Tab in the middle") << 4 << back << u"\u2022 item"_qs;
+        QTest::newRow("Shift+Tab at the end") << 6 << back << u"\u2022 item"_qs;
+    }
+
+    void tab_keys_stay_in_the_body()
+    {
+        QFETCH(int, caret);
+        QFETCH(KeyStroke, stroke);
+        QFETCH(QString, expected);
+        HostWindow &w = *window_;
+        w.bodyField->setPlainText(u"\u2022 item"_qs);
+        QTest::mouseClick(w.bodyField->viewport(), Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), w.bodyField);
+        QTextCursor cursor = w.bodyField->textCursor();
+        cursor.setPosition(caret);
+        w.bodyField->setTextCursor(cursor);
+        QTest::keyClick(w.bodyField, stroke.key, stroke.modifiers);
+        QCOMPARE(name_of(w, QApplication::focusWidget()), u"bodyField"_qs);
+        QCOMPARE(w.bodyField->toPlainText(), expected);
+    }
+
     // A column from the keyboard: keys pressed in turn from the plus button of the groups
     // column, with the list holding some rows, none of them current.
     void list_column_data()

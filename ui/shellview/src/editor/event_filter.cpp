@@ -87,6 +87,13 @@ bool is_enter(const QKeyEvent *event)
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
+// Shift+Tab, which the editor leaves alone: let through, it would go on to the window, which
+// moves the focus out of the body, so the next keys typed would be lost or press a button.
+bool is_back_tab(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Backtab && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
 // What the editor puts in next sits on no rule: a soft line break on a separator line goes to
 // the line below it, as typed text does, and what replaces a selection made up from a rule goes
 // on a normal line, the rule going with the selection, as in a paste (Qt keeps the rule's block
@@ -169,7 +176,7 @@ bool MainUI::on_body_key(QKeyEvent *event)
         editor_state_->typed(*typing);
         return true;
     }
-    if (_separator_key(event))
+    if (_separator_key(event) || is_back_tab(event))
         return true;
 
     if (is_enter(event) && (event->modifiers() & Qt::ShiftModifier)) {
