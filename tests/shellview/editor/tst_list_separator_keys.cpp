@@ -53,6 +53,18 @@ private slots:
         QTest::newRow("caret at the line start still continues") << "\u2022 |one"
                                                                  << "<Return>"
                                                                  << "\u2022  \u21933\n\u2022 |one";
+        QTest::newRow("caret before the bullet") << "|\u2022 one"
+                                                 << "<Return>"
+                                                 << "\u2022  \u21933\n\u2022 |one";
+        QTest::newRow("caret inside the bullet prefix") << "\u2022| one"
+                                                        << "<Return>"
+                                                        << "\u2022  \u21933\n\u2022 |one";
+        QTest::newRow("caret inside the number") << "1|2. one"
+                                                 << "<Return>"
+                                                 << "12.  \u21933\n13. |one";
+        QTest::newRow("caret before the number's period") << "1|. one"
+                                                          << "<Return>"
+                                                          << "1.  \u21933\n2. |one";
         QTest::newRow("middle of a bullet item") << "\u2022 one| two"
                                                  << "<Return>"
                                                  << "\u2022 one \u21933\n\u2022 | two";

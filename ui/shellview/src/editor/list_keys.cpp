@@ -66,20 +66,21 @@ bool MainUI::_continue_list()
 {
     QTextCursor cursor = bodyField->textCursor();
     const QString line = cursor.block().text();
-    QStringView bare;
+    qsizetype prefix = 0;
     QString new_prefix;
     if (detail::is_bullet_line(line)) {
-        bare = QStringView(line).sliced(detail::BULLET_PREFIX.size());
+        prefix = detail::BULLET_PREFIX.size();
         new_prefix = detail::BULLET_PREFIX.toString();
     } else if (detail::loose_number_prefix(line) > 0) {
         const std::optional<detail::ListNumber> number = detail::continued_number(line);
         if (!number)
             return false;
-        bare = QStringView(line).sliced(number->prefix);
+        prefix = number->prefix;
         new_prefix = QString::number(number->value + 1).append(detail::NUMBER_END);
     } else {
         return false;
     }
+    const QStringView bare = QStringView(line).sliced(prefix);
 
     if (is_blank(bare)) {
         // Enter on an empty item ends the list: the prefix goes and no new line is made.
@@ -87,6 +88,10 @@ bool MainUI::_continue_list()
         cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
     } else {
+        // Split inside the prefix, the marker would be cut in two ("• • one", "2. . one"): the
+        // line splits after it, leaving an empty item above.
+        if (!cursor.hasSelection() && cursor.positionInBlock() < prefix)
+            cursor.setPosition(cursor.block().position() + int(prefix));
         cursor.insertText(u'\n' + new_prefix);
     }
     bodyField->setTextCursor(cursor);
