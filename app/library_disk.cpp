@@ -83,4 +83,20 @@ LibraryDisk::Write LibraryDisk::write(const SnippetRecords &records, const Libra
     return write;
 }
 
+LibraryDisk::Write LibraryDisk::write_in_place_of_missing(const SnippetRecords &records, const LibraryHeader &header)
+{
+    Write write;
+    const auto missing = [this] { return !stamp_of(path_).exists; };
+    if (!missing())
+        return write;
+    // A file put there while the library is turned into text is someone else's: it stays.
+    const FileStamp stamp = write_library(path_, records, header, write.error, missing);
+    if (!stamp.exists)
+        return write;
+    known_ = stamp;
+    readable_ = true;
+    write.written = true;
+    return write;
+}
+
 } // namespace app

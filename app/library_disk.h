@@ -44,6 +44,10 @@ public:
     // Writes the library made from the version counted by version (the Reload's count, 0 for the
     // one opened) in place of the file, unless the file or the version has moved on since.
     Write write(const SnippetRecords &records, const LibraryHeader &header, int version);
+    // Writes the library where the file was when there is no file there any more (deleted, or moved
+    // away and not back), and leaves a file that is there alone. For the last write at exit, after
+    // which the program's copy is gone too.
+    Write write_in_place_of_missing(const SnippetRecords &records, const LibraryHeader &header);
     // Whether a library made from the version counted by version is made from the latest one read.
     bool knows_version(int version) const { return version == version_; }
 

@@ -76,6 +76,13 @@ void close_on_signals(QApplication &application)
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // The terminal it was started from closing, or the session ending (logind sends it right after
+    // SIGTERM): left to its default, it ended the program at once, before the save on its way
+    // reached the file and without asking about unsaved changes. Started with nohup, it stays
+    // ignored, as asked.
+    struct sigaction hangup = {};
+    if (sigaction(SIGHUP, nullptr, &hangup) == 0 && hangup.sa_handler != SIG_IGN)
+        sigaction(SIGHUP, &action, nullptr);
 }
 #else
 void close_on_signals(QApplication &)

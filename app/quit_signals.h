@@ -1,6 +1,6 @@
 #pragma once
-// SIGINT and SIGTERM (on Windows, Ctrl+C and the console's close) close the program as closing its
-// window does: with unsaved changes it asks first, and after Cancel it runs on.
+// SIGINT, SIGTERM and SIGHUP (on Windows, Ctrl+C and the console's close) close the program as
+// closing its window does: with unsaved changes it asks first, and after Cancel it runs on.
 
 class QApplication;
 

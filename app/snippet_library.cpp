@@ -284,8 +284,19 @@ void SnippetLibrary::close()
         } else if (write.reload.changed && write.reload.error.isEmpty()) {
             take_version(std::move(write.reload), false);
         } else {
-            warn(write.error);
-            return;
+            // The file went while the program ran (deleted, or moved away and not back): the edits
+            // saved since, and the library they belong to, would end with the program.
+            const LibraryDisk::Write made =
+                edits_unwritten_ ? disk_.write_in_place_of_missing(records_, header_) : LibraryDisk::Write{};
+            if (!made.written) {
+                warn(made.error.isEmpty() ? write.error : made.error);
+                return;
+            }
+            warn(QString("The snippet library %1 was gone at exit; the library with the edits not written yet "
+                         "was written in its place.")
+                     .arg(path()));
+            edits_unwritten_ = false;
+            unwritten_uses_.clear();
         }
     }
 }

@@ -371,6 +371,55 @@ private slots:
         QCOMPARE(library.records()[0].value("encoded_text").toString(), "Edited");
     }
 
+    // The file is gone while the program runs (deleted by hand or by a tool) and does not come back:
+    // at exit the library with the edits saved since is written where it was, as nothing is there
+    // to write over; otherwise the whole library ended with the program. Uses alone do not bring
+    // back a file someone deleted, and a file that came back as someone else's is left alone.
+    void a_library_gone_at_exit_is_written_with_the_edits_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<bool>("folder_gone");
+        QTest::addColumn<bool>("other_file_back");
+        QTest::addColumn<QStringList>("expected"); // the file's texts after exit, none: no file
+        QTest::newRow("an edit saved") << true << false << false << QStringList{"Best", "New"};
+        QTest::newRow("its folder gone too") << true << true << false << QStringList{"Best", "New"};
+        QTest::newRow("a use alone") << false << false << false << QStringList{};
+        QTest::newRow("another file there by exit") << true << false << true << QStringList{"Other"};
+    }
+    void a_library_gone_at_exit_is_written_with_the_edits()
+    {
+        QFETCH(bool, edit);
+        QFETCH(bool, folder_gone);
+        QFETCH(bool, other_file_back);
+        QFETCH(QStringList, expected);
+        const QString inner = folder.filePath("ZubDesk/library.json");
+        QVERIFY(QDir().mkpath(QFileInfo(inner).absolutePath()));
+        const auto cleanup = qScopeGuard([&] { QDir(QFileInfo(inner).absolutePath()).removeRecursively(); });
+        write_file(inner, file_text({record("+sig", "Best", 0)}));
+        {
+            SnippetLibrary library(inner);
+            QVERIFY(library.load());
+            if (folder_gone)
+                QVERIFY(QDir(QFileInfo(inner).absolutePath()).removeRecursively());
+            else
+                QVERIFY(QFile::remove(inner));
+            if (edit) {
+                QVERIFY(library.store_snippet(1, record("+new", "New")));
+                QVERIFY(!library.flush()); // while the program runs it waits for the file to come back
+            } else {
+                QVERIFY(library.record_use("+sig"));
+            }
+            if (other_file_back)
+                write_file(inner, file_text({record("+other", "Other")}));
+            library.close();
+        }
+        QStringList texts;
+        for (const SnippetRecord &snippet : read_file(inner))
+            texts << snippet.value("encoded_text").toString();
+        QCOMPARE(texts, expected);
+        QCOMPARE(QFileInfo::exists(inner), !expected.isEmpty());
+    }
+
     // The listener's commands follow an edit without waiting for the file to take it, so that a
     // command typed right after a save expands as saved; an outside change read instead wins. Each
     // version reaches them once: a rebuild empties what the user is typing, so a write tried again

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
 class TestProgram : public QObject {
     Q_OBJECT
 
@@ -25,6 +27,20 @@ class TestProgram : public QObject {
             const QString &platform = "offscreen")
     {
         QProcess program;
+        start(program, display, platform);
+        read_until(program, errors, awaited);
+        const bool running = program.state() == QProcess::Running;
+        if (running)
+            program.terminate();
+        program.waitForFinished(30000);
+        errors += program.readAllStandardError();
+        return running ? -1 : program.exitCode();
+    }
+
+    // Starts the program (through nohup when asked), its error output the channel read.
+    void start(QProcess &program, const QString &display = {}, const QString &platform = "offscreen",
+               bool nohup = false)
+    {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_DATA_HOME", data_home.path());
         env.remove("QT_QPA_PLATFORM");
@@ -33,16 +49,18 @@ class TestProgram : public QObject {
         env.insert("DISPLAY", display);
         program.setProcessEnvironment(env);
         program.setReadChannel(QProcess::StandardError);
-        program.start(qEnvironmentVariable("ZUB_SNIPPETS_PROGRAM"), {});
+        const QString path = qEnvironmentVariable("ZUB_SNIPPETS_PROGRAM");
+        if (nohup)
+            program.start("nohup", {path});
+        else
+            program.start(path, {});
+    }
+
+    static void read_until(QProcess &program, QByteArray &errors, const QByteArray &awaited)
+    {
         errors.clear();
         while (!errors.contains(awaited) && program.waitForReadyRead(30000))
             errors += program.readAllStandardError();
-        const bool running = program.state() == QProcess::Running;
-        if (running)
-            program.terminate();
-        program.waitForFinished(30000);
-        errors += program.readAllStandardError();
-        return running ? -1 : program.exitCode();
     }
 
     void write_library(const QByteArray &content)
@@ -123,6 +141,33 @@ private slots:
         QFile file(library_path());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), library);
+    }
+
+    // A hangup (its terminal closed, the end of the session) closes the program as SIGTERM does,
+    // instead of ending it at once before its last save reaches the file; started with nohup, the
+    // hangup stays ignored, as asked, and the program runs on.
+    void a_hangup_closes_the_program_unless_ignored_data()
+    {
+        QTest::addColumn<bool>("nohup");
+        QTest::newRow("closes it") << false;
+        QTest::newRow("started with nohup") << true;
+    }
+    void a_hangup_closes_the_program_unless_ignored()
+    {
+        QFETCH(bool, nohup);
+        QProcess program;
+        start(program, {}, "offscreen", nohup);
+        QByteArray errors;
+        read_until(program, errors, "cannot listen"); // the window is up
+        QVERIFY2(errors.contains("cannot listen"), errors.constData());
+        QCOMPARE(::kill(static_cast<pid_t>(program.processId()), SIGHUP), 0);
+        if (nohup) {
+            QVERIFY2(!program.waitForFinished(3000), program.readAllStandardError().constData());
+            program.terminate();
+        }
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
     }
 
     // Without a reachable X server the program says why and ends, instead of Qt's abort.

@@ -1,7 +1,7 @@
 // SIGTERM closes the program as closing its window does: a window with unsaved changes asks, and
-// after Cancel the program runs on and the next SIGTERM asks again. A SIGTERM while the question
-// is open is dropped: the user is answering it. Any other dialog open is closed with the program,
-// and after Cancel the windows the main window owns stay as they were.
+// after Cancel the program runs on and the next SIGTERM asks again; so do SIGINT and SIGHUP. A
+// SIGTERM while the question is open is dropped: the user is answering it. Any other dialog open
+// is closed with the program, and after Cancel the windows the main window owns stay as they were.
 
 #include "quit_signals.h"
 
@@ -36,6 +36,7 @@ public:
     int asked = 0;
     bool answer_cancel = true;
     bool signal_while_asking = false;
+    int signal = SIGTERM;
     std::function<void()> cancelled;
 
 protected:
@@ -46,7 +47,7 @@ protected:
                                    QStringLiteral("Save them?"), QStringLiteral("Save"), QStringLiteral("Cancel"));
         QTimer::singleShot(0, &question, [this, &question] {
             if (signal_while_asking) {
-                std::raise(SIGTERM);
+                std::raise(signal);
                 read_signal();
             }
             QTimer::singleShot(0, &question, [this, &question] {
@@ -73,18 +74,30 @@ private slots:
     void initTestCase() { app::close_on_signals(*qApp); }
 
     // Quitting happens only in the application's own event loop, which this test runs.
-    void each_sigterm_asks_until_the_window_lets_go()
+    void each_signal_asks_until_the_window_lets_go_data()
     {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT: Ctrl+C") << SIGINT;
+#ifdef Q_OS_UNIX
+        // Ended the program at once: a save on its way never reached the file.
+        QTest::newRow("SIGHUP: its terminal closed, or the session's end") << SIGHUP;
+#endif
+    }
+    void each_signal_asks_until_the_window_lets_go()
+    {
+        QFETCH(int, signal);
         AskingWindow window;
+        window.signal = signal;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.signal_while_asking = true;
-        window.cancelled = [&window] {
+        window.cancelled = [&window, signal] {
             window.signal_while_asking = false;
             window.answer_cancel = false;
-            QTimer::singleShot(0, qApp, [] { std::raise(SIGTERM); });
+            QTimer::singleShot(0, qApp, [signal] { std::raise(signal); });
         };
-        QTimer::singleShot(0, qApp, [] { std::raise(SIGTERM); });
+        QTimer::singleShot(0, qApp, [signal] { std::raise(signal); });
         QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(1); }); // no second question came
         QCOMPARE(QCoreApplication::exec(), 0);
         QCOMPARE(window.asked, 2);
