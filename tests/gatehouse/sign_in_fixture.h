@@ -82,7 +82,10 @@ private:
         if (!box || !box->isVisible() || answered_.contains(box))
             return;
         answered_.append(box);
-        boxes.append({box->icon(), box->windowTitle(), box->text(), box->textFormat(), box->parentWidget()});
+        // The text as it reads, without the invisible marks that only say where a line may break.
+        QString text = box->text();
+        text.remove(QChar(0x200B)).remove(QChar(0x2060));
+        boxes.append({box->icon(), box->windowTitle(), text, box->textFormat(), box->parentWidget()});
         if (before_dismiss)
             before_dismiss(*box);
         box->button(QMessageBox::Ok)->click();

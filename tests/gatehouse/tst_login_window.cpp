@@ -8,6 +8,7 @@
 #include "password_windows.h"
 #include "sign_in_fixture.h"
 #include "sign_in_widgets.h"
+#include "widget_places.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -292,6 +293,30 @@ private slots:
         QCOMPARE(boxes.boxes[0].format, Qt::PlainText);
         QVERIFY(window.isVisible());
         QVERIFY(!QFile::exists(gatehouse::session_file()));
+    }
+
+    // The chooser's focus ring is drawn inside its own size: opening the language list moves
+    // nothing in the window.
+    void content_keeps_its_place_when_the_list_opens_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("light") << "light";
+        QTest::newRow("dark") << "dark";
+    }
+
+    void content_keeps_its_place_when_the_list_opens()
+    {
+        QFETCH(QString, theme);
+        SignInEnvironment env;
+        env.set_theme(theme);
+        gatehouse::LoginWindow window;
+        window.show();
+        const SignInWidgets ui(&window);
+        const QList<QRect> before = widget_places(&window, window.centralWidget());
+        ui.language->showPopup();
+        QVERIFY(ui.language->property("open").toBool());
+        QCOMPARE(widget_places(&window, window.centralWidget()), before);
+        ui.language->hidePopup();
     }
 
     void return_in_a_field_does_nothing()

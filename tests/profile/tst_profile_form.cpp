@@ -4,6 +4,7 @@
 #include "avatar_widget.h"
 #include "profile_fixture.h"
 #include "rendered.h"
+#include "widget_places.h"
 
 #include <commonwidgets/modern_dropdown.h>
 #include <gatehouse/session.h>
@@ -441,6 +442,30 @@ private slots:
         QCOMPARE(window.property("theme").toString(), theme);
         QCOMPARE(child<ModernDropdown>(window, "countryCombo")->dropdownPalette().popup_bg, popup);
         QVERIFY(window.styleSheet().contains(QStringLiteral("QDialog#ProfileWindow")));
+    }
+
+    // The chooser's focus ring is drawn inside its own size: opening the country list moves nothing
+    // in the form.
+    void form_keeps_its_place_when_the_list_opens_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("light") << "light";
+        QTest::newRow("dark") << "dark";
+    }
+
+    void form_keeps_its_place_when_the_list_opens()
+    {
+        QFETCH(QString, theme);
+        ProfileEnvironment env;
+        env.set_theme(theme);
+        ProfileWindow window(sample_profile());
+        window.show();
+        auto *chooser = child<ModernDropdown>(window, "countryCombo");
+        const QList<QRect> before = widget_places(&window, &window);
+        chooser->showPopup();
+        QVERIFY(chooser->property("open").toBool());
+        QCOMPARE(widget_places(&window, &window), before);
+        chooser->hidePopup();
     }
 
     void without_its_style_sheet_the_window_keeps_qt_look()
