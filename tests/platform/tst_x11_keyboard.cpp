@@ -5,6 +5,7 @@
 // Keys held during an expansion go on after what the window pastes, also where the window handles
 // keys while it waits for the clipboard's content, and where a clipboard manager is answered first.
 
+#include "desktop_driver.h"
 #include "private_x_server.h"
 
 #include <X11/XKBlib.h>
@@ -400,6 +401,7 @@ public:
         std::lock_guard lock(mutex_);
         return keys_;
     }
+    Window window() const { return window_; }
 
 private:
     void handle(XEvent &event) override
@@ -415,6 +417,62 @@ private:
     std::mutex mutex_;
     QStringList keys_;
 };
+
+// The window the window manager made active.
+Window active_window(Display *display)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long rest = 0;
+    unsigned char *value = nullptr;
+    XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_ACTIVE_WINDOW", False), 0, 1,
+                       False, XA_WINDOW, &type, &format, &items, &rest, &value);
+    const Window active = value && items == 1 ? Window(*reinterpret_cast<unsigned long *>(value)) : None;
+    XFree(value);
+    return active;
+}
+
+// Whether no program has the keyboard grabbed: a window manager's switcher has, until it ends.
+bool keyboard_free(Display *display)
+{
+    const bool free =
+        XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync, CurrentTime)
+        == GrabSuccess;
+    XUngrabKeyboard(display, CurrentTime);
+    XSync(display, False);
+    return free;
+}
+
+// Types through XTest as a user does, "+x" pressing a key and "-x" letting it go, and does what
+// the listener does: HOLD holds the keys, RELEASE passes on the held keys and ends the hold, as
+// after an insertion; a hold still on at the end ends so too. False when a step failed.
+bool type_around_a_hold(Display *user, platform::Keyboard &keyboard, KeptSink &listener, const QStringList &typed)
+{
+    std::size_t reported = 0;
+    const auto all_reported = [&] { return QTest::qWaitFor([&] { return listener.events().size() == reported; }); };
+    const auto release = [&] {
+        std::vector<platform::KeyEvent> held;
+        for (const platform::KeyEvent &key : listener.events())
+            if (key.held_back)
+                held.push_back(key);
+        return keyboard.pass_on(held) && keyboard.release_keys();
+    };
+    bool holding = false;
+    for (const QString &step : typed) {
+        if (step == "HOLD" || step == "RELEASE") {
+            holding = step == "HOLD";
+            if (!all_reported() || !(holding ? keyboard.hold_keys() : release()))
+                return false;
+            continue;
+        }
+        const KeyCode code = XKeysymToKeycode(user, XStringToKeysym(qPrintable(step.mid(1))));
+        XTestFakeKeyEvent(user, code, step.startsWith('+'), CurrentTime);
+        XSync(user, False);
+        ++reported;
+    }
+    return all_reported() && (!holding || release());
+}
 
 } // namespace
 
@@ -738,32 +796,53 @@ private slots:
         KeptSink listener;
         const auto keyboard = platform::make_native_keyboard();
         QVERIFY(keyboard->install(listener.sink()));
-        std::size_t reported = 0;
-        bool holding = false;
-        // What the listener does after the insertion: the held keys go on, and the hold ends.
-        const auto release = [&] {
-            std::vector<platform::KeyEvent> held;
-            for (const platform::KeyEvent &key : listener.events())
-                if (key.held_back)
-                    held.push_back(key);
-            return keyboard->pass_on(held) && keyboard->release_keys();
-        };
-        for (const QString &step : typed) {
-            if (step == "HOLD" || step == "RELEASE") {
-                QTRY_COMPARE(listener.events().size(), reported);
-                holding = step == "HOLD";
-                QVERIFY(holding ? keyboard->hold_keys() : release());
-                continue;
-            }
-            const KeyCode code = XKeysymToKeycode(user, XStringToKeysym(qPrintable(step.mid(1))));
-            XTestFakeKeyEvent(user, code, step.startsWith('+'), CurrentTime);
-            XSync(user, False);
-            ++reported;
-        }
-        QTRY_COMPARE(listener.events().size(), reported);
-        if (holding)
-            QVERIFY(release());
+        QVERIFY(type_around_a_hold(user, *keyboard, listener, typed));
         QTRY_COMPARE(window.keys(), seen);
+        keyboard->remove();
+    }
+
+    // The window manager's keys typed while the keys are held work once they go on, as typed
+    // without the hold: Alt+Tab switches to the window used before, Tab again with Alt held to the
+    // one before that, and the switcher ends as Alt is let go, however soon after the Tab that
+    // comes; what follows reaches the window switched to. The switcher takes the keyboard only
+    // once it has read the Tab, and neither the hold's grab nor Alt let go may come before that.
+    void window_manager_keys_typed_during_the_hold_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<int>("switches");
+        QTest::addColumn<QStringList>("seen");
+        QTest::newRow("Alt+Tab") << QStringList{"HOLD", "+Alt_L", "+Tab", "-Tab", "-Alt_L"} << 1 << QStringList{};
+        QTest::newRow("Alt let go after the hold")
+            << QStringList{"HOLD", "+Alt_L", "+Tab", "-Tab", "RELEASE", "-Alt_L"} << 1 << QStringList{};
+        QTest::newRow("a key typed on after Alt+Tab")
+            << QStringList{"HOLD", "+Alt_L", "+Tab", "-Tab", "-Alt_L", "+x", "-x"} << 1 << QStringList{"+x", "-x"};
+        QTest::newRow("Tab twice with Alt held, then a key")
+            << QStringList{"HOLD", "+Alt_L", "+Tab", "-Tab", "+Tab", "-Tab", "-Alt_L", "+x", "-x"} << 2
+            << QStringList{"+x", "-x"};
+    }
+    void window_manager_keys_typed_during_the_hold()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(int, switches);
+        QFETCH(QStringList, seen);
+        desktop::WindowManager window_manager;
+        QVERIFY(window_manager.started());
+        Display *user = XOpenDisplay(nullptr);
+        QVERIFY(user);
+        const auto close = qScopeGuard([&] { XCloseDisplay(user); });
+        // Used in this order, the last one now.
+        KeyLog used_first;
+        KeyLog used_before;
+        KeyLog window;
+        QTRY_COMPARE(active_window(user), window.window());
+        KeyLog &switched_to = switches == 1 ? used_before : used_first;
+        KeptSink listener;
+        const auto keyboard = platform::make_native_keyboard();
+        QVERIFY(keyboard->install(listener.sink()));
+        QVERIFY(type_around_a_hold(user, *keyboard, listener, typed));
+        QTRY_COMPARE(active_window(user), switched_to.window());
+        QTRY_VERIFY(keyboard_free(user));
+        QTRY_COMPARE(switched_to.keys(), seen);
         keyboard->remove();
     }
 

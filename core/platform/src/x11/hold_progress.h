@@ -1,7 +1,8 @@
 #pragma once
 // What the recording has seen of the sender's keyboard grab, for the sender to wait on: its grabs
-// answered, the keys the grab held back that were reported to the listener, and the clipboard's
-// content handed to the program whose window pastes.
+// answered, the keys the grab held back that were reported to the listener, the clipboard's
+// content handed to the program whose window pastes, and other programs' keyboard grabs (a window
+// manager's switcher) answered and let go, and their focus changes.
 
 #include <chrono>
 #include <condition_variable>
@@ -38,6 +39,11 @@ public:
     // reported, the clipboard's content handed to the window requestor.
     void grab_answered() { count(grabs_); }
     void key_held_back() { count(held_); }
+    // Another program's keyboard grab was answered; another program let the keyboard go, or set
+    // the focus.
+    void other_grab_answered() { count(other_grabs_); }
+    void other_ungrabbed() { count(other_ungrabs_); }
+    void other_focused() { count(other_focus_changes_); }
     void clipboard_handed_over(std::uint32_t requestor)
     {
         {
@@ -52,6 +58,9 @@ public:
     std::uint64_t grabs() const { return read(grabs_); }
     std::uint64_t held() const { return read(held_); }
     std::uint64_t handovers() const { return read(handovers_); }
+    std::uint64_t other_grabs() const { return read(other_grabs_); }
+    std::uint64_t other_ungrabs() const { return read(other_ungrabs_); }
+    std::uint64_t other_focus_changes() const { return read(other_focus_changes_); }
 
     // Wait until the recording has seen that many; false after the timeout or when nothing records.
     bool wait_for_grabs(std::uint64_t grabs, std::chrono::milliseconds timeout) { return wait(grabs_, grabs, timeout); }
@@ -59,6 +68,18 @@ public:
     bool wait_for_handovers(std::uint64_t handovers, std::chrono::milliseconds timeout)
     {
         return wait(handovers_, handovers, timeout);
+    }
+    bool wait_for_other_grabs(std::uint64_t grabs, std::chrono::milliseconds timeout)
+    {
+        return wait(other_grabs_, grabs, timeout);
+    }
+    bool wait_for_other_ungrabs(std::uint64_t ungrabs, std::chrono::milliseconds timeout)
+    {
+        return wait(other_ungrabs_, ungrabs, timeout);
+    }
+    bool wait_for_other_focus_changes(std::uint64_t changes, std::chrono::milliseconds timeout)
+    {
+        return wait(other_focus_changes_, changes, timeout);
     }
 
 private:
@@ -90,6 +111,9 @@ private:
     std::uint64_t grabs_ = 0;
     std::uint64_t held_ = 0;
     std::uint64_t handovers_ = 0;
+    std::uint64_t other_grabs_ = 0;
+    std::uint64_t other_ungrabs_ = 0;
+    std::uint64_t other_focus_changes_ = 0;
     std::uint32_t paste_client_ = 0;      // the pasting client's bits of a window id
     std::uint32_t paste_client_mask_ = 0; // which bits those are; none: any window pastes
 };

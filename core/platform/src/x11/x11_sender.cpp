@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 #include <utility>
 
@@ -37,6 +38,17 @@ constexpr auto LOOK_AHEAD_MOST = 1ms;
 // a window manager that puts the focus on its frame leaves no answer to wait for).
 constexpr std::string_view PASTE_CHORD = "ctrl+v";
 constexpr auto PASTE_PATIENCE = 500ms;
+
+// A held key can be another program's shortcut: a window manager's switcher (Alt+Tab) has the
+// keyboard from the key's press and reads the keys after it, Alt let go among them, from a grab of
+// its own, which it takes once it has read the press. Replayed keys come faster than any typist:
+// the keys after such a press wait for that grab, this long at the most (a shortcut that acts at
+// once takes none), and the keys after the shortcut's modifiers were let go wait as long for the
+// switcher to let the keyboard go.
+constexpr auto SHORTCUT_PATIENCE = 300ms;
+// A switcher sets the focus on the window switched to right after it let the keyboard go, and
+// maybe not at all (there was no other window): the keys after it wait for that this long.
+constexpr auto SWITCH_PATIENCE = 100ms;
 
 KeySym keysym_for(std::string_view name)
 {
@@ -76,18 +88,25 @@ xcb_grab_keyboard_cookie_t ask_grab(Display *display, Window window)
                              XCB_GRAB_MODE_ASYNC);
 }
 
-// Whether the grab asked for was taken; nothing when the server answered with an error (the
-// window was gone), where Xlib's XGrabKeyboard would report success.
-std::optional<bool> grab_answer(Display *display, xcb_grab_keyboard_cookie_t asked)
+// The status the grab asked for was answered with; nothing when the server answered with an error
+// (the window was gone), where Xlib's XGrabKeyboard would report success.
+std::optional<std::uint8_t> grab_status(Display *display, xcb_grab_keyboard_cookie_t asked)
 {
     xcb_generic_error_t *error = nullptr;
     xcb_grab_keyboard_reply_t *reply = xcb_grab_keyboard_reply(XGetXCBConnection(display), asked, &error);
-    std::optional<bool> grabbed;
+    std::optional<std::uint8_t> status;
     if (reply)
-        grabbed = reply->status == XCB_GRAB_STATUS_SUCCESS;
+        status = reply->status;
     std::free(reply);
     std::free(error);
-    return grabbed;
+    return status;
+}
+
+// Whether the grab asked for was taken; nothing when the server answered with an error.
+std::optional<bool> grab_answer(Display *display, xcb_grab_keyboard_cookie_t asked)
+{
+    const std::optional<std::uint8_t> status = grab_status(display, asked);
+    return status ? std::optional(*status == XCB_GRAB_STATUS_SUCCESS) : std::nullopt;
 }
 
 Bool is_key_event(Display *, XEvent *event, XPointer)
@@ -116,6 +135,9 @@ constexpr unsigned LOCKED_MODIFIERS = LockMask | Mod2Mask | Mod3Mask;
 
 constexpr int ALL_MODIFIERS[] = {ShiftMapIndex, LockMapIndex, ControlMapIndex, Mod1MapIndex,
                                  Mod2MapIndex,  Mod3MapIndex, Mod4MapIndex,    Mod5MapIndex};
+
+// The modifiers of shortcuts: Control, Alt and Super. Shift and AltGr type characters.
+constexpr unsigned SHORTCUT_MODIFIERS = ControlMask | Mod1Mask | Mod4Mask;
 
 // Whether code is a key of one of the modifiers at indices in the mapping.
 bool is_modifier_key(const std::array<std::vector<KeyCode>, 8> &modifiers, unsigned code, std::span<const int> indices)
@@ -385,6 +407,23 @@ void Sender::replay(const std::vector<Key> &keys, bool last)
                 && XkbGroupForCoreState(key.state) == now.locked_group);
     };
     const bool set_locks = has_locks && !std::all_of(keys.begin(), keys.end(), typed_as_now);
+    // A key that another program took, the modifiers it was typed with while that program has the
+    // keyboard with a grab of its own, and what the recording had seen of other programs then.
+    struct Taken {
+        std::optional<unsigned> grabbed_with;
+        std::uint64_t ungrabs = 0;
+        std::uint64_t focus_changes = 0;
+    };
+    std::optional<Taken> taken;
+    // The switcher ends once the shortcut's modifiers are let go: it lets the keyboard go and sets
+    // the focus on the window switched to, where the keys after it belong.
+    const auto await_switch = [&] {
+        taken->grabbed_with.reset();
+        let_others_run([&] {
+            return progress_.wait_for_other_ungrabs(taken->ungrabs + 1, SHORTCUT_PATIENCE)
+                && progress_.wait_for_other_focus_changes(taken->focus_changes + 1, SWITCH_PATIENCE);
+        });
+    };
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const Key &key = keys[i];
         if (lone[i] && down[key.code]) {
@@ -400,9 +439,22 @@ void Sender::replay(const std::vector<Key> &keys, bool last)
         }
         for (int index : HELD_MODIFIERS)
             set_modifier(index, key.state & (1u << index));
+        if (taken && taken->grabbed_with && ((key.state ^ *taken->grabbed_with) & SHORTCUT_MODIFIERS))
+            await_switch();
         if (down[key.code])
             fake(key.code, false);
         fake(key.code, true);
+        // While a switcher has the keyboard, the keys are its (Tab again, with Alt still held).
+        const bool switching = taken && taken->grabbed_with;
+        if (!switching && may_be_shortcut(key)) {
+            const Taken now_seen{key.state, progress_.other_ungrabs(), progress_.other_focus_changes()};
+            const std::uint64_t grabs = progress_.other_grabs();
+            if (taken_by_another()) {
+                taken = now_seen;
+                if (!let_others_run([&] { return progress_.wait_for_other_grabs(grabs + 1, SHORTCUT_PATIENCE); }))
+                    taken->grabbed_with.reset(); // it acted on the press alone
+            }
+        }
         fake(key.code, false);
         down[key.code] = false;
     }
@@ -416,9 +468,60 @@ void Sender::replay(const std::vector<Key> &keys, bool last)
         XkbLockModifiers(display_, XkbUseCoreKbd, LOCKED_MODIFIERS, now.locked_mods & LOCKED_MODIFIERS);
         XkbLockGroup(display_, XkbUseCoreKbd, now.locked_group);
     }
+    if (taken && holding_) {
+        // The sender's grab, taken while the switcher has the keyboard, would make it refuse its
+        // own: the keys go to the switcher until the user lets go of the shortcut's modifiers.
+        // Once it ended, the hold goes on in the window switched to.
+        if (taken->grabbed_with && (modifiers_held(before) & *taken->grabbed_with & SHORTCUT_MODIFIERS))
+            holding_ = false;
+        else if (taken->grabbed_with)
+            await_switch();
+        grab_window_ = focus_window(display_);
+    }
     if (last)
         holding_ = false;
     end_sending();
+}
+
+unsigned Sender::modifiers_held(const std::bitset<256> &down) const
+{
+    unsigned held = 0;
+    for (int index : HELD_MODIFIERS) {
+        const std::vector<KeyCode> &row = modifiers_[std::size_t(index)];
+        if (std::any_of(row.begin(), row.end(), [&](KeyCode k) { return down[k]; }))
+            held |= 1u << index;
+    }
+    return held;
+}
+
+bool Sender::may_be_shortcut(const Key &key)
+{
+    if (key.state & SHORTCUT_MODIFIERS)
+        return true;
+    // A character typed alone is nobody's shortcut; a function key, Print or a media key may be.
+    const KeySym keysym = XkbKeycodeToKeysym(display_, KeyCode(key.code), XkbGroupForCoreState(key.state),
+                                             (key.state & ShiftMask) ? 1 : 0);
+    const bool character = keysym != NoSymbol && (keysym < 0xFE00 || (keysym & 0xFF000000) == 0x01000000);
+    return !character;
+}
+
+bool Sender::taken_by_another()
+{
+    const Window window = holding_ && grab_window_ != None ? grab_window_ : DefaultRootWindow(display_);
+    const std::optional<std::uint8_t> status = grab_status(display_, ask_grab(display_, window));
+    if (status == XCB_GRAB_STATUS_SUCCESS)
+        xcb_ungrab_keyboard(XGetXCBConnection(display_), XCB_CURRENT_TIME);
+    return status == XCB_GRAB_STATUS_ALREADY_GRABBED || status == XCB_GRAB_STATUS_FROZEN;
+}
+
+bool Sender::let_others_run(const std::function<bool()> &until)
+{
+    xcb_connection_t *connection = XGetXCBConnection(display_);
+    xcb_ungrab_server(connection);
+    xcb_flush(connection);
+    const bool happened = until();
+    xcb_grab_server(connection);
+    return happened;
 }
 
 bool Sender::open()

@@ -15,6 +15,7 @@
 #include <bitset>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -68,8 +69,21 @@ private:
     void send_chord(const std::vector<Key> &keys, std::bitset<256> down);
     // The user's keys again: each press as a whole keystroke with the modifiers it was typed
     // with, whatever the user holds now; the modifiers are as the user holds them after. The
-    // release of a key pressed before the hold goes on too. With last, the hold ends with it.
+    // release of a key pressed before the hold goes on too. With last, the hold ends with it. A
+    // key that another program's grab takes (a window manager's shortcut) holds up the keys
+    // after it until that program has the keyboard, and again until it let it go.
     void replay(const std::vector<Key> &keys, bool last = false);
+    // The held modifiers (as in a key event's state) of which a key is down.
+    unsigned modifiers_held(const std::bitset<256> &down) const;
+    // Whether a key typed so could be another program's shortcut: typed with Ctrl, Alt or Super,
+    // or no character.
+    bool may_be_shortcut(const Key &key);
+    // With the server grabbed, right after a key's press: whether another program's grab has the
+    // keyboard, as a window manager's has from the press of its shortcut. The sender's own grab,
+    // asked to find out, is refused then, and let go at once when taken.
+    bool taken_by_another();
+    // Lets the server serve other programs until the wait ends, and grabs it again; what until said.
+    bool let_others_run(const std::function<bool()> &until);
     // Which of the keys are releases of keys whose presses reached the window before the hold.
     std::vector<bool> lone_releases(const std::vector<Key> &keys);
     // Drops the presses made into the grab, which has ended, from the connection's queue.
