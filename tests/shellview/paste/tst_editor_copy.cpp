@@ -75,6 +75,8 @@ private slots:
         QTest::newRow("styled line padded, last not") << "\U0001D5EE\U0001D5EF\nplain\n\U0001D5EE" << 0 << 10
                                                       << "\U0001D5EE\U0001D5EF \nplain\n\U0001D5EE";
         QTest::newRow("soft break is a line feed") << "a\u2028b" << 0 << 3 << "a\nb";
+        QTest::newRow("underlined soft break leaves no mark on the next line")
+            << "a\u0332\u2028\u0332b\u0332" << 0 << 3 << "a\u0332 \nb\u0332";
     }
     void flavours()
     {

@@ -48,9 +48,10 @@ QMimeData *selection_mime_data(const QTextCursor &cursor)
         glyphrun::build_html_for_clipboard(decoded.plain, decoded.style_runs, glyphrun::stored_runs(encoded.font_runs),
                                            glyphrun::stored_runs(encoded.size_runs), link_runs, options)));
 
-    QString text = link_runs.isEmpty() ? encoded.text : glyphrun::inline_link_urls(encoded.text, link_runs);
-    text.replace(QChar::LineSeparator, u'\n');
-    md->setText(glyphrun::pad_formatted_line_ends(text));
+    const QString text = link_runs.isEmpty() ? encoded.text : glyphrun::inline_link_urls(encoded.text, link_runs);
+    // An underlined Shift+Enter carries its underline mark; left at the start of the next line it
+    // shows as a stray "_" in plain-text programs, as it would after an expansion.
+    md->setText(glyphrun::pad_formatted_line_ends(glyphrun::plain_line_breaks(text)));
     return md;
 }
 
