@@ -360,9 +360,9 @@ void HostWindow::increment_snippet_usage(const QString &trigger)
 }
 
 bool HostWindow::set_clipboard_rich(const QString &html, const QString &text, std::function<void()> pasted,
-                                    std::function<void()> gone)
+                                    std::function<void()> gone, const std::function<void()> &at_due)
 {
-    return listener_host_.set_clipboard_rich(html, text, std::move(pasted), std::move(gone));
+    return listener_host_.set_clipboard_rich(html, text, std::move(pasted), std::move(gone), at_due);
 }
 
 // ---- Window ----

@@ -71,7 +71,7 @@ public slots:
     // listener's thread waits for the result.
     void increment_snippet_usage(const QString &trigger) override;
     bool set_clipboard_rich(const QString &html, const QString &text, std::function<void()> pasted,
-                            std::function<void()> gone) override;
+                            std::function<void()> gone, const std::function<void()> &at_due) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
 #include <utility>
 
 namespace app {
@@ -81,18 +82,20 @@ void SnippetHost::increment_snippet_usage(const QString &trigger)
 }
 
 bool SnippetHost::set_clipboard_rich(const QString &html, const QString &text, std::function<void()> pasted,
-                                     std::function<void()> gone)
+                                     std::function<void()> gone, const std::function<void()> &at_due)
 {
-    // The last snippet leaves the clipboard for this one.
-    if (gone_)
-        std::exchange(gone_, nullptr)();
-    auto *data = new PastedSnippet(std::move(pasted));
+    auto data = std::make_unique<PastedSnippet>(std::move(pasted));
     data->setText(text);
     if (!html.isEmpty())
         data->setHtml(glyphrun::with_fragment_markers(html));
-    put_ = data;
+    if (at_due)
+        at_due();
+    // The last snippet leaves the clipboard for this one.
+    if (gone_)
+        std::exchange(gone_, nullptr)();
+    put_ = data.get();
     QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->setMimeData(data);
+    clipboard->setMimeData(data.release());
     // Some clipboards hand back a copy of what was put. Asked only then: on X11 each question is
     // a round trip to the server.
     const auto holds_copy = [&] {

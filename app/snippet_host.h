@@ -21,7 +21,7 @@ public:
     // Counts the use at once; the library file is written after the insertion.
     void increment_snippet_usage(const QString &trigger) override;
     bool set_clipboard_rich(const QString &html, const QString &text, std::function<void()> pasted,
-                            std::function<void()> gone) override;
+                            std::function<void()> gone, const std::function<void()> &at_due) override;
 
 private:
     SnippetLibrary &library_;

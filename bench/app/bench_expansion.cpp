@@ -89,9 +89,10 @@ struct Program {
     hotkeys::HostCalls calls;
     NoOffice office;
     std::unique_ptr<hotkeys::Inserter> inserter = fresh_inserter();
-    hotkeys::Listener listener{
-        keyboard, windows, clock, calls,
-        [this](const glyphrun::SnippetBody &body, platform::WindowHandle front) { inserter->type_text(body, front); }};
+    hotkeys::Listener listener{keyboard, windows, clock, calls,
+                               [this](const glyphrun::SnippetBody &body, platform::WindowHandle front, auto due) {
+                                   inserter->type_text(body, front, due);
+                               }};
 
     // An inserter that has built nothing yet, as after the program starts.
     std::unique_ptr<hotkeys::Inserter> fresh_inserter()

@@ -687,7 +687,7 @@ private slots:
     {
         int pasted = 0;
         QVERIFY(w().set_clipboard_rich(
-            "<b>Hi</b>", "Hi", [&pasted] { ++pasted; }, [] {}));
+            "<b>Hi</b>", "Hi", [&pasted] { ++pasted; }, [] {}, {}));
         const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
         QVERIFY(clipboard && clipboard->hasHtml() && clipboard->hasText());
         QCOMPARE(pasted, 0);
@@ -719,7 +719,7 @@ private slots:
         w().bodyField->setPlainText(before);
         w().bodyField->moveCursor(QTextCursor::End);
         QVERIFY(w().set_clipboard_rich(
-            html, "Hi", [] {}, [] {}));
+            html, "Hi", [] {}, [] {}, {}));
         w().bodyField->paste();
         w().bodyField->textCursor().insertText(" there");
         QCOMPARE(w().bodyField->toPlainText(), before + "Hi there");
@@ -730,7 +730,7 @@ private slots:
     void a_snippet_pasted_again_by_hand_is_an_ordinary_paste()
     {
         QVERIFY(w().set_clipboard_rich(
-            "<b>Hi</b>", "Hi", [] {}, [] {}));
+            "<b>Hi</b>", "Hi", [] {}, [] {}, {}));
         w().bodyField->paste();
         w().bodyField->clear();
         w().bodyField->paste();

@@ -72,7 +72,7 @@ class TestSnippetHostX11 : public QObject {
     bool put(const std::shared_ptr<Heard> &heard)
     {
         return host->set_clipboard_rich(
-            "<b>Hi</b>", "Hi", [heard] { ++heard->pasted; }, [heard] { ++heard->gone; });
+            "<b>Hi</b>", "Hi", [heard] { ++heard->pasted; }, [heard] { ++heard->gone; }, {});
     }
 
 private slots:
@@ -119,6 +119,27 @@ private slots:
         QTRY_COMPARE(heard->pasted + heard->gone, pasted + gone);
         QCOMPARE(heard->pasted, pasted);
         QCOMPARE(heard->gone, gone);
+    }
+
+    // The listener asks ahead of the pause's end: the next snippet is made meanwhile, but goes on
+    // the clipboard, and the last one leaves it, only once the pause is over.
+    void the_next_snippet_goes_on_only_when_due()
+    {
+        const auto last = std::make_shared<Heard>();
+        QVERIFY(put(last));
+        QTRY_VERIFY(QGuiApplication::clipboard()->ownsClipboard());
+        QString held_at_due;
+        int gone_at_due = -1;
+        QVERIFY(host->set_clipboard_rich(
+            "<b>Next</b>", "Next", [] {}, [] {},
+            [&] {
+                held_at_due = QGuiApplication::clipboard()->text();
+                gone_at_due = last->gone;
+            }));
+        QCOMPARE(held_at_due, "Hi");
+        QCOMPARE(gone_at_due, 0);
+        QCOMPARE(last->gone, 1);
+        QCOMPARE(QGuiApplication::clipboard()->text(), "Next");
     }
 };
 

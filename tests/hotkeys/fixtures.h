@@ -57,8 +57,10 @@ public:
 
     void increment_snippet_usage(const QString &trigger) override { log_.add("use " + trigger.toStdString()); }
     bool set_clipboard_rich(const QString &html_flavour, const QString &text_flavour, std::function<void()> pasted,
-                            std::function<void()> gone) override
+                            std::function<void()> gone, const std::function<void()> &at_due) override
     {
+        if (at_due)
+            at_due();
         {
             std::lock_guard lock(mutex_);
             html = html_flavour;

@@ -114,12 +114,12 @@ private slots:
         host.set(nullptr);
         desk.windows.reset();
         on_insert = nullptr;
-        listener = std::make_unique<hotkeys::Listener>(keyboard, desk.windows, clock, host,
-                                                       [this](const glyphrun::SnippetBody &b, platform::WindowHandle) {
-                                                           log.add("insert " + b.encoded_text.toStdString());
-                                                           if (on_insert)
-                                                               on_insert(b);
-                                                       });
+        listener = std::make_unique<hotkeys::Listener>(
+            keyboard, desk.windows, clock, host, [this](const glyphrun::SnippetBody &b, platform::WindowHandle, auto) {
+                log.add("insert " + b.encoded_text.toStdString());
+                if (on_insert)
+                    on_insert(b);
+            });
         listener->rebuild_commands({entry("+sig", "SIG"), entry("+😀", "SMILE"), entry("+a_b", "A_B"),
                                     entry("+a@b", "A@B"), entry("+sig2", "SIG2"),
                                     entry("+" + QString(50, u'x'), "FIFTY-ONE"), entry("+λόγος", "WORD"),
@@ -249,7 +249,7 @@ private slots:
         QFETCH(bool, fails);
         listener = std::make_unique<hotkeys::Listener>(
             keyboard, desk.windows, clock, host,
-            [this](const glyphrun::SnippetBody &b, platform::WindowHandle) {
+            [this](const glyphrun::SnippetBody &b, platform::WindowHandle, auto) {
                 log.add("insert " + b.encoded_text.toStdString());
             },
             [this, fails](const glyphrun::SnippetBody &b) {

@@ -25,7 +25,7 @@ private slots:
         platform::FakeWindowProbe windows;
         hotkeys::Listener listener(
             keyboard, windows, clock, host,
-            [&insertions](const glyphrun::SnippetBody &, platform::WindowHandle) { ++insertions; });
+            [&insertions](const glyphrun::SnippetBody &, platform::WindowHandle, auto) { ++insertions; });
         QVERIFY(listener.start());
 
         std::atomic<bool> snapshots_whole{true};
@@ -74,7 +74,7 @@ private slots:
         std::mutex inserted_mutex;
         QStringList inserted;
         hotkeys::Listener listener(desk.keyboard, desk.windows, desk.clock, desk.host,
-                                   [&](const glyphrun::SnippetBody &body, platform::WindowHandle) {
+                                   [&](const glyphrun::SnippetBody &body, platform::WindowHandle, auto) {
                                        std::lock_guard lock(inserted_mutex);
                                        inserted << body.encoded_text;
                                    });
@@ -108,8 +108,8 @@ private slots:
         std::atomic<int> insertions{0};
         hotkeys::Listener listener(
             desk.keyboard, desk.windows, desk.clock, desk.host,
-            [&](const glyphrun::SnippetBody &body, platform::WindowHandle front) {
-                inserter.type_text(body, front);
+            [&](const glyphrun::SnippetBody &body, platform::WindowHandle front, auto due) {
+                inserter.type_text(body, front, due);
                 ++insertions;
             },
             [&](const glyphrun::SnippetBody &body) { inserter.prepare(body); });
@@ -135,7 +135,7 @@ private slots:
         std::atomic<int> insertions{0};
         hotkeys::Listener listener(
             desk.keyboard, desk.windows, desk.clock, desk.host,
-            [&insertions](const glyphrun::SnippetBody &, platform::WindowHandle) { ++insertions; });
+            [&insertions](const glyphrun::SnippetBody &, platform::WindowHandle, auto) { ++insertions; });
         listener.await_commands();
         QVERIFY(listener.start());
         for (const char *key : {"+", "s", "i", "g", "space"})

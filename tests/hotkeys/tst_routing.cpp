@@ -37,7 +37,8 @@ concept RegistrableMainWindow = requires(Window *window)
 class CallsWithoutThread : public hotkeys::ListenerHost {
 public:
     void increment_snippet_usage(const QString &) override {}
-    bool set_clipboard_rich(const QString &, const QString &, std::function<void()>, std::function<void()>) override
+    bool set_clipboard_rich(const QString &, const QString &, std::function<void()>, std::function<void()>,
+                            const std::function<void()> &) override
     {
         return true;
     }
@@ -611,6 +612,38 @@ private slots:
     // road, while Word fails to paste, as when the message is closed): Ctrl+V would paste the
     // snippet into it. Nothing is pasted, and the next snippet does not wait for this one to be
     // read, as no paste was asked for.
+    void insertion_handed_over_ahead_data()
+    {
+        QTest::addColumn<int>("due_in_ms");
+        QTest::newRow("before the pause ends") << 50;
+        QTest::newRow("after the pause ended") << -5;
+    }
+
+    // The listener hands the insertion over before the pause before it ends, so that the window
+    // is looked at and the host window's thread is awake by then: the clipboard is set no sooner
+    // than the pause's end all the same, and Ctrl+V follows it by the whole pause after it.
+    void insertion_handed_over_ahead()
+    {
+        QFETCH(int, due_in_ms);
+        platform::SystemClock real_clock;
+        hotkeys::Inserter timed(windows, keyboard, real_clock, host, office);
+        show("Notepad", "x", "notepad.exe", QString());
+        std::chrono::steady_clock::time_point set_at;
+        std::chrono::steady_clock::time_point pasted_at;
+        gui->host.on_clipboard = [&] { set_at = std::chrono::steady_clock::now(); };
+        keyboard.set_after_send([&](std::string_view chord) {
+            if (chord == "ctrl+v")
+                pasted_at = std::chrono::steady_clock::now();
+        });
+        const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(due_in_ms);
+        timed.type_text(body_of("Hello"), FOREGROUND, due);
+        gui->host.on_clipboard = nullptr;
+        keyboard.set_after_send(nullptr);
+        QCOMPARE(lines_of(log), (QStringList{"clipboard html+text", "key ctrl+v"}));
+        QVERIFY(set_at >= due);
+        QVERIFY(pasted_at - set_at >= std::chrono::milliseconds(100));
+    }
+
     void no_paste_into_a_window_brought_forward_data()
     {
         QTest::addColumn<qulonglong>("front_meanwhile");

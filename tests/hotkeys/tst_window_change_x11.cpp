@@ -73,9 +73,8 @@ private slots:
         testing::FakeOfficeRoads office(log);
         hotkeys::Inserter inserter(*probe, keyboard, clock, host, office);
         hotkeys::Listener listener(keyboard, *probe, clock, host,
-                                   [&inserter](const glyphrun::SnippetBody &body, platform::WindowHandle front) {
-                                       inserter.type_text(body, front);
-                                   });
+                                   [&inserter](const glyphrun::SnippetBody &body, platform::WindowHandle front,
+                                               auto due) { inserter.type_text(body, front, due); });
         listener.rebuild_commands({{"+sig", body_of("SIG")}});
 
         bool switched = false;

@@ -3,6 +3,8 @@
 #include "logging.h"
 #include "stopwatch.h"
 
+#include <platform/clock.h>
+
 #include <QThread>
 
 #include <algorithm>
@@ -23,11 +25,13 @@ struct HostCalls::PendingCall {
     bool done = false;
     bool ok = false;
     std::chrono::steady_clock::time_point done_at;
+    std::optional<std::chrono::steady_clock::time_point> started_at;
 
     // False when the call was given up before it could start: then it must not run.
     bool start()
     {
         std::lock_guard lock(mutex);
+        started_at = std::chrono::steady_clock::now();
         return !done;
     }
 
@@ -46,7 +50,8 @@ struct HostCalls::PendingCall {
 
     // False, and the call is given up, when it has not finished within the patience; answered_at
     // is when it finished or was given up.
-    bool wait(std::chrono::milliseconds patience, std::chrono::steady_clock::time_point &answered_at)
+    bool wait(std::chrono::milliseconds patience, std::chrono::steady_clock::time_point &answered_at,
+              std::optional<std::chrono::steady_clock::time_point> &started)
     {
         std::unique_lock lock(mutex);
         if (!done_changed.wait_for(lock, patience, [this] { return done; })) {
@@ -55,6 +60,7 @@ struct HostCalls::PendingCall {
             done_at = std::chrono::steady_clock::now();
         }
         answered_at = done_at;
+        started = started_at;
         return ok;
     }
 };
@@ -229,20 +235,40 @@ HostAnswer HostCalls::increment_snippet_usage(const QString &trigger)
     });
 }
 
-std::optional<std::chrono::steady_clock::time_point> HostCalls::set_clipboard_rich(const QString &html,
-                                                                                   const QString &text)
+std::optional<std::chrono::steady_clock::time_point>
+HostCalls::set_clipboard_rich(const QString &html, const QString &text,
+                              std::optional<std::chrono::steady_clock::time_point> not_before)
 {
     wait_for_paste();
     const std::uint64_t put = pastes_->begin_put();
     const auto pasted = [pastes = pastes_, put] { pastes->note_pasted(put); };
     const auto gone = [pastes = pastes_, put] { pastes->note_gone(put); };
-    HostAnswer answer = post(
-        [html, text, pasted, gone](ListenerHost &host) { return host.set_clipboard_rich(html, text, pasted, gone); });
-    if (!answer.wait()) {
+    const auto posted = std::chrono::steady_clock::now();
+    HostAnswer answer = post([html, text, pasted, gone, not_before](ListenerHost &host) {
+        // Called ahead by no more than the window's thread took to start of late: what is left
+        // is short, and slept only where the thread woke sooner than it did then.
+        const auto at_due = [not_before] {
+            if (not_before && std::chrono::steady_clock::now() < *not_before)
+                platform::sleep_until_on_time(*not_before);
+        };
+        return host.set_clipboard_rich(html, text, pasted, gone, at_due);
+    });
+    const bool set = answer.wait();
+    if (const std::optional<std::chrono::steady_clock::time_point> started = answer.started_at()) {
+        std::lock_guard lock(mutex_);
+        starts_.note(*started - posted);
+    }
+    if (!set) {
         pastes_->forget(put);
         return std::nullopt;
     }
     return answer.answered_at();
+}
+
+std::chrono::microseconds HostCalls::start_ahead() const
+{
+    std::lock_guard lock(mutex_);
+    return starts_.slowest();
 }
 
 void HostCalls::paste_not_sent()
@@ -299,7 +325,7 @@ HostAnswer HostCalls::post(Call call)
 bool HostAnswer::wait()
 {
     if (pending_)
-        answer_ = std::exchange(pending_, nullptr)->wait(patience_, answered_at_);
+        answer_ = std::exchange(pending_, nullptr)->wait(patience_, answered_at_, started_at_);
     return answer_;
 }
 

@@ -4,6 +4,8 @@
 // and every wait can be cancelled so that stopping the listener from the GUI thread never
 // deadlocks. A snippet stays on the clipboard until the program it was pasted into has read it.
 
+#include "recent_slowest.h"
+
 #include <hotkeys/hotkeys_export.h>
 #include <hotkeys/listener_host.h>
 
@@ -62,12 +64,19 @@ public:
     // failure. set_clipboard_rich first waits until the snippet it put on the clipboard last has
     // been read or has left the clipboard, or the paste patience since its Ctrl+V (without one,
     // since it was put) has passed; it answers when the window set the clipboard, nothing when it
-    // did not. A snippet replaced unread after its Ctrl+V leaves a paste to come, which reads the
+    // did not. Given not_before, the window's thread sets the clipboard no sooner than that: the
+    // call may be made that much ahead (start_ahead()), so that the thread is awake by then. A
+    // snippet replaced unread after its Ctrl+V leaves a paste to come, which reads the
     // next snippet: that read is not the next snippet's own paste, so a target lagging behind
     // gets one snippet wrong and then each its own, not every one the next.
     // Never wait for them on the window's thread with a queued call pending there.
     [[nodiscard]] HostAnswer increment_snippet_usage(const QString &trigger);
-    std::optional<std::chrono::steady_clock::time_point> set_clipboard_rich(const QString &html, const QString &text);
+    std::optional<std::chrono::steady_clock::time_point>
+    set_clipboard_rich(const QString &html, const QString &text,
+                       std::optional<std::chrono::steady_clock::time_point> not_before = std::nullopt);
+    // How long the window's thread took of late, at the slowest, to start a call made from
+    // another thread.
+    std::chrono::microseconds start_ahead() const;
     // No paste was asked for the snippet put on the clipboard last: the next one does not wait
     // for it to be read.
     void paste_not_sent();
@@ -102,6 +111,8 @@ private:
     ListenerHost *host_ = nullptr;
     bool cancelled_ = false;
     std::vector<std::weak_ptr<PendingCall>> pending_;
+    // How long the clipboard calls made from another thread waited to start.
+    RecentSlowest starts_;
 };
 
 // The answer to a call on the window's thread.
@@ -111,6 +122,8 @@ public:
     bool wait();
     // When the window's thread finished the call (or the wait gave it up), once waited for.
     std::chrono::steady_clock::time_point answered_at() const { return answered_at_; }
+    // When the window's thread started the call, once waited for; nothing when it never did.
+    std::optional<std::chrono::steady_clock::time_point> started_at() const { return started_at_; }
 
 private:
     friend class HostCalls;
@@ -123,6 +136,7 @@ private:
     std::shared_ptr<HostCalls::PendingCall> pending_; // none when the answer is known
     std::chrono::milliseconds patience_{0};
     std::chrono::steady_clock::time_point answered_at_;
+    std::optional<std::chrono::steady_clock::time_point> started_at_;
     bool answer_ = false;
 };
 

@@ -26,8 +26,10 @@ struct Runtime {
         *windows,
         clock,
         host,
-        [this](const glyphrun::SnippetBody &body, platform::WindowHandle front) { inserter.type_text(body, front); },
-        [this](const glyphrun::SnippetBody &body) { inserter.prepare(body); }};
+        [this](const glyphrun::SnippetBody &body, platform::WindowHandle front,
+               std::optional<std::chrono::steady_clock::time_point> due) { inserter.type_text(body, front, due); },
+        [this](const glyphrun::SnippetBody &body) { inserter.prepare(body); },
+        [this] { return inserter.ahead(); }};
 };
 
 Runtime &runtime()

@@ -19,6 +19,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The insertion is handed over ahead of its due time by as long as readying it took of late, at
+// the slowest, and this much more for the listener's own waking; never more than AHEAD_MOST ahead,
+// which the host window's thread may have to sleep of it.
+constexpr auto AHEAD_MARGIN = 100us;
+constexpr auto AHEAD_MOST = 1ms;
+
 QString from_utf8(const std::string &text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -169,13 +175,25 @@ void Inserter::type_text(const glyphrun::SnippetBody &source)
     type_text(source, windows_.foreground());
 }
 
-void Inserter::type_text(const glyphrun::SnippetBody &source, platform::WindowHandle foreground)
+std::chrono::microseconds Inserter::ahead() const
+{
+    return std::min<std::chrono::microseconds>(probes_.slowest() + host_.start_ahead() + AHEAD_MARGIN, AHEAD_MOST);
+}
+
+void Inserter::type_text(const glyphrun::SnippetBody &source, platform::WindowHandle foreground,
+                         std::optional<std::chrono::steady_clock::time_point> due)
 {
     const Stopwatch probing;
     const Front probed = front(foreground);
+    // Only the clipboard road readies itself before due; the Office roads begin at due.
+    const auto begin_at_due = [&] {
+        if (due)
+            Pauses(clock_).until(*due);
+    };
 
     if (probed.window_class == QLatin1String(WORD_WINDOW_CLASS)) {
         qCDebug(lc_hotkeys) << "Word is in front: the Word road";
+        begin_at_due();
         word_road(source, probed.window);
         return;
     }
@@ -185,6 +203,7 @@ void Inserter::type_text(const glyphrun::SnippetBody &source, platform::WindowHa
         && focused_class(probed.window) == QLatin1String(WORD_BODY_CLASS)) {
         qCDebug(lc_hotkeys) << "an Outlook compose body is in front: the Outlook road";
         Services services(*this, probed.window);
+        begin_at_due();
         switch (office_.outlook_keep_source_paste(body, focused_control(probed.window), services)) {
         case OutlookPaste::Pasted: return;
         case OutlookPaste::NotPasted:
@@ -196,8 +215,11 @@ void Inserter::type_text(const glyphrun::SnippetBody &source, platform::WindowHa
         qCDebug(lc_hotkeys) << "the Outlook road could not start: the clipboard road";
     }
     const ClipboardOptions options = options_for(probed);
-    qCDebug(lc_hotkeys) << "probed the window in front and prepared the snippet in" << probing.microseconds() << "us";
-    clipboard_rich_paste(body, options, probed.window);
+    const auto probed_at = std::chrono::steady_clock::now();
+    probes_.note(probed_at - probing.started());
+    qCDebug(lc_hotkeys) << "probed the window in front and prepared the snippet in"
+                        << probing.microseconds_past(due, probed_at) << "us";
+    clipboard_rich_paste(body, options, probed.window, due);
 }
 
 void Inserter::word_road(const glyphrun::SnippetBody &source, platform::WindowHandle foreground)
@@ -221,12 +243,13 @@ bool Inserter::set_rich_clipboard(const glyphrun::SnippetBody &protected_body, c
 
 std::optional<std::chrono::steady_clock::time_point>
 Inserter::set_rich_clipboard(const glyphrun::SnippetBody &protected_body, const ClipboardOptions &options,
-                             std::chrono::microseconds ahead)
+                             std::chrono::microseconds ahead,
+                             std::optional<std::chrono::steady_clock::time_point> not_before)
 {
     const Stopwatch setting;
     const ClipboardFlavours built = flavours(protected_body, options);
     const std::optional<std::chrono::steady_clock::time_point> set_at =
-        host_.set_clipboard_rich(built.html, built.text);
+        host_.set_clipboard_rich(built.html, built.text, not_before);
     if (!set_at) {
         qCWarning(lc_hotkeys) << "the host window did not set the clipboard: nothing is pasted";
         return std::nullopt;
@@ -235,13 +258,14 @@ Inserter::set_rich_clipboard(const glyphrun::SnippetBody &protected_body, const 
     // with the answer is part of it, not time before it.
     Pauses pause(clock_);
     const auto due = pause.sleep_ahead(*set_at, 100ms, ahead);
-    qCDebug(lc_hotkeys) << "set the clipboard in" << setting.microseconds_until(*set_at) << "us, paused"
+    qCDebug(lc_hotkeys) << "set the clipboard in" << setting.microseconds_past(not_before, *set_at) << "us, paused"
                         << pause.microseconds() << "us";
     return due;
 }
 
 bool Inserter::clipboard_rich_paste(const glyphrun::SnippetBody &protected_body, const ClipboardOptions &options,
-                                    platform::WindowHandle target)
+                                    platform::WindowHandle target,
+                                    std::optional<std::chrono::steady_clock::time_point> due)
 {
     if (!host_.registered()) {
         qCWarning(lc_hotkeys) << "no host window is registered: the snippet cannot go on the clipboard";
@@ -249,10 +273,10 @@ bool Inserter::clipboard_rich_paste(const glyphrun::SnippetBody &protected_body,
     }
     // Without a fresh clipboard, Ctrl+V would paste whatever the user copied last. The look at the
     // window in front before Ctrl+V is answered during the pause after setting it.
-    const auto due = set_rich_clipboard(protected_body, options, keyboard_.look_ahead());
-    if (!due)
+    const auto paste_due = set_rich_clipboard(protected_body, options, keyboard_.look_ahead(), due);
+    if (!paste_due)
         return false;
-    return send_paste(target, *due);
+    return send_paste(target, *paste_due);
 }
 
 bool Inserter::send_paste(platform::WindowHandle target, std::optional<std::chrono::steady_clock::time_point> due)

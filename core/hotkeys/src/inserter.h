@@ -2,6 +2,8 @@
 // The insertion of a matched snippet: the road is chosen by the foreground window (Word, classic
 // Outlook's compose body, or the clipboard with Ctrl+V for everything else).
 
+#include "recent_slowest.h"
+
 #include <glyphrun/types.h>
 #include <hotkeys/hotkeys_export.h>
 #include <platform/clock.h>
@@ -33,7 +35,7 @@ struct ClipboardOptions {
 
 // The options for a window: title lower-cased, process the lower-cased executable name.
 HOTKEYS_TEST_EXPORT ClipboardOptions clipboard_options_for(const QString &window_class, const QString &title,
-                                                      const QString &process);
+                                                           const QString &process);
 
 // The executable's file name without its folder, lower-cased.
 HOTKEYS_TEST_EXPORT QString process_name_from_image(const QString &image_path);
@@ -43,7 +45,8 @@ struct ClipboardFlavours {
     QString html; // empty: plain text only
     QString text;
 };
-HOTKEYS_TEST_EXPORT ClipboardFlavours clipboard_flavours(const glyphrun::SnippetBody &body, const ClipboardOptions &options);
+HOTKEYS_TEST_EXPORT ClipboardFlavours clipboard_flavours(const glyphrun::SnippetBody &body,
+                                                         const ClipboardOptions &options);
 
 class HOTKEYS_TEST_EXPORT Inserter {
 public:
@@ -54,8 +57,14 @@ public:
     // Inserts body (as stored) into the foreground program.
     void type_text(const glyphrun::SnippetBody &body);
     // The same into foreground, the window found in front just now: the question for it carried
-    // those for its class, title and process, which need no other.
-    void type_text(const glyphrun::SnippetBody &body, platform::WindowHandle foreground);
+    // those for its class, title and process, which need no other. With due, handed over before
+    // the pause before the insertion ends: the insertion looks at the window and has the host
+    // window's thread ready meanwhile, and neither sets the clipboard nor sends a key before due.
+    void type_text(const glyphrun::SnippetBody &body, platform::WindowHandle foreground,
+                   std::optional<std::chrono::steady_clock::time_point> due = std::nullopt);
+    // How long before due type_text() wants to be handed the snippet: what its look at the window
+    // and the host window's thread took of late, at the slowest, and never more than a millisecond.
+    std::chrono::microseconds ahead() const;
     // Builds ahead what type_text() would build for the window in front now (the body with its
     // line breaks protected, the clipboard's flavours), so that the insertion finds it ready
     // unless the window changes meanwhile. Inserts nothing; never at the same time as type_text().
@@ -66,14 +75,16 @@ public:
     // the clipboard, or when target has left the front meanwhile, nothing is pasted. True when
     // pasted.
     bool clipboard_rich_paste(const glyphrun::SnippetBody &protected_body, const ClipboardOptions &options,
-                              platform::WindowHandle target);
+                              platform::WindowHandle target,
+                              std::optional<std::chrono::steady_clock::time_point> due = std::nullopt);
     // Both flavours on the clipboard and a pause of 0.1 s; true when the host set them.
     bool set_rich_clipboard(const glyphrun::SnippetBody &protected_body, const ClipboardOptions &options);
     // The same, with the pause slept until ahead before its end, which it returns; nothing when
-    // the host did not set the clipboard.
-    std::optional<std::chrono::steady_clock::time_point> set_rich_clipboard(const glyphrun::SnippetBody &protected_body,
-                                                                            const ClipboardOptions &options,
-                                                                            std::chrono::microseconds ahead);
+    // the host did not set the clipboard. The host sets it no sooner than not_before.
+    std::optional<std::chrono::steady_clock::time_point>
+    set_rich_clipboard(const glyphrun::SnippetBody &protected_body, const ClipboardOptions &options,
+                       std::chrono::microseconds ahead,
+                       std::optional<std::chrono::steady_clock::time_point> not_before = std::nullopt);
 
 private:
     class Services;
@@ -102,6 +113,8 @@ private:
     HostCalls &host_;
     OfficeRoads &office_;
     std::unique_ptr<Prepared> prepared_;
+    // How long the looks at the window in front took, for ahead().
+    RecentSlowest probes_;
 };
 
 } // namespace hotkeys

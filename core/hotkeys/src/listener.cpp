@@ -104,9 +104,10 @@ void wait_for_preparation(std::future<void> &prepared)
 } // namespace
 
 Listener::Listener(platform::Keyboard &keyboard, platform::WindowProbe &windows, platform::Clock &clock,
-                   HostCalls &host, TypeText type_text, PrepareText prepare_text)
+                   HostCalls &host, TypeText type_text, PrepareText prepare_text, InsertionAhead insertion_ahead)
     : keyboard_(keyboard), windows_(windows), clock_(clock), host_(host), type_text_(std::move(type_text)),
-      prepare_text_(std::move(prepare_text)), commands_(std::make_shared<const CommandTable>())
+      prepare_text_(std::move(prepare_text)), insertion_ahead_(std::move(insertion_ahead)),
+      commands_(std::make_shared<const CommandTable>())
 {
 }
 
@@ -338,9 +339,14 @@ void Listener::match(const std::u32string &typed, const QString &trigger, const 
         use = host_.increment_snippet_usage(trigger);
     std::future<void> prepared = prepare_ahead(prepare_text_, body);
     // The look at the window in front before the insertion is answered in the pause's last
-    // stretch; the insertion begins when the pause ends.
+    // stretch; the insertion begins when the pause ends. Where the keyboard looks ahead of its
+    // keys, the insertion is handed over earlier still, by as long as it takes to ready itself
+    // (its look at the window, the host window's thread waking to set the clipboard), and begins
+    // at the pause's end all the same.
     const std::chrono::microseconds look_ahead = keyboard_.look_ahead();
-    const auto insertion_due = pauses.sleep_ahead(pause_began, 200ms, look_ahead);
+    const std::chrono::microseconds readying =
+        look_ahead > 0us && insertion_ahead_ ? insertion_ahead_() : std::chrono::microseconds::zero();
+    const auto insertion_due = pauses.sleep_ahead(pause_began, 200ms, look_ahead + readying);
     wait_for_preparation(prepared);
     qCDebug(lc_hotkeys) << "erased the command: sent the Backspaces in" << sending << "us, paused"
                         << pauses.microseconds() << "us";
@@ -358,9 +364,13 @@ void Listener::match(const std::u32string &typed, const QString &trigger, const 
         type_again.window_left = true;
         return;
     }
-    pauses.rest_of(insertion_due, look_ahead);
     qCDebug(lc_hotkeys) << "a command matched; inserting its snippet";
-    type_text_(body, typed_in_);
+    if (readying > 0us) {
+        type_text_(body, typed_in_, insertion_due);
+        return;
+    }
+    pauses.rest_of(insertion_due, look_ahead);
+    type_text_(body, typed_in_, std::nullopt);
 }
 
 void Listener::hold_keys()

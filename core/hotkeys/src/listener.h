@@ -12,11 +12,13 @@
 #include <platform/keyboard.h>
 #include <platform/window.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,14 +33,19 @@ inline constexpr std::size_t TYPED_LIMIT = 50;
 
 class HOTKEYS_TEST_EXPORT Listener {
 public:
-    // Inserts the snippet into the window the command was typed in, found in front just now.
-    using TypeText = std::function<void(const glyphrun::SnippetBody &, platform::WindowHandle front)>;
+    // Inserts the snippet into the window the command was typed in, found in front just now. With
+    // due, handed over before the pause before the insertion ends: the insertion readies itself
+    // meanwhile and begins no sooner than due.
+    using TypeText = std::function<void(const glyphrun::SnippetBody &, platform::WindowHandle front,
+                                        std::optional<std::chrono::steady_clock::time_point> due)>;
+    // How long before the pause's end the insertion wants to be handed over to be ready by then.
+    using InsertionAhead = std::function<std::chrono::microseconds()>;
     // Work for the insertion that can be done ahead: it runs on a thread of its own during the
     // pause before the insertion, which starts once it has finished.
     using PrepareText = std::function<void(const glyphrun::SnippetBody &)>;
 
     Listener(platform::Keyboard &keyboard, platform::WindowProbe &windows, platform::Clock &clock, HostCalls &host,
-             TypeText type_text, PrepareText prepare_text = {});
+             TypeText type_text, PrepareText prepare_text = {}, InsertionAhead insertion_ahead = {});
     ~Listener();
     Listener(const Listener &) = delete;
     Listener &operator=(const Listener &) = delete;
@@ -88,6 +95,7 @@ private:
     HostCalls &host_;
     TypeText type_text_;
     PrepareText prepare_text_;
+    InsertionAhead insertion_ahead_;
 
     // Guards the table pointer and the typed buffer; never held while erasing, waiting or inserting.
     mutable std::mutex lock_;

@@ -39,7 +39,15 @@ public:
     // due: the rest of it, if any.
     void rest_of(std::chrono::steady_clock::time_point due, std::chrono::microseconds ahead)
     {
-        if (ahead > std::chrono::microseconds::zero() && std::chrono::steady_clock::now() < due)
+        if (ahead > std::chrono::microseconds::zero())
+            until(due);
+    }
+
+    // Sleeps until due, the end of a pause whose last stretch went to readying what follows it,
+    // unless that has come.
+    void until(std::chrono::steady_clock::time_point due)
+    {
+        if (std::chrono::steady_clock::now() < due)
             clock_.sleep_from(due, std::chrono::milliseconds::zero());
     }
 

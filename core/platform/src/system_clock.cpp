@@ -22,6 +22,19 @@ void wake_on_time()
 
 } // namespace
 
+void sleep_until_on_time(std::chrono::steady_clock::time_point end)
+{
+#ifdef __linux__
+    const int slack = prctl(PR_GET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL);
+    wake_on_time();
+    std::this_thread::sleep_until(end);
+    if (slack > 0)
+        prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(slack), 0UL, 0UL, 0UL);
+#else
+    std::this_thread::sleep_until(end);
+#endif
+}
+
 void SystemClock::sleep(std::chrono::milliseconds duration)
 {
     wake_on_time();

@@ -22,9 +22,11 @@ public:
     // clipboard now holds them. pasted is to be called each time a program reads them (a paste),
     // gone when the clipboard no longer holds them (another program's copy took it over, or the
     // next snippet replaced them); calling either again, both, or from another thread does no
-    // harm.
+    // harm. at_due, when given, is called right before they go on the clipboard, once what is to go
+    // there is ready: it returns when they may (the listener asks ahead of that time, so that the
+    // window's thread is awake by then).
     virtual bool set_clipboard_rich(const QString &html, const QString &text, std::function<void()> pasted,
-                                    std::function<void()> gone) = 0;
+                                    std::function<void()> gone, const std::function<void()> &at_due) = 0;
 
 protected:
     ListenerHost() = default;

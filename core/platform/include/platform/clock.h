@@ -19,6 +19,10 @@ public:
     }
 };
 
+// Sleeps the calling thread until end, waking on time as a pause does, and leaves the thread's
+// own leeway for its other waits as it was (a GUI thread's event loop, say).
+void sleep_until_on_time(std::chrono::steady_clock::time_point end);
+
 // Sleeps the calling thread.
 class SystemClock final : public Clock {
 public:
