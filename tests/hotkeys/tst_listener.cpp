@@ -152,6 +152,13 @@ private slots:
         for (const char *move : {"home", "end", "page up", "page down", "left", "click"})
             QTest::newRow(qPrintable(QString("command, then the caret moved by ") + move))
                 << (chars("+sig") << move << "space") << "" << QStringList{};
+        // Shift+Insert pastes: the pasted text stands between the command and the caret, and the
+        // Backspaces would erase it instead of the command.
+        QTest::newRow("shift+insert pastes after the command") << (chars("+si") << "S:insert"
+                                                                                << "g"
+                                                                                << "space")
+                                                               << "g" << QStringList{};
+        QTest::newRow("shift+insert before a command") << (QStringList{"S:insert"} << sig) << "" << QStringList{"SIG"};
         // On a US layout "+" needs Shift; every further Shift press must leave the buffer alone.
         QTest::newRow("shift pressed before each shifted character")
             << QStringList{"shift", "S:+", "s", "shift", "S:I", "g", "space"} << "" << QStringList{"SIG"};

@@ -34,10 +34,13 @@ constexpr std::array<std::string_view, 16> RESET_KEYS = {
     "enter", "tab",     "esc",       "up",   "down", "left",      "right",   "home",
     "end",   "page up", "page down", "ctrl", "alt",  "caps lock", "windows", platform::CLICK};
 
-bool is_reset_key(const std::string &name)
+bool is_reset_key(const platform::KeyEvent &event)
 {
+    // Shift+Insert pastes, and the pasted text stands between what was typed and the caret.
+    if (event.name == "insert" && event.held.shift)
+        return true;
     for (std::string_view key : RESET_KEYS)
-        if (name == key)
+        if (event.name == key)
             return true;
     return false;
 }
@@ -277,7 +280,7 @@ void Listener::process(const platform::KeyEvent &event)
         match(typed, trigger, hit.value());
         return;
     }
-    if (is_reset_key(name)) {
+    if (is_reset_key(event)) {
         std::lock_guard lock(lock_);
         typed_.clear();
     }
