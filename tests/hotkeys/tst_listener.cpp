@@ -311,6 +311,12 @@ private slots:
                                                            << "again shift"
                                                            << "again T"
                                                            << "release");
+        // German "@" and Polish letters need AltGr, which changes no text of its own.
+        QTest::newRow("a character typed with altgr") << QStringList{"alt gr", "@", "^@", "^alt gr"}
+                                                      << (erase_log(6).mid(1) << "insert SIG"
+                                                                              << "again alt gr"
+                                                                              << "again @"
+                                                                              << "release");
         QTest::newRow("two spaces") << QStringList{"space", "space"}
                                     << (erase_log(7).mid(1) << "insert SIG"
                                                             << "again space"

@@ -294,7 +294,8 @@ void Listener::match(const std::u32string &typed, const QString &trigger, const 
     const std::vector<platform::KeyEvent> past = keys_past_the_hold();
     std::size_t past_characters = 0;
     for (const platform::KeyEvent &key : past) {
-        if (!key.down || key.name == "shift")
+        // Shift and AltGr only choose the next key's character.
+        if (!key.down || key.name == "shift" || key.name == "alt gr")
             continue;
         if ((single_code_point(key.name) || key.name == "space") && !key.held.ctrl && !key.held.alt) {
             ++past_characters;
