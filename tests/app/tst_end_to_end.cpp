@@ -276,13 +276,29 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), QString("Coffee for two"), desktop::PATIENCE_MS);
     }
 
+    // What is not a command stays as typed; the command typed after it shows that it was handled.
+    void other_words_stay_data()
+    {
+        QTest::addColumn<QList<QStringList>>("steps");
+        QTest::addColumn<QString>("expected");
+        const QStringList command{"type", "+sig "};
+        QTest::newRow("a word before the command")
+            << QList<QStringList>{{"type", "hello +si "}, {"key", "Escape"}, command} << "hello +si " + SNIPPET_PLAIN;
+        // Shift+Insert pastes between what was typed and the caret: finishing the command after it
+        // must not erase the pasted text.
+        QTest::newRow("a paste inside the command")
+            << QList<QStringList>{{"type", "+si"}, {"key", "shift+Insert"}, {"type", "g "}, {"key", "Escape"}, command}
+            << "+sipastedg " + SNIPPET_PLAIN;
+    }
     void other_words_stay()
     {
+        QFETCH(QList<QStringList>, steps);
+        QFETCH(QString, expected);
+        QApplication::clipboard()->setText("pasted");
         start_with(target.editor);
-        xdotool_type("hello +si ");
-        xdotool({"key", "Escape"});
-        xdotool_type("+sig ");
-        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), "hello +si " + SNIPPET_PLAIN, desktop::PATIENCE_MS);
+        for (const QStringList &step : steps)
+            xdotool(step);
+        QTRY_COMPARE_WITH_TIMEOUT(target.editor.toPlainText(), expected, desktop::PATIENCE_MS);
     }
 
     // Typing on straight after a command at 4, 10 and 20 characters a second: what is typed

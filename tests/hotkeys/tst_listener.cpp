@@ -152,6 +152,13 @@ private slots:
         for (const char *move : {"home", "end", "page up", "page down", "left", "click"})
             QTest::newRow(qPrintable(QString("command, then the caret moved by ") + move))
                 << (chars("+sig") << move << "space") << "" << QStringList{};
+        // Shift+Insert pastes: the pasted text stands between the command and the caret, and the
+        // Backspaces would erase it instead of the command.
+        QTest::newRow("shift+insert pastes after the command") << (chars("+si") << "S:insert"
+                                                                                << "g"
+                                                                                << "space")
+                                                               << "g" << QStringList{};
+        QTest::newRow("shift+insert before a command") << (QStringList{"S:insert"} << sig) << "" << QStringList{"SIG"};
         // On a US layout "+" needs Shift; every further Shift press must leave the buffer alone.
         QTest::newRow("shift pressed before each shifted character")
             << QStringList{"shift", "S:+", "s", "shift", "S:I", "g", "space"} << "" << QStringList{"SIG"};
@@ -304,6 +311,12 @@ private slots:
                                                            << "again shift"
                                                            << "again T"
                                                            << "release");
+        // German "@" and Polish letters need AltGr, which changes no text of its own.
+        QTest::newRow("a character typed with altgr") << QStringList{"alt gr", "@", "^@", "^alt gr"}
+                                                      << (erase_log(6).mid(1) << "insert SIG"
+                                                                              << "again alt gr"
+                                                                              << "again @"
+                                                                              << "release");
         QTest::newRow("two spaces") << QStringList{"space", "space"}
                                     << (erase_log(7).mid(1) << "insert SIG"
                                                             << "again space"
@@ -326,23 +339,31 @@ private slots:
         QCOMPARE(lines_of(log), QStringList{"hold"} + after_hold);
     }
 
-    // The user brings another window to the front while the command is erased: the Backspaces
-    // left would erase its text and the snippet land in it, as would the keys typed past the hold
-    // when typed again. Nothing more is sent; the held keys go on as usual.
+    // The user brings another window to the front, or clicks elsewhere into the text, while the
+    // command is erased: the Backspaces left would erase the text now before the caret and the
+    // snippet land there, as would the keys typed past the hold when typed again. Nothing more is
+    // sent; the held keys go on as usual.
     void window_brought_forward_during_the_erase_data()
     {
+        QTest::addColumn<QString>("move");
         QTest::addColumn<int>("after_backspaces");
         QTest::addColumn<QStringList>("past");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("after the first Backspace") << 1 << QStringList{} << (erase_log(1).first(3) << "release");
-        QTest::newRow("after the fourth Backspace") << 4 << QStringList{} << (erase_log(4).first(9) << "release");
-        QTest::newRow("after the last Backspace, before the insertion")
-            << 5 << QStringList{} << (erase_log(5) << "release");
-        QTest::newRow("keys typed past the hold are not typed again there")
-            << 2 << QStringList{"t", "^t"} << (erase_log(2).first(5) << "release");
+        for (const QString move : {"window", "click"}) {
+            const QByteArray how = move.toUtf8();
+            QTest::addRow("%s: after the first Backspace", how.constData())
+                << move << 1 << QStringList{} << (erase_log(1).first(3) << "release");
+            QTest::addRow("%s: after the fourth Backspace", how.constData())
+                << move << 4 << QStringList{} << (erase_log(4).first(9) << "release");
+            QTest::addRow("%s: after the last Backspace, before the insertion", how.constData())
+                << move << 5 << QStringList{} << (erase_log(5) << "release");
+            QTest::addRow("%s: keys typed past the hold are not typed again there", how.constData())
+                << move << 2 << QStringList{"t", "^t"} << (erase_log(2).first(5) << "release");
+        }
     }
     void window_brought_forward_during_the_erase()
     {
+        QFETCH(QString, move);
         QFETCH(int, after_backspaces);
         QFETCH(QStringList, past);
         QFETCH(QStringList, expected);
@@ -353,8 +374,12 @@ private slots:
         });
         int backspaces = 0;
         keyboard.set_after_send([&](std::string_view chord) {
-            if (chord == "backspace" && ++backspaces == after_backspaces)
+            if (chord != "backspace" || ++backspaces != after_backspaces)
+                return;
+            if (move == "window")
                 desk.windows.set_foreground(2);
+            else
+                keyboard.deliver(event_of(platform::CLICK));
         });
         expand_through_the_hook();
         keyboard.set_before_hold(nullptr);

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <exception>
@@ -34,10 +35,13 @@ constexpr std::array<std::string_view, 16> RESET_KEYS = {
     "enter", "tab",     "esc",       "up",   "down", "left",      "right",   "home",
     "end",   "page up", "page down", "ctrl", "alt",  "caps lock", "windows", platform::CLICK};
 
-bool is_reset_key(const std::string &name)
+bool is_reset_key(const platform::KeyEvent &event)
 {
+    // Shift+Insert pastes, and the pasted text stands between what was typed and the caret.
+    if (event.name == "insert" && event.held.shift)
+        return true;
     for (std::string_view key : RESET_KEYS)
-        if (name == key)
+        if (event.name == key)
             return true;
     return false;
 }
@@ -277,7 +281,7 @@ void Listener::process(const platform::KeyEvent &event)
         match(typed, trigger, hit.value());
         return;
     }
-    if (is_reset_key(name)) {
+    if (is_reset_key(event)) {
         std::lock_guard lock(lock_);
         typed_.clear();
     }
@@ -291,7 +295,8 @@ void Listener::match(const std::u32string &typed, const QString &trigger, const 
     const std::vector<platform::KeyEvent> past = keys_past_the_hold();
     std::size_t past_characters = 0;
     for (const platform::KeyEvent &key : past) {
-        if (!key.down || key.name == "shift")
+        // Shift and AltGr only choose the next key's character.
+        if (!key.down || key.name == "shift" || key.name == "alt gr")
             continue;
         if ((single_code_point(key.name) || key.name == "space") && !key.held.ctrl && !key.held.alt) {
             ++past_characters;
@@ -310,14 +315,15 @@ void Listener::match(const std::u32string &typed, const QString &trigger, const 
         }
     } empty_at_end{*this};
     // What was erased of the keys past the hold comes back after the snippet, whatever happens,
-    // unless the window they were typed in has left the front.
+    // unless the place they were typed in has gone: its window left the front, or a click moved
+    // the caret.
     struct TypeAgainAtEnd {
         platform::Keyboard &keyboard;
         const std::vector<platform::KeyEvent> &keys;
-        bool window_left = false;
+        bool place_left = false;
         ~TypeAgainAtEnd()
         {
-            if (!window_left && !keys.empty() && !keyboard.pass_on(keys))
+            if (!place_left && !keys.empty() && !keyboard.pass_on(keys))
                 qCWarning(lc_hotkeys) << "keys typed right after a command could not be typed again";
         }
     } type_again{keyboard_, past};
@@ -326,7 +332,7 @@ void Listener::match(const std::u32string &typed, const QString &trigger, const 
     Pauses pauses(clock_);
     const Stopwatch erasing;
     if (!clear_typed(typed.size() + 1 + past_characters, pauses)) {
-        type_again.window_left = true;
+        type_again.place_left = true;
         return;
     }
     const long long sending = erasing.microseconds() - pauses.microseconds();
@@ -360,8 +366,8 @@ void Listener::match(const std::u32string &typed, const QString &trigger, const 
     }
     if (stop_requested())
         return;
-    if (!typed_in_front("before the insertion")) {
-        type_again.window_left = true;
+    if (clicked("before the insertion") || !typed_in_front("before the insertion")) {
+        type_again.place_left = true;
         return;
     }
     qCDebug(lc_hotkeys) << "a command matched; inserting its snippet";
@@ -406,6 +412,8 @@ bool Listener::clear_typed(std::size_t strokes, Pauses &pauses)
     for (std::size_t i = 0; i < strokes; ++i) {
         if (i > 0)
             due = pauses.sleep_ahead(sent_at, 10ms, keyboard_.look_ahead());
+        if (clicked("while the command was erased"))
+            return false;
         switch (keyboard_.send_to("backspace", typed_in_, windows_, due)) {
         case platform::Sent::Keys: break;
         case platform::Sent::WindowLeft: log_window_left("while the command was erased"); return false;
@@ -414,6 +422,19 @@ bool Listener::clear_typed(std::size_t strokes, Pauses &pauses)
         sent_at = std::chrono::steady_clock::now();
     }
     pauses.sleep(10ms);
+    return true;
+}
+
+bool Listener::clicked(const char *moment)
+{
+    {
+        std::lock_guard lock(queue_mutex_);
+        // Every event still queued came after the command's Space.
+        if (std::none_of(queue_.begin(), queue_.end(),
+                         [](const platform::KeyEvent &event) { return event.down && event.name == platform::CLICK; }))
+            return false;
+    }
+    qCDebug(lc_hotkeys) << "a click came" << moment << "- nothing more goes to the window";
     return true;
 }
 

@@ -76,11 +76,16 @@ private:
     void hold_keys();
     // The keys typed after the Space that reached the window before the hold took effect.
     std::vector<platform::KeyEvent> keys_past_the_hold();
-    // Sends the Backspaces; false, with fewer sent, once the window typed in has left the front.
+    // Sends the Backspaces; false, with fewer sent, once the window typed in has left the front
+    // or a click has come.
     bool clear_typed(std::size_t strokes, Pauses &pauses);
     // The user may bring another window to the front at any moment, and the keys and the snippet
     // that follow would go to it: false, said in the debug log, when the one typed in has gone.
     bool typed_in_front(const char *moment);
+    // The keyboard's hold leaves the mouse free, and a click may move the caret: the Backspaces
+    // would erase the text before it and the snippet land there. True, said in the debug log,
+    // once a click has come since the command's Space.
+    bool clicked(const char *moment);
     // Sends the held-back keys handled so far on to the window.
     void pass_on_handled();
     // Once no event waits: passes on what was handled and ends the hold.

@@ -123,7 +123,8 @@ bool FakeKeyboard::deliver(const KeyEvent &event)
     {
         std::lock_guard lock(mutex_);
         sink = sink_;
-        if (sink && holding_) {
+        // The hold takes the keyboard only: a click still reaches its window.
+        if (sink && holding_ && event.name != CLICK) {
             reported.held_back = true;
             ++held_;
         }
