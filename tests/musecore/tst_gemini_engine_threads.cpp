@@ -230,7 +230,7 @@ private slots:
             << Reply::text(503, "text/plain", " \r\n") << "503: The AI service gave no details.";
         // A success that is no event stream: a proxy's or portal's page, or an answer in one piece.
         QTest::newRow("HTML page with a success status")
-            << Reply::text(200, "text/html; charset=utf-8", "<html><body><h1>Maintenance</h1></body></html>")
+            << Reply::text(200, "text/html", "<html><body><h1>Maintenance</h1></body></html>")
             << "The AI service answered with text/html instead of an event stream.";
         QTest::newRow("JSON with a success status")
             << Reply::json(200, R"([{"candidates": [{"content": {"parts": [{"text": "Hi"}]}}]}])")

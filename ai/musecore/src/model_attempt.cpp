@@ -36,8 +36,10 @@ QString status_failure(const QNetworkReply &reply, int status, const QByteArray 
 // The media type a reply names, without its parameters; empty when it names none.
 QByteArray media_type(const QNetworkReply &reply)
 {
-    const QByteArray type = reply.rawHeader(QByteArrayLiteral("Content-Type"));
-    return type.left(type.indexOf(';')).trimmed().toLower();
+    QByteArray type = reply.rawHeader(QByteArrayLiteral("Content-Type"));
+    if (const qsizetype parameters = type.indexOf(';'); parameters >= 0)
+        type.truncate(parameters);
+    return type.trimmed().toLower();
 }
 
 } // namespace
