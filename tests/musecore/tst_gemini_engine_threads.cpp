@@ -221,6 +221,20 @@ private slots:
             r.headers.append({QByteArray("Location"), QByteArray("https://elsewhere.test/")});
             return r;
         }() << "307: moved";
+        QTest::newRow("redirect without a body") << [] {
+            Reply r = Reply::text(307, "text/plain", {});
+            r.headers.append({QByteArray("Location"), QByteArray("https://elsewhere.test/")});
+            return r;
+        }() << "307: The AI service answered with a redirect to another address, which is not followed.";
+        QTest::newRow("error status without a body")
+            << Reply::text(503, "text/plain", " \r\n") << "503: The AI service gave no details.";
+        // A success that is no event stream: a proxy's or portal's page, or an answer in one piece.
+        QTest::newRow("HTML page with a success status")
+            << Reply::text(200, "text/html", "<html><body><h1>Maintenance</h1></body></html>")
+            << "The AI service answered with text/html instead of an event stream.";
+        QTest::newRow("JSON with a success status")
+            << Reply::json(200, R"([{"candidates": [{"content": {"parts": [{"text": "Hi"}]}}]}])")
+            << "The AI service answered with application/json instead of an event stream.";
         QTest::newRow("blank and event lines only")
             << Reply::event_stream({{"event: ping\r\n\r\n: comment\n\n"}}) << "Empty response from model";
         QTest::newRow("no candidates, as for a blocked prompt")
@@ -310,7 +324,7 @@ private slots:
             << false << 60000 << QStringList{} << undecodable;
         QTest::newRow("error reply that expands too far")
             << compressed_bodies::encoded(Reply::json(503, compressed_bodies::gzip_expanding_too_far()), "gzip")
-            << false << 60000 << QStringList{} << "503: ";
+            << false << 60000 << QStringList{} << "503: The AI service gave no details.";
     }
 
     void time_outs()

@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTextEdit>
 
 using namespace std::chrono_literals;
@@ -66,6 +67,15 @@ Reply streamed_on_let_go(const QStringList &pieces)
 QString prompt_of(const loopback::Request &request)
 {
     return QJsonDocument::fromJson(request.body).object()["contents"][0]["parts"][0]["text"].toString();
+}
+
+// Waits until the single-shot timers of this delay started so far have run: they are due no later
+// than one started now, and due timers run in the order they fall due.
+bool timers_started_before_ran(std::chrono::milliseconds delay)
+{
+    bool ran = false;
+    QTimer::singleShot(delay, [&ran] { ran = true; });
+    return QTest::qWaitFor([&ran] { return ran; }, ANSWER_WAIT_MS);
 }
 
 struct Conversation {
@@ -413,6 +423,42 @@ private slots:
         QCOMPARE(c.editor.applied, QStringList{"Closed but applied"});
         c.panel->show();
         QVERIFY(c.bubbles().isEmpty());
+    }
+
+    // An answer the user no longer sees, cleared away or behind the Librarian tab, streams on
+    // without moving what the user is reading to the end of the conversation.
+    void an_unseen_answer_leaves_the_view_alone_data()
+    {
+        QTest::addColumn<bool>("clear");
+        QTest::newRow("cleared") << true;
+        QTest::newRow("behind the Librarian tab") << false;
+    }
+
+    void an_unseen_answer_leaves_the_view_alone()
+    {
+        QFETCH(bool, clear);
+        Conversation c;
+        c.panel->resize(c.panel->minimumSize());
+        c.answer_every_model(streamed_on_let_go({"Happy ", "to help ", "with ", "that."}));
+        c.type_and_send(QStringLiteral("Any tips?"));
+        QTRY_COMPARE_WITH_TIMEOUT(c.bubbles().value(1)->text(), QStringLiteral("Happy"), ANSWER_WAIT_MS);
+        if (clear)
+            named<QPushButton>(c.panel.get(), "AIClearBtn")->click();
+        flush_deletions();
+        tab_button(c.panel.get(), 3)->click();
+        QScrollBar *bar = named<QScrollArea>(c.panel.get(), "AIScroll")->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        // The scroll to the end that follows a new card or bubble, 60 ms after it, is over.
+        QVERIFY(timers_started_before_ran(60ms));
+        bar->setValue(0);
+        QSignalSpy moved(bar, &QScrollBar::valueChanged);
+        for (int piece = 0; piece < 3; ++piece)
+            c.server.let_go();
+        QVERIFY(c.wait_until_idle());
+        // So is the one that follows a finished answer, 80 ms after it.
+        QVERIFY(timers_started_before_ran(80ms));
+        QCOMPARE(moved.count(), 0);
+        QCOMPARE(bar->value(), 0);
     }
 
     void another_snippet_keeps_its_body()

@@ -17,15 +17,29 @@ namespace {
 constexpr qsizetype ERROR_BODY_LIMIT = 64 * 1024;
 
 // The failure of a reply whose status is not 200: the status, then the service's error message,
-// or the whole body when it carries none.
-QString status_failure(int status, const QByteArray &body)
+// or the whole body when it carries none. A status alone would say nothing to the user.
+QString status_failure(const QNetworkReply &reply, int status, const QByteArray &body)
 {
     QJsonParseError parse_error;
     const QJsonDocument document = services::reply_json(body, parse_error);
     const QJsonValue error = document.object().value(QLatin1String("error"));
     const QJsonValue message = error.toObject().value(QLatin1String("message"));
-    const QString detail = error.isObject() && message.isString() ? message.toString() : QString::fromUtf8(body);
+    QString detail = error.isObject() && message.isString() ? message.toString() : QString::fromUtf8(body);
+    if (detail.trimmed().isEmpty()) {
+        detail = reply.attribute(QNetworkRequest::RedirectionTargetAttribute).isValid()
+            ? QStringLiteral("The AI service answered with a redirect to another address, which is not followed.")
+            : QStringLiteral("The AI service gave no details.");
+    }
     return QStringLiteral("%1: %2").arg(status).arg(detail);
+}
+
+// The media type a reply names, without its parameters; empty when it names none.
+QByteArray media_type(const QNetworkReply &reply)
+{
+    QByteArray type = reply.rawHeader(QByteArrayLiteral("Content-Type"));
+    if (const qsizetype parameters = type.indexOf(';'); parameters >= 0)
+        type.truncate(parameters);
+    return type.trimmed().toLower();
 }
 
 } // namespace
@@ -65,7 +79,9 @@ int ModelAttempt::status() const
 void ModelAttempt::read_arrived()
 {
     if (streaming()) {
-        if (auto refused = read_stream(reply_->readAll()))
+        if (auto wrong = not_a_stream())
+            give_up(*wrong);
+        else if (auto refused = read_stream(reply_->readAll()))
             give_up(*refused);
     } else if (!services::read_within(*reply_, error_body_, ERROR_BODY_LIMIT)) {
         give_up(error_body_too_long());
@@ -104,6 +120,17 @@ void ModelAttempt::give_up(const services::ServiceError &why)
     on_end_(why);
 }
 
+// A success that is not an event stream (a proxy's page, an answer in one piece) is no answer: read
+// as one, it would look like a stream that broke off, or like an empty answer.
+std::optional<services::ServiceError> ModelAttempt::not_a_stream() const
+{
+    const QByteArray type = media_type(*reply_);
+    if (type.isEmpty() || type == "text/event-stream")
+        return std::nullopt;
+    return endpoint_.scrubber.error(
+        QStringLiteral("The AI service answered with %1 instead of an event stream.").arg(QString::fromLatin1(type)));
+}
+
 services::ServiceError ModelAttempt::error_body_too_long() const
 {
     return services::ServiceError(QStringLiteral("%1: The error reply is longer than %2.")
@@ -126,8 +153,10 @@ services::Result<QString> ModelAttempt::outcome()
     if (!streaming()) {
         if (!services::read_within(*reply_, error_body_, ERROR_BODY_LIMIT))
             return error_body_too_long();
-        return scrubber.error(status_failure(status(), error_body_));
+        return scrubber.error(status_failure(*reply_, status(), error_body_));
     }
+    if (auto wrong = not_a_stream())
+        return *std::move(wrong);
     if (auto refused = read_stream(reply_->readAll()))
         return *std::move(refused);
     if (!parser_.finish())

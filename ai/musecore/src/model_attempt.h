@@ -39,6 +39,7 @@ private:
     void end();
     void give_up(const services::ServiceError &why);
     services::Result<QString> outcome();
+    std::optional<services::ServiceError> not_a_stream() const;
     services::ServiceError error_body_too_long() const;
 
     const ServiceEndpoint &endpoint_;

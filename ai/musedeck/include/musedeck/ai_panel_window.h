@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -89,6 +90,7 @@ private:
     void _end_send();
     void _on_token(const QString &token);
     void _show_streamed_text();
+    void _follow_answer(std::chrono::milliseconds delay = {});
     void _on_done(const QString &full, quint64 snippet_session);
     // Puts a chat answer's new body in the snippet it was asked about, if that is still open.
     void _apply_new_body(const QString &body, quint64 snippet_session, Bubble *bubble);

@@ -133,14 +133,26 @@ void AIPanelWindow::_on_token(const QString &token)
 
 void AIPanelWindow::_show_streamed_text()
 {
-    if (streaming_bubble_) {
-        // Read as the whole answer will be, so the line that names the action never shows and the
-        // text only grows into what the finished bubble shows.
-        const std::optional<prompts::ParsedResponse> so_far = prompts::parse_partial_response(streaming_full_);
-        if (so_far && !so_far->content.isEmpty())
-            streaming_bubble_->set_text(shown_content(*so_far));
-    }
-    _scroll_bottom();
+    if (!streaming_bubble_)
+        return;
+    // Read as the whole answer will be, so the line that names the action never shows and the
+    // text only grows into what the finished bubble shows.
+    const std::optional<prompts::ParsedResponse> so_far = prompts::parse_partial_response(streaming_full_);
+    if (so_far && !so_far->content.isEmpty())
+        streaming_bubble_->set_text(shown_content(*so_far));
+    _follow_answer();
+}
+
+// The conversation follows an answer the user sees; one cleared away, or behind the Librarian tab,
+// leaves the view where the user has it.
+void AIPanelWindow::_follow_answer(std::chrono::milliseconds delay)
+{
+    if (!streaming_bubble_ || streaming_bubble_->isHidden())
+        return;
+    if (delay == 0ms)
+        _scroll_bottom();
+    else
+        QTimer::singleShot(delay, this, &AIPanelWindow::_scroll_bottom);
 }
 
 void AIPanelWindow::_on_done(const QString &full, quint64 snippet_session)
@@ -152,6 +164,7 @@ void AIPanelWindow::_on_done(const QString &full, quint64 snippet_session)
         return _on_error(EMPTY_ANSWER);
     _end_send();
     stream_refresh_->stop();
+    _follow_answer(80ms);
     if (answer.action == QStringLiteral("replace") && snippet_session == snippet_session_) {
         if (streaming_bubble_)
             streaming_bubble_->set_text(shown_content(answer));
@@ -167,7 +180,6 @@ void AIPanelWindow::_on_done(const QString &full, quint64 snippet_session)
             streaming_bubble_->set_text(answer.content);
     }
     streaming_bubble_ = nullptr;
-    QTimer::singleShot(80ms, this, &AIPanelWindow::_scroll_bottom);
 }
 
 void AIPanelWindow::_apply_new_body(const QString &body, quint64 snippet_session, Bubble *bubble)
@@ -188,13 +200,13 @@ void AIPanelWindow::_on_error(const QString &error)
 {
     _end_send();
     stream_refresh_->stop();
+    // The failure text may be longer than what the bubble showed, so it is followed like an answer.
+    _follow_answer(80ms);
     if (streaming_bubble_) {
         streaming_bubble_->set_text(text::failure(error));
         streaming_bubble_->mark_error();
     }
     streaming_bubble_ = nullptr;
-    // The failure text may be longer than what the bubble showed, so it is followed like an answer.
-    QTimer::singleShot(80ms, this, &AIPanelWindow::_scroll_bottom);
 }
 
 bool AIPanelWindow::_send_librarian_prompt(const QString &prompt_text, TextCallback on_done, TextCallback on_error)
