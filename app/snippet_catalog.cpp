@@ -3,6 +3,7 @@
 #include <glyphrun/code_points.h>
 #include <hotkeys/command_table.h>
 
+#include <QHash>
 #include <QJsonArray>
 
 #include <algorithm>
@@ -194,16 +195,32 @@ qsizetype find_snippet(const SnippetRecords &records, const SnippetFields &loade
     return by_command >= 0 ? by_command : best(same_name);
 }
 
-QStringList namesake_commands(const SnippetRecords &records, const LibraryIndex &index, qsizetype of)
+QList<QStringList> namesake_commands(const SnippetRecords &records, const LibraryIndex &index,
+                                     const QList<qsizetype> &of)
 {
-    QStringList commands;
-    if (of < 0 || of >= records.size())
-        return commands;
-    const QString name = records[of].text(Text::Name);
-    for (const qsizetype other : index.in_group(group_of(records[of]))) {
-        const QString command = records[other].text(Text::Command);
-        if (other != of && !command.isEmpty() && records[other].text(Text::Name) == name)
-            commands.append(command);
+    const auto in_range = [&records](qsizetype record) { return record >= 0 && record < records.size(); };
+    // The commands of each name, for each group asked about.
+    QHash<QString, QHash<QString, QStringList>> by_group;
+    for (const qsizetype record : of) {
+        if (!in_range(record))
+            continue;
+        const QString group = group_of(records[record]);
+        if (by_group.contains(group))
+            continue;
+        QHash<QString, QStringList> &by_name = by_group[group];
+        const QList<qsizetype> members = index.in_group(group);
+        for (const qsizetype member : members) {
+            const QString &command = records[member].text(Text::Command);
+            if (!command.isEmpty())
+                by_name[records[member].text(Text::Name)].append(command);
+        }
+    }
+    QList<QStringList> commands;
+    commands.reserve(of.size());
+    for (const qsizetype record : of) {
+        commands.append(in_range(record)
+                            ? by_group.value(group_of(records[record])).value(records[record].text(Text::Name))
+                            : QStringList());
     }
     return commands;
 }

@@ -87,8 +87,13 @@ LibraryEdit delete_groups(LibraryEdit library, const QStringList &names);
 // name and group when it was loaded) is one of them, never the snippet.
 qsizetype find_snippet(const SnippetRecords &records, const SnippetFields &loaded, qsizetype was,
                        const QStringList &namesakes = {});
-// The commands of the other snippets named and grouped as the record at of.
-QStringList namesake_commands(const SnippetRecords &records, const LibraryIndex &index, qsizetype of);
+// For each record at the indexes, the commands of the snippets named and grouped as it is, its own
+// among them (a snippet that still holds its command is found by it, so its own never misleads
+// find_snippet); empty for an index out of range. Each group asked about is gone through once,
+// however many of its records are asked about: thousands selected in a large group must not
+// each go through all of it.
+QList<QStringList> namesake_commands(const SnippetRecords &records, const LibraryIndex &index,
+                                     const QList<qsizetype> &of);
 
 // Removes the records at the indexes (any order, duplicates ignored).
 LibraryEdit delete_snippets(LibraryEdit library, QList<qsizetype> indexes);

@@ -53,7 +53,7 @@ void HostWindow::load_form(qsizetype index, BodyOnLoad body, ReviewOnLoad review
     const qsizetype shown = current_;
     current_ = index >= 0 && index < records.size() ? index : -1;
     loaded_ = current_ >= 0 ? fields_of(records[current_]) : SnippetFields{};
-    namesakes_ = namesake_commands(records, library_.index(), current_);
+    namesakes_ = namesake_commands(records, library_.index(), {current_}).first();
     pending_saves_.clear();
     changed_outside_.reset();
     outside_change_told_ = false;
@@ -352,14 +352,13 @@ void HostWindow::delete_selected_snippets()
 {
     QList<qsizetype> indexes;
     QList<SnippetFields> chosen;
-    QList<QStringList> namesakes;
     for (const QListWidgetItem *item : snippetList->selectedItems()) {
         indexes.append(row_record(item));
         chosen.append(fields_of(library_.records()[indexes.last()]));
-        namesakes.append(namesake_commands(library_.records(), library_.index(), indexes.last()));
     }
     if (indexes.isEmpty())
         return;
+    const QList<QStringList> namesakes = namesake_commands(library_.records(), library_.index(), indexes);
     const QString question = indexes.size() == 1
         ? deleting_the_snippet(chosen.first().name)
         : QStringLiteral("Delete the %1 selected snippets? This cannot be undone.").arg(indexes.size());

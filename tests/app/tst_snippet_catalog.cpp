@@ -201,6 +201,30 @@ private slots:
         QCOMPARE(app::find_snippet(records, loaded, was), qsizetype(found));
     }
 
+    // Mail: Sig (+siga), Sig (+sigb), Sig without a command, Note (+n); Contact: Sig (+sigc).
+    void the_commands_of_namesakes_data()
+    {
+        QTest::addColumn<QList<qsizetype>>("of");
+        QTest::addColumn<QList<QStringList>>("commands");
+        QTest::newRow("one of several namesakes") << QList<qsizetype>{0} << QList<QStringList>{{"+siga", "+sigb"}};
+        QTest::newRow("every namesake asked at once, in any order")
+            << QList<qsizetype>{2, 0, 1}
+            << QList<QStringList>{{"+siga", "+sigb"}, {"+siga", "+sigb"}, {"+siga", "+sigb"}};
+        QTest::newRow("one name, two groups")
+            << QList<qsizetype>{4, 1} << QList<QStringList>{{"+sigc"}, {"+siga", "+sigb"}};
+        QTest::newRow("no namesake") << QList<qsizetype>{3} << QList<QStringList>{{"+n"}};
+        QTest::newRow("an index out of range") << QList<qsizetype>{-1, 9, 3} << QList<QStringList>{{}, {}, {"+n"}};
+    }
+    void the_commands_of_namesakes()
+    {
+        QFETCH(QList<qsizetype>, of);
+        QFETCH(QList<QStringList>, commands);
+        const app::SnippetRecords records{record("Sig", "Mail", "+siga"), record("Sig", "Mail", "+sigb"),
+                                          record("Sig", "Mail"), record("Note", "Mail", "+n"),
+                                          record("Sig", "Contact", "+sigc")};
+        QCOMPARE(app::namesake_commands(records, app::LibraryIndex(records), of), commands);
+    }
+
     void deleting_snippets_by_index_in_any_order()
     {
         app::LibraryEdit edit{{"G", "H"}, {record("a", "G"), record("b", "G"), record("c", "H"), record("d", "G")}};
