@@ -1,7 +1,6 @@
 #include "services/service_config.h"
 
 #include "logging.h"
-#include "resources/regular_file.h"
 #include "resources/user_folder.h"
 
 #include <QDir>
@@ -22,8 +21,6 @@ const QString contact_member = QStringLiteral("contact_page");
 const QString idea_member = QStringLiteral("idea_page");
 const QString community_member = QStringLiteral("community_page");
 const QString ca_member = QStringLiteral("ca_file");
-// A bundle of every public certificate authority takes about 250 KiB.
-constexpr qint64 CA_FILE_LIMIT = 8 * 1024 * 1024;
 
 struct EndpointInfo {
     QString code_name;
@@ -180,11 +177,10 @@ public:
         if (value.type() != QJsonValue::String || value.toString().isEmpty())
             return fail(QStringLiteral("\"%1\" must be a non-empty text").arg(ca_member));
         const QString path = QFileInfo(source_).dir().filePath(value.toString());
-        QString reason;
-        const std::optional<QByteArray> pem = resources::read_regular_file(path, CA_FILE_LIMIT, &reason);
-        if (!pem)
-            return fail(QStringLiteral("\"%1\" names %2, which cannot be read (%3)").arg(ca_member, path, reason));
-        out = QSslCertificate::fromData(*pem, QSsl::Pem);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("\"%1\" names %2, which cannot be read").arg(ca_member, path));
+        out = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
         if (out.isEmpty())
             return fail(QStringLiteral("\"%1\" names %2, which holds no PEM certificate").arg(ca_member, path));
         return std::nullopt;
@@ -215,13 +211,13 @@ QString ServiceConfig::file_path()
 Result<ServiceConfig> ServiceConfig::load()
 {
     const QString path = file_path();
-    if (!QFileInfo::exists(path))
+    QFile file(path);
+    if (!file.exists())
         return ServiceError(QStringLiteral("No service configuration: %1 does not exist.").arg(path));
-    QString reason;
-    const std::optional<QByteArray> text = resources::read_regular_file(path, resources::SMALL_FILE_LIMIT, &reason);
-    if (!text)
-        return ServiceError(QStringLiteral("The service configuration %1 cannot be read: %2.").arg(path, reason));
-    return parse(*text, path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ServiceError(
+            QStringLiteral("The service configuration %1 cannot be read: %2.").arg(path, file.errorString()));
+    return parse(file.readAll(), path);
 }
 
 Result<ServiceConfig> ServiceConfig::parse(const QByteArray &json, const QString &source)
@@ -234,9 +230,8 @@ Result<ServiceConfig> ServiceConfig::parse(const QByteArray &json, const QString
     if (!document.isObject())
         return *reader.fail(QStringLiteral("it must hold a JSON object"));
     const QJsonObject root = document.object();
-    if (auto e =
-            reader.members(root, {ai_member, account_member, contact_member, idea_member, community_member, ca_member},
-                           QStringLiteral("it")))
+    if (auto e = reader.members(root, {ai_member, account_member, contact_member, idea_member, community_member, ca_member},
+                                QStringLiteral("it")))
         return *e;
 
     ServiceConfig config;
@@ -253,9 +248,9 @@ Result<ServiceConfig> ServiceConfig::parse(const QByteArray &json, const QString
             return *e;
         config.account_ = account;
     }
-    for (const auto &[member, page] :
-         {std::pair{&contact_member, &config.contact_page_}, std::pair{&idea_member, &config.idea_page_},
-          std::pair{&community_member, &config.community_page_}}) {
+    for (const auto &[member, page] : {std::pair{&contact_member, &config.contact_page_},
+                                       std::pair{&idea_member, &config.idea_page_},
+                                       std::pair{&community_member, &config.community_page_}}) {
         if (auto e = reader.page(root, *member, *page))
             return *e;
     }
