@@ -4,7 +4,7 @@ namespace app {
 
 ReadLibrary LibraryDisk::open()
 {
-    if (!stamp_of(path_).exists) {
+    if (nothing_at(path_)) {
         ReadLibrary made;
         made.records = example_snippets();
         made.index = LibraryIndex(made.records);
@@ -86,7 +86,7 @@ LibraryDisk::Write LibraryDisk::write(const SnippetRecords &records, const Libra
 LibraryDisk::Write LibraryDisk::write_in_place_of_missing(const SnippetRecords &records, const LibraryHeader &header)
 {
     Write write;
-    const auto missing = [this] { return !stamp_of(path_).exists; };
+    const auto missing = [this] { return nothing_at(path_); };
     if (!missing())
         return write;
     // A file put there while the library is turned into text is someone else's: it stays.

@@ -2,6 +2,7 @@
 
 #include "parse_heaps.h"
 
+#include <resources/regular_file.h>
 #include <resources/whole_file.h>
 
 #include <QDir>
@@ -90,14 +91,19 @@ FileStamp stamp_of(const QString &path)
     return stamp;
 }
 
+bool nothing_at(const QString &path)
+{
+    return !QFileInfo::exists(path);
+}
+
 ReadLibrary read_library(const QString &path)
 {
     ReadLibrary read;
     // Stamped before reading: a change while reading shows as a change later.
     read.stamp = stamp_of(path);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        read.error = QString("Cannot open the snippet library %1: %2").arg(path, file.errorString());
+    if (QString reason; !resources::open_regular_file(file, &reason)) {
+        read.error = QString("Cannot open the snippet library %1: %2").arg(path, reason);
         return read;
     }
     ShareIndexes share_indexes;

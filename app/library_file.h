@@ -22,6 +22,9 @@ struct FileStamp {
 
 FileStamp stamp_of(const QString &path);
 
+// Whether nothing is at path: no file, and no folder, pipe or device in a file's place either.
+bool nothing_at(const QString &path);
+
 struct ReadLibrary {
     SnippetRecords records;
     LibraryHeader header;

@@ -3,9 +3,10 @@
 #include "logging.h"
 
 #include <resources/owner_only_file.h>
+#include <resources/regular_file.h>
 #include <resources/user_folder.h>
 
-#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -48,17 +49,19 @@ QString profile_file()
 
 std::optional<ProfileValues> read_stored_profile(const QString &email)
 {
-    QFile file(profile_file());
-    if (email.isEmpty() || !file.exists())
+    const QString path = profile_file();
+    if (email.isEmpty() || !QFileInfo::exists(path))
         return std::nullopt;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lc_app).noquote() << "the stored profile cannot be read:" << file.errorString();
+    QString reason;
+    const std::optional<QByteArray> text = resources::read_regular_file(path, resources::SMALL_FILE_LIMIT, &reason);
+    if (!text) {
+        qCWarning(lc_app).noquote() << "the stored profile cannot be read:" << reason;
         return std::nullopt;
     }
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    const QJsonDocument document = QJsonDocument::fromJson(*text);
     const QJsonObject stored = document.object();
     if (!document.isObject() || !stored.value(QLatin1String("email")).isString()) {
-        qCWarning(lc_app).noquote() << "the stored profile" << file.fileName() << "is not a profile; it is not used";
+        qCWarning(lc_app).noquote() << "the stored profile" << path << "is not a profile; it is not used";
         return std::nullopt;
     }
     // Someone else's profile is never shown.

@@ -13,6 +13,7 @@
 
 #include <gatehouse/session.h>
 #include <profile/profile_window.h>
+#include <sys/stat.h>
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -225,6 +226,24 @@ private slots:
         QCOMPARE(field(*shown, "first_name_field"), QString());
         QCOMPARE(field(*shown, "city_field"), QString());
         shown->close();
+    }
+
+    // A pipe in the stored profile's place, which nobody writes to, is passed over: the window
+    // and the profile open as for a user with no profile stored yet.
+    void a_pipe_in_the_stored_profiles_place_is_passed_over()
+    {
+        Setup setup;
+        setup.configure_account();
+        setup.sign_in(ANA);
+        QCOMPARE(::mkfifo(QFile::encodeName(setup.profile_path()).constData(), 0600), 0);
+        setup.open();
+        QCOMPARE(setup.window->_profileBtn->text(), "?");
+        ProfileWindow *shown = setup.click_profile();
+        QVERIFY(shown);
+        QCOMPARE(field(*shown, "email_field"), ANA);
+        QCOMPARE(field(*shown, "first_name_field"), QString());
+        shown->close();
+        QVERIFY(!QFileInfo(setup.profile_path()).isFile());
     }
 
     void initials_fit_inside_the_profile_button_data()

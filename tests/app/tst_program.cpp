@@ -3,7 +3,11 @@
 // window opens offscreen, the listener cannot start and says so, and the test ends the program as
 // a user would.
 
+#include <sys/stat.h>
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -76,6 +80,7 @@ private slots:
     {
         QVERIFY(data_home.isValid());
         QFile::remove(library_path());
+        QDir(library_path()).removeRecursively();
     }
 
     void examples_written_when_missing()
@@ -117,6 +122,31 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), content);
     }
+    // A folder or a pipe where the library should be is reported, not taken for a missing library
+    // and replaced with the examples; the pipe, which nobody writes to, does not hold the start.
+    void something_else_in_the_library_place_left_alone_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("a folder") << false << QByteArray("a folder, not a file");
+        QTest::newRow("a named pipe") << true << QByteArray("not a regular file");
+    }
+    void something_else_in_the_library_place_left_alone()
+    {
+        QFETCH(bool, pipe);
+        QFETCH(QByteArray, message);
+        QVERIFY(QDir().mkpath(pipe ? data_home.filePath("ZubDesk") : library_path()));
+        if (pipe)
+            QCOMPARE(::mkfifo(QFile::encodeName(library_path()).constData(), 0600), 0);
+        QByteArray errors;
+        run(errors, message);
+        QVERIFY2(errors.contains(message), errors.constData());
+        QVERIFY(!errors.contains("cannot listen")); // no window, no listener
+        const QFileInfo place(library_path());
+        QVERIFY(place.exists() && !place.isFile());
+        QCOMPARE(place.isDir(), !pipe);
+    }
+
     // Closed while the loader still reads a large library: the program ends, leaving the library
     // as it was and nothing behind.
     void closed_while_loading()

@@ -4,11 +4,11 @@
 #include "gatehouse/sign_in_gate.h"
 #include "sign_in_fixture.h"
 
+#include <sys/stat.h>
+
 #include <QFileInfo>
 
 #include <functional>
-
-#include <sys/stat.h>
 
 Q_DECLARE_METATYPE(std::function<void(const QString &, const QString &)>)
 
@@ -61,7 +61,8 @@ private slots:
         QVERIFY(text.indexOf("\"email\"") < text.indexOf("\"password\""));
         QCOMPARE(stored.value("email").toString(), QStringLiteral("ana@example.test"));
         const QByteArray protected_password = stored.value("password").toString().toLatin1();
-        for (const QByteArray &readable : {password.toUtf8(), password.toUtf8().toBase64(), QByteArray("w\xc3\xb8rd")}) {
+        for (const QByteArray &readable :
+             {password.toUtf8(), password.toUtf8().toBase64(), QByteArray("w\xc3\xb8rd")}) {
             QVERIFY(!text.contains(readable));
             QVERIFY(!QByteArray::fromBase64(protected_password).contains(readable));
         }
@@ -87,12 +88,10 @@ private slots:
     {
         QTest::addColumn<std::function<void(const QString &, const QString &)>>("damage");
         using Damage = std::function<void(const QString &, const QString &)>;
-        QTest::newRow("not JSON") << Damage([](const QString &session, const QString &) {
-            write_file(session, "{\"email\": ");
-        });
-        QTest::newRow("password missing") << Damage([](const QString &session, const QString &) {
-            write_file(session, R"({"email": "ana@example.test"})");
-        });
+        QTest::newRow("not JSON") << Damage(
+            [](const QString &session, const QString &) { write_file(session, "{\"email\": "); });
+        QTest::newRow("password missing") << Damage(
+            [](const QString &session, const QString &) { write_file(session, R"({"email": "ana@example.test"})"); });
         QTest::newRow("password not Base64") << Damage([](const QString &session, const QString &) {
             write_file(session, R"({"email": "ana@example.test", "password": "*not base64*"})");
         });
@@ -100,8 +99,19 @@ private slots:
             write_file(session, R"({"email": "ana@example.test", "password": "cGFzc3dvcmQ="})");
         });
         QTest::newRow("key gone") << Damage([](const QString &, const QString &key) { QFile::remove(key); });
-        QTest::newRow("another key") << Damage([](const QString &, const QString &key) {
-            write_file(key, QByteArray(32, 'k'));
+        QTest::newRow("another key") << Damage(
+            [](const QString &, const QString &key) { write_file(key, QByteArray(32, 'k')); });
+        // A pipe that nobody writes to, in either file's place, must not hold the start.
+        QTest::newRow("session file a pipe") << Damage([](const QString &session, const QString &) {
+            QVERIFY(QFile::remove(session));
+            QCOMPARE(::mkfifo(QFile::encodeName(session).constData(), 0600), 0);
+        });
+        QTest::newRow("key a pipe") << Damage([](const QString &, const QString &key) {
+            QVERIFY(QFile::remove(key));
+            QCOMPARE(::mkfifo(QFile::encodeName(key).constData(), 0600), 0);
+        });
+        QTest::newRow("session file too large") << Damage([](const QString &session, const QString &) {
+            write_file(session, R"({"email": "ana@example.test", "note": ")" + QByteArray(2 << 20, 'x') + R"("})");
         });
     }
 
@@ -130,11 +140,12 @@ private slots:
         QTest::addColumn<bool>("session");
         QTest::addColumn<bool>("needed");
         const QByteArray account =
-            QJsonDocument(QJsonObject{{"account_service", testing_config::account_section(QUrl("https://a.example.test"))}})
+            QJsonDocument(
+                QJsonObject{{"account_service", testing_config::account_section(QUrl("https://a.example.test"))}})
                 .toJson();
         QTest::newRow("no configuration") << QByteArray() << false << false;
-        QTest::newRow("no account service") << QJsonDocument(QJsonObject{{"contact_page", "https://example.test/c"}}).toJson() << false
-                                            << false;
+        QTest::newRow("no account service")
+            << QJsonDocument(QJsonObject{{"contact_page", "https://example.test/c"}}).toJson() << false << false;
         QTest::newRow("account service, no session") << account << false << true;
         QTest::newRow("account service and a session") << account << true << false;
     }
@@ -155,7 +166,9 @@ private slots:
     void an_invalid_configuration_counts_as_none()
     {
         SignInEnvironment env;
-        write_file(qEnvironmentVariable("ZUB_SERVICES_FILE"), QJsonDocument(QJsonObject{{"account_service", QJsonObject{{"base", "http://a.example.test"}}}}).toJson());
+        write_file(
+            qEnvironmentVariable("ZUB_SERVICES_FILE"),
+            QJsonDocument(QJsonObject{{"account_service", QJsonObject{{"base", "http://a.example.test"}}}}).toJson());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is not valid"));
         QVERIFY(!gatehouse::needs_sign_in());
     }
@@ -163,7 +176,8 @@ private slots:
     void an_unreadable_session_asks_again()
     {
         SignInEnvironment env;
-        env.write_services(QJsonObject{{"account_service", testing_config::account_section(QUrl("https://a.example.test"))}});
+        env.write_services(
+            QJsonObject{{"account_service", testing_config::account_section(QUrl("https://a.example.test"))}});
         QDir().mkpath(env.user_folder());
         write_file(gatehouse::session_file(), R"({"email": "ana@example.test", "password": "AAAA"})");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is not used"));

@@ -124,6 +124,23 @@ private slots:
         QCOMPARE(env.settings(), stored);
     }
 
+    // A pipe that nobody writes to, in the file's place, neither holds the sign-in window nor is
+    // replaced by a language choice.
+    void a_pipe_as_settings_gives_the_defaults_and_is_kept()
+    {
+        SignInEnvironment env;
+        QVERIFY(QDir().mkpath(QFileInfo(env.settings_path()).path()));
+        QFile::remove(env.settings_path());
+        QCOMPARE(::mkfifo(QFile::encodeName(env.settings_path()).constData(), 0600), 0);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be read.*not a regular file"));
+        QCOMPARE(QByteArray::fromStdString(gatehouse::load_language_settings().dump()),
+                 QByteArray(R"({"theme":"light","language":"en"})"));
+        QString error;
+        QVERIFY(!gatehouse::save_settings(gatehouse::default_settings(), &error));
+        QVERIFY2(error.contains(QStringLiteral("left as it is")), qPrintable(error));
+        QVERIFY(QFileInfo(env.settings_path()).exists() && !QFileInfo(env.settings_path()).isFile());
+    }
+
     // The deepest file the program's JSON readers take is read and written like any other.
     void settings_as_deep_as_a_json_reader_takes_are_used()
     {

@@ -4,10 +4,12 @@
 
 #include <platform/data_protection.h>
 #include <resources/owner_only_file.h>
+#include <resources/regular_file.h>
 #include <resources/user_folder.h>
 #include <services/json_request.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -70,18 +72,18 @@ bool write_session(const QString &email, const QString &password, QString *error
 
 std::optional<Session> read_session()
 {
-    QFile file(session_file());
-    if (!file.exists())
+    const QString path = session_file();
+    if (!QFileInfo::exists(path))
         return std::nullopt;
     const auto unusable = [&](const QString &reason) {
-        qCWarning(lc_gatehouse).noquote()
-            << QStringLiteral("the session file %1 is not used: %2").arg(file.fileName(), reason);
+        qCWarning(lc_gatehouse).noquote() << QStringLiteral("the session file %1 is not used: %2").arg(path, reason);
         return std::nullopt;
     };
-    if (!file.open(QIODevice::ReadOnly))
-        return unusable(file.errorString());
-    const QByteArray text = file.readAll();
-    const QJsonObject stored = QJsonDocument::fromJson(text).object();
+    QString reason;
+    const std::optional<QByteArray> text = resources::read_regular_file(path, resources::SMALL_FILE_LIMIT, &reason);
+    if (!text)
+        return unusable(reason);
+    const QJsonObject stored = QJsonDocument::fromJson(*text).object();
     const std::optional<QString> email = text_member(stored, "email");
     const std::optional<QString> password = text_member(stored, "password");
     if (!email || !password)

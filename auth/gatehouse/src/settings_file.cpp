@@ -3,9 +3,10 @@
 #include "logging.h"
 
 #include <resources/language.h>
+#include <resources/regular_file.h>
 #include <resources/whole_file.h>
 
-#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace gatehouse {
@@ -42,17 +43,19 @@ Settings default_settings()
 
 Settings load_language_settings()
 {
-    QFile file(resources::language_settings_file());
-    if (!file.exists())
+    const QString path = resources::language_settings_file();
+    if (!QFileInfo::exists(path))
         return default_settings();
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lc_gatehouse) << "the settings file" << file.fileName() << "cannot be read:" << file.errorString();
+    QString reason;
+    const std::optional<QByteArray> bytes =
+        resources::read_regular_file(path, resources::LANGUAGE_SETTINGS_LIMIT, &reason);
+    if (!bytes) {
+        qCWarning(lc_gatehouse) << "the settings file" << path << "cannot be read:" << reason;
         return default_settings();
     }
-    const QByteArray bytes = file.readAll();
-    Settings settings = parse_settings(bytes);
+    Settings settings = parse_settings(*bytes);
     if (!settings.is_object()) {
-        qCWarning(lc_gatehouse) << "the settings file" << file.fileName() << "does not hold a JSON object";
+        qCWarning(lc_gatehouse) << "the settings file" << path << "does not hold a JSON object";
         return default_settings();
     }
     return settings;
@@ -67,16 +70,23 @@ bool save_settings(const Settings &settings, QString *error)
 {
     const QString path = resources::language_settings_file();
     const QByteArray text = settings_text(settings);
-    QFile current(path);
-    if (!current.exists()) {
+    if (!QFileInfo::exists(path)) {
         if (settings == default_settings())
             return true;
-    } else if (current.open(QIODevice::ReadOnly)) {
-        const QByteArray stored = current.readAll();
-        if (stored == text)
+    } else {
+        QString reason;
+        const std::optional<QByteArray> stored =
+            resources::read_regular_file(path, resources::LANGUAGE_SETTINGS_LIMIT, &reason);
+        if (!stored) {
+            if (error)
+                *error =
+                    QStringLiteral("The settings file %1 cannot be read (%2); it is left as it is.").arg(path, reason);
+            return false;
+        }
+        if (*stored == text)
             return true;
         // What the user may have written by hand is not thrown away for a language choice.
-        if (!parse_settings(stored).is_object()) {
+        if (!parse_settings(*stored).is_object()) {
             if (error)
                 *error =
                     QStringLiteral("The settings file %1 does not hold a JSON object; it is left as it is.").arg(path);

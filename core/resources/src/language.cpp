@@ -1,12 +1,12 @@
 #include "resources/language.h"
 
-#include <QFile>
+#include "resources/regular_file.h"
+#include "resources/resource_root.h"
+
 #include <QJsonDocument>
 #include <QJsonParseError>
 
 #include <cstdio>
-
-#include "resources/resource_root.h"
 
 namespace resources {
 namespace {
@@ -28,13 +28,14 @@ QString language_file(const QString &code)
 
 std::optional<QJsonObject> load_language(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        report_unloadable(path, file.errorString());
+    QString reason;
+    const std::optional<QByteArray> text = read_regular_file(path, SMALL_FILE_LIMIT, &reason);
+    if (!text) {
+        report_unloadable(path, reason);
         return std::nullopt;
     }
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(*text, &error);
     if (error.error != QJsonParseError::NoError) {
         report_unloadable(path, error.errorString());
         return std::nullopt;
@@ -53,10 +54,11 @@ QString language_settings_file()
 
 QString current_language_code()
 {
-    QFile file(language_settings_file());
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> text =
+        read_regular_file(language_settings_file(), LANGUAGE_SETTINGS_LIMIT, nullptr);
+    if (!text)
         return QStringLiteral("en");
-    const QJsonValue code = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("language"));
+    const QJsonValue code = QJsonDocument::fromJson(*text).object().value(QStringLiteral("language"));
     return code.isString() ? code.toString() : QStringLiteral("en");
 }
 

@@ -2,21 +2,19 @@
 // that only its owner can read. Protected data is one form byte, the 12-byte nonce, the
 // ciphertext and the 16-byte tag; the form byte is authenticated with the rest.
 
-#include <platform/data_protection.h>
-
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <platform/data_protection.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <string>
-
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -62,7 +60,8 @@ enum class KeyState { Read, Missing, Damaged };
 
 KeyState read_key(const std::filesystem::path &file, Key &key)
 {
-    Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK, opening a FIFO put in the key's place would wait for a writer for good.
+    Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
         if (errno == ENOENT)
             return KeyState::Missing;

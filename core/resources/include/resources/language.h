@@ -1,12 +1,12 @@
 #pragma once
 // The interface language: the language files under data/ and the one the user chose at sign-in.
 
+#include "resources/resources_export.h"
+
 #include <QJsonObject>
 #include <QString>
 
 #include <optional>
-
-#include "resources/resources_export.h"
 
 namespace resources {
 
@@ -22,6 +22,9 @@ RESOURCES_EXPORT std::optional<QJsonObject> load_language(const QString &path);
 // The sign-in settings file, data/settings.json under the resource root: its "language" is the
 // code the user chose at sign-in. The sign-in windows write it.
 RESOURCES_EXPORT QString language_settings_file();
+// The most of it that is read: the sign-in windows write it indented, and the deepest file they
+// take comes to about 2 MiB that way.
+inline constexpr qint64 LANGUAGE_SETTINGS_LIMIT = 16 * 1024 * 1024;
 
 // The code the user chose at sign-in: "language" of the sign-in settings file, "en" when the file
 // or the key is missing or unreadable.
