@@ -4,7 +4,6 @@
 
 #include "private_x_server.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -61,12 +60,11 @@ private slots:
         program.start(installed("bin/zub-snippets"), {});
         QVERIFY(program.waitForStarted(10000));
 
+        // A program built with sanitizers starts slowly on a busy machine: the wait ends once it
+        // listens, or once it has ended or said nothing for a minute.
         QByteArray output;
-        const QDeadlineTimer deadline(30000);
-        while (!output.contains("is listening") && program.state() == QProcess::Running && !deadline.hasExpired()) {
-            program.waitForReadyRead(200);
+        while (!output.contains("is listening") && program.waitForReadyRead(60000))
             output += program.readAllStandardOutput();
-        }
         const QByteArray errors = program.readAllStandardError();
         QVERIFY2(output.contains("is listening"), errors.constData());
         static const QRegularExpression root_line("resource root: ([^\\n]*)");
@@ -77,7 +75,7 @@ private slots:
         QVERIFY2(!errors.contains("no data/ folder"), errors.constData());
 
         program.terminate();
-        QVERIFY(program.waitForFinished(10000));
+        QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
     }

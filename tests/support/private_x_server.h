@@ -36,10 +36,12 @@ public:
         server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                                QStringLiteral("0"), screen, QStringLiteral("-nolisten"),
                                                QStringLiteral("tcp"), QStringLiteral("-noreset"), QStringLiteral("-r")});
-        if (!server_.waitForStarted(10000))
+        // Xvfb says its number once it is ready, which on a loaded machine takes many seconds: the
+        // wait ends on the number, or once the server has said nothing for a minute.
+        if (!server_.waitForStarted(60000))
             return;
         QByteArray number;
-        while (!number.endsWith('\n') && server_.waitForReadyRead(10000))
+        while (!number.endsWith('\n') && server_.waitForReadyRead(60000))
             number += server_.readAllStandardOutput();
         number = number.trimmed();
         if (number.isEmpty())

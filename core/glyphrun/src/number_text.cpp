@@ -38,16 +38,17 @@ QString plain_real(double value)
     if (e_at == std::string::npos)  // inf or nan
         return QString::fromLatin1(sci.data(), qsizetype(sci.size()));
 
-    std::string sign, digits;
+    bool negative = false;
+    std::string digits;
     for (char c : sci.substr(0, e_at)) {
         if (c == '-')
-            sign = "-";
+            negative = true;
         else if (c != '.')
             digits += c;
     }
     const int exponent = std::atoi(sci.c_str() + e_at + 1);
     const int count = int(digits.size());
-    std::string out = sign;
+    std::string out(negative ? 1 : 0, '-');
     if (exponent < -4 || exponent >= 16) {
         out += digits[0];
         if (count > 1) {

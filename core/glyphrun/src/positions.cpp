@@ -57,7 +57,7 @@ ListMarker list_marker(QStringView line)
     if (line.isEmpty() || !QChar::isDigit(detail::next_code_point(line, i)))
         return {};
     qsizetype digits = 0;
-    while (digits < line.size() && line[digits].unicode() - u'0' < 10u)
+    while (digits < line.size() && unsigned(line[digits].unicode() - u'0') < 10u)
         ++digits;
     if (digits > 0 && (digits == line.size() || line[digits].unicode() < 0x80)) {
         if (!line.sliced(digits).startsWith(u". "))

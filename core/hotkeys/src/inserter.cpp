@@ -139,7 +139,7 @@ QString Inserter::focused_class(platform::WindowHandle window)
 
 Inserter::Front Inserter::front(platform::WindowHandle window)
 {
-    Front front{window};
+    Front front{window, {}, {}};
     if (front.window) {
         front.window_class = from_utf8(windows_.class_name(front.window));
         front.title = from_utf8(windows_.title(front.window)).toLower();

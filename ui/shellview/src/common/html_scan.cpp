@@ -118,7 +118,7 @@ TagScanner::NameTest names_in(std::initializer_list<const char *> names)
             if (ascii ? std::equal(name.begin(), name.end(), n.begin(),
                                    [](QChar a, QChar b) {
                                        const char16_t lower =
-                                           a.unicode() - u'A' < 26u ? a.unicode() | 0x20 : a.unicode();
+                                           unsigned(a.unicode() - u'A') < 26u ? a.unicode() | 0x20 : a.unicode();
                                        return lower == b.unicode();
                                    })
                       : name.compare(n, Qt::CaseInsensitive) == 0)
