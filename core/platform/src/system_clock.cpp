@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <chrono>
 #include <thread>
 
 #ifdef __linux__
@@ -20,6 +21,11 @@ void wake_on_time()
 #endif
 }
 
+// Even on time, a sleeping thread wakes some 50 us after its timer (more in a virtual machine): a
+// key or a clipboard due at a moment would go that much later. The sleep ends this much earlier,
+// and the rest is waited out awake.
+constexpr auto AWAKE_BEFORE_DUE = std::chrono::microseconds(200);
+
 } // namespace
 
 void sleep_until_on_time(std::chrono::steady_clock::time_point end)
@@ -27,12 +33,13 @@ void sleep_until_on_time(std::chrono::steady_clock::time_point end)
 #ifdef __linux__
     const int slack = prctl(PR_GET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL);
     wake_on_time();
-    std::this_thread::sleep_until(end);
+    std::this_thread::sleep_until(end - AWAKE_BEFORE_DUE);
     if (slack > 0)
         prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(slack), 0UL, 0UL, 0UL);
 #else
-    std::this_thread::sleep_until(end);
+    std::this_thread::sleep_until(end - AWAKE_BEFORE_DUE);
 #endif
+    while (std::chrono::steady_clock::now() < end) {}
 }
 
 void SystemClock::sleep(std::chrono::milliseconds duration)

@@ -1,6 +1,7 @@
 #include "x11_sender.h"
 
 #include "chord.h"
+#include "platform/clock.h"
 #include "x11_display.h"
 
 #include <X11/XKBlib.h>
@@ -278,7 +279,7 @@ std::optional<std::bitset<256>> Sender::begin_sending(std::optional<Window> only
     // with the keyboard still held, so that a key the user types meanwhile is held, not typed
     // ahead of them.
     if (due)
-        std::this_thread::sleep_until(*due);
+        sleep_until_on_time(*due);
     if (!holding_)
         return down;
     // Pressed while the grab takes them, so that the server lets their releases through; the
