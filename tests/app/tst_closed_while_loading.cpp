@@ -1,5 +1,6 @@
 // The loading screen closed while the load is held up, as on a disk that does not answer: the
-// user's settings file is a pipe that gives the loader nothing until the test writes to it. The
+// test holds a write lease on the user's settings file, so the loader's open waits until the test
+// lets the lease go (or the kernel breaks it, after /proc/sys/fs/lease-break-time). The
 // program ends without waiting for the load, leaves the library as it was, and a new start right
 // after runs; so it does when the quit signal came before the screen showed. The real program on
 // a private X server with a window manager.
@@ -7,14 +8,13 @@
 #include "desktop_driver.h"
 #include "private_x_server.h"
 
-#include <sys/stat.h>
-
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -45,36 +45,39 @@ class TestClosedWhileLoading : public QObject {
         QVERIFY(program.waitForStarted());
     }
 
-    // Makes the user's file a pipe, which holds a program that reads it until the test writes to it.
-    void hold(const QString &name)
+    // Writes the user's file and takes a write lease on it: a program that opens it is held until
+    // the lease goes. The kernel tells the holder with SIGIO, which the test ignores.
+    int hold(const QString &name)
     {
-        QFile::remove(user_file(name));
-        QCOMPARE(::mkfifo(QFile::encodeName(user_file(name)).constData(), 0600), 0);
+        QFile file(user_file(name));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write("{}") != 2)
+            return -1;
+        file.close();
+        const int lease = ::open(QFile::encodeName(user_file(name)).constData(), O_WRONLY);
+        if (lease >= 0 && ::fcntl(lease, F_SETLEASE, F_WRLCK) != 0) {
+            ::close(lease);
+            return -1;
+        }
+        return lease;
     }
 
-    // The pipe's end that a program held at it waits for; -1 while no program reads the pipe.
-    int held_pipe(const QString &name) const
-    {
-        return ::open(QFile::encodeName(user_file(name)).constData(), O_WRONLY | O_NONBLOCK);
-    }
+    // Whether a program is held at the lease: its break, to a read lease, is pending.
+    static bool holds_a_program(int lease) { return ::fcntl(lease, F_GETLEASE) == F_RDLCK; }
 
-    // Lets a program held at the pipe go on: the pipe gives an empty object and ends.
-    void release(int pipe)
+    // Lets a program held at the lease go on; the file holds an empty object.
+    static void release(int &lease)
     {
-        QCOMPARE(::write(pipe, "{}", 2), 2);
-        ::close(pipe);
-    }
-
-    // Lets a load held at the settings pipe go on. Nothing when no program reads the pipe.
-    void release_hold()
-    {
-        if (const int pipe = held_pipe("settings.json"); pipe >= 0)
-            release(pipe);
+        if (lease < 0)
+            return;
+        ::fcntl(lease, F_SETLEASE, F_UNLCK);
+        ::close(lease);
+        lease = -1;
     }
 
 private slots:
     void initTestCase()
     {
+        ::signal(SIGIO, SIG_IGN);
         QVERIFY(data_home.isValid());
         QVERIFY(window_manager.started());
     }
@@ -96,20 +99,20 @@ private slots:
         QVERIFY(library.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QCOMPARE(library.write(LIBRARY), LIBRARY.size());
         library.close();
-        hold("settings.json");
+        int settings_lease = hold("settings.json");
+        QVERIFY2(settings_lease >= 0, "no lease on the settings file");
         // The service configuration is read once the program takes quit signals, before the
         // loading screen is made.
-        if (before_screen)
-            hold("services.json");
+        int services_lease = before_screen ? hold("services.json") : -1;
+        QVERIFY2(!before_screen || services_lease >= 0, "no lease on the service configuration");
 
         QProcess program;
         start(program);
         if (before_screen) {
-            int pipe = -1;
-            QVERIFY2(QTest::qWaitFor([&] { return (pipe = held_pipe("services.json")) >= 0; }, PATIENCE_MS),
+            QVERIFY2(QTest::qWaitFor([&] { return holds_a_program(services_lease); }, PATIENCE_MS),
                      "the program did not read its service configuration");
             program.terminate();
-            release(pipe);
+            release(services_lease);
             QVERIFY(QFile::remove(user_file("services.json")));
         } else {
             QStringList screens;
@@ -123,7 +126,7 @@ private slots:
         }
         const bool ended = QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, PATIENCE_MS);
         // A program that waits for its load ends once the load may go on.
-        release_hold();
+        release(settings_lease);
         program.waitForFinished(PATIENCE_MS);
         QVERIFY2(ended, "the program did not end while its load was held up");
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);

@@ -3,6 +3,8 @@
 #include "resources/user_folder.h"
 #include "resources/user_theme.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,13 +26,18 @@ class TestSettings : public QObject {
         file.write(content);
     }
 
-    // The content as the settings file; null content puts a folder in the file's place.
+    // The content as the settings file; null content puts a folder in the file's place, "fifo" a
+    // named pipe that nobody writes to.
     void place_settings(const QByteArray &content)
     {
-        if (content.isNull())
+        if (content.isNull()) {
             QVERIFY(QDir().mkpath(resources::user_settings_file()));
-        else
+        } else if (content == "fifo") {
+            QVERIFY(resources::ensure_user_folder());
+            QCOMPARE(::mkfifo(QFile::encodeName(resources::user_settings_file()).constData(), 0600), 0);
+        } else {
             write_settings(content);
+        }
     }
 
 private slots:
@@ -79,7 +86,7 @@ private slots:
 
     void an_unusable_file_is_reported_and_left_alone_data()
     {
-        QTest::addColumn<QByteArray>("content"); // null: a folder in the file's place
+        QTest::addColumn<QByteArray>("content"); // see place_settings
         QTest::addColumn<QString>("reason");
         QTest::newRow("broken JSON") << QByteArray(R"({"theme": "dark")") << "is not valid JSON";
         QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << "is not valid JSON";
@@ -87,6 +94,10 @@ private slots:
         QTest::newRow("empty file") << QByteArray("") << "is not valid JSON";
         QTest::newRow("a list") << QByteArray(R"(["theme", "dark"])") << "does not hold a JSON object";
         QTest::newRow("a folder") << QByteArray() << "cannot be read";
+        QTest::newRow("a named pipe") << QByteArray("fifo") << "is not a regular file";
+        QTest::newRow("too large") << QByteArray(R"({"theme": "dark", "notes": ")" + QByteArray(2 * 1024 * 1024, 'x')
+                                                 + R"("})")
+                                   << "is larger than 1024 KiB";
     }
 
     void an_unusable_file_is_reported_and_left_alone()
@@ -101,6 +112,8 @@ private slots:
         QCOMPARE(resources::load_user_settings(), QJsonObject{});
         if (content.isNull()) {
             QVERIFY(QFileInfo(path).isDir());
+        } else if (content == "fifo") {
+            QVERIFY(!QFileInfo(path).isFile());
         } else {
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));
@@ -179,10 +192,11 @@ private slots:
     // still what the windows of this run read; once the file takes a value again, the file counts.
     void a_value_the_file_did_not_take_is_read_until_the_file_takes_one_data()
     {
-        QTest::addColumn<QByteArray>("content"); // null: a folder in the file's place
+        QTest::addColumn<QByteArray>("content"); // see place_settings
         QTest::newRow("broken JSON") << QByteArray(R"({"theme": "light",})");
         QTest::newRow("a list") << QByteArray(R"(["theme"])");
         QTest::newRow("a folder") << QByteArray();
+        QTest::newRow("a named pipe") << QByteArray("fifo");
     }
     void a_value_the_file_did_not_take_is_read_until_the_file_takes_one()
     {
@@ -198,6 +212,8 @@ private slots:
         // The user mends the file; the next choice is written and the file is read as it is.
         if (content.isNull())
             QVERIFY(QDir(path).removeRecursively());
+        else if (content == "fifo")
+            QVERIFY(QFile::remove(path));
         write_settings(R"({"language": "dk"})");
         QVERIFY(resources::store_setting("theme", "light"));
         write_settings(R"({"theme": "dark"})");

@@ -2,6 +2,8 @@
 #include "service_config_fixture.h"
 #include "services/service_config.h"
 
+#include <sys/stat.h>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -147,10 +149,11 @@ private slots:
         QCOMPARE(config->account()->url(services::AccountEndpoint::UpdateProfile).path(),
                  QStringLiteral("/api/update_profile_v2"));
         QVERIFY(!config->account()->register_page);
-        const auto with_page = services::ServiceConfig::parse(
-            QJsonDocument(with(valid_root(), "account_service", "register_page", "https://accounts.example.test/join?l=en"))
-                .toJson(),
-            "services.json");
+        const auto with_page =
+            services::ServiceConfig::parse(QJsonDocument(with(valid_root(), "account_service", "register_page",
+                                                              "https://accounts.example.test/join?l=en"))
+                                               .toJson(),
+                                           "services.json");
         QCOMPARE(with_page->account()->register_page.value(), QUrl("https://accounts.example.test/join?l=en"));
         const QString scrubbed = config->scrubber().clean(key + " " + access_code(3));
         QCOMPARE(scrubbed, QStringLiteral("[hidden] [hidden]"));
@@ -217,6 +220,55 @@ private slots:
         QCOMPARE(overridden->contact_page().value(), QUrl("https://example.test/other"));
         QVERIFY(!overridden->ai());
         qunsetenv("ZUB_SERVICES_FILE");
+    }
+
+    // Neither file is opened unless it is a regular file: a pipe nobody writes to would hold the
+    // start for good.
+    void files_that_cannot_be_read_are_refused_data()
+    {
+        QTest::addColumn<QString>("name"); // which file is odd: the configuration or its authorities
+        QTest::addColumn<QString>("kind"); // "folder", "fifo" or "large"
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("configuration is a folder") << "services.json"
+                                                   << "folder"
+                                                   << "a folder, not a file";
+        QTest::newRow("configuration is a pipe") << "services.json"
+                                                 << "fifo"
+                                                 << "not a regular file";
+        QTest::newRow("configuration is too large") << "services.json"
+                                                    << "large"
+                                                    << "larger than 1024 KiB";
+        QTest::newRow("authorities are a folder") << "ca.pem"
+                                                  << "folder"
+                                                  << "a folder, not a file";
+        QTest::newRow("authorities are a pipe") << "ca.pem"
+                                                << "fifo"
+                                                << "not a regular file";
+        QTest::newRow("authorities are too large") << "ca.pem"
+                                                   << "large"
+                                                   << "larger than 8192 KiB";
+    }
+    void files_that_cannot_be_read_are_refused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir folder;
+        const QString config = folder.filePath("services.json");
+        write(config, QJsonDocument(with_root(valid_root(), "ca_file", "ca.pem")).toJson());
+        const QString odd = folder.filePath(name);
+        QFile::remove(odd);
+        if (kind == "folder")
+            QVERIFY(QDir().mkpath(odd));
+        else if (kind == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(odd).constData(), 0600), 0);
+        else
+            write(odd, QByteArray(9 * 1024 * 1024, ' '));
+        qputenv("ZUB_SERVICES_FILE", config.toUtf8());
+        const auto refused = services::ServiceConfig::load();
+        qunsetenv("ZUB_SERVICES_FILE");
+        QVERIFY(!refused);
+        QVERIFY2(refused.error().text().contains(reason), qPrintable(refused.error().text()));
     }
 
     void extra_authorities_add_to_the_system_trust()

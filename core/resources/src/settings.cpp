@@ -1,6 +1,7 @@
 #include "resources/settings.h"
 
 #include "logging.h"
+#include "resources/regular_file.h"
 #include "resources/user_folder.h"
 #include "resources/whole_file.h"
 
@@ -25,11 +26,12 @@ struct StoredSettings {
 // What the existing file at path holds; the reasons name the file.
 StoredSettings read_settings(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("The settings file %1 cannot be read: %2.").arg(path, file.errorString())};
+    QString reason;
+    const std::optional<QByteArray> text = read_regular_file(path, SMALL_FILE_LIMIT, &reason);
+    if (!text)
+        return {{}, QStringLiteral("The settings file %1 cannot be read: %2.").arg(path, reason)};
     QJsonParseError error;
-    const QJsonDocument stored = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument stored = QJsonDocument::fromJson(*text, &error);
     if (error.error != QJsonParseError::NoError)
         return {{},
                 QStringLiteral("The settings file %1 is not valid JSON (%2 at byte %3); it is left as it is.")

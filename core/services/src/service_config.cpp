@@ -1,6 +1,7 @@
 #include "services/service_config.h"
 
 #include "logging.h"
+#include "resources/regular_file.h"
 #include "resources/user_folder.h"
 
 #include <QDir>
@@ -21,6 +22,8 @@ const QString contact_member = QStringLiteral("contact_page");
 const QString idea_member = QStringLiteral("idea_page");
 const QString community_member = QStringLiteral("community_page");
 const QString ca_member = QStringLiteral("ca_file");
+// A bundle of every public certificate authority takes about 250 KiB.
+constexpr qint64 CA_FILE_LIMIT = 8 * 1024 * 1024;
 
 struct EndpointInfo {
     QString code_name;
@@ -177,10 +180,11 @@ public:
         if (value.type() != QJsonValue::String || value.toString().isEmpty())
             return fail(QStringLiteral("\"%1\" must be a non-empty text").arg(ca_member));
         const QString path = QFileInfo(source_).dir().filePath(value.toString());
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return fail(QStringLiteral("\"%1\" names %2, which cannot be read").arg(ca_member, path));
-        out = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
+        QString reason;
+        const std::optional<QByteArray> pem = resources::read_regular_file(path, CA_FILE_LIMIT, &reason);
+        if (!pem)
+            return fail(QStringLiteral("\"%1\" names %2, which cannot be read (%3)").arg(ca_member, path, reason));
+        out = QSslCertificate::fromData(*pem, QSsl::Pem);
         if (out.isEmpty())
             return fail(QStringLiteral("\"%1\" names %2, which holds no PEM certificate").arg(ca_member, path));
         return std::nullopt;
@@ -211,13 +215,13 @@ QString ServiceConfig::file_path()
 Result<ServiceConfig> ServiceConfig::load()
 {
     const QString path = file_path();
-    QFile file(path);
-    if (!file.exists())
+    if (!QFileInfo::exists(path))
         return ServiceError(QStringLiteral("No service configuration: %1 does not exist.").arg(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return ServiceError(
-            QStringLiteral("The service configuration %1 cannot be read: %2.").arg(path, file.errorString()));
-    return parse(file.readAll(), path);
+    QString reason;
+    const std::optional<QByteArray> text = resources::read_regular_file(path, resources::SMALL_FILE_LIMIT, &reason);
+    if (!text)
+        return ServiceError(QStringLiteral("The service configuration %1 cannot be read: %2.").arg(path, reason));
+    return parse(*text, path);
 }
 
 Result<ServiceConfig> ServiceConfig::parse(const QByteArray &json, const QString &source)
@@ -230,8 +234,9 @@ Result<ServiceConfig> ServiceConfig::parse(const QByteArray &json, const QString
     if (!document.isObject())
         return *reader.fail(QStringLiteral("it must hold a JSON object"));
     const QJsonObject root = document.object();
-    if (auto e = reader.members(root, {ai_member, account_member, contact_member, idea_member, community_member, ca_member},
-                                QStringLiteral("it")))
+    if (auto e =
+            reader.members(root, {ai_member, account_member, contact_member, idea_member, community_member, ca_member},
+                           QStringLiteral("it")))
         return *e;
 
     ServiceConfig config;
@@ -248,9 +253,9 @@ Result<ServiceConfig> ServiceConfig::parse(const QByteArray &json, const QString
             return *e;
         config.account_ = account;
     }
-    for (const auto &[member, page] : {std::pair{&contact_member, &config.contact_page_},
-                                       std::pair{&idea_member, &config.idea_page_},
-                                       std::pair{&community_member, &config.community_page_}}) {
+    for (const auto &[member, page] :
+         {std::pair{&contact_member, &config.contact_page_}, std::pair{&idea_member, &config.idea_page_},
+          std::pair{&community_member, &config.community_page_}}) {
         if (auto e = reader.page(root, *member, *page))
             return *e;
     }
