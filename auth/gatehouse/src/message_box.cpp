@@ -2,6 +2,8 @@
 
 #include "language_texts.h"
 
+#include <commonwidgets/breakable_word.h>
+
 #include <QEvent>
 #include <QLabel>
 #include <QLayout>
@@ -21,26 +23,10 @@ namespace {
 constexpr int LONGEST_WHOLE_WORD = 300;
 
 const QChar WORD_JOINER(0x2060);
-const QChar ZERO_WIDTH_SPACE(0x200B);
 
 bool is_hyphen(QChar c)
 {
     return c == QLatin1Char('-') || c == QChar(0x2010);
-}
-
-// The word with a break allowed after each of its characters (graphemes: a letter keeps its marks).
-QString breakable_anywhere(const QString &word)
-{
-    QString result;
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, word);
-    qsizetype start = 0;
-    for (qsizetype end = graphemes.toNextBoundary(); end != -1; end = graphemes.toNextBoundary()) {
-        if (start > 0)
-            result += ZERO_WIDTH_SPACE;
-        result += QStringView(word).sliced(start, end - start);
-        start = end;
-    }
-    return result;
 }
 
 // The text as the box lays it out: a one-letter prefix stays with the rest of its word, so that
@@ -63,7 +49,9 @@ QString wrappable(const QString &text, const QFontMetrics &metrics)
     qsizetype start = 0;
     for (qsizetype end = breaks.toNextBoundary(); end != -1; end = breaks.toNextBoundary()) {
         const QString piece = joined.sliced(start, end - start);
-        result += metrics.horizontalAdvance(piece.trimmed()) > LONGEST_WHOLE_WORD ? breakable_anywhere(piece) : piece;
+        result += metrics.horizontalAdvance(piece.trimmed()) > LONGEST_WHOLE_WORD
+            ? commonwidgets::breakable_anywhere(piece)
+            : piece;
         start = end;
     }
     return result;

@@ -1,8 +1,8 @@
 #include "common/long_words.h"
 
+#include <commonwidgets/breakable_word.h>
 #include <glyphrun/unicode_space.h>
 
-#include <QTextBoundaryFinder>
 #include <QTextEdit>
 
 namespace musedeck {
@@ -13,9 +13,6 @@ constexpr qsizetype LONGEST_WHOLE_WORD = 1000;
 
 // The longest word a label keeps whole: far less than a line of the panel's narrowest label holds.
 constexpr qsizetype LONGEST_LABEL_WORD = 24;
-
-// A break opportunity that shows nothing.
-constexpr QChar ZERO_WIDTH_SPACE(0x200B);
 
 bool is_space_at(const QString &text, qsizetype i)
 {
@@ -29,14 +26,7 @@ void append_word(QString &out, QStringView word)
         out += word;
         return;
     }
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, word);
-    qsizetype from = 0;
-    for (qsizetype to = characters.toNextBoundary(); to != -1; to = characters.toNextBoundary()) {
-        if (from > 0)
-            out += ZERO_WIDTH_SPACE;
-        out += word.sliced(from, to - from);
-        from = to;
-    }
+    out += commonwidgets::breakable_anywhere(word);
 }
 
 } // namespace

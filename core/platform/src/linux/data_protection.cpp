@@ -2,19 +2,21 @@
 // that only its owner can read. Protected data is one form byte, the 12-byte nonce, the
 // ciphertext and the 16-byte tag; the form byte is authenticated with the rest.
 
+#include <platform/data_protection.h>
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
-#include <platform/data_protection.h>
-#include <sys/stat.h>
 
 #include <array>
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
