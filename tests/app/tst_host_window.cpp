@@ -477,6 +477,27 @@ private slots:
         QCOMPARE(w().current_snippet(), -1);
     }
 
+    // The stored group list, written by hand with a name twice, spaces and entries of another
+    // kind, stays as it is through an edit that leaves the groups as they read; an edit of the
+    // groups writes them as the user sees them.
+    void the_group_list_is_written_only_when_the_groups_change()
+    {
+        QJsonObject content = sample_library();
+        const QJsonArray by_hand{"Mail", 5, QJsonValue::Null, " Contact ", "Mail", QJsonObject{{"name", "x"}}};
+        content["groups"] = by_hand;
+        f.open(content);
+        QCOMPARE(f.rows(w().groupList), QStringList({"Mail", "Contact"}));
+        f.pick(w().snippetList, "Signature");
+        f.prompts->delete_answers = {true};
+        w().btnDelete->click();
+        QCOMPARE(f.stored_snippets().size(), 2);
+        QCOMPARE(f.read_file()["groups"].toArray(), by_hand);
+
+        f.prompts->text_answers = {"Work"};
+        w().btnAddGroup->click();
+        QCOMPARE(f.read_file()["groups"].toArray(), (QJsonArray{"Mail", "Contact", "Work"}));
+    }
+
     // The delete button on a new snippet's form: a form the user has written in is thrown away
     // only after a question, an untouched one at once.
     void deleting_a_new_snippet_asks_when_it_holds_text_data()
