@@ -45,7 +45,7 @@ qint64 saturated_add(qint64 count, qint64 more)
 // The whole uses a real number holds, clamped to the counts a file can hold.
 std::optional<qint64> whole_part(double value)
 {
-    if (std::isnan(value))
+    if (!std::isfinite(value)) // "nan" and "inf" written as text hold no count
         return std::nullopt;
     if (value >= 0x1p63)
         return MOST_USES;

@@ -277,8 +277,11 @@ namespace app {
 
 namespace {
 
-// Counts near the largest number would overflow the seconds: the figure stops here.
-constexpr qint64 MOST_SECONDS = 1'000'000'000'000'000;
+// The figure stops at a hundred years of typing: no one saves more, whatever a file holds.
+constexpr qint64 MOST_SECONDS = qint64(100 * 365.25 * 24 * 3600);
+// More uses than anyone makes (one a second for thirty years): a count beyond is no count of
+// uses, whatever wrote it, and counts none here.
+constexpr qint64 MOST_COUNTED_USES = 1'000'000'000;
 
 // The characters a use puts in place: the body's characters, without underline marks.
 qint64 inserted_characters(const SnippetRecord &record)
@@ -294,14 +297,15 @@ qint64 inserted_characters(const SnippetRecord &record)
         ++count;
     }
     // What the user typed: the command, an emoji in it one character, and the space after it.
-    return std::max<qint64>(0, count - glyphrun::code_point_count(record.text(Text::Command)) - 1);
+    return std::max<qint64>(0, count - glyphrun::code_point_count(listened_command(record)) - 1);
 }
 
-// The uses a use is counted on from (a count written as text or as a real number, one beyond
-// the largest whole number too); a count below zero or no number at all counts as none here.
+// The uses a use is counted on from (a count written as text or as a real number); a count below
+// zero or beyond what anyone makes, or no number at all, counts as none here.
 qint64 uses_of(const SnippetRecord &record)
 {
-    return std::max<qint64>(0, stored_uses(record).value_or(0));
+    const qint64 uses = stored_uses(record).value_or(0);
+    return uses >= 0 && uses <= MOST_COUNTED_USES ? uses : 0;
 }
 
 } // namespace

@@ -106,12 +106,12 @@ LibraryEdit delete_snippets(LibraryEdit library, QList<qsizetype> indexes);
 
 // The characters a record's counted uses have put in place: each use saves typing the body's
 // characters (underline marks left out) less its command and the space; at most
-// SAVED_CHARACTERS_CAP, which the time-saved figure never goes beyond.
+// SAVED_CHARACTERS_CAP. A stored count below zero or beyond what anyone makes counts no uses.
 inline constexpr qint64 SAVED_CHARACTERS_CAP = qint64(1) << 52;
 qint64 saved_characters(const SnippetRecord &record);
 
 // How long typing the saved characters would have taken ("2h 5m", "3m 20s", "45s") at 200
-// characters a minute.
+// characters a minute, at most a hundred years.
 QString time_saved_text(qint64 characters);
 
 } // namespace app
