@@ -4,6 +4,7 @@
 #include "host_window.h"
 #include "list_focus.h"
 #include "plain_tip.h"
+#include "short_rows.h"
 #include "snippet_library.h"
 #include "snippet_rows.h"
 
@@ -76,6 +77,7 @@ void HostWindow::wire_columns()
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
         // Every row is one line of text: a long list is laid out without measuring each row.
         list->setUniformItemSizes(true);
+        draw_rows_short(*list);
         keep_no_current_row_on_focus(*list);
     }
     connect(groupList, &QListWidget::currentItemChanged, this, &HostWindow::on_group_row);

@@ -14,7 +14,7 @@ namespace {
 
 QString trigger_of(const SnippetRecord &record)
 {
-    const QString &command = record.text(SnippetRecord::Text::Command);
+    const QString command = listened_command(record);
     return command.isEmpty() ? QString() : hotkeys::trigger_for(command);
 }
 

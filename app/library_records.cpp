@@ -1,6 +1,7 @@
 #include "library_records.h"
 
 #include "parse_heaps.h"
+#include "snippet_catalog.h"
 
 #include <glyphrun/codec.h>
 
@@ -44,7 +45,7 @@ qint64 saturated_add(qint64 count, qint64 more)
 // The whole uses a real number holds, clamped to the counts a file can hold.
 std::optional<qint64> whole_part(double value)
 {
-    if (std::isnan(value))
+    if (!std::isfinite(value)) // "nan" and "inf" written as text hold no count
         return std::nullopt;
     if (value >= 0x1p63)
         return MOST_USES;
@@ -239,8 +240,8 @@ QList<hotkeys::CommandEntry> command_entries(const SnippetRecords &records)
     entries.reserve(records.size());
     for (const SnippetRecord &record : records) {
         hotkeys::CommandEntry entry;
-        // Shared with the record, not copied.
-        entry.command = record.text(SnippetRecord::Text::Command);
+        // Shared with the record, not copied, unless spaces at its ends are left out.
+        entry.command = listened_command(record);
         entry.body = record.body();
         entries.append(entry);
     }

@@ -49,13 +49,13 @@ QList<hotkeys::CommandEntry> command_entries(const SnippetRecords &records);
 
 // The uses the record's stored "uses" holds: a whole number, the whole part of a real number, a
 // number written as text, clamped to the counts a file can hold; none is 0. Nothing when the
-// value holds no number (true, "many", a list).
+// value holds no number (true, "many", "nan", a list).
 std::optional<qint64> stored_uses(const SnippetRecord &record);
 
 enum class UseResult { Counted, NoSnippet, NotANumber };
 // Counts count uses into the record. The stored "uses" is counted on from what it holds (a whole
 // number, the whole part of a real number, a number written as text; none is 0), saturating at
-// the largest count. A value that holds no number (true, "many", a list) is left as it is:
+// the largest count. A value that holds no number (true, "many", "nan", a list) is left as it is:
 // NotANumber.
 UseResult count_uses(SnippetRecord &record, qint64 count = 1);
 

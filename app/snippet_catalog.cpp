@@ -18,6 +18,7 @@ namespace {
 constexpr qsizetype LONGEST_TRIGGER = 50;
 
 using Text = SnippetRecord::Text;
+using Runs = SnippetRecord::Runs;
 
 bool contains_ignoring_case(const QStringList &names, const QString &name, const QString &except = {})
 {
@@ -82,17 +83,37 @@ SnippetFields with_edits(SnippetFields stored, const SnippetFields &before, cons
 
 SnippetRecord with_fields(SnippetRecord record, const SnippetFields &fields)
 {
-    record.set_text(Text::Name, fields.name);
-    record.set_text(Text::Description, fields.description);
-    record.set_text(Text::Group, fields.group);
-    record.set_text(Text::Command, fields.command);
-    record.set_body(fields.body);
+    // A field that reads as it did keeps its stored value: one of another kind (a command stored
+    // as a list reads as none) would otherwise be lost to what the program made of it.
+    const SnippetFields stored = fields_of(record);
+    const auto put_text = [&record](Text field, const QString &was, const QString &now) {
+        if (now != was)
+            record.set_text(field, now);
+    };
+    const auto put_runs = [&record](Runs field, const QJsonArray &was, const QJsonArray &now) {
+        if (now != was)
+            record.set_runs(field, now);
+    };
+    put_text(Text::Name, stored.name, fields.name);
+    put_text(Text::Description, stored.description, fields.description);
+    put_text(Text::Group, stored.group, fields.group);
+    put_text(Text::Command, stored.command, fields.command);
+    put_text(Text::EncodedText, stored.body.encoded_text, fields.body.encoded_text);
+    put_runs(Runs::Font, stored.body.font_runs, fields.body.font_runs);
+    put_runs(Runs::Size, stored.body.size_runs, fields.body.size_runs);
+    put_runs(Runs::Link, stored.body.link_runs, fields.body.link_runs);
+    put_runs(Runs::Para, stored.body.para_runs, fields.body.para_runs);
     return record;
 }
 
 SnippetRecord new_record(const SnippetFields &fields)
 {
-    SnippetRecord record = with_fields({}, fields);
+    SnippetRecord record;
+    record.set_text(Text::Name, fields.name);
+    record.set_text(Text::Description, fields.description);
+    record.set_text(Text::Group, fields.group);
+    record.set_text(Text::Command, fields.command);
+    record.set_body(fields.body);
     record.set_uses(0);
     return record;
 }
@@ -105,12 +126,22 @@ QString full_command(const QString &typed)
     return command.startsWith(QLatin1Char('+')) ? command : QLatin1Char('+') + command;
 }
 
+QString listened_command(const SnippetRecord &record)
+{
+    return full_command(record.text(Text::Command));
+}
+
 std::optional<QString> fields_problem(const SnippetFields &fields, const SnippetRecords &records,
                                       const LibraryIndex &index, qsizetype except)
 {
-    if (fields.name.trimmed().isEmpty())
+    // A field kept as stored is not the user's to mend: a file written by hand may hold a name or a
+    // command this window would refuse, and an edit of another field must still be saved.
+    const auto as_stored = [&records, except](Text field, const QString &text) {
+        return except >= 0 && except < records.size() && text == records[except].text(field);
+    };
+    if (fields.name.trimmed().isEmpty() && !as_stored(Text::Name, fields.name))
         return QStringLiteral("Give the snippet a name.");
-    if (fields.command.isEmpty())
+    if (fields.command.isEmpty() || as_stored(Text::Command, fields.command))
         return std::nullopt;
     if (fields.command.size() < 2)
         return QStringLiteral("A command needs at least one character after the +.");
@@ -246,8 +277,11 @@ namespace app {
 
 namespace {
 
-// Counts near the largest number would overflow the seconds: the figure stops here.
-constexpr qint64 MOST_SECONDS = 1'000'000'000'000'000;
+// The figure stops at a hundred years of typing: no one saves more, whatever a file holds.
+constexpr qint64 MOST_SECONDS = qint64(100 * 365.25 * 24 * 3600);
+// More uses than anyone makes (one a second for thirty years): a count beyond is no count of
+// uses, whatever wrote it, and counts none here.
+constexpr qint64 MOST_COUNTED_USES = 1'000'000'000;
 
 // The characters a use puts in place: the body's characters, without underline marks.
 qint64 inserted_characters(const SnippetRecord &record)
@@ -263,14 +297,15 @@ qint64 inserted_characters(const SnippetRecord &record)
         ++count;
     }
     // What the user typed: the command, an emoji in it one character, and the space after it.
-    return std::max<qint64>(0, count - glyphrun::code_point_count(record.text(Text::Command)) - 1);
+    return std::max<qint64>(0, count - glyphrun::code_point_count(listened_command(record)) - 1);
 }
 
-// The uses a use is counted on from (a count written as text or as a real number, one beyond
-// the largest whole number too); a count below zero or no number at all counts as none here.
+// The uses a use is counted on from (a count written as text or as a real number); a count below
+// zero or beyond what anyone makes, or no number at all, counts as none here.
 qint64 uses_of(const SnippetRecord &record)
 {
-    return std::max<qint64>(0, stored_uses(record).value_or(0));
+    const qint64 uses = stored_uses(record).value_or(0);
+    return uses >= 0 && uses <= MOST_COUNTED_USES ? uses : 0;
 }
 
 } // namespace

@@ -48,7 +48,8 @@ SnippetFields fields_of(const SnippetRecord &record);
 // form as loaded and as it is now) are taken from after, every other one stays as stored, so an
 // outside change of a field the user did not touch is kept.
 SnippetFields with_edits(SnippetFields stored, const SnippetFields &before, const SnippetFields &after);
-// The record with the fields written into it; its uses and unknown keys stay as they were.
+// The record with the fields written into it where they differ from what it reads as; every other
+// stored value, its uses and unknown keys stay as they were.
 SnippetRecord with_fields(SnippetRecord record, const SnippetFields &fields);
 // A new record with no uses.
 SnippetRecord new_record(const SnippetFields &fields);
@@ -57,10 +58,15 @@ SnippetRecord new_record(const SnippetFields &fields);
 // leading "+" kept; empty when nothing was typed.
 QString full_command(const QString &typed);
 
+// The command the listener hears for the record, as the form reads it back (full_command): a
+// command stored with spaces at its ends, which no one can type, is heard without them.
+QString listened_command(const SnippetRecord &record);
+
 // Why the snippet's fields cannot be stored, or nothing when they can. except is the index of
 // the record being edited (-1 for a new one), so a snippet may keep its own command. A command
 // another snippet uses (ignoring case, as it is matched when typed) is refused, and so is one
-// that could never be typed: a space ends it, and the listener remembers 50 characters.
+// that could never be typed: a space ends it, and the listener remembers 50 characters. A name or
+// command the record holds as stored is not checked.
 std::optional<QString> fields_problem(const SnippetFields &fields, const SnippetRecords &records,
                                       const LibraryIndex &index, qsizetype except);
 
@@ -100,12 +106,12 @@ LibraryEdit delete_snippets(LibraryEdit library, QList<qsizetype> indexes);
 
 // The characters a record's counted uses have put in place: each use saves typing the body's
 // characters (underline marks left out) less its command and the space; at most
-// SAVED_CHARACTERS_CAP, which the time-saved figure never goes beyond.
+// SAVED_CHARACTERS_CAP. A stored count below zero or beyond what anyone makes counts no uses.
 inline constexpr qint64 SAVED_CHARACTERS_CAP = qint64(1) << 52;
 qint64 saved_characters(const SnippetRecord &record);
 
 // How long typing the saved characters would have taken ("2h 5m", "3m 20s", "45s") at 200
-// characters a minute.
+// characters a minute, at most a hundred years.
 QString time_saved_text(qint64 characters);
 
 } // namespace app

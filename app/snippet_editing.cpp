@@ -37,10 +37,14 @@ QString field_text(const QLineEdit *field)
     return commonwidgets::one_line(field->text()).trimmed();
 }
 
-// The command as the form shows it: the "+" stands in its own box before the field.
-QString typed_part(const QString &command)
+// The command as the form shows it: the "+" stands in its own box before the field. The field
+// reads back (full_command) as the command the listener hears, so one whose first "+" cannot be
+// left out ("++sig": a field holding "+sig" stands for "+sig") shows whole.
+QString typed_part(const QString &stored)
 {
-    return command.startsWith(QLatin1Char('+')) ? command.mid(1) : command;
+    const QString command = full_command(stored);
+    const QString rest = command.mid(1);
+    return full_command(rest) == command ? rest : command;
 }
 
 } // namespace

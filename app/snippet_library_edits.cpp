@@ -35,7 +35,10 @@ bool SnippetLibrary::store(const QStringList &groups, const SnippetRecords &reco
         return false;
     records_ = records;
     index_ = LibraryIndex(records_);
-    header_.insert(GROUPS_KEY, QJsonArray::fromStringList(groups));
+    // A list the user wrote by hand (a name twice, spaces, entries of another kind) is kept
+    // through an edit that leaves the groups as they read.
+    if (index_.group_names(this->groups()) != groups)
+        header_.insert(GROUPS_KEY, QJsonArray::fromStringList(groups));
     edited();
     return true;
 }

@@ -168,6 +168,54 @@ private slots:
         QCOMPARE(f.rows(w().snippetList), QStringList({"Sign-off", "Thanks"}));
     }
 
+    // A library written by hand: a save of the description writes the description alone, even
+    // where the form cannot show a stored value or would refuse it as typed.
+    void a_save_keeps_every_value_the_user_did_not_change_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<QString>("shown"); // the command field, and the command heard, after "+"
+        QTest::newRow("a command list") << "command" << QJsonValue(QJsonArray{"+odd", "+o"}) << "";
+        QTest::newRow("a command number") << "command" << QJsonValue(42) << "";
+        QTest::newRow("a command object") << "command" << QJsonValue(QJsonObject{{"text", "+odd"}}) << "";
+        QTest::newRow("a command of two pluses") << "command" << QJsonValue("++odd") << "++odd";
+        QTest::newRow("a command with spaces at its ends") << "command" << QJsonValue(" +odd ") << "odd";
+        QTest::newRow("a command too long to type")
+            << "command" << QJsonValue("+" + QString(10000, 'o')) << QString(10000, 'o');
+        QTest::newRow("another snippet's command") << "command" << QJsonValue("+thanks") << "thanks";
+        QTest::newRow("no name") << "name" << QJsonValue("") << "odd";
+        QTest::newRow("a name of another kind") << "name" << QJsonValue(QJsonArray{"Odd"}) << "odd";
+        QTest::newRow("a body of another kind") << "encoded_text" << QJsonValue(5) << "odd";
+        QTest::newRow("runs of another kind") << "font_runs" << QJsonValue("bold") << "odd";
+        QTest::newRow("a count of another kind") << "uses" << QJsonValue("NaN") << "odd";
+        QTest::newRow("a key of another program") << "id" << QJsonValue(QJsonObject{{"sync", 7}}) << "odd";
+    }
+    void a_save_keeps_every_value_the_user_did_not_change()
+    {
+        QFETCH(QString, key);
+        QFETCH(QJsonValue, value);
+        QFETCH(QString, shown);
+        QJsonObject odd = snippet_record("Odd", "Mail", "+odd", "Odd text");
+        odd.remove("para_runs");
+        odd[key] = value;
+        QJsonObject content = sample_library();
+        QJsonArray snippets = content["snippets"].toArray();
+        snippets.append(odd);
+        content["snippets"] = snippets;
+        f.open(content);
+
+        w().snippetList->setCurrentRow(2);
+        QCOMPARE(w().current_snippet(), 3);
+        QCOMPARE(w().cmdKey2->text(), shown);
+        QCOMPARE(w().commandFull->text(), app::full_command(shown));
+        w().descriptionField->setText("said");
+        w().save_snippet();
+        QCOMPARE(f.prompts->problems, QStringList());
+        odd["description"] = "said";
+        QCOMPARE(f.stored_snippets()[3].toObject(), odd);
+        QVERIFY(!w().has_unsaved_changes());
+    }
+
     // Ctrl+S in the middle of typing: what is typed next goes where the cursor was, and Ctrl+Z
     // still takes back what was typed before.
     void saving_keeps_the_place_in_the_body()
@@ -475,6 +523,27 @@ private slots:
         QCOMPARE(f.stored_snippets().size(), 2);
         QCOMPARE(f.rows(w().snippetList), QStringList({"Thanks"}));
         QCOMPARE(w().current_snippet(), -1);
+    }
+
+    // The stored group list, written by hand with a name twice, spaces and entries of another
+    // kind, stays as it is through an edit that leaves the groups as they read; an edit of the
+    // groups writes them as the user sees them.
+    void the_group_list_is_written_only_when_the_groups_change()
+    {
+        QJsonObject content = sample_library();
+        const QJsonArray by_hand{"Mail", 5, QJsonValue::Null, " Contact ", "Mail", QJsonObject{{"name", "x"}}};
+        content["groups"] = by_hand;
+        f.open(content);
+        QCOMPARE(f.rows(w().groupList), QStringList({"Mail", "Contact"}));
+        f.pick(w().snippetList, "Signature");
+        f.prompts->delete_answers = {true};
+        w().btnDelete->click();
+        QCOMPARE(f.stored_snippets().size(), 2);
+        QCOMPARE(f.read_file()["groups"].toArray(), by_hand);
+
+        f.prompts->text_answers = {"Work"};
+        w().btnAddGroup->click();
+        QCOMPARE(f.read_file()["groups"].toArray(), (QJsonArray{"Mail", "Contact", "Work"}));
     }
 
     // The delete button on a new snippet's form: a form the user has written in is thrown away

@@ -101,6 +101,8 @@ private slots:
         QTest::newRow("real as text") << QJsonValue(" 7.5 ") << QJsonValue(8);
         QTest::newRow("negative counts on") << QJsonValue(-3) << QJsonValue(-2);
         QTest::newRow("words: not a number") << QJsonValue("many") << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("nan: not a number") << QJsonValue("NaN") << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("infinity: not a number") << QJsonValue("inf") << QJsonValue(QJsonValue::Undefined);
         QTest::newRow("boolean: not a number") << QJsonValue(true) << QJsonValue(QJsonValue::Undefined);
         QTest::newRow("list: not a number") << QJsonValue(QJsonArray{1}) << QJsonValue(QJsonValue::Undefined);
     }

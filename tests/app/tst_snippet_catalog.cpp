@@ -251,16 +251,27 @@ private slots:
         QTest::newRow("hours") << app::SnippetRecords{record("a", "G", "+a", QString(203, 'x'), 400)} << "6h 40m";
         QTest::newRow("a count that is no number counts none")
             << app::SnippetRecords{record("a", "G", "+a", text, "many")} << "0s";
-        QTest::newRow("a huge count does not overflow")
-            << app::SnippetRecords{record("a", "G", "+a", text, 4611686018427387904.0)} << "277777777777h 46m";
         // The counts a use is counted on from count here too.
         QTest::newRow("a count written as text") << app::SnippetRecords{record("a", "G", "+a", text, " 10 ")} << "54s";
         QTest::newRow("a real number counts its whole uses")
             << app::SnippetRecords{record("a", "G", "+a", text, 10.9)} << "54s";
         QTest::newRow("a real number written as text")
             << app::SnippetRecords{record("a", "G", "+a", text, "1e2")} << "9m 0s";
+        // A count no one makes is no count of uses: it neither swamps the figure nor overflows it.
         QTest::newRow("a count beyond the largest whole number")
-            << app::SnippetRecords{record("a", "G", "+a", text, 1e300)} << "277777777777h 46m";
+            << app::SnippetRecords{record("a", "G", "+a", text, 1e300), record("b", "G", "+b", text, 10)} << "54s";
+        QTest::newRow("a huge whole number")
+            << app::SnippetRecords{record("a", "G", "+a", text, 4611686018427387904.0)} << "0s";
+        QTest::newRow("a huge whole number as text")
+            << app::SnippetRecords{record("a", "G", "+a", text, "99999999999999999999")} << "0s";
+        QTest::newRow("nan as text") << app::SnippetRecords{record("a", "G", "+a", text, "NaN")} << "0s";
+        QTest::newRow("infinity as text")
+            << app::SnippetRecords{record("a", "G", "+a", text, "-inf"), record("b", "G", "+b", text, "Infinity")}
+            << "0s";
+        QTest::newRow("a million uses") << app::SnippetRecords{record("a", "G", "+a", QString(203, 'x'), 1'000'000)}
+                                        << "16666h 40m";
+        QTest::newRow("stops at a hundred years")
+            << app::SnippetRecords{record("a", "G", "+a", QString(10000, 'x'), 1'000'000'000)} << "876600h 0m";
         QTest::newRow("a count below zero counts none")
             << app::SnippetRecords{record("a", "G", "+a", text, -10), record("b", "G", "+b", text, 10)} << "54s";
     }

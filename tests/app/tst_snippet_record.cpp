@@ -101,7 +101,8 @@ private slots:
         QVERIFY2(large.error.isEmpty(), qPrintable(large.error));
         QCOMPARE(large.records, many);
 
-        // An edit of the fields and a counted use change those fields, and nothing else.
+        // An edit of the fields and a counted use change those fields, and nothing else: a field
+        // written as it already reads (no description, no runs) keeps what is stored.
         SnippetFields fields;
         fields.name = "Edited";
         fields.group = "Work";
@@ -111,16 +112,67 @@ private slots:
         const bool counted = count_uses(edited, 2) == UseResult::Counted;
         QJsonObject expected = stored;
         expected["name"] = "Edited";
-        expected["description"] = "";
         expected["group"] = "Work";
         expected["command"] = "+ed";
         expected["encoded_text"] = "New text";
-        for (const QString key : {"font_runs", "size_runs", "link_runs", "para_runs"})
-            expected[key] = QJsonArray();
+        for (const QString key : {"font_runs", "size_runs", "link_runs", "para_runs"}) {
+            if (!stored.value(key).toArray().isEmpty())
+                expected[key] = QJsonArray();
+        }
         if (counted)
             expected["uses"] = stored.value("uses").toVariant().toLongLong() + 2;
         QCOMPARE(edited.object(), expected);
         QCOMPARE(parse_library(library_json({edited})).records.first().object(), expected);
+    }
+
+    // A save of one field writes that field alone: a value of another kind than the program
+    // reads, a missing key or a group spelt with spaces stays as stored, not what the form made
+    // of it.
+    void an_edit_of_one_field_keeps_every_other_value_data()
+    {
+        QTest::addColumn<QJsonObject>("stored");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        const QJsonObject odd{{"name", "Sig"},
+                              {"description", 12},
+                              {"group", " Mail "},
+                              {"command", QJsonArray{"+a", "+b"}},
+                              {"encoded_text", "Best"},
+                              {"font_runs", "bold"},
+                              {"size_runs", QJsonObject{{"0", 12}}},
+                              {"link_runs", QJsonValue::Null},
+                              {"uses", "NaN"}};
+        QTest::newRow("name; a command list") << odd << "name"
+                                              << "Edited";
+        QTest::newRow("name; a command number") << with(odd, "command", 42) << "name"
+                                                << "Edited";
+        QTest::newRow("name; a command object") << with(odd, "command", QJsonObject{{"k", "+x"}}) << "name"
+                                                << "Edited";
+        QTest::newRow("name; a command null") << with(odd, "command", QJsonValue::Null) << "name"
+                                              << "Edited";
+        QTest::newRow("body; a command list") << odd << "encoded_text"
+                                              << "New text";
+        QTest::newRow("command; a body of another kind") << with(odd, "encoded_text", 7) << "command"
+                                                         << "+new";
+        QTest::newRow("description; nothing else stored") << QJsonObject{{"name", "Bare"}, {"id", 3}} << "description"
+                                                          << "said";
+    }
+    void an_edit_of_one_field_keeps_every_other_value()
+    {
+        QFETCH(QJsonObject, stored);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        const SnippetRecord record(stored);
+        SnippetFields fields = fields_of(record);
+        if (key == "name")
+            fields.name = value;
+        else if (key == "description")
+            fields.description = value;
+        else if (key == "command")
+            fields.command = value;
+        else
+            fields.body.encoded_text = value;
+        QCOMPARE(with_fields(record, fields).object(), with(stored, key, value));
     }
 
     // What the program reads is what the stored value gives, whatever its kind.
@@ -140,6 +192,9 @@ private slots:
         QTest::newRow("a count of another kind") // read as a use is counted on from it
             << with(with(formatted(), "encoded_text", "Best regards, Jane"), "uses", "2") << "Mail"
             << "+sig" << qint64(2 * (18 - 5));
+        QTest::newRow("a command with spaces at its ends") // heard as it reads in the form
+            << with(formatted(), "command", " +sig\t") << "Mail"
+            << "+sig" << qint64(0);
         QTest::newRow("a command of another kind") << with(formatted(), "command", 1) << "Mail"
                                                    << "" << qint64(3 * 3); // three uses of "Best" less a space
     }
@@ -153,7 +208,8 @@ private slots:
         QCOMPARE(group_of(records.first()), group);
         QCOMPARE(saved_characters(records.first()), saved);
         const QList<hotkeys::CommandEntry> entries = command_entries(records);
-        QCOMPARE(entries.first().command, stored.value("command").toString());
+        const QString &heard = entries.first().command;
+        QCOMPARE(heard.isEmpty() ? QString() : hotkeys::trigger_for(heard), trigger);
         QCOMPARE(entries.first().body.encoded_text, stored.value("encoded_text").toString());
         QCOMPARE(entries.first().body.font_runs, stored.value("font_runs").toArray());
         const LibraryIndex index(records);

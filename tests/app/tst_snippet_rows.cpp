@@ -4,6 +4,7 @@
 // still opens its own snippet.
 
 #include "host_window_fixture.h"
+#include "short_rows.h"
 #include "shown_tip.h"
 #include "snippet_rows.h"
 
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 
 Q_DECLARE_METATYPE(app::UnsavedChoice)
 
@@ -99,6 +101,27 @@ private slots:
         QCOMPARE(list()->count(), 1);
         QCOMPARE(shown_tip(list()->item(0)->toolTip()), command);
         verify_rows_follow_records();
+    }
+
+    // A name or group a file holds at a megabyte is drawn from its start, not laid out whole at
+    // every repaint; the row still holds it whole.
+    void a_huge_name_is_drawn_from_its_start()
+    {
+        const QString name(1 << 20, u'N');
+        const QString group(1 << 20, u'G');
+        f.open({{"snippets",
+                 QJsonArray{snippet_record(name, group, "+n", "Text"), snippet_record("Other", group, "+o", "Text")}}});
+        QCOMPARE(f.rows(w().groupList), QStringList{group});
+        QCOMPARE(f.rows(list()).first(), name);
+        for (QListWidget *rows : {w().groupList, list()}) {
+            const auto *delegate = qobject_cast<QStyledItemDelegate *>(rows->itemDelegate());
+            QVERIFY(delegate);
+            for (int row = 0; row < rows->count(); ++row) {
+                const QString text = rows->item(row)->text();
+                QCOMPARE(delegate->displayText(text, QLocale()), text.left(app::DRAWN_ROW_CHARACTERS));
+            }
+        }
+        QCOMPARE(list()->item(1)->text(), "Other");
     }
 
     void cleanup()
