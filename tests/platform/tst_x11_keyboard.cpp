@@ -134,8 +134,11 @@ public:
     platform::KeySink sink()
     {
         return [this](platform::KeyEvent event) {
-            std::lock_guard lock(mutex_);
-            events_.push_back(std::move(event));
+            {
+                std::lock_guard lock(mutex_);
+                events_.push_back(std::move(event));
+            }
+            reported_.notify_all();
         };
     }
     std::vector<platform::KeyEvent> events()
@@ -143,9 +146,16 @@ public:
         std::lock_guard lock(mutex_);
         return events_;
     }
+    // Returns as soon as that many were reported, as the listener wakes for them.
+    bool wait_for(std::size_t count)
+    {
+        std::unique_lock lock(mutex_);
+        return reported_.wait_for(lock, std::chrono::seconds(10), [&] { return events_.size() >= count; });
+    }
 
 private:
     std::mutex mutex_;
+    std::condition_variable reported_;
     std::vector<platform::KeyEvent> events_;
 };
 
@@ -416,6 +426,63 @@ private:
     Window window_ = None;
     std::mutex mutex_;
     QStringList keys_;
+};
+
+// Two windows: the first, with the focus, is a child of the second or a top-level window of its
+// own; each writes down the focus events it gets ("in", "out"), from when a test starts looking.
+class FocusLog final : public Client {
+public:
+    explicit FocusLog(bool first_inside_second)
+    {
+        second_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 200, 100, 0, 0, 0);
+        first_ = XCreateSimpleWindow(display_, first_inside_second ? second_ : DefaultRootWindow(display_), 0, 0, 100,
+                                     50, 0, 0, 0);
+        for (Window window : {first_, second_}) {
+            XSelectInput(display_, window, FocusChangeMask | StructureNotifyMask);
+            XMapWindow(display_, window);
+        }
+        for (int mapped = 0; mapped < 2;) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            mapped += event.type == MapNotify;
+        }
+        XSetInputFocus(display_, first_, RevertToParent, CurrentTime);
+        XSync(display_, False);
+        serve();
+    }
+    ~FocusLog() override { stop(); }
+
+    Window first() const { return first_; }
+    Window second() const { return second_; }
+    void start_looking()
+    {
+        XSync(display_, False);
+        std::lock_guard lock(mutex_);
+        looking_ = true;
+    }
+    QStringList events(Window window)
+    {
+        std::lock_guard lock(mutex_);
+        return window == first_ ? first_events_ : second_events_;
+    }
+
+private:
+    void handle(XEvent &event) override
+    {
+        if (event.type != FocusIn && event.type != FocusOut)
+            return;
+        std::lock_guard lock(mutex_);
+        if (looking_)
+            (event.xfocus.window == first_ ? first_events_ : second_events_)
+                .append(event.type == FocusIn ? "in" : "out");
+    }
+
+    Window first_ = None;
+    Window second_ = None;
+    std::mutex mutex_;
+    bool looking_ = false;
+    QStringList first_events_;
+    QStringList second_events_;
 };
 
 // The window the window manager made active.
@@ -849,6 +916,52 @@ private slots:
     // Only the answer that brings the window its text tells that it has the snippet: not one to a
     // clipboard manager, which asks for the new content as soon as the clipboard changes, nor an
     // empty one to the window's first question.
+    // A command's Space is typed in the first window, and the focus moves on to the second before
+    // the keys are held: set there by a program, or back to the parent as the focused window goes
+    // away. The grab is taken where the focus is now: the first window gets no focus back, and the
+    // second keeps it for the hold, told it lost it only for the moment the grab began and ended.
+    void the_hold_grabs_where_the_focus_is_now_data()
+    {
+        QTest::addColumn<bool>("first_inside_second");
+        QTest::newRow("focus set on another window") << false;
+        QTest::newRow("focused child window unmapped") << true;
+    }
+    void the_hold_grabs_where_the_focus_is_now()
+    {
+        QFETCH(bool, first_inside_second);
+        Display *user = XOpenDisplay(nullptr);
+        QVERIFY(user);
+        const auto close = qScopeGuard([&] { XCloseDisplay(user); });
+        FocusLog windows(first_inside_second);
+        KeptSink listener;
+        const auto keyboard = platform::make_native_keyboard();
+        QVERIFY(keyboard->install(listener.sink()));
+        windows.start_looking();
+        const KeyCode space = XKeysymToKeycode(user, XK_space);
+        const KeyCode shift = XKeysymToKeycode(user, XK_Shift_L);
+        XTestFakeKeyEvent(user, space, True, CurrentTime);
+        XSync(user, False);
+        QVERIFY(listener.wait_for(1));
+        // At once, as the listener holds the keys for a command. Shift, typed after the move, is
+        // reported once the hook has seen the move.
+        if (first_inside_second)
+            XUnmapWindow(user, windows.first());
+        else
+            XSetInputFocus(user, windows.second(), RevertToParent, CurrentTime);
+        XTestFakeKeyEvent(user, shift, True, CurrentTime);
+        XSync(user, False);
+        QVERIFY(listener.wait_for(2));
+        QVERIFY(keyboard->hold_keys());
+        QVERIFY(keyboard->release_keys());
+        XTestFakeKeyEvent(user, shift, False, CurrentTime);
+        XTestFakeKeyEvent(user, space, False, CurrentTime);
+        XSync(user, False);
+
+        QTRY_COMPARE(windows.events(windows.second()), (QStringList{"in", "out", "in", "out", "in"}));
+        QCOMPARE(windows.events(windows.first()), QStringList{"out"});
+        keyboard->remove();
+    }
+
     void keys_typed_on_go_after_what_the_window_pastes_data()
     {
         QTest::addColumn<bool>("clipboard_manager");

@@ -277,8 +277,7 @@ void Listener::process(const platform::KeyEvent &event)
         // another window, the word is not erased: the first Backspace goes only to the window it
         // was typed in.
         hold_keys();
-        qCDebug(lc_hotkeys) << "found the command and held the keyboard in" << matching.microseconds() << "us";
-        match(typed, trigger, hit.value());
+        match(typed, trigger, hit.value(), matching.microseconds());
         return;
     }
     if (is_reset_key(event)) {
@@ -287,8 +286,13 @@ void Listener::process(const platform::KeyEvent &event)
     }
 }
 
-void Listener::match(const std::u32string &typed, const QString &trigger, const glyphrun::SnippetBody &body)
+void Listener::match(const std::u32string &typed, const QString &trigger, const glyphrun::SnippetBody &body,
+                     long long found_in)
 {
+    // Said once the keys that erase the command have gone, not between the hold and them.
+    const auto log_found = [found_in] {
+        qCDebug(lc_hotkeys) << "found the command and held the keyboard in" << found_in << "us";
+    };
     // Keys typed so soon after the Space that they reached the window first stand after the
     // command there: characters are erased with it and typed again after the snippet; a key that
     // did something else (a Backspace, a new line, a move) leaves the command as it stands.
@@ -302,6 +306,7 @@ void Listener::match(const std::u32string &typed, const QString &trigger, const 
             ++past_characters;
             continue;
         }
+        log_found();
         qCWarning(lc_hotkeys) << "a key right after the command changed the text in front; it is not expanded";
         return;
     }
@@ -331,7 +336,9 @@ void Listener::match(const std::u32string &typed, const QString &trigger, const 
     // One stroke per code point the user typed (lower-casing can lengthen the trigger), plus the space.
     Pauses pauses(clock_);
     const Stopwatch erasing;
-    if (!clear_typed(typed.size() + 1 + past_characters, pauses)) {
+    const bool erased = clear_typed(typed.size() + 1 + past_characters, pauses);
+    log_found();
+    if (!erased) {
         type_again.place_left = true;
         return;
     }

@@ -71,7 +71,9 @@ private:
     void process(const platform::KeyEvent &event);
     // False when the listener stops first.
     bool wait_for_commands();
-    void match(const std::u32string &typed, const QString &trigger, const glyphrun::SnippetBody &body);
+    // found_in: how long finding the command and holding the keyboard took, in microseconds.
+    void match(const std::u32string &typed, const QString &trigger, const glyphrun::SnippetBody &body,
+               long long found_in);
     // Holds the user's keys unless they are held already.
     void hold_keys();
     // The keys typed after the Space that reached the window before the hold took effect.

@@ -32,6 +32,12 @@ constexpr auto RECORDING_PATIENCE = 1s;
 constexpr auto LOOK_AHEAD_MARGIN = 100us;
 constexpr auto LOOK_AHEAD_MOST = 1ms;
 
+// The focus asked ahead as a Space was reported serves the hold for as long as this after it was
+// asked, and only while no other program set the focus since: the hold of a command comes a thread's
+// wake-up after its Space, and a focus that has moved on would have the grab taken on the window it
+// left, which would see the focus come back for a moment.
+constexpr auto FOCUS_ASKED_FRESH = 5ms;
+
 // A window on X pastes once the clipboard's owner has answered its question for the content, and
 // many (GTK, Tk) handle the keys that come meanwhile first: the user's keys typed on during an
 // expansion would land before the snippet. Keys passed on after a Ctrl+V wait for the answer to the
@@ -73,13 +79,31 @@ KeySym keysym_for(std::string_view name)
 // The keyboard grab is taken on the window with the focus: the server then tells that window that
 // it lost the focus and has it again at once. Taken elsewhere, it leaves the window without the
 // focus until the grab ends, and Qt, among others, deactivates a window left so for 0.1 s: its
-// line edits would finish editing in the middle of every expansion.
+// line edits would finish editing in the middle of every expansion. With no window focused, the
+// grab goes on the root.
+Window grab_window_for(Display *display, Window focus)
+{
+    return focus == None || focus == PointerRoot ? DefaultRootWindow(display) : focus;
+}
+
 Window focus_window(Display *display)
 {
     Window focus = None;
     int revert = 0;
     XGetInputFocus(display, &focus, &revert);
-    return focus == None || focus == PointerRoot ? DefaultRootWindow(display) : focus;
+    return grab_window_for(display, focus);
+}
+
+// The window to grab on, from the answer to a question for the focus; nothing when the server
+// answered with an error.
+std::optional<Window> focus_answer(Display *display, xcb_get_input_focus_cookie_t asked)
+{
+    xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(XGetXCBConnection(display), asked, nullptr);
+    std::optional<Window> focus;
+    if (reply)
+        focus = grab_window_for(display, reply->focus);
+    std::free(reply);
+    return focus;
 }
 
 // Asks for the keyboard grab on the window without waiting for the answer.
@@ -166,6 +190,7 @@ Display *Sender::display()
         resource_base_ = 0;
         holding_ = false; // the grab went with the connection
         pending_grab_.reset();
+        focus_asked_.reset();
         grabbed_.clear();
     }
     if (!display_) {
@@ -584,30 +609,70 @@ bool Sender::hold()
     paste_handovers_.reset();
     held_before_ = progress_.held();
     std::uint64_t answered = 0;
-    const auto grab = [&](Window window) {
+    // With check, the focus is asked again with the grab: where it is no longer on the window, the
+    // grab is let go and taken where it is.
+    std::optional<Window> focus_now;
+    const auto grab = [&](Window window, bool check) {
         grab_window_ = window;
         const auto asked = std::chrono::steady_clock::now();
         const xcb_grab_keyboard_cookie_t grab_asked = ask_grab(d, window);
         // Asked together with the grab: the keys down then had their presses reach the window.
         const xcb_query_keymap_cookie_t keymap = xcb_query_keymap(XGetXCBConnection(d));
+        std::optional<xcb_get_input_focus_cookie_t> focus_asked;
+        if (check)
+            focus_asked = xcb_get_input_focus(XGetXCBConnection(d));
         const std::optional<bool> grabbed = grab_answer(d, grab_asked);
         note_round_trip(std::chrono::steady_clock::now() - asked);
         pressed_before_hold_ = keys_down(keymap);
+        focus_now = focus_asked ? focus_answer(d, *focus_asked) : std::nullopt;
         answered += grabbed.has_value();
         return grabbed.value_or(false);
     };
+    const std::optional<Window> asked_ahead = focus_asked_ahead();
+    Window focus = asked_ahead ? *asked_ahead : focus_window(d);
+    holding_ = grab(focus, asked_ahead.has_value());
+    if (focus_now && *focus_now != focus) {
+        if (holding_)
+            xcb_ungrab_keyboard(XGetXCBConnection(d), XCB_CURRENT_TIME);
+        focus = *focus_now;
+        holding_ = grab(focus, false);
+    }
     // The program of that window is the one that pastes; with no window focused, any may.
-    const Window focus = focus_window(d);
     progress_.expect_paste_in(std::uint32_t(focus), resource_mask_);
-    holding_ = grab(focus);
     // A window on its way out cannot be grabbed; the root always can.
     if (!holding_ && grab_window_ != DefaultRootWindow(d))
-        holding_ = grab(DefaultRootWindow(d));
+        holding_ = grab(DefaultRootWindow(d), false);
     // Every key that reached a window before the grab has been reported once the recording has
     // seen the grab answered.
     if (holding_)
         progress_.wait_for_grabs(grabs_before + answered, RECORDING_PATIENCE);
     return holding_;
+}
+
+void Sender::ask_focus_ahead()
+{
+    std::unique_lock lock(mutex_, std::try_to_lock);
+    if (!lock || !display_ || connection_lost(display_))
+        return;
+    xcb_connection_t *connection = XGetXCBConnection(display_);
+    if (focus_asked_)
+        xcb_discard_reply(connection, focus_asked_->sequence);
+    focus_asked_ = FocusAsked{xcb_get_input_focus(connection).sequence, std::chrono::steady_clock::now(),
+                              progress_.other_focus_changes()};
+    xcb_flush(connection);
+}
+
+std::optional<Window> Sender::focus_asked_ahead()
+{
+    if (!focus_asked_)
+        return std::nullopt;
+    const FocusAsked asked = *std::exchange(focus_asked_, std::nullopt);
+    if (std::chrono::steady_clock::now() - asked.at > FOCUS_ASKED_FRESH
+        || progress_.other_focus_changes() != asked.focus_changes) {
+        xcb_discard_reply(XGetXCBConnection(display_), asked.sequence);
+        return std::nullopt;
+    }
+    return focus_answer(display_, {asked.sequence});
 }
 
 bool Sender::pass_on(std::span<const KeyEvent> keys)

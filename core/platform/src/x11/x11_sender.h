@@ -43,6 +43,10 @@ public:
     // last few, with a margin for this thread's wake-up.
     std::chrono::microseconds look_ahead() const { return std::chrono::microseconds(look_ahead_us_.load()); }
     bool hold();
+    // On the recording's thread, as a Space is reported: asks which window has the focus without
+    // waiting for the answer, so that a hold for a command ended by that Space finds it at hand
+    // rather than asking the server once more. Left out while the sender is busy.
+    void ask_focus_ahead();
     bool pass_on(std::span<const KeyEvent> keys);
     bool release();
     // Sends on every held key not passed on yet and ends holding (the hook is going).
@@ -105,6 +109,9 @@ private:
     void end_holding(); // with mutex_ held: the rest goes on, the grab ends
     // Notes how long a question to the server took to be answered, for look_ahead().
     void note_round_trip(std::chrono::steady_clock::duration took);
+    // The focus asked ahead, when it was asked so recently that it still stands; the question is
+    // used up either way.
+    std::optional<Window> focus_asked_ahead();
 
     HoldProgress &progress_;
     std::mutex mutex_;
@@ -127,6 +134,14 @@ private:
     std::array<std::chrono::steady_clock::duration, 8> round_trips_{}; // the last few, oldest next
     std::size_t next_round_trip_ = 0;
     std::atomic<long long> look_ahead_us_{0};
+    // The focus asked ahead and not answered yet, with when it was asked and the other programs'
+    // focus changes the recording had seen then.
+    struct FocusAsked {
+        unsigned sequence;
+        std::chrono::steady_clock::time_point at;
+        std::uint64_t focus_changes;
+    };
+    std::optional<FocusAsked> focus_asked_;
 };
 
 } // namespace platform::x11
