@@ -98,7 +98,7 @@ void TestCodec::decodeRuns_data()
     QTest::newRow("underlined punctuation between bold and italic")
         << u32(U"\U0001D5EE\u0332,\u0332 \u0332\U0001D623\u0332") << u32(U"a, b") << "(0,1,BU) (1,3,U) (3,4,IU)";
     QTest::newRow("underlined and plain space between bold underlined letters")
-        << u32(U"\U0001D5EE\u0332 \u0332 \U0001D5EF\u0332") << u32(U"a  b") << "(0,4,BU)";
+        << u32(U"\U0001D5EE\u0332 \u0332 \U0001D5EF\u0332") << u32(U"a  b") << "(0,2,BU) (2,3,B) (3,4,BU)";
     QTest::newRow("underlined space before a plain one between bold words")
         << u32(U"\U0001D5EE\u0332,\u0332 \U0001D5EF") << u32(U"a, b") << "(0,2,BU) (3,4,B)";
     QTest::newRow("stray mark at start") << u32(U"\u0332a") << u32(U"a") << "";
@@ -107,7 +107,14 @@ void TestCodec::decodeRuns_data()
     QTest::newRow("neutral between different styles")
         << u32(U"\U0001D5EE \U0001D622") << u32(U"a a") << "(0,1,B) (2,3,I)";
     QTest::newRow("digit is no neutral") << u32(U"\U0001D5EE1\U0001D5EE") << u32(U"a1a") << "(0,1,B) (2,3,B)";
-    QTest::newRow("underline fills a plain space") << u32(U"a\u0332 b\u0332") << u32(U"a b") << "(0,3,U)";
+    // Only a character with its own mark is underlined: two links or words underlined apart
+    // keep the plain space or punctuation between them.
+    QTest::newRow("plain space between underlined letters")
+        << u32(U"a\u0332 b\u0332") << u32(U"a b") << "(0,1,U) (2,3,U)";
+    QTest::newRow("plain space after an underlined comma")
+        << u32(U"a\u0332)\u0332,\u0332 w\u0332") << u32(U"a), w") << "(0,3,U) (4,5,U)";
+    QTest::newRow("plain space between bold underlined words stays bold")
+        << u32(U"\U0001D5EE\u0332 \U0001D5EF\u0332") << u32(U"a b") << "(0,1,BU) (1,2,B) (2,3,BU)";
     QTest::newRow("letterlike and script read italic") << u32(U"\u210E\U0001D49C") << u32(U"hA") << "(0,2,I)";
     QTest::newRow("lone surrogate kept") << QString(QChar(0xD800)) + u32(U"\U0001D5EE")
                                          << QString(QChar(0xD800)) + QLatin1Char('a') << "(1,2,B)";

@@ -49,8 +49,10 @@ void write_base(QString &out, char32_t c, bool bold, bool italic)
 
 // Settles every open position from the styled positions around its stretch. Underlined ones
 // take the bold and italic that both sides share (none at either end of the text); the others
-// take the whole style of their nearest neighbours when those two are equal, else none. So
-// styled words rejoin across the spaces and punctuation between them, underlined or not.
+// take the bold and italic of their nearest neighbours when those two are equal, else none. So
+// styled words rejoin across the spaces and punctuation between them, underlined or not. An
+// underline is never filled in: every underlined character carries its own mark, so a space
+// without one (between two links, or two words underlined apart) was not underlined.
 void fill_open_stretches(std::vector<std::uint8_t> &states)
 {
     const size_t n = states.size();
@@ -77,7 +79,8 @@ void fill_open_stretches(std::vector<std::uint8_t> &states)
             size_t stop = j;
             while (stop < end && states[stop] == NEUTRAL)
                 ++stop;
-            const std::uint8_t fill = (j > 0 && stop < n && states[j - 1] == states[stop]) ? states[stop] : 0;
+            const std::uint8_t fill =
+                (j > 0 && stop < n && states[j - 1] == states[stop]) ? states[stop] & (BOLD | ITALIC) : 0;
             std::fill(states.begin() + qsizetype(j), states.begin() + qsizetype(stop), fill);
             j = stop;
         }

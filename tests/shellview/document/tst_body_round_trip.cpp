@@ -59,12 +59,17 @@ private slots:
         QTest::newRow("links") << body(u"see "_qs + encode_run(u"docs", false, false, true), "[]", "[]",
                                        "[[4, 8, \"https://x.example/docs\"]]")
                                << same;
-        // A link shows underlined, so the store writes it underlined, and the space between it
-        // and an underlined word reads back underlined: the first load shows it so already.
+        // A link shows underlined, so the store writes it underlined; the plain space between it
+        // and an underlined word stays plain.
         QTest::newRow("link beside an underlined word")
             << body(encode_run(u"see", false, false, true) + u" caf\u00e9"_qs, "[]", "[]",
                     "[[4, 8, \"https://x.example\"]]")
-            << body(encode_run(u"see caf\u00e9", false, false, true), "[]", "[]", "[[4, 8, \"https://x.example\"]]");
+            << body(encode_run(u"see", false, false, true) + u' ' + encode_run(u"caf\u00e9", false, false, true), "[]",
+                    "[]", "[[4, 8, \"https://x.example\"]]");
+        QTest::newRow("two links apart") << body(
+            encode_run(u"one,", false, false, true) + u' ' + encode_run(u"two", false, false, true), "[]", "[]",
+            "[[0, 4, \"https://one.example\"], [5, 8, \"https://two.example\"]]")
+                                         << same;
         // An underlined letter before a mark held apart: the editor holds the word in three
         // pieces, the stored runs over it stay one.
         QTest::newRow("size over a mark held apart") << body(u"cafe\u0332\u0301s"_qs, "[]", "[[0, 6, 20]]") << same;
