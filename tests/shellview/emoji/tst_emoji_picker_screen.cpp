@@ -1,8 +1,9 @@
 // The emoji picker on a real display (Xvfb at 1920 x 1080). In both palettes: a sheet of the
 // picker as opened, with a search typed and the focus on an emoji, and with no match
 // (emoji_picker_light.png, emoji_picker_dark.png next to the test, for a person to look at); its
-// texts readable and its focus visible. And where it opens with the emoji button near each edge
-// of the screen: below or above the button, never past an edge.
+// texts readable, the emojis' names in their tooltips too, and its focus and hover visible. And
+// where it opens with the emoji button near each edge of the screen: below or above the button,
+// never past an edge.
 #include "contrast.h"
 #include "picker_fixture.h"
 #include "private_x_server.h"
@@ -10,10 +11,12 @@
 
 #include <shellview/app_theme.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
+#include <QToolTip>
 
 using namespace shellview;
 
@@ -60,6 +63,15 @@ QImage grab_of(QWidget *widget)
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+QWidget *shown_tooltip()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
 // The focus of a button shows along its edge as the picker draws it, on all four sides, in a
 // colour that stands out 3:1 from the picker's background.
 void verify_focus_shows(EmojiPicker &picker, QPushButton *button, const QColor &background)
@@ -80,6 +92,34 @@ void verify_focus_shows(EmojiPicker &picker, QPushButton *button, const QColor &
                  qPrintable(button->toolTip() + u": "_qs + ring.name() + u" at "_qs + QString::number(side.x())
                             + u","_qs + QString::number(side.y())));
     }
+}
+
+// An emoji's name shows in a tooltip that can be read, as a category's does, and the emoji under
+// the mouse lights up in the palette's hover colour. The pages' background once reached the
+// buttons and their tooltips: a tooltip's text stood on the page's own colour (white on white in
+// the light palette, near black on black in the dark one), and no hover colour showed.
+void verify_names_and_hover_show(EmojiPicker &picker, const QColor &hover)
+{
+    for (QPushButton *button : {shown_buttons(picker)[1], picker.category_buttons()[1]}) {
+        QToolTip::showText(button->mapToGlobal(button->rect().center()), button->toolTip(), button);
+        QWidget *tip = nullptr;
+        QTRY_VERIFY((tip = shown_tooltip()) != nullptr);
+        // Inside the border, which has a colour of its own.
+        const QImage text = grab_of(tip).copy(tip->rect().adjusted(3, 3, -3, -3));
+        QVERIFY2(drawn_text_contrast(text) >= 4.5, qPrintable(button->toolTip()));
+        QToolTip::hideText();
+        QTRY_VERIFY(!shown_tooltip());
+    }
+
+    // From another button, as the mouse may already stand where an earlier test left it.
+    QPushButton *hovered = shown_buttons(picker)[9];
+    QTest::mouseMove(shown_buttons(picker)[0]);
+    QTRY_VERIFY(shown_buttons(picker)[0]->underMouse());
+    QTest::mouseMove(hovered);
+    QTRY_VERIFY(hovered->underMouse());
+    // Below the emoji, inside the rounded border.
+    QTRY_COMPARE(grab_of(hovered).pixelColor(hovered->rect().center() + QPoint(0, 15)), hover);
+    QTest::mouseMove(picker.search_field());
 }
 
 enum class Across { AtButton, LeftEdge, RightEdge };
@@ -136,6 +176,7 @@ private slots:
         picker->category_buttons()[0]->click();
         verify_focus_shows(*picker, shown_buttons(*picker)[9], background);
         verify_focus_shows(*picker, shown_buttons(*picker)[15], background);
+        verify_names_and_hover_show(*picker, QColor(dark ? u"#1E2038"_qs : u"#F0F0F8"_qs));
 
         search->setFocus();
         QTest::keyClicks(search, u"face"_qs);

@@ -106,7 +106,7 @@ EmojiPicker::EmojiPicker(const EmojiCategories &categories, bool dark, double dp
     layout->addWidget(separator);
 
     stack_ = new QStackedWidget;
-    stack_->setStyleSheet(QStringLiteral("background:%1;").arg(page_background_));
+    stack_->setStyleSheet(QStringLiteral("QStackedWidget{background:%1;}").arg(page_background_));
     key_filter_ = new EmojiKeyFilter(this, category_buttons_, stack_, COLS);
     for (const EmojiCategory &category : categories_)
         all_emojis_ += category.emojis;
@@ -188,7 +188,7 @@ QIcon EmojiPicker::grid_icon(const QString &emoji, double dpr)
 QScrollArea *EmojiPicker::make_page()
 {
     auto *grid = new QWidget;
-    grid->setStyleSheet(QStringLiteral("background:%1;").arg(page_background_));
+    grid->setStyleSheet(page_style());
     auto *grid_layout = new QGridLayout(grid);
     grid_layout->setSpacing(2);
     grid_layout->setContentsMargins(0, 4, 0, 4);
@@ -203,7 +203,7 @@ QScrollArea *EmojiPicker::make_page()
     // between its buttons.
     page->setFocusPolicy(Qt::NoFocus);
     page->setStyleSheet(QStringLiteral("QScrollArea{background:%1;border:none;}").arg(page_background_));
-    page->viewport()->setStyleSheet(QStringLiteral("background:%1;").arg(page_background_));
+    page->viewport()->setStyleSheet(page_style());
     QScrollBar *bar = page->verticalScrollBar();
     bar->setSingleStep(PITCH);
     connect(bar, &QScrollBar::sliderReleased, bar,
@@ -231,6 +231,14 @@ QScrollArea *EmojiPicker::make_grid(const QList<EmojiEntry> &entries)
 void EmojiPicker::pick_later(const QString &emoji)
 {
     QTimer::singleShot(0, this, [this, emoji] { emit emoji_picked(emoji); });
+}
+
+// The page's colour for the grid and the viewport behind it alone. Given without a selector, it
+// went on to every widget inside: the buttons lost their hover and focus colours, and their
+// tooltips showed their text on the page's colour, where it could not be read.
+QString EmojiPicker::page_style() const
+{
+    return QStringLiteral(".QWidget{background:%1;}").arg(page_background_);
 }
 
 int EmojiPicker::snapped_scroll_value(int value, int maximum)

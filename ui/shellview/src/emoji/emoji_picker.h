@@ -79,6 +79,7 @@ signals:
 
 private:
     QVBoxLayout *make_category_rows();
+    QString page_style() const;
     QScrollArea *make_page();
     QScrollArea *make_grid(const QList<EmojiEntry> &entries);
     void pick_later(const QString &emoji);
