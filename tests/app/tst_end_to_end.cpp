@@ -530,10 +530,13 @@ private slots:
         QVERIFY(program.waitForFinished(30000));
         QJsonObject library = starting_library();
         QJsonArray snippets = library["snippets"].toArray();
+        // Only the greeting is bold: its encoding is the same in every reply, and the rest is
+        // plain text, which the encoding leaves as it is. Encoded once, it spares the loaded
+        // machine 100,000 encodings before the program can even start.
+        const QString greeting = glyphrun::encode_runs(QString("Dear customer,"), {{0, 14, true, false, false}});
         for (int i = 0; i < 100000; ++i) {
-            const QString text =
-                QString("Dear customer,\nthank you for order %1. It ships today.\nBest regards").arg(i);
-            const QString encoded = glyphrun::encode_runs(text, {{0, 14, true, false, false}});
+            const QString encoded =
+                greeting + QString("\nthank you for order %1. It ships today.\nBest regards").arg(i);
             snippets.append(snippet(QString("Order reply %1").arg(i), QString("+order%1").arg(i), encoded));
         }
         library["snippets"] = snippets;
