@@ -8,6 +8,7 @@
 
 #include "desktop_driver.h"
 #include "private_x_server.h"
+#include "process_stat.h"
 
 #include <glyphrun/codec.h>
 
@@ -563,9 +564,21 @@ private slots:
         if (program.state() != QProcess::Running)
             return;
         // After the large-library case the program's last save writes 100,000 snippets: seconds
-        // under the sanitizers, and several times that while the rest of the suite runs beside it.
+        // under the sanitizers, minutes while the rest of the suite runs beside it. It is waited
+        // for as long as the program goes on working; a minute without any processor time is a
+        // hang.
         program.terminate();
-        QVERIFY(program.waitForFinished(120000));
+        qint64 ticks = processor_ticks(program.processId());
+        QElapsedTimer idle;
+        idle.start();
+        while (!program.waitForFinished(1000) && program.state() == QProcess::Running) {
+            const qint64 now = processor_ticks(program.processId());
+            if (now != ticks) {
+                ticks = now;
+                idle.restart();
+            }
+            QVERIFY2(idle.elapsed() < 60000, "the program stopped working before it ended");
+        }
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
     }
