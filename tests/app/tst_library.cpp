@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -268,11 +269,13 @@ private slots:
         const QByteArray theirs = file_text({record("+sig", "edited by hand", 5)});
 
         // Once the new file is open (it may have no name until it takes the old one's place),
-        // someone else writes.
+        // someone else writes. The file is looked for now and then rather than without a pause:
+        // the write takes seconds, and on a loaded machine a look that never pauses takes the
+        // processor from the write it waits for.
         std::atomic<bool> done = false;
         std::thread outside([&] {
             while (!done && !writing_beside(path))
-                std::this_thread::yield();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             if (!done)
                 write_file(path, theirs);
         });

@@ -564,15 +564,21 @@ private slots:
     // A target lagging behind (busy, or on a loaded machine) pastes for a Ctrl+V only after the
     // patience, when the next snippet has replaced the one it was sent for: that paste gets the
     // next snippet. It is not taken for the next snippet's own paste, which the snippet after
-    // still waits for, so the lag costs that one paste and not every one after it.
+    // still waits for, so the lag costs that one paste and not every one after it. The target
+    // pastes in turn: lagging by more than the patience, it pastes the second's Ctrl+V only
+    // after the late paste, and the snippet after waits the patience from that.
     void a_late_paste_is_not_the_next_snippets_own_data()
     {
+        QTest::addColumn<bool>("lagging");
         QTest::addColumn<bool>("own_paste");
-        QTest::newRow("its own paste follows") << true;
-        QTest::newRow("no paste follows") << false;
+        QTest::newRow("its own paste follows") << false << true;
+        QTest::newRow("no paste follows") << false << false;
+        QTest::newRow("lagging past the patience, its own paste follows") << true << true;
+        QTest::newRow("lagging past the patience, no paste follows") << true << false;
     }
     void a_late_paste_is_not_the_next_snippets_own()
     {
+        QFETCH(bool, lagging);
         QFETCH(bool, own_paste);
         constexpr std::chrono::milliseconds PATIENCE(2000);
         hotkeys::HostCalls calls(hotkeys::HOST_ANSWER_PATIENCE, PATIENCE);
@@ -583,18 +589,28 @@ private slots:
         // Nothing reads the first: the second replaces it once the patience has passed.
         QVERIFY(calls.set_clipboard_rich("<b>second</b>", "second"));
         calls.paste_sent();
+        QElapsedTimer since_ctrl_v;
+        since_ctrl_v.start();
+        if (lagging)
+            QVERIFY(QTest::qWaitFor([&] { return since_ctrl_v.elapsed() > PATIENCE.count(); }, 20000));
         // The target's paste for the first Ctrl+V comes now.
+        QTest::ignoreMessage(QtWarningMsg,
+                             "a paste came so late that it read the next snippet: the expansion before "
+                             "got that one; the next snippet's own paste is waited for");
         QCOMPARE(gui->host.paste_now(), "second");
 
         QElapsedTimer waited;
         waited.start();
         std::atomic<bool> third_set{false};
         std::thread listener_thread([&] { third_set = calls.set_clipboard_rich("<b>third</b>", "third").has_value(); });
-        if (own_paste)
-            QCOMPARE(gui->host.paste_now(), "second");
+        // The second stays on the clipboard for its own paste, however long ago its Ctrl+V was.
+        const bool third_waited = !lagging || !QTest::qWaitFor([&] { return third_set.load(); }, PATIENCE.count() / 4);
+        const QString own_paste_got = own_paste ? gui->host.paste_now() : QString("second");
         const bool went_on = QTest::qWaitFor([&] { return third_set.load(); }, 20000);
         calls.cancel_waits(); // a wait still running ends, so that the thread can be joined
         listener_thread.join();
+        QVERIFY(third_waited);
+        QCOMPARE(own_paste_got, "second");
         QVERIFY(went_on);
         // Without its own paste the second stayed on the clipboard for the whole patience.
         if (!own_paste)

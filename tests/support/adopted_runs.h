@@ -4,6 +4,8 @@
 // their "child subreaper"), so such a run of the program stays within reach: found, ended and
 // reaped, also when the test fails half-way. Linux only.
 
+#include "process_stat.h"
+
 #include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -77,14 +79,9 @@ public:
     }
 
 private:
-    // From /proc/PID/stat: "pid (name) state ppid ...", where the name may hold anything.
     static pid_t parent_of(pid_t pid)
     {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            return 0;
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        const QList<QByteArray> fields = process_stat_fields(pid);
         return fields.size() > 1 ? fields[1].toInt() : 0;
     }
 

@@ -71,7 +71,8 @@ struct HostCalls::Pastes {
     std::condition_variable read_changed;
     std::uint64_t put = 0;
     std::uint64_t read = 0;
-    // When the data put last went on the clipboard, then when its paste was asked for.
+    // When the data put last went on the clipboard, then when its paste was asked for, then when
+    // a late paste read it: its patience runs from there.
     std::chrono::steady_clock::time_point put_at;
     // Whether Ctrl+V went out for the data put last.
     bool paste_asked_for_last = false;
@@ -105,17 +106,26 @@ struct HostCalls::Pastes {
     // data before.
     void note_pasted(std::uint64_t number)
     {
+        bool late = false;
         {
             std::lock_guard lock(mutex);
             if (number <= read)
                 return;
-            if (number == put && std::exchange(late_paste_to_come, false)) {
+            late = number == put && std::exchange(late_paste_to_come, false);
+            if (late) {
+                // The target pastes in the order of its Ctrl+Vs: the data's own paste comes only
+                // after this late one, which may be long after the data's own Ctrl+V. Its
+                // patience runs from now.
                 late_paste_read_last = true;
-                qCDebug(lc_hotkeys) << "a late paste read the snippet; its own paste is waited for";
-                return;
+                put_at = std::chrono::steady_clock::now();
+                qCWarning(lc_hotkeys) << "a paste came so late that it read the next snippet: the expansion "
+                                         "before got that one; the next snippet's own paste is waited for";
             }
         }
-        settle(number);
+        if (late)
+            read_changed.notify_all(); // a wait under way takes the new patience
+        else
+            settle(number);
     }
 
     // The clipboard does not hold the data: there is nothing to wait for.
@@ -168,12 +178,16 @@ struct HostCalls::Pastes {
         if (done())
             return;
         const Stopwatch waiting;
-        if (!read_changed.wait_until(lock, put_at + patience, done)) {
-            // The target may still paste: it then reads the next data.
-            if (paste_asked_for_last && !late_paste_read_last)
-                late_paste_to_come = true;
-            qCDebug(lc_hotkeys) << "the last snippet was not pasted in time; the next one replaces it";
-            return;
+        // A late paste read meanwhile moves the patience's end (put_at) on.
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= put_at + patience) {
+                // The target may still paste: it then reads the next data.
+                if (paste_asked_for_last && !late_paste_read_last)
+                    late_paste_to_come = true;
+                qCDebug(lc_hotkeys) << "the last snippet was not pasted in time; the next one replaces it";
+                return;
+            }
+            read_changed.wait_until(lock, put_at + patience);
         }
         qCDebug(lc_hotkeys) << "waited" << waiting.microseconds() << "us for the last snippet to be pasted";
     }

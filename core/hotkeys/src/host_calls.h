@@ -67,8 +67,9 @@ public:
     // did not. Given not_before, the window's thread sets the clipboard no sooner than that: the
     // call may be made that much ahead (start_ahead()), so that the thread is awake by then. A
     // snippet replaced unread after its Ctrl+V leaves a paste to come, which reads the
-    // next snippet: that read is not the next snippet's own paste, so a target lagging behind
-    // gets one snippet wrong and then each its own, not every one the next.
+    // next snippet: that read is not the next snippet's own paste, which comes after it and gets
+    // the whole paste patience from it, so a target lagging behind gets one snippet wrong and
+    // then each its own, not every one the next.
     // Never wait for them on the window's thread with a queued call pending there.
     [[nodiscard]] HostAnswer increment_snippet_usage(const QString &trigger);
     std::optional<std::chrono::steady_clock::time_point>
