@@ -197,6 +197,12 @@ void LoginWindow::handle_login()
         return fail(error);
     const QString successful = QStringLiteral("login_successful");
     show_message(this, QMessageBox::Information, *lang_, successful, successful);
+    // Closed while the box was open: the program was told to quit (a signal closes every window),
+    // and it ends as asked rather than starting again. The session stays for its next start.
+    if (!isVisible()) {
+        qCDebug(lc_gatehouse) << "signed in, but closed meanwhile: no new run";
+        return;
+    }
     // Closing the last window would end the event loop before a failure below could be shown.
     const QEventLoopLocker keep_running;
     close();
