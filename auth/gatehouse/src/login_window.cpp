@@ -133,6 +133,10 @@ LoginWindow::LoginWindow(const QString &code)
     buttons->addWidget(btn_login_);
     layout->addLayout(buttons);
     layout->addStretch();
+    // Reached with Tab, a button takes Return and Enter as well as Space, as in a dialog; Return
+    // in a field still does nothing.
+    for (QPushButton *button : {forgot, btn_register_, btn_login_})
+        button->setAutoDefault(true);
 
     setCentralWidget(central);
     apply_window_style(this);
