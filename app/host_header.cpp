@@ -100,6 +100,7 @@ void HostWindow::open_profile_window()
     values.email = signed_in_email_;
     profile::ProfileWindow *window = profile::open_profile(this, values, [this] { return ready_to_log_out(); });
     connect(window, &profile::ProfileWindow::profile_saved, this, &HostWindow::remember_profile, Qt::UniqueConnection);
+    connect(window, &profile::ProfileWindow::signed_out, this, &HostWindow::forget_profile, Qt::UniqueConnection);
 }
 
 bool HostWindow::ready_to_log_out()
@@ -120,6 +121,13 @@ void HostWindow::remember_profile(const profile::ProfileValues &values)
                            QStringLiteral("Your profile was saved, but this computer could not keep a copy of it, "
                                           "so the profile window will not show it next time: %1")
                                .arg(error));
+}
+
+void HostWindow::forget_profile()
+{
+    QString error;
+    if (!forget_stored_profile(&error))
+        qCWarning(lc_app).noquote() << "the signed-out user's profile stays on this computer:" << error;
 }
 
 void HostWindow::set_first_name(const QString &name)

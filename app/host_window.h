@@ -181,6 +181,8 @@ private:
     void open_profile_window();
     // A save the account service accepted: kept for the next opening of the profile window.
     void remember_profile(const profile::ProfileValues &values);
+    // Logout: the kept profile goes with the session, so the next user finds nothing of it.
+    void forget_profile();
     // The profile button: the user's initials, with the name and e-mail address as its tooltip.
     void show_user();
     // With debug logging on: where each control the user works with lies in the window, so a

@@ -6,6 +6,7 @@
 #include <resources/regular_file.h>
 #include <resources/user_folder.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -47,10 +48,14 @@ QString profile_file()
     return resources::user_file(QStringLiteral("profile.json"));
 }
 
-std::optional<ProfileValues> read_stored_profile(const QString &email)
+namespace {
+
+// The stored profile, which names its user's e-mail address, or none when there is none or it
+// cannot be read (logged).
+std::optional<QJsonObject> stored_profile()
 {
     const QString path = profile_file();
-    if (email.isEmpty() || !QFileInfo::exists(path))
+    if (!QFileInfo::exists(path))
         return std::nullopt;
     QString reason;
     const std::optional<QByteArray> text = resources::read_regular_file(path, resources::SMALL_FILE_LIMIT, &reason);
@@ -64,12 +69,27 @@ std::optional<ProfileValues> read_stored_profile(const QString &email)
         qCWarning(lc_app).noquote() << "the stored profile" << path << "is not a profile; it is not used";
         return std::nullopt;
     }
+    return stored;
+}
+
+bool belongs_to(const QJsonObject &stored, const QString &email)
+{
+    return stored.value(QLatin1String("email")).toString().compare(email, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+std::optional<ProfileValues> read_stored_profile(const QString &email)
+{
+    if (email.isEmpty())
+        return std::nullopt;
+    const std::optional<QJsonObject> stored = stored_profile();
     // Someone else's profile is never shown.
-    if (stored.value(QLatin1String("email")).toString().compare(email, Qt::CaseInsensitive) != 0)
+    if (!stored || !belongs_to(*stored, email))
         return std::nullopt;
     ProfileValues values;
     for (const auto &[name, member] : MEMBERS)
-        values.*member = profile_value(stored.value(name));
+        values.*member = profile_value(stored->value(name));
     return values;
 }
 
@@ -92,6 +112,28 @@ bool store_profile(const ProfileValues &values, QString *error)
     if (!resources::write_owner_only(profile_file(), text, &reason))
         return fail(QStringLiteral("%1 cannot be written: %2").arg(profile_file(), reason));
     return true;
+}
+
+bool forget_stored_profile(QString *error)
+{
+    QFile file(profile_file());
+    if (!QFileInfo::exists(file.fileName()) || file.remove())
+        return true;
+    if (error)
+        *error = QStringLiteral("%1 cannot be deleted: %2").arg(file.fileName(), file.errorString());
+    return false;
+}
+
+void forget_other_users_profile(const QString &email)
+{
+    if (email.isEmpty())
+        return;
+    const std::optional<QJsonObject> stored = stored_profile();
+    if (!stored || belongs_to(*stored, email))
+        return;
+    QString error;
+    if (!forget_stored_profile(&error))
+        qCWarning(lc_app).noquote() << "another user's profile stays on this computer:" << error;
 }
 
 } // namespace app

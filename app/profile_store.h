@@ -2,7 +2,8 @@
 // The signed-in user's profile as last saved to the account service, kept in profile.json in the
 // per-user folder so that the profile window opens with it: the service's sign-in reply carries
 // only the e-mail address. The file holds one user's values under their e-mail address and is
-// readable by its owner only, like the session.
+// readable by its owner only, like the session. It goes when that user logs out, or when someone
+// else signs in, so that nothing of one user stays on the computer for the next.
 
 #include <profile/profile_window.h>
 
@@ -21,5 +22,12 @@ std::optional<profile::ProfileValues> read_stored_profile(const QString &email);
 // Replaces the stored values with these, under their e-mail address. False, with the reason in
 // error, when the file cannot be written; the earlier file then stays as it was.
 bool store_profile(const profile::ProfileValues &values, QString *error = nullptr);
+
+// Deletes the stored profile, whoever's it is. False, with the reason in error, when it stays.
+bool forget_stored_profile(QString *error = nullptr);
+
+// Deletes the stored profile when it is not the one of the user signed in with email (compared
+// without regard to case); one that cannot be read is left alone.
+void forget_other_users_profile(const QString &email);
 
 } // namespace app

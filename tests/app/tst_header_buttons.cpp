@@ -210,6 +210,7 @@ private slots:
         QCOMPARE(setup.window->property("first_name").toString(), " ana lima ");
     }
 
+    // Nor is it kept: Ana's session ended without a logout here (its file lost), and Bo signed in.
     void another_users_profile_is_never_shown()
     {
         Setup setup;
@@ -219,6 +220,7 @@ private slots:
         QVERIFY(app_store(ANA, &error));
         setup.sign_in(QStringLiteral("bo@example.test"));
         setup.open();
+        QVERIFY(!QFileInfo::exists(setup.profile_path()));
         QCOMPARE(setup.window->_profileBtn->text(), "?");
         ProfileWindow *shown = setup.click_profile();
         QVERIFY(shown);
@@ -302,6 +304,25 @@ private slots:
         setup.open();
         setup.window->set_first_name(name);
         QCOMPARE(shown_tip(setup.window->_profileBtn->toolTip()), name + '\n' + ANA);
+    }
+
+    // Logout ends the session: the name, address and VAT number kept for the profile window go
+    // with it, before the next user signs in on this computer.
+    void logging_out_forgets_the_kept_profile()
+    {
+        Setup setup;
+        setup.configure_account();
+        setup.sign_in(ANA);
+        QString error;
+        QVERIFY(app_store(ANA, &error));
+        setup.open();
+        ProfileWindow *shown = setup.click_profile();
+        QVERIFY(shown);
+        QCOMPARE(field(*shown, "first_name_field"), "Ana Lima");
+        QVERIFY(gatehouse::remove_session());
+        emit shown->signed_out(); // as logout does, right before the new run replaces the program
+        QVERIFY(!QFileInfo::exists(setup.profile_path()));
+        shown->close();
     }
 
     void logging_out_asks_about_unsaved_snippet_edits()

@@ -342,6 +342,43 @@ private slots:
         QVERIFY(server.requests().isEmpty());
     }
 
+    // Without a mouse: Tab to a button, then Return or Enter presses it, as Space does.
+    void return_on_a_focused_button_presses_it_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::newRow("sign in, Return") << "primary" << int(Qt::Key_Return);
+        QTest::newRow("sign in, Enter") << "primary" << int(Qt::Key_Enter);
+        QTest::newRow("forgotten password, Return") << "linkButton" << int(Qt::Key_Return);
+    }
+
+    void return_on_a_focused_button_presses_it()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        SignInEnvironment env;
+        LoopbackHttpServer server;
+        server.set_reply(login_path, Reply::json(200, R"({"success": false, "error_code": 2102})"));
+        env.configure(server);
+        gatehouse::LoginWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const SignInWidgets ui(&window);
+        ui.email->setText(QStringLiteral("ana@example.test"));
+        ui.password->setText(QStringLiteral("pw"));
+        auto *pressed = window.findChild<QPushButton *>(button);
+        pressed->setFocus(Qt::TabFocusReason);
+        MessageBoxWatcher boxes;
+        QTest::keyClick(pressed, Qt::Key(key));
+        if (button == QLatin1String("primary")) {
+            QCOMPARE(server.requests().size(), 1);
+            QCOMPARE(boxes.boxes.size(), 1);
+        } else {
+            auto *forgot = window.findChild<gatehouse::ForgotPasswordWindow *>();
+            QVERIFY(forgot && forgot->isVisible());
+        }
+    }
+
     void input_during_a_request_starts_no_second_one()
     {
         SignInEnvironment env;

@@ -174,6 +174,37 @@ private slots:
         QVERIFY(report.value("main_window_shown").toBool());
     }
 
+    // A quit asked while the success box is open (Ctrl+C in the terminal, the desktop session
+    // ending) closes every window; the program then ends, signed in, instead of starting again.
+    void a_quit_during_the_success_box_starts_no_new_run()
+    {
+        const AcceptingService service;
+        // Where a new run, were one started, would report (and end at once).
+        QTemporaryDir scratch;
+        const ScopedEnv report_env(REPORT_ENV, scratch.filePath(QStringLiteral("new_run.json")));
+        const ScopedEnv lock_env(LOCK_ENV, scratch.filePath(QStringLiteral("instance.lock")));
+        QStringList order;
+        relaunch::set_single_instance_release([&] { order << QStringLiteral("released"); });
+        MessageBoxWatcher boxes;
+        boxes.before_dismiss = [&](const QMessageBox &) {
+            // What the start program's quit handler does.
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->isVisible() && !window->parentWidget())
+                    window->close();
+            QCoreApplication::quit();
+        };
+        QTimer::singleShot(0, this, [] { sign_in_by_typing(); });
+
+        const std::optional<int> status = gatehouse::run_sign_in_gate();
+        relaunch::set_single_instance_release({});
+        QCOMPARE(status, std::optional<int>(0));
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes[0].title, QStringLiteral("Signed in"));
+        QCOMPARE(order, QStringList()); // the lock is released only for a new run
+        QVERIFY(!shown_sign_in_window());
+        QCOMPARE(gatehouse::read_session()->email, QStringLiteral("ana@example.test"));
+    }
+
     void a_new_run_that_cannot_start_is_reported()
     {
         const AcceptingService service;

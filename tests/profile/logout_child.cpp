@@ -1,6 +1,6 @@
 // A stand-in for the start program, for the logout test: it records the arguments each run was
 // started with, then (in its first run only) opens the profile window and logs out through its
-// logout label. The test reads the record file.
+// logout label, recording the host's hooks as they are called. The test reads the record file.
 //
 // PROFILE_LOGOUT_RECORD: the record file; one line per event, each run's arguments as a JSON list.
 // PROFILE_LOGOUT_HOST: "refuse" makes the host refuse the logout, as after Cancel on its
@@ -11,6 +11,7 @@
 // Each alert shown is recorded ("told: " and its text) and closed. The child ends with 3 when the
 // logout returns and leaves the program running, with the program's own exit code when it ends
 // the run, and not at all when it is replaced.
+#include <gatehouse/session.h>
 #include <profile/profile_window.h>
 #include <relaunch/relaunch.h>
 
@@ -65,6 +66,10 @@ int main(int argc, char **argv)
                                    {},
                                    {}},
                                   &host);
+    // The host forgets what it kept of the user here: the session must already be gone.
+    QObject::connect(&window, &profile::ProfileWindow::signed_out, [] {
+        record(QFile::exists(gatehouse::session_file()) ? "signed out, session still there" : "signed out");
+    });
     window.set_logout_guard([] {
         record("asked host");
         return qEnvironmentVariable("PROFILE_LOGOUT_HOST") != QStringLiteral("refuse");

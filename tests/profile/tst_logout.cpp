@@ -66,13 +66,14 @@ private slots:
         QCOMPARE(logout.run(ARGUMENTS), 0);
 
         const QList<QByteArray> lines = logout.lines();
-        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.size(), 5);
         const QString program = QFileInfo(qEnvironmentVariable("PROFILE_LOGOUT_CHILD")).canonicalFilePath();
         QCOMPARE(LogoutRun::arguments_of(lines[0]).mid(1), ARGUMENTS);
         QCOMPARE(lines[1], QByteArray("asked host"));
-        QCOMPARE(lines[2], QByteArray("released"));
+        QCOMPARE(lines[2], QByteArray("signed out"));
+        QCOMPARE(lines[3], QByteArray("released"));
         // The new run: its own path once as argument 0, then the same arguments.
-        const QStringList second = LogoutRun::arguments_of(lines[3]);
+        const QStringList second = LogoutRun::arguments_of(lines[4]);
         QCOMPARE(QFileInfo(second.value(0)).canonicalFilePath(), program);
         QVERIFY(QFileInfo(second.value(0)).isAbsolute());
         QCOMPARE(second.mid(1), ARGUMENTS);
@@ -84,8 +85,9 @@ private slots:
         LogoutRun logout;
         QCOMPARE(logout.run({}), 0);
         const QList<QByteArray> lines = logout.lines();
-        QCOMPARE(lines.size(), 4);
-        QCOMPARE(LogoutRun::arguments_of(lines[3]).size(), 1);
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines[2], QByteArray("signed out"));
+        QCOMPARE(LogoutRun::arguments_of(lines[4]).size(), 1);
     }
 
     void a_host_that_refuses_keeps_the_user_signed_in()
@@ -114,12 +116,13 @@ private slots:
         QCOMPARE(logout.run(ARGUMENTS, copy), 1);
 
         const QList<QByteArray> lines = logout.lines();
-        QCOMPARE(lines.size(), 5);
-        QCOMPARE(lines[2], QByteArray("released"));
-        QVERIFY2(lines[3].startsWith("told: ") && lines[3].contains("cannot be started again")
-                     && lines[3].contains("closes now"),
-                 lines[3].constData());
-        QCOMPARE(lines[4], QByteArray("returned"));
+        QCOMPARE(lines.size(), 6);
+        QCOMPARE(lines[2], QByteArray("signed out"));
+        QCOMPARE(lines[3], QByteArray("released"));
+        QVERIFY2(lines[4].startsWith("told: ") && lines[4].contains("cannot be started again")
+                     && lines[4].contains("closes now"),
+                 lines[4].constData());
+        QCOMPARE(lines[5], QByteArray("returned"));
         QVERIFY(!QFile::exists(gatehouse::session_file()));
     }
 };

@@ -212,6 +212,7 @@ void ProfileWindow::handle_logout()
                  .arg(gatehouse::session_file()));
         return;
     }
+    emit signed_out();
     relaunch::release_single_instance();
     const QString failure = relaunch::replace_run(detail::new_run_arguments(QCoreApplication::arguments()));
     qCWarning(lc_profile).noquote() << failure;

@@ -133,6 +133,10 @@ LoginWindow::LoginWindow(const QString &code)
     buttons->addWidget(btn_login_);
     layout->addLayout(buttons);
     layout->addStretch();
+    // Reached with Tab, a button takes Return and Enter as well as Space, as in a dialog; Return
+    // in a field still does nothing.
+    for (QPushButton *button : {forgot, btn_register_, btn_login_})
+        button->setAutoDefault(true);
 
     setCentralWidget(central);
     apply_window_style(this);
@@ -197,6 +201,12 @@ void LoginWindow::handle_login()
         return fail(error);
     const QString successful = QStringLiteral("login_successful");
     show_message(this, QMessageBox::Information, *lang_, successful, successful);
+    // Closed while the box was open: the program was told to quit (a signal closes every window),
+    // and it ends as asked rather than starting again. The session stays for its next start.
+    if (!isVisible()) {
+        qCDebug(lc_gatehouse) << "signed in, but closed meanwhile: no new run";
+        return;
+    }
     // Closing the last window would end the event loop before a failure below could be shown.
     const QEventLoopLocker keep_running;
     close();

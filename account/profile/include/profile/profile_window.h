@@ -6,9 +6,10 @@
 // The start program opens it from its profile button with open_profile(); after a successful
 // save the window tells the values it sent (profile_saved) and sets the host's "first_name"
 // property to the full name as typed. Every field is sent as it shows, a pasted line break as a
-// space. Logout asks the host first (LogoutGuard), deletes the session, releases the
-// single-instance lock registered with relaunch::set_single_instance_release() and replaces the
-// running program with a new run of itself with the same arguments.
+// space. Logout asks the host first (LogoutGuard), deletes the session, tells the host
+// (signed_out), releases the single-instance lock registered with
+// relaunch::set_single_instance_release() and replaces the running program with a new run of
+// itself with the same arguments.
 //
 // Style hooks (styles/qss/profile.qss): the dialog "ProfileWindow" with its "theme" property and
 // the object names "Header", "HeaderName", "HeaderEmail", "Body", "FieldLabel", "SaveButton" and
@@ -78,6 +79,9 @@ signals:
     // The account service accepted a save of these values, exactly as they were sent: the fields'
     // texts, the VAT number in its sent form and the country sent (none when there was none).
     void profile_saved(const profile::ProfileValues &values);
+    // Logout has deleted the session, and a new run replaces the program next: what the host kept
+    // of the user (a copy of the profile) goes now, so that nothing of theirs stays for the next.
+    void signed_out();
 
 public slots:
     // Checks the VAT number, then sends the profile to the account service and tells the outcome.
