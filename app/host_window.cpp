@@ -50,9 +50,6 @@ HostWindow::HostWindow(SnippetLibrary &library, bool dark, std::unique_ptr<HostP
 
     if (const std::optional<gatehouse::Session> session = gatehouse::read_session())
         signed_in_email_ = session->email;
-    // A user before this one whose session ended without a logout here (its file lost or
-    // damaged) left their profile behind.
-    forget_other_users_profile(signed_in_email_);
     const std::optional<profile::ProfileValues> stored = read_stored_profile(signed_in_email_);
     set_first_name(stored && stored->first_name.isString() ? stored->first_name.toString() : QString());
 }

@@ -84,9 +84,16 @@ std::optional<ProfileValues> read_stored_profile(const QString &email)
     if (email.isEmpty())
         return std::nullopt;
     const std::optional<QJsonObject> stored = stored_profile();
-    // Someone else's profile is never shown.
-    if (!stored || !belongs_to(*stored, email))
+    if (!stored)
         return std::nullopt;
+    // Someone else's profile is never shown: it was left by a user before this one whose session
+    // ended without a logout here (its file lost or damaged), and it goes now.
+    if (!belongs_to(*stored, email)) {
+        QString error;
+        if (!forget_stored_profile(&error))
+            qCWarning(lc_app).noquote() << "another user's profile stays on this computer:" << error;
+        return std::nullopt;
+    }
     ProfileValues values;
     for (const auto &[name, member] : MEMBERS)
         values.*member = profile_value(stored->value(name));
@@ -122,18 +129,6 @@ bool forget_stored_profile(QString *error)
     if (error)
         *error = QStringLiteral("%1 cannot be deleted: %2").arg(file.fileName(), file.errorString());
     return false;
-}
-
-void forget_other_users_profile(const QString &email)
-{
-    if (email.isEmpty())
-        return;
-    const std::optional<QJsonObject> stored = stored_profile();
-    if (!stored || belongs_to(*stored, email))
-        return;
-    QString error;
-    if (!forget_stored_profile(&error))
-        qCWarning(lc_app).noquote() << "another user's profile stays on this computer:" << error;
 }
 
 } // namespace app

@@ -16,7 +16,8 @@ namespace app {
 QString profile_file();
 
 // The values stored for the user signed in with email (compared without regard to case), or none
-// when nothing is stored for that address or the file cannot be read (logged).
+// when nothing is stored for that address or the file cannot be read (logged). Another user's
+// stored profile is deleted; one that cannot be read is left alone.
 std::optional<profile::ProfileValues> read_stored_profile(const QString &email);
 
 // Replaces the stored values with these, under their e-mail address. False, with the reason in
@@ -25,9 +26,5 @@ bool store_profile(const profile::ProfileValues &values, QString *error = nullpt
 
 // Deletes the stored profile, whoever's it is. False, with the reason in error, when it stays.
 bool forget_stored_profile(QString *error = nullptr);
-
-// Deletes the stored profile when it is not the one of the user signed in with email (compared
-// without regard to case); one that cannot be read is left alone.
-void forget_other_users_profile(const QString &email);
 
 } // namespace app
