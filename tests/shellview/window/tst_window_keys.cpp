@@ -50,7 +50,9 @@ const QStringList RING{u"btnAddGroup"_qs,      u"groupList"_qs,     u"btnAddSnip
 // The attribute name of a widget that can hold the focus, for readable failures.
 QString name_of(HostWindow &w, const QWidget *widget)
 {
-    for (const QString &name : RING + QStringList{u"updateButton"_qs, u"filterBar"_qs, u"bodyField"_qs}) {
+    const QStringList beside{u"updateButton"_qs, u"filterBar"_qs, u"bodyField"_qs, u"btnDeleteSelectedGroups"_qs,
+                             u"btnDeleteSelectedSnippets"_qs};
+    for (const QString &name : RING + beside) {
         if (attribute(w, name) == widget)
             return name;
     }
@@ -189,6 +191,50 @@ private slots:
         w.updateButton->setVisible(update_shown);
         QWidget *start = attribute(w, from);
         start->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), start);
+        QTest::keyClick(start, stroke.key, stroke.modifiers);
+        QCOMPARE(name_of(w, QApplication::focusWidget()), to);
+    }
+
+    // The widgets beside the ring: the filter field (reached with Ctrl+K) and the delete-selected
+    // buttons, shown as the start program shows them. Tab from the filter goes on to the list it
+    // filters, and a shown delete button comes before its plus button, as on the screen, so that
+    // Tab from a plus button still enters its list.
+    void tab_beside_the_ring_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<KeyStroke>("stroke");
+        QTest::addColumn<QString>("to");
+        const KeyStroke tab{Qt::Key_Tab};
+        const KeyStroke back{Qt::Key_Backtab, Qt::ShiftModifier};
+        QTest::newRow("filter to its list") << u"filterBar"_qs << tab << u"snippetList"_qs;
+        QTest::newRow("back from filter to its plus") << u"filterBar"_qs << back << u"btnAddSnippet"_qs;
+        QTest::newRow("group plus enters its list") << u"btnAddGroup"_qs << tab << u"groupList"_qs;
+        QTest::newRow("snippet plus enters its list") << u"btnAddSnippet"_qs << tab << u"snippetList"_qs;
+        QTest::newRow("profile to the groups' delete") << u"btnProfile"_qs << tab << u"btnDeleteSelectedGroups"_qs;
+        QTest::newRow("groups' delete to its plus") << u"btnDeleteSelectedGroups"_qs << tab << u"btnAddGroup"_qs;
+        QTest::newRow("back from group plus to its delete")
+            << u"btnAddGroup"_qs << back << u"btnDeleteSelectedGroups"_qs;
+        QTest::newRow("group list leaves to the snippets' delete")
+            << u"groupList"_qs << tab << u"btnDeleteSelectedSnippets"_qs;
+        QTest::newRow("snippets' delete to its plus") << u"btnDeleteSelectedSnippets"_qs << tab << u"btnAddSnippet"_qs;
+        QTest::newRow("back from snippets' delete to group list")
+            << u"btnDeleteSelectedSnippets"_qs << back << u"groupList"_qs;
+    }
+
+    void tab_beside_the_ring()
+    {
+        QFETCH(QString, from);
+        QFETCH(KeyStroke, stroke);
+        QFETCH(QString, to);
+        HostWindow &w = *window_;
+        w.groupList->addItem(u"Sales"_qs);
+        w.groupList->setCurrentRow(0);
+        w.snippetList->addItems({u"Greeting"_qs, u"Farewell"_qs});
+        w.btnDeleteSelectedGroups->show();
+        w.btnDeleteSelectedSnippets->show();
+        QWidget *start = attribute(w, from);
+        start->setFocus(Qt::OtherFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), start);
         QTest::keyClick(start, stroke.key, stroke.modifiers);
         QCOMPARE(name_of(w, QApplication::focusWidget()), to);

@@ -30,9 +30,19 @@ void MainUI::_setup_tab_order()
                                  btnIdea,     btnCommunity, btnSettings,      btnProfile,  updateButton};
     for (QWidget *widget : chain)
         widget->setFocusPolicy(Qt::StrongFocus);
-    // A ring: Tab from the last goes on to the first. Hidden widgets are skipped by Qt.
-    for (qsizetype i = 0; i < chain.size(); ++i)
-        setTabOrder(chain[i], chain[(i + 1) % chain.size()]);
+
+    // The widgets beside the ring get their places too, else the links leave them wherever they
+    // fall (a shown delete-selected button between a plus button and its list, Tab from the filter
+    // field back to the groups column): each delete button before its plus button, as on the
+    // screen, and the filter field before the list it filters. Tab passes over the filter field
+    // (it takes clicks only) and over hidden buttons.
+    QList<QWidget *> order = chain;
+    order.insert(order.indexOf(btnAddGroup), btnDeleteSelectedGroups);
+    order.insert(order.indexOf(btnAddSnippet), btnDeleteSelectedSnippets);
+    order.insert(order.indexOf(snippetList), filterBar);
+    // A ring: Tab from the last goes on to the first.
+    for (qsizetype i = 0; i < order.size(); ++i)
+        setTabOrder(order[i], order[(i + 1) % order.size()]);
 
     // When the window first comes up, no field or button holds the focus, even one that the
     // start program focused after _build_ui.
