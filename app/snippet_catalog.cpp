@@ -1,5 +1,7 @@
 #include "snippet_catalog.h"
 
+#include "shown_names.h"
+
 #include <glyphrun/code_points.h>
 #include <hotkeys/command_table.h>
 
@@ -151,9 +153,8 @@ std::optional<QString> fields_problem(const SnippetFields &fields, const Snippet
         return QStringLiteral("A command can be at most %1 characters long, the + included.").arg(LONGEST_TRIGGER);
     for (const qsizetype other : index.with_trigger(hotkeys::trigger_for(fields.command))) {
         if (other != except) {
-            return QStringLiteral(
-                       "The command %1 is already used by the snippet \u201C%2\u201D. Choose another command.")
-                .arg(fields.command, records[other].text(Text::Name));
+            return QStringLiteral("The command %1 is already used by the snippet %2. Choose another command.")
+                .arg(fields.command, quoted_name(records[other].text(Text::Name)));
         }
     }
     return std::nullopt;
@@ -165,7 +166,7 @@ std::optional<QString> group_name_problem(const QString &name, const QStringList
     if (wanted.isEmpty())
         return QStringLiteral("Give the group a name.");
     if (contains_ignoring_case(groups, wanted, renaming))
-        return QStringLiteral("There is already a group named \u201C%1\u201D.").arg(wanted);
+        return QStringLiteral("There is already a group named %1.").arg(quoted_name(wanted));
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 // checks, adding, renaming and deleting, and the question about unsaved changes.
 
 #include "host_window.h"
+#include "shown_names.h"
 #include "snippet_library.h"
 #include "snippet_rows.h"
 
@@ -21,14 +22,9 @@ namespace app {
 
 namespace {
 
-QString quoted(const QString &name)
-{
-    return QStringLiteral("\u201C%1\u201D").arg(name);
-}
-
 QString deleting_the_snippet(const QString &name)
 {
-    return QStringLiteral("Delete the snippet %1? This cannot be undone.").arg(quoted(name));
+    return QStringLiteral("Delete the snippet %1? This cannot be undone.").arg(quoted_name(name));
 }
 
 // A one-line field's text as it is stored: as the field shows it, pasted line breaks as spaces.
@@ -154,7 +150,7 @@ bool HostWindow::save_form(bool follow)
             QStringLiteral("The snippet %1 was changed outside Zub Snippets while you edited it, so your edit was "
                            "not saved yet. Save again to store it on top of that change: the fields you did not "
                            "change keep their new content.")
-                .arg(quoted(loaded_.name)));
+                .arg(quoted_name(loaded_.name)));
         return false;
     }
     const SnippetRecords &records = library_.records();
@@ -254,7 +250,7 @@ void HostWindow::delete_selected_groups()
     qsizetype snippets = 0;
     for (const QString &name : names)
         snippets += library_.index().in_group(name).size();
-    const QString what = names.size() == 1 ? QStringLiteral("the group %1").arg(quoted(names.first()))
+    const QString what = names.size() == 1 ? QStringLiteral("the group %1").arg(quoted_name(names.first()))
                                            : QStringLiteral("%1 groups").arg(names.size());
     QString message = QStringLiteral("Delete %1").arg(what);
     if (snippets > 0)
@@ -331,7 +327,7 @@ void HostWindow::delete_current_snippet()
         // A new snippet the user has started writing is thrown away only when the user says so.
         const QString question = QStringLiteral("Delete the new snippet %1? It was never saved, and this cannot be "
                                                 "undone.")
-                                     .arg(quoted(unsaved_name()));
+                                     .arg(quoted_name(unsaved_name()));
         if (!has_unsaved_changes() || prompts_->confirm_delete(this, QStringLiteral("Delete snippet"), question))
             load_form(-1);
         return;
