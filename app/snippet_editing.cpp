@@ -43,9 +43,50 @@ QString typed_part(const QString &stored)
     return full_command(rest) == command ? rest : command;
 }
 
+// A line edit holds at most maxLength() characters and shows a longer text cut to them.
+bool cut_in(const QLineEdit *field, const QString &text)
+{
+    return text.size() > field->maxLength();
+}
+
+QString cut_text_tip(const QLineEdit *field, const QString &text)
+{
+    if (!cut_in(field, text))
+        return {};
+    return QStringLiteral("Shows the first %L1 of %L2 characters: a change here cannot be saved.")
+        .arg(field->maxLength())
+        .arg(text.size());
+}
+
 } // namespace
 
 // ---- The form ----
+
+QList<HostWindow::ShownField> HostWindow::shown_fields(const SnippetFields &fields) const
+{
+    return {{nameField, fields.name, QStringLiteral("name")},
+            {descriptionField, fields.description, QStringLiteral("description")},
+            {cmdKey2, typed_part(fields.command), QStringLiteral("command")}};
+}
+
+std::optional<QString> HostWindow::cut_field_problem(const SnippetFields &form) const
+{
+    const QList<ShownField> loaded = shown_fields(loaded_);
+    const QList<ShownField> before = shown_fields(baseline_);
+    const QList<ShownField> now = shown_fields(form);
+    for (qsizetype i = 0; i < loaded.size(); ++i) {
+        const auto &[field, text, what] = loaded[i];
+        if (cut_in(field, text) && now[i].text != before[i].text) {
+            return QStringLiteral("The %1 is %L2 characters long, more than the %L3 its field holds, so the field "
+                                  "shows only its start, and saving a change to it would lose the rest. Undo the "
+                                  "change to the %1 to save your other changes.")
+                .arg(what)
+                .arg(text.size())
+                .arg(field->maxLength());
+        }
+    }
+    return std::nullopt;
+}
 
 void HostWindow::load_form(qsizetype index, BodyOnLoad body, ReviewOnLoad review)
 {
@@ -74,6 +115,8 @@ void HostWindow::load_form(qsizetype index, BodyOnLoad body, ReviewOnLoad review
     show(nameField, fields.name, field_text(nameField) == fields.name);
     show(descriptionField, fields.description, field_text(descriptionField) == fields.description);
     show(cmdKey2, typed_part(fields.command), full_command(cmdKey2->text()) == fields.command);
+    for (const auto &[field, text, what] : shown_fields(fields))
+        field->setToolTip(cut_text_tip(field, text));
     comboGroupBtn->setText(fields.group.isEmpty() ? QStringLiteral("Select group") : fields.group);
     if (body == BodyOnLoad::Load)
         _set_body_field_from_encoded(fields.body);
@@ -156,6 +199,10 @@ bool HostWindow::save_form(bool follow)
     const SnippetRecords &records = library_.records();
     // Only what the user changed is written: any other field keeps what the file holds now.
     const SnippetFields form = form_fields();
+    if (const auto problem = cut_field_problem(form)) {
+        prompts_->tell_problem(this, QStringLiteral("Cannot save the snippet"), *problem);
+        return false;
+    }
     const SnippetFields fields = current_ >= 0 ? with_edits(fields_of(records[current_]), baseline_, form) : form;
     if (const auto problem = fields_problem(fields, records, library_.index(), current_)) {
         prompts_->tell_problem(this, QStringLiteral("Cannot save the snippet"), *problem);
