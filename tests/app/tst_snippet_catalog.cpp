@@ -236,6 +236,29 @@ private slots:
         QCOMPARE(edit.groups, QStringList({"G", "H"})); // an emptied group stays
     }
 
+    // The filter finds a name as it reads: marks that draw nothing, in the name or in the filter,
+    // are left out on both sides.
+    void the_filter_reads_names_as_shown_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("plain") << u"Zero width"_qs << u"zero"_qs << true;
+        QTest::newRow("a zero-width space in the name") << u"zero\u200bwidth"_qs << u"zerowidth"_qs << true;
+        QTest::newRow("a zero-width space in the filter") << u"zerowidth"_qs << u"zero\u200bw"_qs << true;
+        QTest::newRow("a direction mark in the name") << u"\u200fabc"_qs << u"abc"_qs << true;
+        QTest::newRow("a joiner in an emoji")
+            << u"\U0001F469\u200D\U0001F4BB dev"_qs << u"\U0001F469\U0001F4BB"_qs << true;
+        QTest::newRow("another name") << u"zero\u200bwidth"_qs << u"zeros"_qs << false;
+    }
+    void the_filter_reads_names_as_shown()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, filter);
+        QFETCH(bool, found);
+        QCOMPARE(app::matches_filter(record(name, "G"), filter), found);
+    }
+
     // A name in a message: its start when long, a stand-in when blank, and isolated when it could
     // turn the direction of the words around it.
     void a_name_quoted_in_a_message_data()
