@@ -43,6 +43,9 @@ QString typed_part(const QString &stored)
     return full_command(rest) == command ? rest : command;
 }
 
+// The characters a question's text field holds, as any line edit by default.
+constexpr qsizetype ASKED_TEXT_CHARACTERS = 32767;
+
 // A line edit holds at most maxLength() characters and shows a longer text cut to them.
 bool cut_in(const QLineEdit *field, const QString &text)
 {
@@ -264,6 +267,17 @@ void HostWindow::rename_group(QListWidgetItem *item)
     if (!item)
         return;
     const QString from = item->text();
+    // The question's field holds no more than any line edit: a longer name would come back cut,
+    // and the rename would lose the rest of it.
+    if (from.size() > ASKED_TEXT_CHARACTERS) {
+        prompts_->tell_problem(this, QStringLiteral("Cannot rename the group"),
+                               QStringLiteral("The group name is %L1 characters long, more than the %L2 the question "
+                                              "can show, so renaming it here would lose the rest. Move its snippets "
+                                              "to another group instead.")
+                                   .arg(from.size())
+                                   .arg(ASKED_TEXT_CHARACTERS));
+        return;
+    }
     const QStringList groups = visible_groups();
     const std::optional<QString> answer = ask_name(
         QStringLiteral("Rename group"), QStringLiteral("Group name"), from, QStringLiteral("Cannot rename the group"),

@@ -493,6 +493,22 @@ private slots:
         QCOMPARE(f.stored_snippets()[1].toObject()["group"].toString(), name);
     }
 
+    // A group name longer than the rename question can show is not offered for renaming: the
+    // answer would come back cut, and the group would lose the rest of its name.
+    void a_group_name_too_long_to_ask_is_not_renamed()
+    {
+        const QString group = QString(40000, u'G') + u"end"_qs;
+        f.open({{"snippets", QJsonArray{snippet_record("Long", group, "+long", "Text")}}});
+        f.prompts->text_answers = {QString(40000, u'G')};
+        w().groupList->itemDoubleClicked(f.row(w().groupList, group));
+        QVERIFY(!f.prompts->asked.contains("Rename group"));
+        QCOMPARE(f.prompts->problems.size(), 1);
+        QVERIFY2(f.prompts->problems.first().contains(QLocale().toString(group.size())),
+                 qPrintable(f.prompts->problems.first()));
+        QCOMPARE(f.rows(w().groupList), QStringList{group});
+        QCOMPARE(f.stored_snippets()[0].toObject()["group"].toString(), group);
+    }
+
     void deleting_groups_asks_and_takes_their_snippets()
     {
         f.pick(w().snippetList, "Thanks");
