@@ -1,5 +1,7 @@
 #include "host_prompts.h"
 
+#include "shown_names.h"
+
 #include <dialogs/app_alert.h>
 #include <dialogs/app_input.h>
 
@@ -41,7 +43,7 @@ UnsavedChoice HostPrompts::ask_unsaved(QWidget *parent, const QString &name)
 {
     dialogs::AppAlert alert(
         parent, QStringLiteral("question"), QStringLiteral("Unsaved changes"),
-        QStringLiteral("The snippet \u201C%1\u201D has changes that are not saved. Save them?").arg(name),
+        QStringLiteral("The snippet %1 has changes that are not saved. Save them?").arg(quoted_name(name)),
         QStringLiteral("Save"), QStringLiteral("Cancel"));
     add_discard_button(alert);
     const int result = alert.exec();

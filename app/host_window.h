@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+class QLineEdit;
 class QListWidgetItem;
 class QMenu;
 
@@ -142,6 +143,16 @@ private:
     void load_form(qsizetype index, BodyOnLoad body = BodyOnLoad::Load,
                    ReviewOnLoad review = ReviewOnLoad::EndForAnother);
     SnippetFields form_fields() const;
+    // The one-line fields and the texts they show of fields, with what the user calls each.
+    struct ShownField {
+        QLineEdit *field;
+        QString text;
+        QString what;
+    };
+    QList<ShownField> shown_fields(const SnippetFields &fields) const;
+    // A stored text longer than its field shows only its start: why a change of that field cannot
+    // be saved, or nothing when no such field changed.
+    std::optional<QString> cut_field_problem(const SnippetFields &form) const;
     void show_full_command();
     // The name the form's questions call the snippet by, also before it has one.
     QString unsaved_name() const;

@@ -8,6 +8,7 @@
 #include "snippet_library.h"
 #include "snippet_rows.h"
 
+#include <commonwidgets/drawn_start.h>
 #include <hotkeys/word_fonts.h>
 #include <shellview/body_format.h>
 
@@ -139,7 +140,7 @@ void HostWindow::choose_group()
     // and an "&" is shown as written rather than taken for a shortcut mark; the choice is the name.
     const int room = std::min(2 * comboGroupBtn->width(), screen()->availableGeometry().width() / 2);
     for (const QString &name : visible_groups()) {
-        const QString shown = menu.fontMetrics().elidedText(name, Qt::ElideRight, room);
+        const QString shown = commonwidgets::elided_start(menu.fontMetrics(), name, room);
         QAction *action = menu.addAction(QString(shown).replace(u'&', QStringLiteral("&&")));
         action->setData(name);
         if (shown != name)

@@ -1,5 +1,7 @@
 #include "snippet_catalog.h"
 
+#include "shown_names.h"
+
 #include <glyphrun/code_points.h>
 #include <hotkeys/command_table.h>
 
@@ -20,6 +22,15 @@ constexpr qsizetype LONGEST_TRIGGER = 50;
 using Text = SnippetRecord::Text;
 using Runs = SnippetRecord::Runs;
 
+// The text without the marks that draw nothing (zero-width spaces and joiners, direction marks):
+// a name holding one reads as the name without it, and the filter finds it so. Always a copy.
+QString without_invisible_marks(const QString &text)
+{
+    QString copy(text.constData(), text.size());
+    copy.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
+    return copy;
+}
+
 bool contains_ignoring_case(const QStringList &names, const QString &name, const QString &except = {})
 {
     return std::any_of(names.cbegin(), names.cend(), [&](const QString &other) {
@@ -39,13 +50,13 @@ FilterTexts filter_texts(const SnippetRecord &record)
 {
     // Copies, not shared with the record: a group's texts are then read side by side in memory
     // at each filter keystroke, not from wherever the library's records lie.
-    const auto copy = [](const QString &text) { return QString(text.constData(), text.size()); };
+    const auto copy = [](const QString &text) { return without_invisible_marks(text); };
     return {copy(record.text(Text::Name)), copy(record.text(Text::Command)), copy(record.text(Text::Description))};
 }
 
 bool matches_filter(const FilterTexts &texts, const QString &filter)
 {
-    const QString wanted = filter.trimmed();
+    const QString wanted = without_invisible_marks(filter.trimmed());
     return wanted.isEmpty() || texts.name.contains(wanted, Qt::CaseInsensitive)
         || texts.command.contains(wanted, Qt::CaseInsensitive)
         || texts.description.contains(wanted, Qt::CaseInsensitive);
@@ -151,9 +162,8 @@ std::optional<QString> fields_problem(const SnippetFields &fields, const Snippet
         return QStringLiteral("A command can be at most %1 characters long, the + included.").arg(LONGEST_TRIGGER);
     for (const qsizetype other : index.with_trigger(hotkeys::trigger_for(fields.command))) {
         if (other != except) {
-            return QStringLiteral(
-                       "The command %1 is already used by the snippet \u201C%2\u201D. Choose another command.")
-                .arg(fields.command, records[other].text(Text::Name));
+            return QStringLiteral("The command %1 is already used by the snippet %2. Choose another command.")
+                .arg(fields.command, quoted_name(records[other].text(Text::Name)));
         }
     }
     return std::nullopt;
@@ -165,7 +175,7 @@ std::optional<QString> group_name_problem(const QString &name, const QStringList
     if (wanted.isEmpty())
         return QStringLiteral("Give the group a name.");
     if (contains_ignoring_case(groups, wanted, renaming))
-        return QStringLiteral("There is already a group named \u201C%1\u201D.").arg(wanted);
+        return QStringLiteral("There is already a group named %1.").arg(quoted_name(wanted));
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 // checks, adding, renaming and deleting, and the question about unsaved changes.
 
 #include "host_window.h"
+#include "shown_names.h"
 #include "snippet_library.h"
 #include "snippet_rows.h"
 
@@ -21,14 +22,9 @@ namespace app {
 
 namespace {
 
-QString quoted(const QString &name)
-{
-    return QStringLiteral("\u201C%1\u201D").arg(name);
-}
-
 QString deleting_the_snippet(const QString &name)
 {
-    return QStringLiteral("Delete the snippet %1? This cannot be undone.").arg(quoted(name));
+    return QStringLiteral("Delete the snippet %1? This cannot be undone.").arg(quoted_name(name));
 }
 
 // A one-line field's text as it is stored: as the field shows it, pasted line breaks as spaces.
@@ -47,9 +43,53 @@ QString typed_part(const QString &stored)
     return full_command(rest) == command ? rest : command;
 }
 
+// The characters a question's text field holds, as any line edit by default.
+constexpr qsizetype ASKED_TEXT_CHARACTERS = 32767;
+
+// A line edit holds at most maxLength() characters and shows a longer text cut to them.
+bool cut_in(const QLineEdit *field, const QString &text)
+{
+    return text.size() > field->maxLength();
+}
+
+QString cut_text_tip(const QLineEdit *field, const QString &text)
+{
+    if (!cut_in(field, text))
+        return {};
+    return QStringLiteral("Shows the first %L1 of %L2 characters: a change here cannot be saved.")
+        .arg(field->maxLength())
+        .arg(text.size());
+}
+
 } // namespace
 
 // ---- The form ----
+
+QList<HostWindow::ShownField> HostWindow::shown_fields(const SnippetFields &fields) const
+{
+    return {{nameField, fields.name, QStringLiteral("name")},
+            {descriptionField, fields.description, QStringLiteral("description")},
+            {cmdKey2, typed_part(fields.command), QStringLiteral("command")}};
+}
+
+std::optional<QString> HostWindow::cut_field_problem(const SnippetFields &form) const
+{
+    const QList<ShownField> loaded = shown_fields(loaded_);
+    const QList<ShownField> before = shown_fields(baseline_);
+    const QList<ShownField> now = shown_fields(form);
+    for (qsizetype i = 0; i < loaded.size(); ++i) {
+        const auto &[field, text, what] = loaded[i];
+        if (cut_in(field, text) && now[i].text != before[i].text) {
+            return QStringLiteral("The %1 is %L2 characters long, more than the %L3 its field holds, so the field "
+                                  "shows only its start, and saving a change to it would lose the rest. Undo the "
+                                  "change to the %1 to save your other changes.")
+                .arg(what)
+                .arg(text.size())
+                .arg(field->maxLength());
+        }
+    }
+    return std::nullopt;
+}
 
 void HostWindow::load_form(qsizetype index, BodyOnLoad body, ReviewOnLoad review)
 {
@@ -78,6 +118,8 @@ void HostWindow::load_form(qsizetype index, BodyOnLoad body, ReviewOnLoad review
     show(nameField, fields.name, field_text(nameField) == fields.name);
     show(descriptionField, fields.description, field_text(descriptionField) == fields.description);
     show(cmdKey2, typed_part(fields.command), full_command(cmdKey2->text()) == fields.command);
+    for (const auto &[field, text, what] : shown_fields(fields))
+        field->setToolTip(cut_text_tip(field, text));
     comboGroupBtn->setText(fields.group.isEmpty() ? QStringLiteral("Select group") : fields.group);
     if (body == BodyOnLoad::Load)
         _set_body_field_from_encoded(fields.body);
@@ -154,12 +196,16 @@ bool HostWindow::save_form(bool follow)
             QStringLiteral("The snippet %1 was changed outside Zub Snippets while you edited it, so your edit was "
                            "not saved yet. Save again to store it on top of that change: the fields you did not "
                            "change keep their new content.")
-                .arg(quoted(loaded_.name)));
+                .arg(quoted_name(loaded_.name)));
         return false;
     }
     const SnippetRecords &records = library_.records();
     // Only what the user changed is written: any other field keeps what the file holds now.
     const SnippetFields form = form_fields();
+    if (const auto problem = cut_field_problem(form)) {
+        prompts_->tell_problem(this, QStringLiteral("Cannot save the snippet"), *problem);
+        return false;
+    }
     const SnippetFields fields = current_ >= 0 ? with_edits(fields_of(records[current_]), baseline_, form) : form;
     if (const auto problem = fields_problem(fields, records, library_.index(), current_)) {
         prompts_->tell_problem(this, QStringLiteral("Cannot save the snippet"), *problem);
@@ -221,6 +267,17 @@ void HostWindow::rename_group(QListWidgetItem *item)
     if (!item)
         return;
     const QString from = item->text();
+    // The question's field holds no more than any line edit: a longer name would come back cut,
+    // and the rename would lose the rest of it.
+    if (from.size() > ASKED_TEXT_CHARACTERS) {
+        prompts_->tell_problem(this, QStringLiteral("Cannot rename the group"),
+                               QStringLiteral("The group name is %L1 characters long, more than the %L2 the question "
+                                              "can show, so renaming it here would lose the rest. Move its snippets "
+                                              "to another group instead.")
+                                   .arg(from.size())
+                                   .arg(ASKED_TEXT_CHARACTERS));
+        return;
+    }
     const QStringList groups = visible_groups();
     const std::optional<QString> answer = ask_name(
         QStringLiteral("Rename group"), QStringLiteral("Group name"), from, QStringLiteral("Cannot rename the group"),
@@ -254,7 +311,7 @@ void HostWindow::delete_selected_groups()
     qsizetype snippets = 0;
     for (const QString &name : names)
         snippets += library_.index().in_group(name).size();
-    const QString what = names.size() == 1 ? QStringLiteral("the group %1").arg(quoted(names.first()))
+    const QString what = names.size() == 1 ? QStringLiteral("the group %1").arg(quoted_name(names.first()))
                                            : QStringLiteral("%1 groups").arg(names.size());
     QString message = QStringLiteral("Delete %1").arg(what);
     if (snippets > 0)
@@ -331,7 +388,7 @@ void HostWindow::delete_current_snippet()
         // A new snippet the user has started writing is thrown away only when the user says so.
         const QString question = QStringLiteral("Delete the new snippet %1? It was never saved, and this cannot be "
                                                 "undone.")
-                                     .arg(quoted(unsaved_name()));
+                                     .arg(quoted_name(unsaved_name()));
         if (!has_unsaved_changes() || prompts_->confirm_delete(this, QStringLiteral("Delete snippet"), question))
             load_form(-1);
         return;

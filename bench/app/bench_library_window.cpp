@@ -8,6 +8,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -67,9 +70,34 @@ void BM_SaveEdit(benchmark::State &state)
     });
 }
 
+// A group and a snippet that a file holds with a name of a megabyte each: switching to that group
+// (its name goes into the group selector) and back, and opening the snippet. Goal: under 16 ms, as
+// for any name.
+void BM_HugeNames(benchmark::State &state)
+{
+    const QString huge(1 << 20, u'N');
+    const QJsonArray snippets{
+        QJsonObject{{"name", huge}, {"group", huge}, {"command", "+huge"}, {"encoded_text", "x"}},
+        QJsonObject{{"name", "Short"}, {"group", "Mail"}, {"command", "+s"}, {"encoded_text", "y"}}};
+    WindowOnLibrary app_window(QJsonDocument(QJsonObject{{"snippets", snippets}}).toJson());
+    if (!app_window.ready()) {
+        state.SkipWithError("cannot open the library");
+        return;
+    }
+    app::HostWindow &window = *app_window.window;
+    int step = 0;
+    for (auto _ : state) {
+        window.groupList->setCurrentRow(++step % 2);
+        if (window.snippetList->count() > 0)
+            window.snippetList->setCurrentRow(0);
+        QCoreApplication::processEvents();
+    }
+}
+
 BENCHMARK(BM_FilterKeystroke)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectSnippet)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroupSwitch)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveEdit)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HugeNames)->Unit(benchmark::kMillisecond);
 
 } // namespace

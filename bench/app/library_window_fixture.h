@@ -38,11 +38,16 @@ struct WindowOnLibrary {
     QuickAnswers *answers = nullptr; // owned by the window
 
     explicit WindowOnLibrary(int snippets, int groups = LIBRARY_GROUPS)
+        : WindowOnLibrary(large_library(snippets, groups))
+    {
+    }
+    // A window on the library file's content as given.
+    explicit WindowOnLibrary(const QByteArray &content)
     {
         qputenv("XDG_DATA_HOME", folder.path().toUtf8());
         path = folder.filePath("library.json");
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(large_library(snippets, groups)) < 0 || !file.commit())
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) < 0 || !file.commit())
             return;
         library = std::make_unique<app::SnippetLibrary>(path);
         if (!library->load())

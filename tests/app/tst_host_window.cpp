@@ -308,6 +308,61 @@ private slots:
         QVERIFY(!w().has_unsaved_changes());
     }
 
+    // A stored text longer than its field can hold shows only its start. The field says so, an
+    // edit of another field keeps the text whole, and a change of the field itself is refused
+    // instead of storing the start alone.
+    void a_field_too_short_for_its_stored_text_loses_none_of_it_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("other"); // a field whose edit is saved
+        QTest::addColumn<QString>("stored");
+        const QString long_text = QString(40000, 'x') + u"end"_qs;
+        QTest::newRow("name") << u"nameField"_qs << u"name"_qs << u"descriptionField"_qs << long_text;
+        QTest::newRow("description") << u"descriptionField"_qs << u"description"_qs << u"nameField"_qs << long_text;
+        QTest::newRow("command") << u"cmdKey2"_qs << u"command"_qs << u"nameField"_qs << "+" + long_text;
+    }
+    void a_field_too_short_for_its_stored_text_loses_none_of_it()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, key);
+        QFETCH(QString, other);
+        QFETCH(QString, stored);
+        QJsonObject content = sample_library();
+        QJsonArray snippets = content["snippets"].toArray();
+        QJsonObject first = snippets[0].toObject();
+        first[key] = stored;
+        snippets[0] = first;
+        content["snippets"] = snippets;
+        f.open(content);
+        w().snippetList->setCurrentRow(0);
+        auto *edit = w().findChild<QLineEdit *>(field);
+        auto *other_edit = w().findChild<QLineEdit *>(other);
+        QVERIFY(edit && other_edit);
+        QVERIFY(edit->text().size() < stored.size());
+        QVERIFY2(edit->toolTip().contains(QLocale().toString(stored.size() - (key == "command"))),
+                 qPrintable(edit->toolTip()));
+        QCOMPARE(other_edit->toolTip(), QString());
+
+        other_edit->setText(u"Edited"_qs);
+        w().save_snippet();
+        QCOMPARE(f.prompts->problems, QStringList());
+        QCOMPARE(f.stored_snippets()[0].toObject()[key].toString(), stored);
+
+        edit->setCursorPosition(0);
+        edit->del();
+        w().save_snippet();
+        QCOMPARE(f.prompts->problems.size(), 1);
+        QVERIFY2(f.prompts->problems.first().contains(u"only its start"_qs), qPrintable(f.prompts->problems.first()));
+        QCOMPARE(f.stored_snippets()[0].toObject()[key].toString(), stored);
+        QVERIFY(w().has_unsaved_changes());
+
+        f.prompts->unsaved_answers = {app::UnsavedChoice::Discard};
+        w().snippetList->setCurrentRow(1);
+        QCOMPARE(w().current_snippet(), 1);
+        QCOMPARE(edit->toolTip(), QString());
+    }
+
     void a_command_that_cannot_be_stored_is_refused_data()
     {
         QTest::addColumn<QString>("typed");
@@ -436,6 +491,22 @@ private slots:
         QCOMPARE(w().comboGroupBtn->text(), name);
         QVERIFY(!w().has_unsaved_changes());
         QCOMPARE(f.stored_snippets()[1].toObject()["group"].toString(), name);
+    }
+
+    // A group name longer than the rename question can show is not offered for renaming: the
+    // answer would come back cut, and the group would lose the rest of its name.
+    void a_group_name_too_long_to_ask_is_not_renamed()
+    {
+        const QString group = QString(40000, u'G') + u"end"_qs;
+        f.open({{"snippets", QJsonArray{snippet_record("Long", group, "+long", "Text")}}});
+        f.prompts->text_answers = {QString(40000, u'G')};
+        w().groupList->itemDoubleClicked(f.row(w().groupList, group));
+        QVERIFY(!f.prompts->asked.contains("Rename group"));
+        QCOMPARE(f.prompts->problems.size(), 1);
+        QVERIFY2(f.prompts->problems.first().contains(QLocale().toString(group.size())),
+                 qPrintable(f.prompts->problems.first()));
+        QCOMPARE(f.rows(w().groupList), QStringList{group});
+        QCOMPARE(f.stored_snippets()[0].toObject()["group"].toString(), group);
     }
 
     void deleting_groups_asks_and_takes_their_snippets()

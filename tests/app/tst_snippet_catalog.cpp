@@ -2,6 +2,7 @@
 // typed command, finding a snippet again after an outside change, deletions and the time-saved
 // figure.
 
+#include "shown_names.h"
 #include "snippet_catalog.h"
 
 #include <QJsonArray>
@@ -233,6 +234,53 @@ private slots:
         QCOMPARE(edit.records[0].value("name").toString(), "b");
         QCOMPARE(edit.records[1].value("name").toString(), "c");
         QCOMPARE(edit.groups, QStringList({"G", "H"})); // an emptied group stays
+    }
+
+    // The filter finds a name as it reads: marks that draw nothing, in the name or in the filter,
+    // are left out on both sides.
+    void the_filter_reads_names_as_shown_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("plain") << u"Zero width"_qs << u"zero"_qs << true;
+        QTest::newRow("a zero-width space in the name") << u"zero\u200bwidth"_qs << u"zerowidth"_qs << true;
+        QTest::newRow("a zero-width space in the filter") << u"zerowidth"_qs << u"zero\u200bw"_qs << true;
+        QTest::newRow("a direction mark in the name") << u"\u200fabc"_qs << u"abc"_qs << true;
+        QTest::newRow("a joiner in an emoji")
+            << u"\U0001F469\u200D\U0001F4BB dev"_qs << u"\U0001F469\U0001F4BB"_qs << true;
+        QTest::newRow("another name") << u"zero\u200bwidth"_qs << u"zeros"_qs << false;
+    }
+    void the_filter_reads_names_as_shown()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, filter);
+        QFETCH(bool, found);
+        QCOMPARE(app::matches_filter(record(name, "G"), filter), found);
+    }
+
+    // A name in a message: its start when long, a stand-in when blank, and isolated when it could
+    // turn the direction of the words around it.
+    void a_name_quoted_in_a_message_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("quoted");
+        QTest::newRow("plain") << u"Signature"_qs << u"\u201CSignature\u201D"_qs;
+        QTest::newRow("long") << QString(1 << 20, u'N') << u"\u201C"_qs + QString(100, u'N') + u"\u2026\u201D"_qs;
+        QTest::newRow("long, no half emoji")
+            << u"N"_qs + QString(u"\U0001F600"_qs).repeated(100)
+            << u"\u201CN"_qs + QString(u"\U0001F600"_qs).repeated(49) + u"\u2026\u201D"_qs;
+        QTest::newRow("empty") << QString() << app::BLANK_NAME;
+        QTest::newRow("zero-width space") << u"\u200b"_qs << app::BLANK_NAME;
+        QTest::newRow("right-to-left override") << u"\u202eabc"_qs << u"\u201C\u2068\u202eabc\u2069\u201D"_qs;
+        QTest::newRow("Hebrew") << u"\u05e9\u05dc\u05d5\u05dd"_qs
+                                << u"\u201C\u2068\u05e9\u05dc\u05d5\u05dd\u2069\u201D"_qs;
+    }
+    void a_name_quoted_in_a_message()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, quoted);
+        QCOMPARE(app::quoted_name(name), quoted);
     }
 
     void time_saved_data()

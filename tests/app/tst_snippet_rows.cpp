@@ -5,8 +5,11 @@
 
 #include "host_window_fixture.h"
 #include "short_rows.h"
+#include "shown_names.h"
 #include "shown_tip.h"
 #include "snippet_rows.h"
+
+#include <commonwidgets/drawn_start.h>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -118,10 +121,41 @@ private slots:
             QVERIFY(delegate);
             for (int row = 0; row < rows->count(); ++row) {
                 const QString text = rows->item(row)->text();
-                QCOMPARE(delegate->displayText(text, QLocale()), text.left(app::DRAWN_ROW_CHARACTERS));
+                QCOMPARE(delegate->displayText(text, QLocale()), text.left(commonwidgets::DRAWN_CHARACTERS));
             }
         }
         QCOMPARE(list()->item(1)->text(), "Other");
+    }
+
+    // A snippet stored without a name, or with one that draws nothing, shows a stand-in the
+    // user can see and pick, and one with line breaks shows them as spaces on its one line; the
+    // row's text stays as stored.
+    void a_name_shows_on_one_readable_line_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("empty") << QString() << app::BLANK_NAME;
+        QTest::newRow("spaces and a tab") << u"  \t "_qs << app::BLANK_NAME;
+        QTest::newRow("a line break") << u"\n"_qs << app::BLANK_NAME;
+        QTest::newRow("zero-width marks") << u"\u200b\u200d\u202e\ufeff"_qs << app::BLANK_NAME;
+        QTest::newRow("a zero-width mark in a name") << u"A\u200bB"_qs << u"A\u200bB"_qs;
+        QTest::newRow("one dot") << u"."_qs << u"."_qs;
+        QTest::newRow("line breaks and a tab") << u"line\nbreak\r\nand\ttab"_qs << u"line break and tab"_qs;
+    }
+    void a_name_shows_on_one_readable_line()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        f.open(
+            {{"snippets",
+              QJsonArray{snippet_record(name, "Mail", "+n", "Text"), snippet_record("Other", "Mail", "+o", "Text")}}});
+        QCOMPARE(list()->count(), 2);
+        QCOMPARE(list()->item(0)->text(), name);
+        const auto *delegate = qobject_cast<QStyledItemDelegate *>(list()->itemDelegate());
+        QVERIFY(delegate);
+        QCOMPARE(delegate->displayText(list()->item(0)->data(Qt::DisplayRole), QLocale()), shown);
+        list()->setCurrentRow(0);
+        QCOMPARE(w().current_snippet(), 0);
     }
 
     void cleanup()

@@ -1,5 +1,7 @@
 #include "commonwidgets/elided_label.h"
 
+#include "commonwidgets/drawn_start.h"
+
 #include <QPainter>
 #include <QStyle>
 
@@ -21,15 +23,14 @@ QSize ElidedLabel::minimumSizeHint() const
 void ElidedLabel::paintEvent(QPaintEvent *event)
 {
     const QRect room = contentsRect();
-    if (fontMetrics().horizontalAdvance(text()) <= room.width()) {
+    if (text().size() <= DRAWN_CHARACTERS && fontMetrics().horizontalAdvance(text()) <= room.width()) {
         QLabel::paintEvent(event);
         return;
     }
     QPainter painter(this);
     drawFrame(&painter);
     style()->drawItemText(&painter, room, QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
-                          isEnabled(), fontMetrics().elidedText(text(), Qt::ElideRight, room.width()),
-                          foregroundRole());
+                          isEnabled(), elided_start(fontMetrics(), text(), room.width()), foregroundRole());
 }
 
 } // namespace commonwidgets

@@ -1,5 +1,7 @@
 #include "window/elided_text.h"
 
+#include <commonwidgets/drawn_start.h>
+
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -11,11 +13,14 @@ ElidedTextButton::ElidedTextButton(const QString &text, QWidget *parent) : QPush
 
 QSize ElidedTextButton::sizeHint() const
 {
-    QSize hint = QPushButton::sizeHint();
-    const int beyond = fontMetrics().horizontalAdvance(text()) - fontMetrics().horizontalAdvance(sized_for_);
-    if (beyond > 0)
-        hint.rwidth() -= beyond;
-    return hint;
+    // As QPushButton measures its text, but never the text shown, which may be a megabyte long.
+    ensurePolished();
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text = sized_for_;
+    const QSize text = fontMetrics().size(Qt::TextShowMnemonic, sized_for_);
+    option.rect.setSize(text);
+    return style()->sizeFromContents(QStyle::CT_PushButton, &option, text, this);
 }
 
 void ElidedTextButton::paintEvent(QPaintEvent *)
@@ -25,7 +30,7 @@ void ElidedTextButton::paintEvent(QPaintEvent *)
     initStyleOption(&option);
     const QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
     // The text is a name, drawn as written: an "&" in it is no shortcut mark.
-    option.text = fontMetrics().elidedText(text(), Qt::ElideRight, room.width()).replace(u'&', QStringLiteral("&&"));
+    option.text = commonwidgets::elided_start(fontMetrics(), text(), room.width()).replace(u'&', QStringLiteral("&&"));
     painter.drawControl(QStyle::CE_PushButton, option);
 }
 
