@@ -71,6 +71,7 @@ private slots:
     void guardedFailures_data();
     void guardedFailures();
     void writtenTextIsNeverReportedAsFailure();
+    void emptyBodyLeavesTheParagraphAlone();
     void everyCallFailingInTurn_data();
     void everyCallFailingInTurn();
     void fontNames();
@@ -575,6 +576,19 @@ void TestWordPaste::writtenTextIsNeverReportedAsFailure()
         QVERIFY(!word_com_rich_paste(f.com, body, 0));
         QCOMPARE(f.text(), QString("\r"));
     }
+}
+
+// A snippet with an empty body inserts nothing; the paragraph the cursor stands in is the
+// user's and keeps its spacing (the reset is for the snippet's own lines).
+void TestWordPaste::emptyBodyLeavesTheParagraphAlone()
+{
+    WordFixture f(u"Intro\rOutro\r", 5);
+    QVERIFY(word_com_rich_paste(f.com, body_of(""), WordFixture::body_window));
+    QCOMPARE(f.text(), QString("Intro\rOutro\r"));
+    const ParagraphProps intro = f.word.paragraph_at(0);
+    QCOMPARE(real(intro, u"SpaceAfter"), 8.0);
+    QCOMPARE(intro.at(u"LineSpacingRule"), Value(5));
+    QVERIFY(writes_with(*f.recorder, "ParagraphFormat").isEmpty());
 }
 
 namespace {
