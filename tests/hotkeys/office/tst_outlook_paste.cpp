@@ -71,6 +71,8 @@ private slots:
     void lastResortKeyNotSent_data();
     void lastResortKeyNotSent();
     void cannotStart();
+    void everyCallFailingInTurn_data();
+    void everyCallFailingInTurn();
 };
 
 void TestOutlookPaste::initialisedOncePerThread()
@@ -220,6 +222,53 @@ void TestOutlookPaste::cannotStart()
                  hotkeys::OutlookPaste::CannotStart);
         QVERIFY(f.pastes().isEmpty());
         QCOMPARE(f.services.events, QStringList{"clipboard:Hi"});
+    }
+}
+
+// Outlook may refuse any call of the road, or go away between two of them. Each row makes one
+// call fail, or every call from it on. Whatever fails, nothing escapes to the hook thread, and
+// the snippet goes in at most once: a road that cannot start has touched neither the clipboard
+// nor the keys; one that pasted did so by one PasteAndFormat or by one Ctrl+V, never both.
+void TestOutlookPaste::everyCallFailingInTurn_data()
+{
+    QTest::addColumn<WindowHandle>("body_hwnd");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("gone");
+    for (const WindowHandle body_hwnd : {WindowHandle(OutlookFixture::compose_window), WindowHandle(0)}) {
+        OutlookFixture clean;
+        clean.recorder->fail("PasteAndFormat", 1, Recorder::always); // every retry's call is listed
+        hotkeys::outlook_keep_source_paste(clean.com, clean.services, body_of("Hi"), body_hwnd);
+        const QStringList calls = qlines(clean.recorder->lines()).replaceInStrings(" !failed", "");
+        for (int i = 0; i < int(calls.size()); ++i) {
+            for (const bool gone : {false, true}) {
+                QTest::addRow("window %d, %s %d: %s", int(body_hwnd), gone ? "Outlook gone from call" : "call", i,
+                              qPrintable(calls[i]))
+                    << body_hwnd << i << gone;
+            }
+        }
+    }
+}
+
+void TestOutlookPaste::everyCallFailingInTurn()
+{
+    QFETCH(WindowHandle, body_hwnd);
+    QFETCH(int, index);
+    QFETCH(bool, gone);
+    OutlookFixture f;
+    f.recorder->fail_access(std::size_t(index), gone ? Recorder::always : 1);
+    hotkeys::OutlookPaste result = hotkeys::OutlookPaste::CannotStart;
+    QVERIFY_THROWS_NO_EXCEPTION(result =
+                                    hotkeys::outlook_keep_source_paste(f.com, f.services, body_of("Hi"), body_hwnd));
+
+    const qsizetype pasted = f.pastes().size() - f.pastes().filter("!failed").size();
+    const qsizetype keys = f.services.events.count("keys:ctrl+v");
+    switch (result) {
+    case hotkeys::OutlookPaste::CannotStart: QVERIFY(f.services.events.isEmpty()); break;
+    case hotkeys::OutlookPaste::Pasted:
+        QCOMPARE(f.services.events.count("clipboard:Hi"), 1);
+        QCOMPARE(pasted + keys, 1);
+        break;
+    case hotkeys::OutlookPaste::NotPasted: QFAIL("the keys work here"); break;
     }
 }
 

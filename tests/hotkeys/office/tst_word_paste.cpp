@@ -71,6 +71,9 @@ private slots:
     void guardedFailures_data();
     void guardedFailures();
     void writtenTextIsNeverReportedAsFailure();
+    void emptyBodyLeavesTheParagraphAlone();
+    void everyCallFailingInTurn_data();
+    void everyCallFailingInTurn();
     void fontNames();
 };
 
@@ -573,6 +576,87 @@ void TestWordPaste::writtenTextIsNeverReportedAsFailure()
         QVERIFY(!word_com_rich_paste(f.com, body, 0));
         QCOMPARE(f.text(), QString("\r"));
     }
+}
+
+// A snippet with an empty body inserts nothing; the paragraph the cursor stands in is the
+// user's and keeps its spacing (the reset is for the snippet's own lines).
+void TestWordPaste::emptyBodyLeavesTheParagraphAlone()
+{
+    WordFixture f(u"Intro\rOutro\r", 5);
+    QVERIFY(word_com_rich_paste(f.com, body_of(""), WordFixture::body_window));
+    QCOMPARE(f.text(), QString("Intro\rOutro\r"));
+    const ParagraphProps intro = f.word.paragraph_at(0);
+    QCOMPARE(real(intro, u"SpaceAfter"), 8.0);
+    QCOMPARE(intro.at(u"LineSpacingRule"), Value(5));
+    QVERIFY(writes_with(*f.recorder, "ParagraphFormat").isEmpty());
+}
+
+namespace {
+
+// A body with something of every stage: styles, a font, sizes, a character above U+FFFF, a
+// link, a separator, both kinds of list and paragraph spacing.
+glyphrun::SnippetBody every_stage_body()
+{
+    const QStringList lines = {u"Hello \U0001F600 World"_qs, "• one",    "• two",
+                               glyphrun::SEPARATOR_LINE,     "1. first", "Spaced link"};
+    const auto s = [&](int k) { return line_start(lines, k); };
+    return body_of(lines.join('\n'), {{0, 5, true, false, true}}, {run(0, 5, "Georgia")},
+                   {run(0, 14, 14), run(s(5), s(5) + 6, 20)}, {run(s(5) + 7, s(5) + 11, "https://a/")},
+                   {run(s(1), s(1) + 1, spec({{"auto_before", true}, {"auto_after", true}})),
+                    run(s(5), s(5) + 1, spec({{"before", 6}, {"line", 150}}))});
+}
+
+constexpr char16_t kUserText[] = u"Intro\r\rOutro\r";
+constexpr int kCursor = 6;
+
+} // namespace
+
+// Word may refuse any call, or go away (closed, hung, crashed) between two calls. Each row makes
+// one call of a full insertion fail, or every call from it on. Whatever fails: nothing escapes
+// to the hook thread, false means the document is as it was (the clipboard road follows, and
+// must not insert a second copy), true means the text went in once, and the user's list
+// options and style list are left as they were wherever Word still answers.
+void TestWordPaste::everyCallFailingInTurn_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("gone");
+    WordFixture clean(kUserText, kCursor);
+    QVERIFY(word_com_rich_paste(clean.com, every_stage_body(), WordFixture::body_window));
+    const std::vector<std::string> calls = clean.recorder->lines();
+    for (int i = 0; i < int(calls.size()); ++i) {
+        QTest::addRow("call %d fails: %s", i, calls[i].c_str()) << i << false;
+        QTest::addRow("Word gone from call %d: %s", i, calls[i].c_str()) << i << true;
+    }
+}
+
+void TestWordPaste::everyCallFailingInTurn()
+{
+    QFETCH(int, index);
+    QFETCH(bool, gone);
+    WordFixture f(kUserText, kCursor);
+    f.recorder->fail_access(std::size_t(index), gone ? Recorder::always : 1);
+    bool inserted = false;
+    QVERIFY_THROWS_NO_EXCEPTION(inserted = word_com_rich_paste(f.com, every_stage_body(), WordFixture::body_window));
+
+    const QString text = f.text();
+    if (!inserted) {
+        QCOMPARE(text, QString::fromUtf16(kUserText));
+    } else {
+        QVERIFY2(text.startsWith("Intro\rHello") && text.endsWith("\rOutro\r"), qPrintable(text));
+        for (const char *word : {"World", "one", "two", "first", "Spaced"})
+            QVERIFY2(text.count(word) == 1, word);
+    }
+    if (gone)
+        return; // nothing can be put back in a Word that went away
+    const QStringList failed = qlines(f.recorder->lines()).filter("!failed");
+    const bool restore_failed = !failed.filter("AutoFormatAsYouTypeApplyBulletedLists=true").isEmpty()
+        || !failed.filter("AutoFormatAsYouTypeApplyNumberedLists=true").isEmpty();
+    if (!restore_failed) {
+        QCOMPARE(f.word.options_fake()->value(u"AutoFormatAsYouTypeApplyBulletedLists"), Value(true));
+        QCOMPARE(f.word.options_fake()->value(u"AutoFormatAsYouTypeApplyNumberedLists"), Value(true));
+    }
+    if (failed.filter(".Delete()").isEmpty())
+        QVERIFY(f.word.added_styles().empty());
 }
 
 void TestWordPaste::fontNames()

@@ -301,6 +301,10 @@ bool word_com_rich_paste(platform::Automation &automation, const glyphrun::Snipp
     }
     if (!written)
         return false;
+    // Nothing went in: the paragraph at the cursor is the user's, and the spacing reset of the
+    // snippet's lines would change it alone.
+    if (in.plain.isEmpty())
+        return true;
 
     in.lines = plain_lines(in.plain);
     in.length = glyphrun::code_point_count(in.plain);

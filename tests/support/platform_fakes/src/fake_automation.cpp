@@ -13,6 +13,12 @@ void Recorder::fail(const std::string &member, int nth, int times)
     rules_.push_back({member, nth, times});
 }
 
+void Recorder::fail_access(std::size_t index, int times)
+{
+    std::lock_guard lock(mutex_);
+    index_rules_.push_back({{}, static_cast<int>(index), times});
+}
+
 std::vector<Access> Recorder::accesses() const
 {
     std::lock_guard lock(mutex_);
@@ -45,11 +51,15 @@ void Recorder::record(Access::Kind kind, const std::string &member, std::string 
 {
     std::lock_guard lock(mutex_);
     const int n = ++counts_[member];
+    const auto due = [](const Rule &r, int at) {
+        return at >= r.first && (r.times == always || at < r.first + r.times);
+    };
+    const int place = static_cast<int>(total_++);
     bool failing = false;
-    for (const Rule &r : rules_) {
-        if (r.member == member && n >= r.first && (r.times == always || n < r.first + r.times))
-            failing = true;
-    }
+    for (const Rule &r : rules_)
+        failing = failing || (r.member == member && due(r, n));
+    for (const Rule &r : index_rules_)
+        failing = failing || due(r, place);
     accesses_.push_back({kind, failing ? text + " !failed" : text});
     if (failing)
         throw AutomationError(text + " failed as scripted", static_cast<std::int32_t>(0x80020009));

@@ -30,6 +30,10 @@ public:
     // AutomationError and are logged with " !failed"; times = always for good.
     static constexpr int always = -1;
     void fail(const std::string &member, int nth = 1, int times = 1);
+    // The same by place in the log instead of by member: the accesses index to index + times - 1
+    // (0-based, of any member) throw; times = always for every access from index on, as when the
+    // program goes away in the middle of a call sequence.
+    void fail_access(std::size_t index, int times = 1);
 
     std::vector<Access> accesses() const;
     // The texts of the accesses of the given kinds (all kinds when empty), in order.
@@ -51,6 +55,8 @@ private:
     std::vector<Access> accesses_;
     std::map<std::string, int> counts_;
     std::vector<Rule> rules_;
+    std::vector<Rule> index_rules_; // first: a 0-based place in the log
+    std::size_t total_ = 0;         // accesses recorded since creation
 };
 
 // How a value appears in the log: true, 12, 10.5, 18.0, "a\r", an object's label, nothing.
