@@ -1,16 +1,17 @@
 // Inline emoji pictures: geometry, the picture format, replacing emoji text and resizing.
+#include "body_fixture.h"
+#include "common/constants.h"
+#include "document/body_load.h"
+#include "document/body_store.h"
+#include "editor/smart_paste_text_edit.h"
+#include "emoji/emoji_images.h"
+#include "pictures_fixture.h"
+
+#include <glyphrun/codec.h>
+
 #include <QTest>
 #include <QTextBlock>
 #include <QTextImageFormat>
-#include <glyphrun/codec.h>
-
-#include "body_fixture.h"
-#include "pictures_fixture.h"
-#include "document/body_load.h"
-#include "document/body_store.h"
-#include "common/constants.h"
-#include "emoji/emoji_images.h"
-#include "editor/smart_paste_text_edit.h"
 
 using namespace shellview;
 
@@ -100,7 +101,7 @@ private slots:
         QVERIFY(!fmt.fontUnderline());
         QVERIFY(!fmt.isAnchor());
         QVERIFY(!fmt.hasProperty(QTextFormat::AnchorHref));
-        QVERIFY(fmt.fontItalic());  // the rest of the text format stays
+        QVERIFY(fmt.fontItalic()); // the rest of the text format stays
         for (const int position : {0, 1, 3, 4}) {
             QTextCursor at(&doc);
             at.setPosition(position + 1);
@@ -124,7 +125,8 @@ private slots:
     {
         SmartPasteTextEdit editor;
         const QString family = u"\U0001F468\u200D\U0001F469\u200D\U0001F467"_qs;
-        const QString text = u"a"_qs + family + glyphrun::encode_run(u"b", true) + u" \u00a9 \u2122 \U0001F600 \U0001F680"_qs;
+        const QString text =
+            u"a"_qs + family + glyphrun::encode_run(u"b", true) + u" \u00a9 \u2122 \U0001F600 \U0001F680"_qs;
         set_body_field_from_encoded(&editor, {text, {}, runs("[[14, 15, 20]]"), {}, {}});
         QCOMPARE(pictures_of(editor.document()),
                  (QStringList{family + u"@12:18"_qs, u"\U0001F600@12:18"_qs, u"\U0001F680@20:31"_qs}));
@@ -139,7 +141,8 @@ private slots:
     void unfinished_sequence_falls_back_to_its_longest_known_start()
     {
         SmartPasteTextEdit editor;
-        editor.setPlainText(u"\u2764\uFE0F\u200Dx \u2764 \U0001F441\uFE0F\u200D\U0001F5E8 \u2764\uFE0F\u200D\U0001F525"_qs);
+        editor.setPlainText(
+            u"\u2764\uFE0F\u200Dx \u2764 \U0001F441\uFE0F\u200D\U0001F5E8 \u2764\uFE0F\u200D\U0001F525"_qs);
         replace_emojis_with_images(&editor);
         QCOMPARE(pictures_of(editor.document()),
                  (QStringList{u"\u2764\uFE0F@12:18"_qs, u"\U0001F441\uFE0F@12:18"_qs,
@@ -171,8 +174,8 @@ private slots:
             selection.setPosition(to, QTextCursor::KeepAnchor);
             return selection;
         };
-        resize_emoji_images_in_selection(select(3, 3), 30, 1);  // no selection
-        resize_emoji_images_in_selection(select(1, 6), 24, 1);  // ends right before the rocket
+        resize_emoji_images_in_selection(select(3, 3), 30, 1); // no selection
+        resize_emoji_images_in_selection(select(1, 6), 24, 1); // ends right before the rocket
         QCOMPARE(pictures_of(&doc),
                  (QStringList{u"\U0001F600@24:36"_qs, u"\U0001F600@24:36"_qs, u"\U0001F680@12:18"_qs}));
         QCOMPARE(doc.toPlainText(), u"ab\uFFFC\uFFFCcd\uFFFC"_qs);
@@ -203,6 +206,22 @@ private slots:
         const QPixmap pm = emoji_inline_pixmap(QStringLiteral("\U0001F600"), 999, 1);
         QCOMPARE(pm.size(), QSize(geometry.box, geometry.box));
         QVERIFY(!pm.toImage().allGray());
+    }
+
+    // Stepping a picture's size draws it at size after size. A picture in use is drawn once, but
+    // the drawn pictures stay within a bound: the least recently used give way.
+    void inline_pictures_are_kept_within_a_bound()
+    {
+        const QString emoji = QStringLiteral("\U0001F642");
+        const QPixmap small = emoji_inline_pixmap(emoji, 12, 1);
+        QCOMPARE(emoji_inline_pixmap(emoji, 12, 1).cacheKey(), small.cacheKey());
+        // About 9 MB each at these sizes: a few of them hold more than the bound.
+        qint64 drawn_kb = 0;
+        for (double size = 999; drawn_kb <= detail::EMOJI_PICTURE_CACHE_KB; --size) {
+            const QPixmap large = emoji_inline_pixmap(emoji, size, 1);
+            drawn_kb += qint64(large.width()) * large.height() * 4 / 1024;
+        }
+        QVERIFY(emoji_inline_pixmap(emoji, 12, 1).cacheKey() != small.cacheKey());
     }
 
     void icons_are_cached()

@@ -64,6 +64,9 @@ inline constexpr int EMOJI_RENDER_SCALE = 4;
 inline constexpr double EMOJI_INLINE_FILL_RATIO = 0.88;
 // Smallest glyph size in pixels of an inline emoji picture.
 inline constexpr int EMOJI_INLINE_GLYPH_FLOOR = 6;
+// Pixel memory, in KiB, of the inline emoji pictures kept drawn for reuse: a body's pictures at
+// every size it shows, many times over; the least recently used give way first.
+inline constexpr qsizetype EMOJI_PICTURE_CACHE_KB = 32 * 1024;
 // Icon of each emoji category by group name; other groups take their first emoji.
 extern const QHash<QString, QString> EMOJI_CAT_ICONS;
 // Offered by the picker but never turned into pictures when plain text is scanned.

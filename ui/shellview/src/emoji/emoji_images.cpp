@@ -7,6 +7,7 @@
 #include "emoji/emoji_finder.h"
 #include "emoji/emoji_glyphs.h"
 
+#include <QCache>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
@@ -66,17 +67,26 @@ size_t qHash(const PictureKey &key, size_t seed = 0)
     return qHashMulti(seed, key.emoji, key.box, key.glyph_px, key.dpr);
 }
 
-// Both caches live until the program ends; GUI thread only.
+// The picker's icons: the catalogue at its two icon sizes, kept until the program ends. GUI
+// thread only.
 QHash<PictureKey, QIcon> &icon_cache()
 {
     static QHash<PictureKey, QIcon> cache;
     return cache;
 }
 
-QHash<PictureKey, QPixmap> &inline_pixmap_cache()
+// The inline pictures, within a bound: each step of the size buttons over a picture draws it at
+// a new size, one of several megabytes at the largest sizes, and keeping every one of them for
+// the program's life let its memory grow for as long as the user kept stepping. GUI thread only.
+QCache<PictureKey, QPixmap> &inline_pixmap_cache()
 {
-    static QHash<PictureKey, QPixmap> cache;
+    static QCache<PictureKey, QPixmap> cache(detail::EMOJI_PICTURE_CACHE_KB);
     return cache;
+}
+
+qsizetype pixel_kb(const QPixmap &picture)
+{
+    return std::max<qsizetype>(1, qsizetype(picture.width()) * picture.height() * 4 / 1024);
 }
 
 } // namespace
@@ -125,10 +135,12 @@ QPixmap emoji_inline_pixmap(const QString &emoji, double point_size, double dpr)
 {
     const EmojiGeometry geometry = emoji_geometry(point_size);
     const PictureKey key{emoji, geometry.box, geometry.glyph_px, dpr_key(dpr)};
-    auto found = inline_pixmap_cache().constFind(key);
-    if (found == inline_pixmap_cache().cend())
-        found = inline_pixmap_cache().insert(key, draw_emoji_pixmap(emoji, geometry.box, geometry.glyph_px, dpr));
-    return *found;
+    if (const QPixmap *kept = inline_pixmap_cache().object(key))
+        return *kept;
+    QPixmap picture = draw_emoji_pixmap(emoji, geometry.box, geometry.glyph_px, dpr);
+    // A picture larger than the whole bound is not kept; the cache deletes its copy.
+    inline_pixmap_cache().insert(key, new QPixmap(picture), pixel_kb(picture));
+    return picture;
 }
 
 QTextCharFormat text_format(const QTextCharFormat &fmt)
