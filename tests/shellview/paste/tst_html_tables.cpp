@@ -58,6 +58,9 @@ private slots:
             << "<p>a | <span>b</span> <span>c</span></p>";
         QTest::newRow("stray paragraph end in a cell stays") << "<table><tr><td>a</p>b</td></tr></table>"
                                                              << "<p>a</p>b</p>";
+        QTest::newRow("column tags go") << "<table><colgroup width=\"85\"></colgroup><COLGROUP><col "
+                                           "width=100><col/></COLGROUP><tr><td>a</td></tr></table>"
+                                        << "<p>a</p>";
         QTest::newRow("tbody stays") << "<table><tbody><tr><td>a</td></tr></tbody></table>"
                                      << "<tbody><p>a</p></tbody>";
         QTest::newRow("th and td.class rules not collected")

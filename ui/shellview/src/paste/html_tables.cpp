@@ -319,18 +319,29 @@ QString without_space_between_tags(QStringView text)
     return out;
 }
 
+// The text without its column tags ("<col>", "<colgroup>", "</colgroup>"). They hold no text, but
+// left before a "<tbody>" after a line break (as Google Docs writes a table below a paragraph)
+// Qt's import made an empty line of them, a blank line the document did not have.
+QString without_column_tags(const QString &text)
+{
+    return without_tags(text, names_in({"col", "colgroup"}));
+}
+
 // The rows of a table that holds no other table, one paragraph each.
 QString flattened_rows(const QHash<QString, CssDecls> &rules, const QString &content)
 {
     TagScanner rows(content, names_in({"tr"}), false);
     QString out;
     qsizetype copied = 0;
+    const auto between_rows = [&](qsizetype end) {
+        out += without_space_between_tags(without_column_tags(content.sliced(copied, end - copied)));
+    };
     for_each_element(content, rows, QStringLiteral("</tr>"), [&](const Tag &row, QStringView inner, qsizetype after) {
-        out += without_space_between_tags(QStringView(content).sliced(copied, row.begin - copied));
+        between_rows(row.begin);
         out += render_row(rules, inner.toString());
         copied = after;
     });
-    out += without_space_between_tags(QStringView(content).sliced(copied));
+    between_rows(content.size());
     return out;
 }
 

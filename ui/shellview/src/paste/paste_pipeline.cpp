@@ -96,17 +96,7 @@ bool fonts_in_style_rules(const QString &html)
 // their text (inline style sheets, microdata), so all that followed one was lost.
 QString without_link_elements(const QString &html)
 {
-    TagScanner links(html, names_in({"link"}), true);
-    QString out;
-    qsizetype pos = 0;
-    while (const std::optional<Tag> tag = links.next(pos)) {
-        out += QStringView(html).sliced(pos, tag->begin - pos);
-        pos = tag->end;
-    }
-    if (pos == 0)
-        return html;
-    out += QStringView(html).sliced(pos);
-    return out;
+    return without_tags(html, names_in({"link"}));
 }
 
 QString normalized_html(const QString &src_html, bool word_html)
