@@ -356,6 +356,25 @@ private slots:
             << "<do|https://example.com/docs>|<cs|https://example.com/docs>"
             << "keys"
             << "X" << QStringList{"0-5 https://example.com/docs"} << QStringList{"0-5"};
+        // Typed over a selection, text goes into a link only where the selection lies inside it.
+        QTest::newRow("over a whole address")
+            << "see |<www.a.org|https://www.a.org> now"
+            << "keys"
+            << "<Shift+Right><Shift+Right><Shift+Right><Shift+Right><Shift+Right><Shift+Right><Shift+Right>"
+               "<Shift+Right><Shift+Right>hello"
+            << QStringList{} << QStringList{};
+        QTest::newRow("over a link's start")
+            << "see |<docs|https://example.com/docs>"
+            << "keys"
+            << "<Shift+Right><Shift+Right>X" << QStringList{"5-7 https://example.com/docs"} << QStringList{"5-7"};
+        QTest::newRow("over a link's end") << "<docs|https://example.com/docs>| now"
+                                           << "keys"
+                                           << "<Left><Left><Shift+Right><Shift+Right>X"
+                                           << QStringList{"0-2 https://example.com/docs"} << QStringList{"0-2"};
+        QTest::newRow("over text inside a link") << "|<docs|https://example.com/docs>"
+                                                 << "keys"
+                                                 << "<Right><Shift+Right><Shift+Right>XY"
+                                                 << QStringList{"0-4 https://example.com/docs"} << QStringList{"0-4"};
         QTest::newRow("before a link in the middle of a line")
             << "see |<docs|https://example.com/docs>"
             << "keys"

@@ -40,6 +40,12 @@ private slots:
         QTest::newRow("empty cells and rows drop out")
             << "<table><tr><td>a</td><td> </td><td>c</td></tr><tr><td></td><td>\n</td></tr></table>"
             << "<p>a | c</p>";
+        // Spreadsheets write an empty cell as a lone line break.
+        QTest::newRow("line breaks at a cell's ends drop out")
+            << "<table><tr><td>a</td><td><br></td><td> <BR/>\n b<br ></td><td>\n<br>\n</td><td>c</td></tr></table>"
+            << "<p>a | b | c</p>";
+        QTest::newRow("line break inside a cell stays") << "<table><tr><td>a<br>b</td><td><bridge>c</td></tr></table>"
+                                                        << "<p>a<br>b | <bridge>c</p>";
         QTest::newRow("nbsp and nested paragraph count") << "<table><tr><td>&nbsp;</td><td><p>x</p></td></tr></table>"
                                                          << "<p>&nbsp; | <span>x</span></p>";
         QTest::newRow("cell paragraphs inline, the first one's attributes on the row")
@@ -52,6 +58,9 @@ private slots:
             << "<p>a | <span>b</span> <span>c</span></p>";
         QTest::newRow("stray paragraph end in a cell stays") << "<table><tr><td>a</p>b</td></tr></table>"
                                                              << "<p>a</p>b</p>";
+        QTest::newRow("column tags go") << "<table><colgroup width=\"85\"></colgroup><COLGROUP><col "
+                                           "width=100><col/></COLGROUP><tr><td>a</td></tr></table>"
+                                        << "<p>a</p>";
         QTest::newRow("tbody stays") << "<table><tbody><tr><td>a</td></tr></tbody></table>"
                                      << "<tbody><p>a</p></tbody>";
         QTest::newRow("th and td.class rules not collected")

@@ -126,6 +126,17 @@ private slots:
         QTest::newRow("indented table after a paragraph")
             << "<p>a</p>\n<table>\n <tbody>\n <tr>\n  <td>b</td>\n  <td>c</td>\n </tr>\n </tbody>\n</table>\n<p>z</p>"
             << "a|b | c|z";
+        // As Google Docs writes a table below a paragraph, and as spreadsheets write empty cells.
+        QTest::newRow("table with column tags after a line break")
+            << "<b style=\"font-weight:normal\"><p>a</p><br /><div><table><colgroup><col width=\"100\" /><col "
+               "width=\"100\" /></colgroup><tbody><tr><td><p>b</p></td><td><br /></td><td>c</td></tr></tbody>"
+               "</table></div></b>"
+            << "a|\u00A0|b | c";
+        // LibreOffice Calc writes a cell's note into the cell, hidden by its style sheet.
+        QTest::newRow("spreadsheet cell notes stay hidden")
+            << "<style>comment { display:none; }</style><table><tr><td>a<a class=\"comment-indicator\"></a>"
+               "<comment><p>note</p></comment></td><td>3</td></tr></table><p>z</p>"
+            << "a | 3|z";
         QTest::newRow("tables nested deep")
             << QStringLiteral("<p>a</p>") + QStringLiteral("<table><tr><td>").repeated(40) + QStringLiteral("b | c")
                 + QStringLiteral("</td></tr></table>").repeated(40) + QStringLiteral("<p>z</p>")

@@ -211,6 +211,21 @@ QString with_style(QStringView attrs, const QString &css, const StyleAttr &style
         + style.quote + attrs.sliced(style.end).toString();
 }
 
+QString without_tags(const QString &text, TagScanner::NameTest accept)
+{
+    TagScanner tags(text, std::move(accept), true);
+    QString out;
+    qsizetype pos = 0;
+    while (const std::optional<Tag> tag = tags.next(pos)) {
+        out += QStringView(text).sliced(pos, tag->begin - pos);
+        pos = tag->end;
+    }
+    if (pos == 0)
+        return text;
+    out += QStringView(text).sliced(pos);
+    return out;
+}
+
 QString strip_tags(const QString &text)
 {
     QString out;

@@ -101,6 +101,10 @@ StyleAttr find_style_attr(QStringView attrs);
 // The attribute text with css appended to its style attribute (after a ";"), or a new one.
 QString with_style(QStringView attrs, const QString &css, const StyleAttr &style);
 
+// The text without the start and end tags that the scanner's name test accepts; what stands
+// between them stays.
+QString without_tags(const QString &text, TagScanner::NameTest accept);
+
 // The text with every "<...>" removed (what "<[^>]+>" removes).
 QString strip_tags(const QString &text);
 

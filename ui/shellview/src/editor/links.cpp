@@ -191,20 +191,23 @@ namespace detail {
 void keep_typing_out_of_links(QTextEdit *editor)
 {
     QTextCursor caret = editor->textCursor();
-    if (caret.hasSelection())
-        return;
+    // Over a selection the typed text takes the format of the last selected character.
     const QTextCharFormat typing = caret.charFormat();
     if (!typing.isAnchor())
         return;
-    const QTextBlock block = caret.block();
+    QTextDocument *doc = editor->document();
     const auto in_the_link = [&](int pos) {
-        if (pos < block.position() || pos >= block.position() + block.length() - 1)
+        const QTextBlock block = doc->findBlock(pos);
+        if (pos < 0 || pos >= block.position() + block.length() - 1)
             return false;
-        const QTextCharFormat fmt = selecting(editor->document(), pos, pos + 1).charFormat();
+        const QTextCharFormat fmt = selecting(doc, pos, pos + 1).charFormat();
         return fmt.isAnchor() && fmt.anchorHref() == typing.anchorHref();
     };
-    if (in_the_link(caret.position() - 1) && in_the_link(caret.position()))
+    if (in_the_link(caret.selectionStart() - 1) && in_the_link(caret.selectionEnd()))
         return;
+    // Typed over a selection that reaches a link's start or end, as over a whole address, the
+    // text replaces the link: left to the editor, its first character kept the old address.
+    caret.removeSelectedText();
     caret.setCharFormat(without_link(typing));
     editor->setTextCursor(caret);
 }

@@ -226,6 +226,47 @@ InlineCell inline_cell_paragraphs(const QString &inner)
     return cell;
 }
 
+// The length of a line break tag ("<br>", "<br/>", "<br ...>") at pos; 0 when none starts there.
+qsizetype line_break_at(QStringView text, qsizetype pos)
+{
+    if (!text.sliced(pos).startsWith(QStringLiteral("<br"), Qt::CaseInsensitive))
+        return 0;
+    const qsizetype after = pos + 3;
+    if (after < text.size() && is_word_char(text[after].unicode()))
+        return 0; // another element's name
+    const qsizetype gt = text.indexOf(u'>', after);
+    return gt < 0 ? 0 : gt + 1 - pos;
+}
+
+// A cell's content without the line breaks and white space at its ends. Spreadsheets write an
+// empty cell as a lone "<br>", and a break at either end of a cell split its row into two lines
+// with a stray " |" at the end of one and "| " at the start of the other.
+QString without_edge_line_breaks(QStringView inner)
+{
+    qsizetype begin = 0;
+    qsizetype end = inner.size();
+    const auto is_space = [&](qsizetype at) { return glyphrun::is_unicode_space(inner[at].unicode()); };
+    for (;;) {
+        while (begin < end && is_space(begin))
+            ++begin;
+        const qsizetype br = begin < end ? line_break_at(inner, begin) : 0;
+        if (br == 0 || begin + br > end)
+            break;
+        begin += br;
+    }
+    for (;;) {
+        while (end > begin && is_space(end - 1))
+            --end;
+        if (end == begin || inner[end - 1] != u'>')
+            break;
+        const qsizetype lt = inner.lastIndexOf(u'<', end - 1);
+        if (lt < begin || line_break_at(inner, lt) != end - lt)
+            break;
+        end = lt;
+    }
+    return inner.sliced(begin, end - begin).toString();
+}
+
 QString render_row(const QHash<QString, CssDecls> &rules, const QString &row)
 {
     TagScanner cells(row, names_in({"td", "th"}), false);
@@ -241,7 +282,7 @@ QString render_row(const QHash<QString, CssDecls> &rules, const QString &row)
         if (end < 0)
             break;
         from = end + 5;
-        const QString inner = trimmed_ws(QStringView(row).sliced(tag->end, end - tag->end));
+        const QString inner = without_edge_line_breaks(QStringView(row).sliced(tag->end, end - tag->end));
         if (inner.isEmpty())
             continue;
         const InlineCell cell = inline_cell_paragraphs(inner);
@@ -278,18 +319,29 @@ QString without_space_between_tags(QStringView text)
     return out;
 }
 
+// The text without its column tags ("<col>", "<colgroup>", "</colgroup>"). They hold no text, but
+// left before a "<tbody>" after a line break (as Google Docs writes a table below a paragraph)
+// Qt's import made an empty line of them, a blank line the document did not have.
+QString without_column_tags(const QString &text)
+{
+    return without_tags(text, names_in({"col", "colgroup"}));
+}
+
 // The rows of a table that holds no other table, one paragraph each.
 QString flattened_rows(const QHash<QString, CssDecls> &rules, const QString &content)
 {
     TagScanner rows(content, names_in({"tr"}), false);
     QString out;
     qsizetype copied = 0;
+    const auto between_rows = [&](qsizetype end) {
+        out += without_space_between_tags(without_column_tags(content.sliced(copied, end - copied)));
+    };
     for_each_element(content, rows, QStringLiteral("</tr>"), [&](const Tag &row, QStringView inner, qsizetype after) {
-        out += without_space_between_tags(QStringView(content).sliced(copied, row.begin - copied));
+        between_rows(row.begin);
         out += render_row(rules, inner.toString());
         copied = after;
     });
-    out += without_space_between_tags(QStringView(content).sliced(copied));
+    between_rows(content.size());
     return out;
 }
 

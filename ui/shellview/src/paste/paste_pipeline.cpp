@@ -96,22 +96,22 @@ bool fonts_in_style_rules(const QString &html)
 // their text (inline style sheets, microdata), so all that followed one was lost.
 QString without_link_elements(const QString &html)
 {
-    TagScanner links(html, names_in({"link"}), true);
-    QString out;
-    qsizetype pos = 0;
-    while (const std::optional<Tag> tag = links.next(pos)) {
-        out += QStringView(html).sliced(pos, tag->begin - pos);
-        pos = tag->end;
-    }
-    if (pos == 0)
-        return html;
-    out += QStringView(html).sliced(pos);
-    return out;
+    return without_tags(html, names_in({"link"}));
+}
+
+// The HTML without the notes that LibreOffice Calc writes into a commented cell as a "<comment>"
+// element, which its own style sheet hides. Qt's import knows neither the element nor the hiding,
+// so a note showed as text in the middle of its row and was stored with the snippet.
+QString without_cell_notes(const QString &html)
+{
+    TagScanner notes(html, names_in({"comment"}), false);
+    return replace_elements(html, notes, QStringLiteral("</comment>"),
+                            [](const Tag &, QStringView) { return QString(); });
 }
 
 QString normalized_html(const QString &src_html, bool word_html)
 {
-    QString html = keep_empty_paragraphs(without_link_elements(src_html));
+    QString html = keep_empty_paragraphs(without_cell_notes(without_link_elements(src_html)));
     html = without_comments(without_line_break_fallbacks(fix_word_style_comments(html)));
     html = word_border_divs_to_hr(html);
     html = flatten_html_tables(html);
