@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <future>
 #include <stdexcept>
 #include <utility>
 
@@ -78,6 +79,7 @@ class TestListener : public QObject {
     platform::FakeClock &clock = desk.clock;
     hotkeys::HostCalls &host = desk.host;
     std::function<void(const glyphrun::SnippetBody &)> on_insert;
+    bool insertion_succeeds = true;
     std::unique_ptr<hotkeys::Listener> listener;
 
     void type(const QStringList &tokens)
@@ -114,11 +116,18 @@ private slots:
         host.set(nullptr);
         desk.windows.reset();
         on_insert = nullptr;
+        insertion_succeeds = true;
+        listen_with(host);
+    }
+    // A listener that calls the host window through calls, with the commands of these tests.
+    void listen_with(hotkeys::HostCalls &calls)
+    {
         listener = std::make_unique<hotkeys::Listener>(
-            keyboard, desk.windows, clock, host, [this](const glyphrun::SnippetBody &b, platform::WindowHandle, auto) {
+            keyboard, desk.windows, clock, calls, [this](const glyphrun::SnippetBody &b, platform::WindowHandle, auto) {
                 log.add("insert " + b.encoded_text.toStdString());
                 if (on_insert)
                     on_insert(b);
+                return insertion_succeeds;
             });
         listener->rebuild_commands({entry("+sig", "SIG"), entry("+😀", "SMILE"), entry("+a_b", "A_B"),
                                     entry("+a@b", "A@B"), entry("+sig2", "SIG2"),
@@ -258,6 +267,7 @@ private slots:
             keyboard, desk.windows, clock, host,
             [this](const glyphrun::SnippetBody &b, platform::WindowHandle, auto) {
                 log.add("insert " + b.encoded_text.toStdString());
+                return true;
             },
             [this, fails](const glyphrun::SnippetBody &b) {
                 const bool in_the_pause = log.wait_for("wait 200", std::chrono::seconds(5));
@@ -385,6 +395,74 @@ private slots:
         keyboard.set_before_hold(nullptr);
         keyboard.set_after_send(nullptr);
         QCOMPARE(lines_of(log), expected);
+    }
+
+    // The host window's thread is busy for longer than the listener waits (a large library shown
+    // right after the start, on a loaded machine), or the insertion puts nothing in: the erased
+    // command is typed back with its Space, as the user typed it, before anything typed after it.
+    // Typed back into another window, or after a click moved the caret, it would land elsewhere.
+    void command_typed_back_when_nothing_goes_in_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("after_erase");
+        const QStringList back{"again +", "again s", "again i", "again g", "again space", "release"};
+        QTest::newRow("window thread busy") << "busy" << SIG_SPACE << back;
+        QTest::newRow("shift for the plus, a letter taken back")
+            << "busy" << QStringList{"shift", "S:+", "S:^+", "^shift", "s", "x", "^x", "backspace", "i", "g", "space"}
+            << (QStringList{"again shift"} + back);
+        QTest::newRow("nothing pasted") << "insertion" << SIG_SPACE << (QStringList{"insert SIG"} + back);
+        QTest::newRow("nothing pasted, another window in front")
+            << "window left" << SIG_SPACE << QStringList{"insert SIG", "release"};
+        QTest::newRow("nothing pasted, a click since") << "click" << SIG_SPACE << QStringList{"insert SIG", "release"};
+    }
+    void command_typed_back_when_nothing_goes_in()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, after_erase);
+        hotkeys::HostCalls impatient(std::chrono::milliseconds(100));
+        listen_with(impatient);
+        testing::HostThread gui(log);
+        impatient.set(&gui.host);
+        std::promise<void> busy_until;
+        bool busy = true;
+        const auto free_the_thread = [&] {
+            if (std::exchange(busy, false))
+                busy_until.set_value();
+        };
+        const auto free_at_end = qScopeGuard(free_the_thread);
+        if (failure == "busy")
+            QMetaObject::invokeMethod(&gui.host, [done = busy_until.get_future().share()] { done.wait(); });
+        insertion_succeeds = failure == "busy";
+        on_insert = [&](const glyphrun::SnippetBody &) {
+            if (failure == "window left")
+                desk.windows.set_foreground(2);
+            if (failure == "click")
+                keyboard.deliver(event_of(platform::CLICK));
+        };
+        if (failure == "click")
+            QVERIFY(listener->start());
+        for (const QString &token : keys) {
+            if (failure == "click")
+                keyboard.deliver(event_of(token));
+            else
+                listener->handle_key(event_of(token));
+        }
+        if (failure == "click") {
+            QVERIFY(log.wait_for("release"));
+            listener->stop();
+        }
+        free_the_thread();
+        // The use report given up on never counts late, once the thread is free again.
+        QMetaObject::invokeMethod(
+            &gui.host, [] {}, Qt::BlockingQueuedConnection);
+        QStringList expected = erase_log(5);
+        if (failure != "busy")
+            expected << "use +sig";
+        QCOMPARE(lines_of(log), expected + after_erase);
+        impatient.set(nullptr);
+        listen_with(host);
     }
 
     // When the keyboard cannot be held the expansion goes on all the same.
