@@ -4,6 +4,7 @@
 #include "fixtures.h"
 #include "listener.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <chrono>
@@ -239,14 +240,19 @@ private slots:
     }
 
     // Erase, wait, report, then insert; no lock held meanwhile (the host runs on another thread).
+    // The window counts the use during the pause, on its own thread: the report has its own log.
     void match_log()
     {
-        testing::HostThread gui(log);
+        platform::FakeLog uses;
+        testing::HostThread gui(uses);
         host.set(&gui.host);
+        on_insert = [&](const glyphrun::SnippetBody &) {
+            log.add("uses before: " + lines_of(uses).join(',').toStdString());
+        };
         type(chars("+sig") << "space");
         QCOMPARE(lines_of(log),
-                 erase_log(5) << "use +sig"
-                              << "insert SIG"
+                 erase_log(5) << "insert SIG"
+                              << "uses before: use +sig"
                               << "release");
         host.set(nullptr);
     }
@@ -421,10 +427,14 @@ private slots:
         QFETCH(QString, failure);
         QFETCH(QStringList, keys);
         QFETCH(QStringList, after_erase);
-        hotkeys::HostCalls impatient(std::chrono::milliseconds(100));
-        listen_with(impatient);
-        testing::HostThread gui(log);
-        impatient.set(&gui.host);
+        // A busy thread is given up on soon; a free one always answers in time, also under load.
+        hotkeys::HostCalls calls(failure == "busy" ? std::chrono::milliseconds(100) : hotkeys::HOST_ANSWER_PATIENCE);
+        listen_with(calls);
+        const auto back_to_the_desk = qScopeGuard([this] { listen_with(host); });
+        // The window counts the use during the pause, on its own thread: it has its own log.
+        platform::FakeLog uses;
+        testing::HostThread gui(uses);
+        calls.set(&gui.host);
         std::promise<void> busy_until;
         bool busy = true;
         const auto free_the_thread = [&] {
@@ -457,12 +467,8 @@ private slots:
         // The use report given up on never counts late, once the thread is free again.
         QMetaObject::invokeMethod(
             &gui.host, [] {}, Qt::BlockingQueuedConnection);
-        QStringList expected = erase_log(5);
-        if (failure != "busy")
-            expected << "use +sig";
-        QCOMPARE(lines_of(log), expected + after_erase);
-        impatient.set(nullptr);
-        listen_with(host);
+        QCOMPARE(lines_of(log), erase_log(5) + after_erase);
+        QCOMPARE(lines_of(uses), failure == "busy" ? QStringList{} : QStringList{"use +sig"});
     }
 
     // When the keyboard cannot be held the expansion goes on all the same.
