@@ -26,8 +26,8 @@ public:
         SnippetRecords records; // when changed and readable
         LibraryHeader header;
         LibraryIndex index;
-        int version = 0; // counts the versions read from someone else's writing
-        QString error;   // when changed and not a library: nothing is written until it is
+        int version = 0;   // counts the versions read from someone else's writing
+        QString error;     // when changed and not a library: nothing is written until it is
         bool back = false; // the version known is a library again: what waited can be written
     };
     // Reads the file again when it is not the version this program knows.
@@ -48,8 +48,6 @@ public:
     // away and not back), and leaves a file that is there alone. For the last write at exit, after
     // which the program's copy is gone too.
     Write write_in_place_of_missing(const SnippetRecords &records, const LibraryHeader &header);
-    // Whether a library made from the version counted by version is made from the latest one read.
-    bool knows_version(int version) const { return version == version_; }
 
 private:
     QString path_;

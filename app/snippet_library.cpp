@@ -61,7 +61,9 @@ bool SnippetLibrary::start(const ReadLibrary &read, LibraryIndex index)
     index_ = std::move(index);
     disk_context_.moveToThread(&disk_thread_);
     disk_thread_.start();
-    QMetaObject::invokeMethod(&disk_context_, [this, records = records_] { commands_may_have_changed(records); });
+    commands_context_.moveToThread(&commands_thread_);
+    commands_thread_.start();
+    commands_may_have_changed();
     watch();
     return true;
 }
@@ -75,10 +77,17 @@ void SnippetLibrary::watch()
         watcher_.addPath(file.absoluteFilePath());
 }
 
-void SnippetLibrary::commands_may_have_changed(const SnippetRecords &records) const
+void SnippetLibrary::commands_may_have_changed()
 {
-    if (command_sink_)
-        command_sink_(records);
+    if (!command_sink_ || !commands_thread_.isRunning())
+        return;
+    // Building the commands of a large library takes a while: only the newest version waiting is
+    // built.
+    const qint64 version = ++*commands_version_;
+    QMetaObject::invokeMethod(&commands_context_, [this, records = records_, version, latest = commands_version_] {
+        if (*latest == version)
+            command_sink_(records);
+    });
 }
 
 bool SnippetLibrary::record_use(const QString &trigger)
@@ -104,7 +113,13 @@ void SnippetLibrary::edited()
 {
     edits_unwritten_ = true;
     ++edits_stored_;
+    // A command typed right after a save expands as saved, also while a write of a large library
+    // is still on its way and this one waits for it.
+    commands_may_have_changed();
     start_write();
+    // This thread goes on with a copy of its own, made now rather than by the next use counted,
+    // which must not wait for it.
+    records_.detach();
 }
 
 void SnippetLibrary::start_write()
@@ -118,24 +133,12 @@ void SnippetLibrary::start_write()
     // now rather than by the next use counted, which must not wait for it.
     SnippetRecords records = records_;
     records_.detach();
-    // The number of the last edit this write takes, or 0 when it takes uses alone.
-    const qint64 last_edit = in_flight_->edits ? in_flight_->last_edit : 0;
-    QMetaObject::invokeMethod(
-        &disk_context_, [this, records = std::move(records), header = header_, version = version_, last_edit] {
-            // The listener takes the edits before the file does: writing a large library takes a
-            // while, and a command typed meanwhile expands as it was saved, not as it was before.
-            // A library made from a version read over since holds none of that version's commands,
-            // and edits handed over already (a write tried again) are not handed over again.
-            if (last_edit > edits_in_commands_ && disk_.knows_version(version)) {
-                edits_in_commands_ = last_edit;
-                commands_may_have_changed(records);
-            }
-            const LibraryDisk::Write write = disk_.write(records, header, version);
-            if (write.reload.changed && write.reload.error.isEmpty())
-                commands_may_have_changed(write.reload.records);
-            QMetaObject::invokeMethod(
-                this, [this, write] { write_done(write); }, Qt::QueuedConnection);
-        });
+    QMetaObject::invokeMethod(&disk_context_,
+                              [this, records = std::move(records), header = header_, version = version_] {
+                                  const LibraryDisk::Write write = disk_.write(records, header, version);
+                                  QMetaObject::invokeMethod(
+                                      this, [this, write] { write_done(write); }, Qt::QueuedConnection);
+                              });
 }
 
 void SnippetLibrary::write_done(const LibraryDisk::Write &write)
@@ -179,8 +182,6 @@ void SnippetLibrary::start_reload()
             QMetaObject::invokeMethod(this, &SnippetLibrary::start_write, Qt::QueuedConnection);
         if (!reload.changed)
             return;
-        if (reload.error.isEmpty())
-            commands_may_have_changed(reload.records);
         QMetaObject::invokeMethod(
             this, [this, reload = std::move(reload)]() mutable { reload_done(std::move(reload)); },
             Qt::QueuedConnection);
@@ -212,6 +213,7 @@ void SnippetLibrary::take_version(LibraryDisk::Reload reload, bool edits_lost)
     index_ = std::move(reload.index);
     version_ = reload.version;
     count_unwritten_uses();
+    commands_may_have_changed();
     if (edits_lost)
         emit edits_not_saved(QStringLiteral("The snippet library %1 was changed outside Zub Snippets and has been "
                                             "read again, so your last change was not saved. Check it and make it "
@@ -305,6 +307,8 @@ void SnippetLibrary::stop_disk_thread()
 {
     disk_thread_.quit();
     disk_thread_.wait();
+    commands_thread_.quit();
+    commands_thread_.wait();
 }
 
 } // namespace app

@@ -17,8 +17,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace app {
@@ -39,8 +41,10 @@ public:
     // The library file: <per-user data folder>/ZubDesk/library.json.
     static QString default_path();
 
-    // Takes every version of the library whose commands may have changed (the one loaded, each
-    // edit as its write starts, each outside change read), on the writer's thread.
+    // Takes every version of the library whose commands may have changed, as the window shows it
+    // (the one loaded, each edit as it is stored, each outside change as it is taken), on a
+    // thread of its own: neither the window nor a write under way waits for it. A version
+    // overtaken by a newer one before its turn is skipped.
     using CommandSink = std::function<void(const SnippetRecords &)>;
 
     explicit SnippetLibrary(QString path, QObject *parent = nullptr);
@@ -122,7 +126,8 @@ private:
     void count_unwritten_uses();
     void watch();
     void stop_disk_thread();
-    void commands_may_have_changed(const SnippetRecords &records) const;
+    // Hands records_ to the command sink.
+    void commands_may_have_changed();
 
     QString error_;
     SnippetRecords records_; // with every edit and use, written or not
@@ -135,7 +140,8 @@ private:
     qint64 edits_stored_ = 0;
     bool closing_ = false;
     CommandSink command_sink_;
-    qint64 edits_in_commands_ = 0; // the last edit handed to the command sink, on the writer's thread
+    // The number of the last version handed to the command sink, shared with its thread.
+    std::shared_ptr<std::atomic<qint64>> commands_version_ = std::make_shared<std::atomic<qint64>>(0);
 
     QTimer write_timer_;
     QTimer reload_timer_;
@@ -144,6 +150,9 @@ private:
     LibraryDisk disk_;
     QThread disk_thread_;
     QObject disk_context_;
+    // Where the command sink runs.
+    QThread commands_thread_;
+    QObject commands_context_;
 };
 
 } // namespace app

@@ -91,7 +91,7 @@ struct Program {
     std::unique_ptr<hotkeys::Inserter> inserter = fresh_inserter();
     hotkeys::Listener listener{keyboard, windows, clock, calls,
                                [this](const glyphrun::SnippetBody &body, platform::WindowHandle front, auto due) {
-                                   inserter->type_text(body, front, due);
+                                   return inserter->type_text(body, front, due);
                                }};
 
     // An inserter that has built nothing yet, as after the program starts.

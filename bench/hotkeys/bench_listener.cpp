@@ -56,7 +56,7 @@ struct Fixture {
     SilentClock clock;
     hotkeys::HostCalls host;
     hotkeys::Listener listener{keyboard, windows, clock, host,
-                               [](const glyphrun::SnippetBody &, platform::WindowHandle, auto) {}};
+                               [](const glyphrun::SnippetBody &, platform::WindowHandle, auto) { return true; }};
     Fixture() { listener.rebuild_commands(library()); }
     void type(const char *text)
     {

@@ -24,6 +24,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -427,13 +428,14 @@ private slots:
 
     // The listener's commands follow an edit without waiting for the file to take it, so that a
     // command typed right after a save expands as saved; an outside change read instead wins. Each
-    // version reaches them once: a rebuild empties what the user is typing, so a write tried again
-    // (the next use's, on a full disk) hands nothing over again.
+    // version reaches them once at most (one overtaken before its turn is skipped): a rebuild
+    // empties what the user is typing, so a write tried again (the next use's, on a full disk)
+    // hands nothing over again.
     void commands_follow_an_edit_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("expanded");
-        QTest::addColumn<int>("versions"); // handed to the commands, the one loaded included
+        QTest::addColumn<int>("versions"); // handed to the commands at most, the one loaded included
         QTest::newRow("the file takes the edit") << "takes"
                                                  << "New" << 2;
         QTest::newRow("the disk is full") << "full"
@@ -459,7 +461,16 @@ private slots:
             commands = *table;
             ++handed;
         });
+        const auto handed_so_far = [&] {
+            const std::lock_guard lock(mutex);
+            return handed;
+        };
+        const auto expanded_now = [&] {
+            const std::lock_guard lock(mutex);
+            return commands.value("+sig").encoded_text;
+        };
         QVERIFY(library.load());
+        QTRY_COMPARE_WITH_TIMEOUT(handed_so_far(), 1, 10000);
         if (file == "outside")
             write_file(path(), file_text({record("+sig", "By hand")}));
         {
@@ -471,9 +482,38 @@ private slots:
             QVERIFY(library.record_use("+sig"));
             library.flush();
         }
-        const std::lock_guard lock(mutex);
-        QCOMPARE(commands.value("+sig").encoded_text, expanded);
-        QCOMPARE(handed, versions);
+        // The last version handed over is the last one built: none is handed after it.
+        QTRY_COMPARE_WITH_TIMEOUT(expanded_now(), expanded, 10000);
+        QVERIFY(handed_so_far() <= versions);
+    }
+
+    // A save made while the write of the one before is still on its way (a large library takes a
+    // while) reaches the commands at once, not when that write ends: the new command expands
+    // and the old one no longer does. Nothing here runs this thread's events, which the write's
+    // end would need.
+    void commands_follow_an_edit_while_a_write_runs()
+    {
+        write_file(path(), file_text({record("+sig", "Best")}));
+        SnippetLibrary library(path());
+        std::mutex mutex;
+        std::condition_variable handed;
+        QStringList triggers;
+        library.set_command_sink([&](const SnippetRecords &records) {
+            const std::shared_ptr<const hotkeys::CommandTable> table =
+                hotkeys::build_command_table(command_entries(records));
+            {
+                const std::lock_guard lock(mutex);
+                triggers = table->keys();
+                triggers.sort();
+            }
+            handed.notify_all();
+        });
+        QVERIFY(library.load());
+        QVERIFY(library.store_snippet(1, record("+first", "First")));
+        QVERIFY(library.store_snippet(0, record("+renamed", "Best")));
+        const QStringList expected{"+first", "+renamed"};
+        std::unique_lock lock(mutex);
+        QVERIFY(handed.wait_for(lock, std::chrono::seconds(10), [&] { return triggers == expected; }));
     }
 
     // A use is counted at once but written later, off the GUI thread; closing writes the rest.

@@ -4,9 +4,11 @@
 #include "fixtures.h"
 #include "listener.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <chrono>
+#include <future>
 #include <stdexcept>
 #include <utility>
 
@@ -78,6 +80,7 @@ class TestListener : public QObject {
     platform::FakeClock &clock = desk.clock;
     hotkeys::HostCalls &host = desk.host;
     std::function<void(const glyphrun::SnippetBody &)> on_insert;
+    bool insertion_succeeds = true;
     std::unique_ptr<hotkeys::Listener> listener;
 
     void type(const QStringList &tokens)
@@ -114,11 +117,18 @@ private slots:
         host.set(nullptr);
         desk.windows.reset();
         on_insert = nullptr;
+        insertion_succeeds = true;
+        listen_with(host);
+    }
+    // A listener that calls the host window through calls, with the commands of these tests.
+    void listen_with(hotkeys::HostCalls &calls)
+    {
         listener = std::make_unique<hotkeys::Listener>(
-            keyboard, desk.windows, clock, host, [this](const glyphrun::SnippetBody &b, platform::WindowHandle, auto) {
+            keyboard, desk.windows, clock, calls, [this](const glyphrun::SnippetBody &b, platform::WindowHandle, auto) {
                 log.add("insert " + b.encoded_text.toStdString());
                 if (on_insert)
                     on_insert(b);
+                return insertion_succeeds;
             });
         listener->rebuild_commands({entry("+sig", "SIG"), entry("+😀", "SMILE"), entry("+a_b", "A_B"),
                                     entry("+a@b", "A@B"), entry("+sig2", "SIG2"),
@@ -230,14 +240,19 @@ private slots:
     }
 
     // Erase, wait, report, then insert; no lock held meanwhile (the host runs on another thread).
+    // The window counts the use during the pause, on its own thread: the report has its own log.
     void match_log()
     {
-        testing::HostThread gui(log);
+        platform::FakeLog uses;
+        testing::HostThread gui(uses);
         host.set(&gui.host);
+        on_insert = [&](const glyphrun::SnippetBody &) {
+            log.add("uses before: " + lines_of(uses).join(',').toStdString());
+        };
         type(chars("+sig") << "space");
         QCOMPARE(lines_of(log),
-                 erase_log(5) << "use +sig"
-                              << "insert SIG"
+                 erase_log(5) << "insert SIG"
+                              << "uses before: use +sig"
                               << "release");
         host.set(nullptr);
     }
@@ -258,6 +273,7 @@ private slots:
             keyboard, desk.windows, clock, host,
             [this](const glyphrun::SnippetBody &b, platform::WindowHandle, auto) {
                 log.add("insert " + b.encoded_text.toStdString());
+                return true;
             },
             [this, fails](const glyphrun::SnippetBody &b) {
                 const bool in_the_pause = log.wait_for("wait 200", std::chrono::seconds(5));
@@ -385,6 +401,74 @@ private slots:
         keyboard.set_before_hold(nullptr);
         keyboard.set_after_send(nullptr);
         QCOMPARE(lines_of(log), expected);
+    }
+
+    // The host window's thread is busy for longer than the listener waits (a large library shown
+    // right after the start, on a loaded machine), or the insertion puts nothing in: the erased
+    // command is typed back with its Space, as the user typed it, before anything typed after it.
+    // Typed back into another window, or after a click moved the caret, it would land elsewhere.
+    void command_typed_back_when_nothing_goes_in_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("after_erase");
+        const QStringList back{"again +", "again s", "again i", "again g", "again space", "release"};
+        QTest::newRow("window thread busy") << "busy" << SIG_SPACE << back;
+        QTest::newRow("shift for the plus, a letter taken back")
+            << "busy" << QStringList{"shift", "S:+", "S:^+", "^shift", "s", "x", "^x", "backspace", "i", "g", "space"}
+            << (QStringList{"again shift"} + back);
+        QTest::newRow("nothing pasted") << "insertion" << SIG_SPACE << (QStringList{"insert SIG"} + back);
+        QTest::newRow("nothing pasted, another window in front")
+            << "window left" << SIG_SPACE << QStringList{"insert SIG", "release"};
+        QTest::newRow("nothing pasted, a click since") << "click" << SIG_SPACE << QStringList{"insert SIG", "release"};
+    }
+    void command_typed_back_when_nothing_goes_in()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, after_erase);
+        // A busy thread is given up on soon; a free one always answers in time, also under load.
+        hotkeys::HostCalls calls(failure == "busy" ? std::chrono::milliseconds(100) : hotkeys::HOST_ANSWER_PATIENCE);
+        listen_with(calls);
+        const auto back_to_the_desk = qScopeGuard([this] { listen_with(host); });
+        // The window counts the use during the pause, on its own thread: it has its own log.
+        platform::FakeLog uses;
+        testing::HostThread gui(uses);
+        calls.set(&gui.host);
+        std::promise<void> busy_until;
+        bool busy = true;
+        const auto free_the_thread = [&] {
+            if (std::exchange(busy, false))
+                busy_until.set_value();
+        };
+        const auto free_at_end = qScopeGuard(free_the_thread);
+        if (failure == "busy")
+            QMetaObject::invokeMethod(&gui.host, [done = busy_until.get_future().share()] { done.wait(); });
+        insertion_succeeds = failure == "busy";
+        on_insert = [&](const glyphrun::SnippetBody &) {
+            if (failure == "window left")
+                desk.windows.set_foreground(2);
+            if (failure == "click")
+                keyboard.deliver(event_of(platform::CLICK));
+        };
+        if (failure == "click")
+            QVERIFY(listener->start());
+        for (const QString &token : keys) {
+            if (failure == "click")
+                keyboard.deliver(event_of(token));
+            else
+                listener->handle_key(event_of(token));
+        }
+        if (failure == "click") {
+            QVERIFY(log.wait_for("release"));
+            listener->stop();
+        }
+        free_the_thread();
+        // The use report given up on never counts late, once the thread is free again.
+        QMetaObject::invokeMethod(
+            &gui.host, [] {}, Qt::BlockingQueuedConnection);
+        QCOMPARE(lines_of(log), erase_log(5) + after_erase);
+        QCOMPARE(lines_of(uses), failure == "busy" ? QStringList{} : QStringList{"use +sig"});
     }
 
     // When the keyboard cannot be held the expansion goes on all the same.

@@ -23,9 +23,11 @@ private slots:
         hotkeys::HostCalls host;
         std::atomic<int> insertions{0};
         platform::FakeWindowProbe windows;
-        hotkeys::Listener listener(
-            keyboard, windows, clock, host,
-            [&insertions](const glyphrun::SnippetBody &, platform::WindowHandle, auto) { ++insertions; });
+        hotkeys::Listener listener(keyboard, windows, clock, host,
+                                   [&insertions](const glyphrun::SnippetBody &, platform::WindowHandle, auto) {
+                                       ++insertions;
+                                       return true;
+                                   });
         QVERIFY(listener.start());
 
         std::atomic<bool> snapshots_whole{true};
@@ -77,6 +79,7 @@ private slots:
                                    [&](const glyphrun::SnippetBody &body, platform::WindowHandle, auto) {
                                        std::lock_guard lock(inserted_mutex);
                                        inserted << body.encoded_text;
+                                       return true;
                                    });
         listener.await_commands();
         QVERIFY(listener.start());
@@ -109,8 +112,9 @@ private slots:
         hotkeys::Listener listener(
             desk.keyboard, desk.windows, desk.clock, desk.host,
             [&](const glyphrun::SnippetBody &body, platform::WindowHandle front, auto due) {
-                inserter.type_text(body, front, due);
+                const bool inserted = inserter.type_text(body, front, due);
                 ++insertions;
+                return inserted;
             },
             [&](const glyphrun::SnippetBody &body) { inserter.prepare(body); });
         QList<hotkeys::CommandEntry> entries;
@@ -133,9 +137,11 @@ private slots:
     {
         testing::FakeDesk desk;
         std::atomic<int> insertions{0};
-        hotkeys::Listener listener(
-            desk.keyboard, desk.windows, desk.clock, desk.host,
-            [&insertions](const glyphrun::SnippetBody &, platform::WindowHandle, auto) { ++insertions; });
+        hotkeys::Listener listener(desk.keyboard, desk.windows, desk.clock, desk.host,
+                                   [&insertions](const glyphrun::SnippetBody &, platform::WindowHandle, auto) {
+                                       ++insertions;
+                                       return true;
+                                   });
         listener.await_commands();
         QVERIFY(listener.start());
         for (const char *key : {"+", "s", "i", "g", "space"})

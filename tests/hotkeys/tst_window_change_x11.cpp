@@ -74,7 +74,7 @@ private slots:
         hotkeys::Inserter inserter(*probe, keyboard, clock, host, office);
         hotkeys::Listener listener(keyboard, *probe, clock, host,
                                    [&inserter](const glyphrun::SnippetBody &body, platform::WindowHandle front,
-                                               auto due) { inserter.type_text(body, front, due); });
+                                               auto due) { return inserter.type_text(body, front, due); });
         listener.rebuild_commands({{"+sig", body_of("SIG")}});
 
         bool switched = false;

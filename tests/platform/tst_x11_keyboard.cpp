@@ -1002,6 +1002,29 @@ private slots:
         QTRY_COMPARE(window.text(), std::string("snippetx"));
         keyboard->remove();
     }
+
+    // Keys that reached the window (a command the listener erased and types back when its
+    // snippet cannot go in) are typed again as they were typed: the Shift that chose "+" too.
+    void reported_keys_are_typed_again_as_typed()
+    {
+        Display *user = XOpenDisplay(nullptr);
+        QVERIFY(user);
+        const auto close = qScopeGuard([&] { XCloseDisplay(user); });
+        AsynchronousPaster window([] { return false; }, {"UTF8_STRING"});
+        KeptSink listener;
+        const auto keyboard = platform::make_native_keyboard();
+        QVERIFY(keyboard->install(listener.sink()));
+        const QStringList typed{"+Shift_L", "+plus", "-plus", "-Shift_L", "+s",     "-s",
+                                "+i",       "-i",    "+g",    "-g",       "+space", "-space"};
+        QVERIFY(type_around_a_hold(user, *keyboard, listener, typed));
+        QTRY_COMPARE(window.text(), std::string("+sig "));
+        const std::vector<platform::KeyEvent> reported = listener.events();
+        QVERIFY(std::none_of(reported.begin(), reported.end(),
+                             [](const platform::KeyEvent &key) { return key.held_back; }));
+        QVERIFY(keyboard->pass_on(reported));
+        QTRY_COMPARE(window.text(), std::string("+sig +sig "));
+        keyboard->remove();
+    }
 };
 
 int main(int argc, char **argv)

@@ -21,15 +21,16 @@ struct Runtime {
     HostCalls host;
     std::unique_ptr<OfficeRoads> office = make_office_roads();
     Inserter inserter{*windows, *keyboard, clock, host, *office};
-    Listener listener{
-        *keyboard,
-        *windows,
-        clock,
-        host,
-        [this](const glyphrun::SnippetBody &body, platform::WindowHandle front,
-               std::optional<std::chrono::steady_clock::time_point> due) { inserter.type_text(body, front, due); },
-        [this](const glyphrun::SnippetBody &body) { inserter.prepare(body); },
-        [this] { return inserter.ahead(); }};
+    Listener listener{*keyboard,
+                      *windows,
+                      clock,
+                      host,
+                      [this](const glyphrun::SnippetBody &body, platform::WindowHandle front,
+                             std::optional<std::chrono::steady_clock::time_point> due) {
+                          return inserter.type_text(body, front, due);
+                      },
+                      [this](const glyphrun::SnippetBody &body) { inserter.prepare(body); },
+                      [this] { return inserter.ahead(); }};
 };
 
 Runtime &runtime()

@@ -170,9 +170,9 @@ void Inserter::prepare(const glyphrun::SnippetBody &source)
     flavours(protected_body(source, true), options_for(probed));
 }
 
-void Inserter::type_text(const glyphrun::SnippetBody &source)
+bool Inserter::type_text(const glyphrun::SnippetBody &source)
 {
-    type_text(source, windows_.foreground());
+    return type_text(source, windows_.foreground());
 }
 
 std::chrono::microseconds Inserter::ahead() const
@@ -180,7 +180,7 @@ std::chrono::microseconds Inserter::ahead() const
     return std::min<std::chrono::microseconds>(probes_.slowest() + host_.start_ahead() + AHEAD_MARGIN, AHEAD_MOST);
 }
 
-void Inserter::type_text(const glyphrun::SnippetBody &source, platform::WindowHandle foreground,
+bool Inserter::type_text(const glyphrun::SnippetBody &source, platform::WindowHandle foreground,
                          std::optional<std::chrono::steady_clock::time_point> due)
 {
     const Stopwatch probing;
@@ -194,8 +194,7 @@ void Inserter::type_text(const glyphrun::SnippetBody &source, platform::WindowHa
     if (probed.window_class == QLatin1String(WORD_WINDOW_CLASS)) {
         qCDebug(lc_hotkeys) << "Word is in front: the Word road";
         begin_at_due();
-        word_road(source, probed.window);
-        return;
+        return word_road(source, probed.window);
     }
     // The other roads get the line breaks between ordinary lines as soft breaks.
     const glyphrun::SnippetBody body = protected_body(source, true);
@@ -205,11 +204,11 @@ void Inserter::type_text(const glyphrun::SnippetBody &source, platform::WindowHa
         Services services(*this, probed.window);
         begin_at_due();
         switch (office_.outlook_keep_source_paste(body, focused_control(probed.window), services)) {
-        case OutlookPaste::Pasted: return;
+        case OutlookPaste::Pasted: return true;
         case OutlookPaste::NotPasted:
             // Said why when the Ctrl+V was not sent; the clipboard road would only set the same
             // clipboard and try the same key again.
-            return;
+            return false;
         case OutlookPaste::CannotStart: break;
         }
         qCDebug(lc_hotkeys) << "the Outlook road could not start: the clipboard road";
@@ -219,10 +218,10 @@ void Inserter::type_text(const glyphrun::SnippetBody &source, platform::WindowHa
     probes_.note(probed_at - probing.started());
     qCDebug(lc_hotkeys) << "probed the window in front and prepared the snippet in"
                         << probing.microseconds_past(due, probed_at) << "us";
-    clipboard_rich_paste(body, options, probed.window, due);
+    return clipboard_rich_paste(body, options, probed.window, due);
 }
 
-void Inserter::word_road(const glyphrun::SnippetBody &source, platform::WindowHandle foreground)
+bool Inserter::word_road(const glyphrun::SnippetBody &source, platform::WindowHandle foreground)
 {
     const platform::WindowHandle focused = focused_control(foreground);
     // Word gets the snippet's lines as real paragraphs.
@@ -230,10 +229,10 @@ void Inserter::word_road(const glyphrun::SnippetBody &source, platform::WindowHa
     const platform::WindowHandle body_hwnd =
         focused && from_utf8(windows_.class_name(focused)) == QLatin1String(WORD_BODY_CLASS) ? focused : 0;
     Services services(*this, foreground);
-    if (!office_.word_rich_paste(body, body_hwnd, services)) {
-        qCDebug(lc_hotkeys) << "the Word road could not start: the clipboard road";
-        clipboard_rich_paste(body, ClipboardOptions{}, foreground);
-    }
+    if (office_.word_rich_paste(body, body_hwnd, services))
+        return true;
+    qCDebug(lc_hotkeys) << "the Word road could not start: the clipboard road";
+    return clipboard_rich_paste(body, ClipboardOptions{}, foreground);
 }
 
 bool Inserter::set_rich_clipboard(const glyphrun::SnippetBody &protected_body, const ClipboardOptions &options)

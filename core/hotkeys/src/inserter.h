@@ -54,13 +54,14 @@ public:
              OfficeRoads &office);
     ~Inserter();
 
-    // Inserts body (as stored) into the foreground program.
-    void type_text(const glyphrun::SnippetBody &body);
+    // Inserts body (as stored) into the foreground program. False when nothing was pasted: no
+    // host window set the clipboard, or the paste could not be sent.
+    bool type_text(const glyphrun::SnippetBody &body);
     // The same into foreground, the window found in front just now: the question for it carried
     // those for its class, title and process, which need no other. With due, handed over before
     // the pause before the insertion ends: the insertion looks at the window and has the host
     // window's thread ready meanwhile, and neither sets the clipboard nor sends a key before due.
-    void type_text(const glyphrun::SnippetBody &body, platform::WindowHandle foreground,
+    bool type_text(const glyphrun::SnippetBody &body, platform::WindowHandle foreground,
                    std::optional<std::chrono::steady_clock::time_point> due = std::nullopt);
     // How long before due type_text() wants to be handed the snippet: what its look at the window
     // and the host window's thread took of late, at the slowest, and never more than a millisecond.
@@ -99,7 +100,7 @@ private:
 
     // The body as stored, with its line breaks protected for pasting.
     glyphrun::SnippetBody protected_body(const glyphrun::SnippetBody &source, bool enter_as_soft);
-    void word_road(const glyphrun::SnippetBody &source, platform::WindowHandle foreground);
+    bool word_road(const glyphrun::SnippetBody &source, platform::WindowHandle foreground);
     // Ctrl+V into target, the window in front when the insertion began; none when another window
     // has come to the front since. With due, no sooner than that. True when sent.
     bool send_paste(platform::WindowHandle target,

@@ -71,6 +71,13 @@ void log_failure(const std::exception_ptr &failure)
     }
 }
 
+// Keys that only choose the next key's character: Shift and AltGr (capitals, "+", "_", and on many
+// layouts "@" or the letters of the language), and a dead key or Compose.
+bool choosing_key(const platform::KeyEvent &event)
+{
+    return event.name == "shift" || event.name == "alt gr" || event.name == "compose";
+}
+
 void log_window_left(const char *moment)
 {
     qCDebug(lc_hotkeys) << "another window came to the front" << moment << "- nothing more goes to it";
@@ -140,7 +147,7 @@ void Listener::rebuild_commands(const QList<CommandEntry> &entries)
         commands_.swap(table);
         // A word typed while the first commands were built was typed for them.
         if (!first)
-            typed_.clear();
+            forget_typed();
     }
     qCDebug(lc_hotkeys) << "commands ready:" << commands;
     {
@@ -185,7 +192,7 @@ void Listener::handle_key(const platform::KeyEvent &event) noexcept
         try {
             log_failure(std::current_exception());
             std::lock_guard lock(lock_);
-            typed_.clear();
+            forget_typed();
         } catch (...) {
         }
     }
@@ -225,9 +232,11 @@ void Listener::settle()
 
 void Listener::process(const platform::KeyEvent &event)
 {
-    if (!event.down)
-        return;
     const std::string &name = event.name;
+    if (!event.down || choosing_key(event)) {
+        note_key_between(event);
+        return;
+    }
 
     if (const char32_t c = single_code_point(name)) {
         // Shift is allowed: on many layouts "+" and capitals need it. Ctrl and Alt make shortcuts.
@@ -237,18 +246,27 @@ void Listener::process(const platform::KeyEvent &event)
         const platform::WindowHandle window = windows_.foreground();
         std::lock_guard lock(lock_);
         if (typed_.empty() || window != typed_in_) {
+            // The Shift or AltGr just pressed for this character stays with it.
             typed_.clear();
+            typed_keys_.clear();
             typed_in_ = window;
         }
         typed_.push_back(c);
-        if (typed_.size() > TYPED_LIMIT)
+        keys_since_typed_.push_back(event);
+        typed_keys_.push_back(std::exchange(keys_since_typed_, {}));
+        if (typed_.size() > TYPED_LIMIT) {
             typed_.erase(0, typed_.size() - TYPED_LIMIT);
+            typed_keys_.erase(typed_keys_.begin(), typed_keys_.end() - TYPED_LIMIT);
+        }
         return;
     }
     if (name == "backspace") {
         std::lock_guard lock(lock_);
-        if (!typed_.empty())
+        if (!typed_.empty()) {
             typed_.pop_back();
+            typed_keys_.pop_back();
+        }
+        keys_since_typed_.clear();
         return;
     }
     if (name == "space") {
@@ -262,10 +280,14 @@ void Listener::process(const platform::KeyEvent &event)
         const Stopwatch matching;
         std::shared_ptr<const CommandTable> table;
         std::u32string typed;
+        std::vector<platform::KeyEvent> typed_keys;
         {
             std::lock_guard lock(lock_);
             table = commands_;
             typed = typed_;
+            for (const std::vector<platform::KeyEvent> &keys : typed_keys_)
+                typed_keys.insert(typed_keys.end(), keys.begin(), keys.end());
+            typed_keys.insert(typed_keys.end(), keys_since_typed_.begin(), keys_since_typed_.end());
         }
         if (typed.empty())
             return;
@@ -277,17 +299,32 @@ void Listener::process(const platform::KeyEvent &event)
         // another window, the word is not erased: the first Backspace goes only to the window it
         // was typed in.
         hold_keys();
-        match(typed, trigger, hit.value(), matching.microseconds());
+        match(std::move(typed_keys), typed.size(), event, trigger, hit.value(), matching.microseconds());
         return;
     }
     if (is_reset_key(event)) {
         std::lock_guard lock(lock_);
-        typed_.clear();
+        forget_typed();
     }
 }
 
-void Listener::match(const std::u32string &typed, const QString &trigger, const glyphrun::SnippetBody &body,
-                     long long found_in)
+void Listener::forget_typed()
+{
+    typed_.clear();
+    typed_keys_.clear();
+    keys_since_typed_.clear();
+}
+
+void Listener::note_key_between(const platform::KeyEvent &event)
+{
+    std::lock_guard lock(lock_);
+    keys_since_typed_.push_back(event);
+    if (keys_since_typed_.size() > KEYS_BETWEEN_LIMIT)
+        keys_since_typed_.erase(keys_since_typed_.begin());
+}
+
+void Listener::match(std::vector<platform::KeyEvent> typed_keys, std::size_t typed, const platform::KeyEvent &space,
+                     const QString &trigger, const glyphrun::SnippetBody &body, long long found_in)
 {
     // Said once the keys that erase the command have gone, not between the hold and them.
     const auto log_found = [found_in] {
@@ -316,27 +353,42 @@ void Listener::match(const std::u32string &typed, const QString &trigger, const 
         ~EmptyBufferAtEnd()
         {
             std::lock_guard lock(listener.lock_);
-            listener.typed_.clear();
+            listener.forget_typed();
         }
     } empty_at_end{*this};
     // What was erased of the keys past the hold comes back after the snippet, whatever happens,
     // unless the place they were typed in has gone: its window left the front, or a click moved
-    // the caret.
+    // the caret. When the snippet could not go in, the command and its Space come back before
+    // them: the user's typing is never lost.
     struct TypeAgainAtEnd {
         platform::Keyboard &keyboard;
         const std::vector<platform::KeyEvent> &keys;
+        std::vector<platform::KeyEvent> command;
         bool place_left = false;
         ~TypeAgainAtEnd()
         {
-            if (!place_left && !keys.empty() && !keyboard.pass_on(keys))
+            if (place_left)
+                return;
+            command.insert(command.end(), keys.begin(), keys.end());
+            if (!command.empty() && !keyboard.pass_on(command))
                 qCWarning(lc_hotkeys) << "keys typed right after a command could not be typed again";
         }
-    } type_again{keyboard_, past};
+    } type_again{keyboard_, past, {}};
+    const auto type_command_back = [&] {
+        type_again.command = std::move(typed_keys);
+        type_again.command.push_back(space);
+        platform::KeyEvent space_up = space;
+        space_up.down = false;
+        type_again.command.push_back(space_up);
+        // Typed again as they were first typed, not as keys held back now.
+        for (platform::KeyEvent &key : type_again.command)
+            key.held_back = false;
+    };
 
     // One stroke per code point the user typed (lower-casing can lengthen the trigger), plus the space.
     Pauses pauses(clock_);
     const Stopwatch erasing;
-    const bool erased = clear_typed(typed.size() + 1 + past_characters, pauses);
+    const bool erased = clear_typed(typed + 1 + past_characters, pauses);
     log_found();
     if (!erased) {
         type_again.place_left = true;
@@ -363,13 +415,15 @@ void Listener::match(const std::u32string &typed, const QString &trigger, const 
     wait_for_preparation(prepared);
     qCDebug(lc_hotkeys) << "erased the command: sent the Backspaces in" << sending << "us, paused"
                         << pauses.microseconds() << "us";
+    // A window that does not answer the use (its thread busy for seconds) would not set the
+    // clipboard either, and waiting for that too would hold the keyboard twice as long.
+    bool host_answers = true;
     if (use) {
         const Stopwatch waiting;
-        if (use->wait())
+        host_answers = use->wait();
+        if (host_answers)
             qCDebug(lc_hotkeys) << "the host window counted the use; waited for its answer" << waiting.microseconds()
                                 << "us";
-        else
-            qCWarning(lc_hotkeys) << "the use of a snippet was not counted: the host window did not answer";
     }
     if (stop_requested())
         return;
@@ -377,13 +431,28 @@ void Listener::match(const std::u32string &typed, const QString &trigger, const 
         type_again.place_left = true;
         return;
     }
-    qCDebug(lc_hotkeys) << "a command matched; inserting its snippet";
-    if (readying > 0us) {
-        type_text_(body, typed_in_, insertion_due);
+    if (!host_answers) {
+        qCWarning(lc_hotkeys) << "the host window did not answer: the snippet is not inserted and the command is "
+                                 "typed back";
+        type_command_back();
         return;
     }
-    pauses.rest_of(insertion_due, look_ahead);
-    type_text_(body, typed_in_, std::nullopt);
+    qCDebug(lc_hotkeys) << "a command matched; inserting its snippet";
+    bool inserted = false;
+    if (readying > 0us) {
+        inserted = type_text_(body, typed_in_, insertion_due);
+    } else {
+        pauses.rest_of(insertion_due, look_ahead);
+        inserted = type_text_(body, typed_in_, std::nullopt);
+    }
+    if (inserted)
+        return;
+    if (clicked("after the insertion failed") || !typed_in_front("after the insertion failed")) {
+        type_again.place_left = true;
+        return;
+    }
+    qCWarning(lc_hotkeys) << "the snippet could not be inserted; the command is typed back";
+    type_command_back();
 }
 
 void Listener::hold_keys()

@@ -30,13 +30,16 @@ class Pauses;
 
 // The typed buffer keeps this many code points at most.
 inline constexpr std::size_t TYPED_LIMIT = 50;
+// The keys between two characters that are kept to type them again (releases, Shift, AltGr).
+inline constexpr std::size_t KEYS_BETWEEN_LIMIT = 16;
 
 class HOTKEYS_TEST_EXPORT Listener {
 public:
     // Inserts the snippet into the window the command was typed in, found in front just now. With
     // due, handed over before the pause before the insertion ends: the insertion readies itself
-    // meanwhile and begins no sooner than due.
-    using TypeText = std::function<void(const glyphrun::SnippetBody &, platform::WindowHandle front,
+    // meanwhile and begins no sooner than due. False when nothing went in because the host window
+    // did not put the snippet on the clipboard: the command is typed back where it was erased.
+    using TypeText = std::function<bool(const glyphrun::SnippetBody &, platform::WindowHandle front,
                                         std::optional<std::chrono::steady_clock::time_point> due)>;
     // How long before the pause's end the insertion wants to be handed over to be ready by then.
     using InsertionAhead = std::function<std::chrono::microseconds()>;
@@ -71,9 +74,16 @@ private:
     void process(const platform::KeyEvent &event);
     // False when the listener stops first.
     bool wait_for_commands();
-    // found_in: how long finding the command and holding the keyboard took, in microseconds.
-    void match(const std::u32string &typed, const QString &trigger, const glyphrun::SnippetBody &body,
-               long long found_in);
+    // typed_keys: the keys that typed the command's typed code points, and space the Space after
+    // it, to type them back when the snippet cannot be inserted. found_in: how long finding the command and
+    // holding the keyboard took, in microseconds.
+    void match(std::vector<platform::KeyEvent> typed_keys, std::size_t typed, const platform::KeyEvent &space,
+               const QString &trigger, const glyphrun::SnippetBody &body, long long found_in);
+    // Empties the typed buffer; with lock_ held.
+    void forget_typed();
+    // A key release, or a key that only chooses the next key's character, typed since the last
+    // character.
+    void note_key_between(const platform::KeyEvent &event);
     // Holds the user's keys unless they are held already.
     void hold_keys();
     // The keys typed after the Space that reached the window before the hold took effect.
@@ -108,6 +118,11 @@ private:
     mutable std::mutex lock_;
     std::shared_ptr<const CommandTable> commands_;
     std::u32string typed_;
+    // The keys that typed each code point of the buffer: those since the code point before (its
+    // key's release, a Shift or AltGr for this one), ending with its own key's press; and the keys
+    // since the last one. Typed again in order, they give the same characters.
+    std::vector<std::vector<platform::KeyEvent>> typed_keys_;
+    std::vector<platform::KeyEvent> keys_since_typed_;
     // The foreground window the buffer was typed in.
     platform::WindowHandle typed_in_ = 0;
 
