@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <utility>
@@ -45,7 +46,7 @@ struct FakeDesk {
 // The start program's window: both calls log into the shared log. What it puts on the clipboard
 // is pasted at once, unless a test pastes it itself (paste_now(), as often as the target pastes)
 // or has another program copy over it (take_over()). on_clipboard, when set, runs as the
-// clipboard is set.
+// clipboard is set; ready_at is when the snippet last was ready to go there.
 class RecordingHost : public QObject, public hotkeys::ListenerHost {
 public:
     explicit RecordingHost(platform::FakeLog &log) : log_(log) {}
@@ -54,11 +55,13 @@ public:
     QString html;
     QString text;
     std::function<void()> on_clipboard;
+    std::chrono::steady_clock::time_point ready_at;
 
     void increment_snippet_usage(const QString &trigger) override { log_.add("use " + trigger.toStdString()); }
     bool set_clipboard_rich(const QString &html_flavour, const QString &text_flavour, std::function<void()> pasted,
                             std::function<void()> gone, const std::function<void()> &at_due) override
     {
+        ready_at = std::chrono::steady_clock::now();
         if (at_due)
             at_due();
         {

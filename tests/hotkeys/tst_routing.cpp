@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -637,7 +638,8 @@ private slots:
 
     // The listener hands the insertion over before the pause before it ends, so that the window
     // is looked at and the host window's thread is awake by then: the clipboard is set no sooner
-    // than the pause's end all the same, and Ctrl+V follows it by the whole pause after it.
+    // than the pause's end all the same, and Ctrl+V follows by the whole pause after the setting
+    // began, which the window's check that the clipboard took the snippet is part of.
     void insertion_handed_over_ahead()
     {
         QFETCH(int, due_in_ms);
@@ -657,7 +659,7 @@ private slots:
         keyboard.set_after_send(nullptr);
         QCOMPARE(lines_of(log), (QStringList{"clipboard html+text", "key ctrl+v"}));
         QVERIFY(set_at >= due);
-        QVERIFY(pasted_at - set_at >= std::chrono::milliseconds(100));
+        QVERIFY(pasted_at - std::max(due, gui->host.ready_at) >= std::chrono::milliseconds(100));
     }
 
     void no_paste_into_a_window_brought_forward_data()

@@ -209,6 +209,25 @@ private slots:
         QCOMPARE(notes.pressed[windows_[std::size_t(1 - front)].get()], QList<int>{});
     }
 
+    // The thread that sends keys due at a pause's end can wake for their look later than it was
+    // to be asked (a busy computer): the keys go late, and the looks after them are asked that
+    // much earlier, up to a millisecond ahead of their keys.
+    void a_look_asked_late_is_asked_earlier_next_time()
+    {
+        windows_[0]->activateWindow();
+        QTRY_VERIFY(windows_[0]->isActiveWindow());
+        KeyNotes notes;
+        windows_[0]->installEventFilter(&notes);
+        const auto keyboard = platform::make_native_keyboard();
+        const auto probe = platform::make_native_window_probe();
+        // The pause ended 5 ms ago.
+        const auto due = std::chrono::steady_clock::now() - std::chrono::milliseconds(5);
+        QCOMPARE(keyboard->send_to("backspace", platform::WindowHandle(windows_[0]->winId()), *probe, due),
+                 platform::Sent::Keys);
+        QCOMPARE(keyboard->look_ahead(), std::chrono::microseconds(1000));
+        QTRY_COMPARE(notes.pressed[windows_[0].get()], QList<int>{Qt::Key_Backspace});
+    }
+
     void a_later_hold_takes_the_keys_where_the_focus_is_now_data()
     {
         QTest::addColumn<int>("second"); // the window in front at the second hold

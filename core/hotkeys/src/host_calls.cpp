@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -258,12 +259,17 @@ HostCalls::set_clipboard_rich(const QString &html, const QString &text,
     const auto pasted = [pastes = pastes_, put] { pastes->note_pasted(put); };
     const auto gone = [pastes = pastes_, put] { pastes->note_gone(put); };
     const auto posted = std::chrono::steady_clock::now();
-    HostAnswer answer = post([html, text, pasted, gone, not_before](ListenerHost &host) {
+    // When the window's thread had the snippet ready and the pause before it had ended: from here
+    // the clipboard is the snippet's, and the window only checks that it took it. Shared, as a
+    // call given up may still run.
+    const auto setting_began = std::make_shared<std::atomic<std::chrono::steady_clock::rep>>(0);
+    HostAnswer answer = post([html, text, pasted, gone, not_before, setting_began](ListenerHost &host) {
         // Called ahead by no more than the window's thread took to start of late: what is left
         // is short, and slept only where the thread woke sooner than it did then.
-        const auto at_due = [not_before] {
+        const auto at_due = [not_before, setting_began] {
             if (not_before && std::chrono::steady_clock::now() < *not_before)
                 platform::sleep_until_on_time(*not_before);
+            setting_began->store(std::chrono::steady_clock::now().time_since_epoch().count());
         };
         return host.set_clipboard_rich(html, text, pasted, gone, at_due);
     });
@@ -276,7 +282,10 @@ HostCalls::set_clipboard_rich(const QString &html, const QString &text,
         pastes_->forget(put);
         return std::nullopt;
     }
-    return answer.answered_at();
+    // A window that does not say when it began answers once it is done.
+    const std::chrono::steady_clock::rep began = setting_began->load();
+    return began ? std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(began))
+                 : answer.answered_at();
 }
 
 std::chrono::microseconds HostCalls::start_ahead() const

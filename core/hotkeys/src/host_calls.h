@@ -63,13 +63,14 @@ public:
     // then given up), or when the method threw; set_clipboard_rich also when the window reports
     // failure. set_clipboard_rich first waits until the snippet it put on the clipboard last has
     // been read or has left the clipboard, or the paste patience since its Ctrl+V (without one,
-    // since it was put) has passed; it answers when the window set the clipboard, nothing when it
-    // did not. Given not_before, the window's thread sets the clipboard no sooner than that: the
-    // call may be made that much ahead (start_ahead()), so that the thread is awake by then. A
-    // snippet replaced unread after its Ctrl+V leaves a paste to come, which reads the
-    // next snippet: that read is not the next snippet's own paste, which comes after it and gets
-    // the whole paste patience from it, so a target lagging behind gets one snippet wrong and
-    // then each its own, not every one the next.
+    // since it was put) has passed; it answers when the window began to set the clipboard, past
+    // not_before, with the snippet ready (a window that does not say so: when it was done), and
+    // nothing when it did not set it. Given not_before, the window's thread sets the clipboard no
+    // sooner than that: the call may be made that much ahead (start_ahead()), so that the thread
+    // is awake by then. A snippet replaced unread after its Ctrl+V leaves a paste to come, which
+    // reads the next snippet: that read is not the next snippet's own paste, which comes after it
+    // and gets the whole paste patience from it, so a target lagging behind gets one snippet
+    // wrong and then each its own, not every one the next.
     // Never wait for them on the window's thread with a queued call pending there.
     [[nodiscard]] HostAnswer increment_snippet_usage(const QString &trigger);
     std::optional<std::chrono::steady_clock::time_point>

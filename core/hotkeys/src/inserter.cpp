@@ -253,8 +253,9 @@ Inserter::set_rich_clipboard(const glyphrun::SnippetBody &protected_body, const 
         qCWarning(lc_hotkeys) << "the host window did not set the clipboard: nothing is pasted";
         return std::nullopt;
     }
-    // The pause runs from the moment the window's thread set the clipboard: this thread's wake-up
-    // with the answer is part of it, not time before it.
+    // The pause runs from the moment the window's thread began to set the clipboard: its check
+    // that the clipboard took the snippet (on X11 a round trip to the server), and this thread's
+    // wake-up with the answer, are part of it, not time before it.
     Pauses pause(clock_);
     const auto due = pause.sleep_ahead(*set_at, 100ms, ahead);
     qCDebug(lc_hotkeys) << "set the clipboard in" << setting.microseconds_past(not_before, *set_at) << "us, paused"

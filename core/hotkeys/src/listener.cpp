@@ -389,16 +389,17 @@ void Listener::match(std::vector<platform::KeyEvent> typed_keys, std::size_t typ
     Pauses pauses(clock_);
     const Stopwatch erasing;
     const bool erased = clear_typed(typed + 1 + past_characters, pauses);
-    log_found();
     if (!erased) {
+        log_found();
         type_again.place_left = true;
         return;
     }
     const long long sending = erasing.microseconds() - pauses.microseconds();
     // The pause before the insertion begins as the Backspaces end. The window counts the use
     // during it, not on the insertion's way, and the snippet is prepared meanwhile: handing both
-    // over takes part of the pause, not time after it.
+    // over takes part of the pause, not time after it. So does writing the debug log.
     const auto pause_began = std::chrono::steady_clock::now();
+    log_found();
     std::optional<HostAnswer> use;
     if (host_.registered())
         use = host_.increment_snippet_usage(trigger);

@@ -26,9 +26,9 @@ using namespace std::chrono_literals;
 // How long the sender waits for the recording to catch up with its grab.
 constexpr auto RECORDING_PATIENCE = 1s;
 
-// The look at the window in front is asked this much earlier than its round trips have taken, for
-// the wake-up of the thread that asks, and never more than LOOK_AHEAD_MOST ahead of the keys: from
-// the look to the keys the server serves no other program.
+// The look at the window in front is asked this much earlier than its answers have taken, and never
+// more than LOOK_AHEAD_MOST ahead of the keys: from the look to the keys the server serves no other
+// program.
 constexpr auto LOOK_AHEAD_MARGIN = 100us;
 constexpr auto LOOK_AHEAD_MOST = 1ms;
 
@@ -292,9 +292,13 @@ std::optional<std::bitset<256>> Sender::begin_sending(std::optional<Window> only
         if (*only_to != None)
             class_asked = ask_class(display_, *only_to);
     }
+    // With due, the look was meant to be asked look_ahead() before it: a thread woken late for it
+    // makes the answer as late as a slow server does, and the looks after it are asked that much
+    // earlier.
     const auto asked = std::chrono::steady_clock::now();
+    const auto meant = due ? std::min(asked, *due - look_ahead()) : asked;
     const std::bitset<256> down = keys_down();
-    note_round_trip(std::chrono::steady_clock::now() - asked);
+    note_round_trip(std::chrono::steady_clock::now() - meant);
     if (only_to && !in_front(*only_to, *front_asked, class_asked)) {
         xcb_ungrab_server(XGetXCBConnection(display_));
         xcb_flush(XGetXCBConnection(display_));

@@ -39,8 +39,9 @@ public:
     // asked look_ahead() before it.
     Sent send(std::string_view chord, std::optional<Window> only_to = std::nullopt,
               std::optional<std::chrono::steady_clock::time_point> due = std::nullopt);
-    // About how long the look at the window in front takes to be answered: the slowest of the
-    // last few, with a margin for this thread's wake-up.
+    // About how long the look at the window in front takes to be answered, from when it was meant
+    // to be asked (the thread that asks may wake late for it): the slowest of the last few, with a
+    // margin.
     std::chrono::microseconds look_ahead() const { return std::chrono::microseconds(look_ahead_us_.load()); }
     bool hold();
     // On the recording's thread, as a Space is reported: asks which window has the focus without
@@ -107,7 +108,8 @@ private:
     // Whether window is in front, from the answers asked (its class among them) before keys_down().
     bool in_front(Window window, const FrontAsked &asked, std::optional<xcb_get_property_cookie_t> class_asked);
     void end_holding(); // with mutex_ held: the rest goes on, the grab ends
-    // Notes how long a question to the server took to be answered, for look_ahead().
+    // Notes how long a question to the server took to be answered, from when it was meant to be
+    // asked, for look_ahead().
     void note_round_trip(std::chrono::steady_clock::duration took);
     // The focus asked ahead, when it was asked so recently that it still stands; the question is
     // used up either way.
