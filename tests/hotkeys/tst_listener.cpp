@@ -413,10 +413,14 @@ private slots:
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QStringList>("after_erase");
         const QStringList back{"again +", "again s", "again i", "again g", "again space", "release"};
-        QTest::newRow("window thread busy") << "busy" << SIG_SPACE << back;
+        // A window whose thread is busy has no clipboard set either; a road that needs no window
+        // (Word's) still inserts.
+        QTest::newRow("window thread busy") << "busy" << SIG_SPACE << (QStringList{"insert SIG"} + back);
         QTest::newRow("shift for the plus, a letter taken back")
             << "busy" << QStringList{"shift", "S:+", "S:^+", "^shift", "s", "x", "^x", "backspace", "i", "g", "space"}
-            << (QStringList{"again shift"} + back);
+            << (QStringList{"insert SIG", "again shift"} + back);
+        QTest::newRow("window thread busy, inserted all the same")
+            << "busy, inserted" << SIG_SPACE << QStringList{"insert SIG", "release"};
         QTest::newRow("nothing pasted") << "insertion" << SIG_SPACE << (QStringList{"insert SIG"} + back);
         QTest::newRow("nothing pasted, another window in front")
             << "window left" << SIG_SPACE << QStringList{"insert SIG", "release"};
@@ -427,8 +431,9 @@ private slots:
         QFETCH(QString, failure);
         QFETCH(QStringList, keys);
         QFETCH(QStringList, after_erase);
+        const bool busy_thread = failure.startsWith("busy");
         // A busy thread is given up on soon; a free one always answers in time, also under load.
-        hotkeys::HostCalls calls(failure == "busy" ? std::chrono::milliseconds(100) : hotkeys::HOST_ANSWER_PATIENCE);
+        hotkeys::HostCalls calls(busy_thread ? std::chrono::milliseconds(100) : hotkeys::HOST_ANSWER_PATIENCE);
         listen_with(calls);
         const auto back_to_the_desk = qScopeGuard([this] { listen_with(host); });
         // The window counts the use during the pause, on its own thread: it has its own log.
@@ -442,9 +447,9 @@ private slots:
                 busy_until.set_value();
         };
         const auto free_at_end = qScopeGuard(free_the_thread);
-        if (failure == "busy")
+        if (busy_thread)
             QMetaObject::invokeMethod(&gui.host, [done = busy_until.get_future().share()] { done.wait(); });
-        insertion_succeeds = failure == "busy";
+        insertion_succeeds = failure == "busy, inserted";
         on_insert = [&](const glyphrun::SnippetBody &) {
             if (failure == "window left")
                 desk.windows.set_foreground(2);
@@ -468,7 +473,7 @@ private slots:
         QMetaObject::invokeMethod(
             &gui.host, [] {}, Qt::BlockingQueuedConnection);
         QCOMPARE(lines_of(log), erase_log(5) + after_erase);
-        QCOMPARE(lines_of(uses), failure == "busy" ? QStringList{} : QStringList{"use +sig"});
+        QCOMPARE(lines_of(uses), busy_thread ? QStringList{} : QStringList{"use +sig"});
     }
 
     // When the keyboard cannot be held the expansion goes on all the same.

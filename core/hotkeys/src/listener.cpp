@@ -416,26 +416,18 @@ void Listener::match(std::vector<platform::KeyEvent> typed_keys, std::size_t typ
     wait_for_preparation(prepared);
     qCDebug(lc_hotkeys) << "erased the command: sent the Backspaces in" << sending << "us, paused"
                         << pauses.microseconds() << "us";
-    // A window that does not answer the use (its thread busy for seconds) would not set the
-    // clipboard either, and waiting for that too would hold the keyboard twice as long.
-    bool host_answers = true;
     if (use) {
         const Stopwatch waiting;
-        host_answers = use->wait();
-        if (host_answers)
+        if (use->wait())
             qCDebug(lc_hotkeys) << "the host window counted the use; waited for its answer" << waiting.microseconds()
                                 << "us";
+        else
+            qCWarning(lc_hotkeys) << "the use of a snippet was not counted: the host window did not answer";
     }
     if (stop_requested())
         return;
     if (clicked("before the insertion") || !typed_in_front("before the insertion")) {
         type_again.place_left = true;
-        return;
-    }
-    if (!host_answers) {
-        qCWarning(lc_hotkeys) << "the host window did not answer: the snippet is not inserted and the command is "
-                                 "typed back";
-        type_command_back();
         return;
     }
     qCDebug(lc_hotkeys) << "a command matched; inserting its snippet";
