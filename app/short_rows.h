@@ -2,8 +2,7 @@
 // The rows of the window's lists are drawn from the start of their text only. A row shows one
 // line, elided to the list's width, but the style lays out the whole text first: a name a file
 // holds at a megabyte made every repaint of its list (a hover, a scroll) take a fifth of a second.
-// A row shows one line, and a row whose text draws nothing (a snippet stored without a name)
-// reads as BLANK_NAME.
+// A row whose text draws nothing (a snippet stored without a name) reads as BLANK_NAME.
 
 class QAbstractItemView;
 

@@ -83,9 +83,9 @@ void SnippetLibrary::commands_may_have_changed()
         return;
     // Building the commands of a large library takes a while: only the newest version waiting is
     // built.
-    const qint64 version = ++*commands_version_;
-    QMetaObject::invokeMethod(&commands_context_, [this, records = records_, version, latest = commands_version_] {
-        if (*latest == version)
+    const qint64 version = ++commands_version_;
+    QMetaObject::invokeMethod(&commands_context_, [this, records = records_, version] {
+        if (commands_version_ == version)
             command_sink_(records);
     });
 }

@@ -20,7 +20,6 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace app {
@@ -140,8 +139,8 @@ private:
     qint64 edits_stored_ = 0;
     bool closing_ = false;
     CommandSink command_sink_;
-    // The number of the last version handed to the command sink, shared with its thread.
-    std::shared_ptr<std::atomic<qint64>> commands_version_ = std::make_shared<std::atomic<qint64>>(0);
+    // The number of the last version handed to the command sink, read on its thread.
+    std::atomic<qint64> commands_version_{0};
 
     QTimer write_timer_;
     QTimer reload_timer_;

@@ -388,8 +388,7 @@ void Listener::match(std::vector<platform::KeyEvent> typed_keys, std::size_t typ
     // One stroke per code point the user typed (lower-casing can lengthen the trigger), plus the space.
     Pauses pauses(clock_);
     const Stopwatch erasing;
-    const bool erased = clear_typed(typed + 1 + past_characters, pauses);
-    if (!erased) {
+    if (!clear_typed(typed + 1 + past_characters, pauses)) {
         log_found();
         type_again.place_left = true;
         return;
